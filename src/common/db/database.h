@@ -1,0 +1,90 @@
+#pragma once
+// The shared connection to the working database and the small database helpers
+// every subsystem uses: opening a file safely, error texts, a transaction guard
+// and one-shot statements with bound values.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+
+namespace duvo::db {
+
+// What a file on disk is, judged by its first bytes.
+enum class FileKind { Missing, Empty, SQLite, Jet, Other };
+FileKind sniff(const QString &path);
+
+// Opens an existing database file under the given connection name. A missing
+// file, an Access/Jet file or a file that is no database is refused with a clear
+// message (SQLite would otherwise create a new empty file or fail obscurely).
+// Registers the helper SQL functions and turns on foreign keys and extended
+// result codes.
+bool openFile(const QString &path, const QString &connectionName, QString *error);
+
+// Closes and removes a named connection.
+void closeConnection(const QString &connectionName);
+
+// Name of the one shared connection to the working database.
+inline constexpr const char *kCnBD = "cnBD";
+
+// The shared connection (open or not).
+QSqlDatabase cnBD();
+bool openCnBD(const QString &path, QString *error);
+void closeCnBD();
+bool cnBDOpen();
+
+// Error helpers. The number is SQLite's extended result code when there is one.
+int errorNumber(const QSqlError &e);
+QString errorDescription(const QSqlError &e);
+QString errorText(const QSqlError &e);  // "number - description"
+bool isConstraintError(const QSqlError &e);
+bool isUniqueViolation(const QSqlError &e);
+
+// Runs one statement with bound positional values. Returns false and fills err
+// on failure. rowsAffected receives the changed-row count when given.
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
+          QSqlError *err = nullptr, int *rowsAffected = nullptr);
+
+// Runs a query and returns the first column of the first row (invalid when none).
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
+                QSqlError *err = nullptr);
+
+// Executes a script of ';'-separated statements (schema files). Statements are
+// split outside quotes; '--' comments are skipped.
+bool execScript(QSqlDatabase db, const QString &script, QSqlError *err = nullptr);
+
+// True when the table exists in the main schema of the connection.
+bool tableExists(QSqlDatabase db, const QString &table);
+// Column names of a table, in their declared order.
+QStringList columns(QSqlDatabase db, const QString &table);
+
+// Quotes an identifier for SQL. Only for names that come from the code's own lists
+// (tables and columns), never for user input.
+QString ident(const QString &name);
+
+// Registers the helper SQL functions on an open SQLite connection:
+//   fecha_iso(text)  dd/mm/yyyy -> yyyy-mm-dd; NULL for coded (88/99) or invalid dates.
+bool registerFunctions(QSqlDatabase db);
+
+// All or nothing: begins a transaction on construction; rolls back on destruction
+// unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool ok() const { return began_; }   // the transaction began
+    bool commit(QSqlError *err = nullptr);
+    void rollback();
+    const QSqlError &error() const { return err_; }
+
+private:
+    QSqlDatabase db_;
+    bool began_ = false;
+    bool done_ = false;
+    QSqlError err_;
+};
+
+}  // namespace duvo::db

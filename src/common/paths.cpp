@@ -1,0 +1,54 @@
+#include "common/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace duvo::paths {
+
+namespace {
+bool looksLikeProgramDir(const QString &d) {
+    return QFileInfo::exists(d + QStringLiteral("/data/schema.sql"));
+}
+}  // namespace
+
+QString programDir() {
+    const QByteArray env = qgetenv("DUVO_PROGRAM_DIR");
+    if (!env.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(env));
+    if (QCoreApplication::instance()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        for (const QString &c : {exeDir, exeDir + QStringLiteral("/../share/duvo")}) {
+            if (looksLikeProgramDir(c)) return QDir::cleanPath(c);
+        }
+    }
+    return QStringLiteral(DUVO_SOURCE_DIR);
+}
+
+QString reportesDir() { return programDir() + QStringLiteral("/Reportes"); }
+QString recursosDir() { return programDir() + QStringLiteral("/RECURSOS"); }
+QString seedDir() { return programDir() + QStringLiteral("/data"); }
+
+QString dataDir() {
+    const QByteArray env = qgetenv("DUVO_HOME");
+    if (!env.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(env));
+    QString d = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share/DUVO");
+    return QDir::cleanPath(d);
+}
+
+QString datosDir() { return dataDir() + QStringLiteral("/Datos"); }
+QString mmdsDir() { return dataDir() + QStringLiteral("/Archivos_para_MMDS"); }
+QString plantillaPath() { return datosDir() + QStringLiteral("/DUVO0000.mdb"); }
+
+bool ensureDataDirs(QString *error) {
+    for (const QString &d : {datosDir(), mmdsDir()}) {
+        if (!QDir().mkpath(d)) {
+            if (error) *error = QStringLiteral("No se pudo crear la carpeta ") + d;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace duvo::paths

@@ -1,0 +1,36 @@
+#include "common/session.h"
+
+namespace duvo {
+
+bool CurrentUser::soloConsulta() const {
+    return Der_usu.trimmed().compare(QStringLiteral("Consultar"), Qt::CaseInsensitive) == 0;
+}
+
+QString CurrentUser::nombreCampo5() const {
+    return Nom_Usu.left(5).leftJustified(5, QLatin1Char(' '));
+}
+
+const QStringList &Session::meses() {
+    static const QStringList m = {
+        QStringLiteral("NO ESPECIFICADO"), QStringLiteral("ENERO"), QStringLiteral("FEBRERO"),
+        QStringLiteral("MARZO"), QStringLiteral("ABRIL"), QStringLiteral("MAYO"),
+        QStringLiteral("JUNIO"), QStringLiteral("JULIO"), QStringLiteral("AGOSTO"),
+        QStringLiteral("SEPTIEMBRE"), QStringLiteral("OCTUBRE"), QStringLiteral("NOVIEMBRE"),
+        QStringLiteral("DICIEMBRE")};
+    return m;
+}
+
+QDateTime Session::now() const {
+    return clock_ ? clock_() : QDateTime::currentDateTime();
+}
+
+void Session::reset() {
+    *this = Session();
+}
+
+Session &session() {
+    static Session s;
+    return s;
+}
+
+}  // namespace duvo

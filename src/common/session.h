@@ -1,0 +1,84 @@
+#pragma once
+// Process-wide state of one run: the start parameters, the logged-in user, the
+// working-database names and the hand-offs that windows share. One instance,
+// reached through session().
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace duvo {
+
+// The logged-in user. Holds no password: it is checked at login and dropped.
+struct CurrentUser {
+    QString Nom_Usu;      // user name as typed
+    QString Descripcion;  // description
+    QString Der_usu;      // rights: "Consultar" (read only) or "Modificar"
+    QString Tip_Usu;      // user type
+    int PerfilId = -1;    // capture profile 0..4, -1 when nobody is logged in
+
+    bool loggedIn() const { return PerfilId >= 0; }
+    // The read-only right: the user may look but change nothing.
+    bool soloConsulta() const;
+    // The user name as the record stamps keep it: five characters, blank-padded
+    // on the right, a longer name cut.
+    QString nombreCampo5() const;
+};
+
+// The stored key of the certificate under edit (nine texts plus the sheet type).
+struct LlaveCertificado {
+    QString CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFEDOCAPT, DEFJURCAPT, DEFINSTCAPT,
+        DEFCLUESCAPT, DEFMPOCAPT, DEFNIVELCAPT, DEFTIPFORM;
+};
+
+class Session {
+public:
+    // ---- start parameters (settings group ParamInicio) ----
+    QString sAnoActual;      // AnoActual, four-digit year
+    QString sFechaCierre;    // FechaCierre, dd/mm/yyyy
+    QString sEstadoActual;   // EstadoActual, two digits
+    QString sJurActual;      // JurActual, two digits
+    int iPerfilAcceso = 0;   // Perfil_Acceso; after login the user's PerfilId
+    QString sLugarCaptura = QStringLiteral("00");  // Lugar_Captura, two characters
+    QString sCluesCaptura;   // Clues_Captura, up to 11 characters
+    QString sMpoCaptura;     // Mpo_Captura, three digits
+
+    // ---- working database ----
+    QString sNombreBD;   // "/DUVO" + yy + state + suffix + ".mdb" (leading separator)
+    QString sRutaDatos;  // the data folder's Datos path
+    QString sRutaBD;     // full path of the working database
+
+    // ---- current user ----
+    CurrentUser UsuarioActual;
+
+    // ---- flags and hand-offs between windows ----
+    int bParamSinConfigurar = 0;   // -1 while the parameters are set for the first time
+    bool bCapturaAlta = false;     // capture window in add mode
+    bool bCapturaCambios = false;  // capture window in edit mode
+    LlaveCertificado LlaveOriginal;
+    int iResultadoFolFN = 0;       // answer of the folio re-entry dialog
+    QString sTipoHojaSel;          // sheet type chosen for the certificate being keyed
+    QString sTipoHojaReg;          // sheet type of the certificate shown
+    bool bFechaIncompleta = false; // kept by the check before saving
+
+    // Month names: 0 "NO ESPECIFICADO", then "ENERO" .. "DICIEMBRE".
+    static const QStringList &meses();
+
+    // ---- clock: every date rule asks here, so tests can fix the day ----
+    QDateTime now() const;
+    QDate today() const { return now().date(); }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    void resetClock() { clock_ = nullptr; }
+
+    // Forget everything (tests).
+    void reset();
+
+private:
+    std::function<QDateTime()> clock_;
+};
+
+Session &session();
+
+}  // namespace duvo

@@ -1,0 +1,111 @@
+#pragma once
+// The one way windows talk to the user: message boxes, questions, input boxes,
+// beeps, the status-bar message panel, the hourglass and file dialogs. The
+// program installs QtUi; tests install ScriptedUi, which records every call and
+// answers from a script.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace duvo::ui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// The program's short name: the title of a box that names none.
+inline const QString &defaultTitle() {
+    static const QString t = QStringLiteral("DUVO");
+    return t;
+}
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // A message box. defaultButton is the 0-based index of the default button
+    // among those of `buttons`. An empty title shows the program's title.
+    virtual Answer msgBox(const QString &text, Icon icon = Icon::None,
+                          Buttons buttons = Buttons::OK, const QString &title = {},
+                          int defaultButton = 0) = 0;
+
+    // An input box; nothing on Cancel.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title = {},
+                                            const QString &defaultText = {}) = 0;
+
+    virtual void beep() = 0;
+
+    // First panel of the main window's status bar (pnlMensajes).
+    virtual void setStatus(const QString &text) = 0;
+    virtual QString status() const = 0;
+
+    // Hourglass pointer on/off (nests).
+    virtual void setBusy(bool busy) = 0;
+
+    // File dialogs; empty text when cancelled.
+    virtual QString openFile(const QString &title, const QString &dir, const QString &filter) = 0;
+    virtual QString saveFile(const QString &title, const QString &dir, const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &dir) = 0;
+
+    // Lets long work keep the windows painted.
+    virtual void processEvents() {}
+
+    // Shorthands.
+    void message(const QString &text, Icon icon = Icon::None, const QString &title = {}) {
+        msgBox(text, icon, Buttons::OK, title);
+    }
+    // Yes/No question; true for Yes. defaultNo makes No the default button.
+    bool ask(const QString &text, const QString &title = {}, bool defaultNo = false,
+             Icon icon = Icon::Question) {
+        return msgBox(text, icon, Buttons::YesNo, title, defaultNo ? 1 : 0) == Answer::Yes;
+    }
+};
+
+// The installed service (a QtUi unless a test set another).
+Ui &ui();
+// Installs a service; nullptr goes back to the Qt one. Does not take ownership.
+void setUi(Ui *u);
+
+// Texts whose lines the original separated with a lone CR: turned into line breaks.
+QString normalizeLineBreaks(const QString &text);
+
+// Hourglass for the lifetime of the object.
+class Hourglass {
+public:
+    Hourglass() { ui().setBusy(true); }
+    ~Hourglass() { ui().setBusy(false); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+// The Qt implementation. The status panel writes through a sink the main
+// window sets; until then the text is only kept.
+class QtUi : public Ui {
+public:
+    Answer msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
+                  int defaultButton) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) override;
+    void beep() override;
+    void setStatus(const QString &text) override;
+    QString status() const override { return status_; }
+    void setBusy(bool busy) override;
+    QString openFile(const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFile(const QString &title, const QString &dir, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &dir) override;
+    void processEvents() override;
+
+    void setStatusSink(std::function<void(const QString &)> sink) { sink_ = std::move(sink); }
+
+private:
+    QString status_;
+    int busy_ = 0;
+    std::function<void(const QString &)> sink_;
+};
+
+QtUi &qtUi();
+
+}  // namespace duvo::ui

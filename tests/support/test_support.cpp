@@ -1,0 +1,60 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlError>
+
+#include "common/db/database.h"
+#include "common/session.h"
+
+namespace duvo::test {
+
+TempHome::TempHome() : oldHome_(qgetenv("DUVO_HOME")) {
+    qputenv("DUVO_HOME", dir_.path().toLocal8Bit());
+    session().reset();
+}
+
+TempHome::~TempHome() {
+    db::closeCnBD();
+    if (oldHome_.isEmpty())
+        qunsetenv("DUVO_HOME");
+    else
+        qputenv("DUVO_HOME", oldHome_);
+    session().reset();
+}
+
+QSqlDatabase openScratch(const QString &path, const QString &connectionName,
+                         const QString &script) {
+    QFile f(path);
+    if (!f.exists()) {
+        f.open(QIODevice::WriteOnly);
+        f.close();
+    }
+    QString err;
+    const bool ok = db::openFile(path, connectionName, &err);
+    EXPECT_TRUE(ok) << err.toStdString();
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (ok && !script.isEmpty()) {
+        QSqlError e;
+        EXPECT_TRUE(db::execScript(db, script, &e)) << db::errorText(e).toStdString();
+    }
+    return db;
+}
+
+QString fixtureText(const QString &relative) {
+    QFile f(QStringLiteral(DUVO_FIXTURES_DIR) + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << relative.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
+FixedClock::FixedClock(const QDateTime &at) {
+    session().setClock([at]() { return at; });
+}
+
+FixedClock::~FixedClock() { session().resetClock(); }
+
+}  // namespace duvo::test

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the tests: a private data folder, an in-memory or file
+// database, and a fixed clock.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace duvo::test {
+
+// A fresh data folder for the test's lifetime; DUVO_HOME points at it, and the
+// session is reset.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &relative) const { return dir_.filePath(relative); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldHome_;
+};
+
+// Opens (creating) a SQLite file at path as the named connection; runs the
+// optional SQL script. Fails the test on error.
+QSqlDatabase openScratch(const QString &path, const QString &connectionName,
+                         const QString &script = {});
+
+// Reads a fixture file from tests/fixtures.
+QString fixtureText(const QString &relative);
+
+// Fixes the session's clock at the given moment for the test's lifetime.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime &at);
+    ~FixedClock();
+};
+
+}  // namespace duvo::test
