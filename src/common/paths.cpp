@@ -9,7 +9,7 @@ namespace duvo::paths {
 
 namespace {
 bool looksLikeProgramDir(const QString &d) {
-    return QFileInfo::exists(d + QStringLiteral("/data/schema.sql"));
+    return QFileInfo::exists(d + QStringLiteral("/schema.sql"));
 }
 }  // namespace
 
@@ -22,12 +22,12 @@ QString programDir() {
             if (looksLikeProgramDir(c)) return QDir::cleanPath(c);
         }
     }
-    return QStringLiteral(DUVO_SOURCE_DIR);
+    return QStringLiteral(DUVO_SOURCE_DIR) + QStringLiteral("/data");
 }
 
 QString reportesDir() { return programDir() + QStringLiteral("/Reportes"); }
 QString recursosDir() { return programDir() + QStringLiteral("/RECURSOS"); }
-QString seedDir() { return programDir() + QStringLiteral("/data"); }
+QString seedDir() { return programDir(); }
 
 QString dataDir() {
     const QByteArray env = qgetenv("DUVO_HOME");
