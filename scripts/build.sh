@@ -2,5 +2,7 @@
 # Configures and builds into build/ (tests and benchmarks included).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# ccache hits survive a clone into another folder.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" --parallel "$(nproc)"
