@@ -1,0 +1,95 @@
+#pragma once
+// The browse set of the capture window: the certificates of DEFUNCIONES that a
+// selection holds, in folio order, kept as keys only (row id and folio). The
+// certificate on display is read from the table when it is shown, so opening
+// the set costs one pass over two columns however many certificates there are.
+//
+// The moves follow the recordset the window always browsed with: a current
+// position that may stand before the first row (BOF) or after the last (EOF),
+// 1-based absolute positions with the markers kPosBOF and kPosEOF, a bookmark,
+// and a find by folio.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace duvo::capture {
+
+class CertBrowser {
+public:
+    static constexpr int kPosUnknown = -1;
+    static constexpr int kPosBOF = -2;
+    static constexpr int kPosEOF = -3;
+
+    // Opens the set. `sql` is empty (every certificate) or a selection of the form
+    // "SELECT * FROM DEFUNCIONES <tail>", where the tail (WHERE, ORDER BY) may use
+    // positional '?' placeholders filled from `binds`. Whatever order the tail
+    // asks for, the set is browsed in DEFFOLIO order. On failure the set is
+    // closed and empty, and err says why.
+    bool open(QSqlDatabase db, const QString &sql, const QVariantList &binds = {},
+              QSqlError *err = nullptr);
+    void close();
+    bool isOpen() const { return open_; }
+
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    bool empty() const { return rows_.empty(); }
+    bool isBOF() const { return rows_.empty() || pos_ < 0; }
+    bool isEOF() const { return rows_.empty() || pos_ >= RecordCount(); }
+
+    void MoveFirst() { pos_ = 0; }
+    void MoveLast() { pos_ = rows_.empty() ? 0 : RecordCount() - 1; }
+    void MoveNext() { if (pos_ < RecordCount()) ++pos_; }
+    void MovePrevious() { if (pos_ >= 0) --pos_; }
+    // Moves n rows (negative: back), stopping at BOF or EOF.
+    void Move(int n);
+
+    // 1-based position of the current row; kPosBOF before the first row, kPosEOF
+    // after the last, kPosUnknown when the set is empty.
+    int AbsolutePosition() const;
+    void setAbsolutePosition(int oneBased);
+
+    // The current row's key: its row id (0 off the rows). A bookmark is the row id.
+    qint64 Bookmark() const;
+    // Moves to the row with that row id; false (position unchanged) when the set
+    // does not hold it.
+    bool setBookmark(qint64 rowid);
+
+    // Folio of the current row ("" off the rows).
+    QString folio() const;
+
+    // Moves to the first row, in folio order, whose folio equals `folio` (case
+    // folded). Leaves the position at EOF when the set holds none.
+    bool FindFolio(const QString &folio);
+
+    // Reads the whole current row from DEFUNCIONES. An empty record with err set
+    // when the row is gone or the read fails; an empty record, err clear, off the rows.
+    QSqlRecord readCurrent(QSqlError *err = nullptr);
+
+    // Builds the key query of a selection (exposed for tests); empty on a
+    // selection this set cannot browse.
+    static QString keyQuery(const QString &sql, QString *problem = nullptr);
+
+private:
+    struct Row {
+        qint64 rowid;
+        std::array<char, 15> folio;  // upper-cased, zero-padded; longer folios are cut
+        std::uint8_t len;
+    };
+    static Row makeRow(qint64 rowid, const QByteArray &folio);
+    static bool less(const Row &a, const Row &b);
+
+    QSqlDatabase db_;
+    std::vector<Row> rows_;
+    int pos_ = 0;
+    bool open_ = false;
+    QSqlQuery readQuery_;
+    bool readPrepared_ = false;
+};
+
+}  // namespace duvo::capture
