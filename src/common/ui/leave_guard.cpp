@@ -11,6 +11,23 @@ QHash<const QWidget *, LeaveGuard::Rule> &rules() {
     static QHash<const QWidget *, LeaveGuard::Rule> r;
     return r;
 }
+
+// The widget that really takes the focus when w is given it.
+QWidget *focusTarget(QWidget *w) {
+    while (w && w->focusProxy()) w = w->focusProxy();
+    return w;
+}
+
+// The guarded control that owns the focus widget: the widget itself, or an
+// ancestor that hands its focus to it (an editable combo box and its line edit).
+QWidget *guardedOwner(QWidget *focus) {
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (w != focus && focusTarget(w) != focus) break;
+        if (rules().contains(w)) return w;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
 }  // namespace
 
 LeaveGuard &LeaveGuard::instance() {
@@ -40,15 +57,24 @@ bool LeaveGuard::isExempt(const QWidget *w) {
 }
 
 bool LeaveGuard::mayLeave(QWidget *from, QWidget *to) {
-    if (!from || from == to || depth_ > 0) return true;
-    if (to && isExempt(to)) return true;
-    auto it = rules().constFind(from);
-    if (it == rules().constEnd()) return true;
-    Rule rule = it.value();
-    ++depth_;
-    const bool ok = rule();
-    --depth_;
-    return ok;
+    if (!from || depth_ > 0) return true;
+    QWidget *owner = guardedOwner(focusTarget(from));
+    if (!owner) return true;
+    if (to) {
+        QWidget *target = focusTarget(to);
+        // Moving inside the guarded control itself is no leave.
+        if (target == focusTarget(owner) || target == owner || owner->isAncestorOf(target))
+            return true;
+        if (isExempt(to) || isExempt(target)) return true;
+    }
+    // Copy the rule: it may replace or remove itself while it runs.
+    Rule rule = rules().value(owner);
+    struct Depth {
+        int &d;
+        explicit Depth(int &x) : d(x) { ++d; }
+        ~Depth() { --d; }
+    } depth(depth_);
+    return rule();
 }
 
 }  // namespace duvo::ui
