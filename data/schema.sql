@@ -1,0 +1,715 @@
+-- DUVO working database: every table a working database and the template
+-- DUVO0000.mdb carry. Loaded by duvo::db::applySchema(); the template builder
+-- adds the seed rows of seed/*.sql.
+--
+-- Conventions:
+--  * One spelling per table and column. SQLite compares names without regard to
+--    case, so CATESTADOS and CatEstados are one table.
+--  * Key and code columns are COLLATE NOCASE: codes compare without regard to
+--    case, as the stored data has always been compared.
+--  * Every column is text except the few that hold numbers. VARCHAR(n) records
+--    the width the program writes; SQLite does not cut longer values.
+--  * Dates are text dd/mm/yyyy in the certificate tables (coded dates such as
+--    99/99/9999 are kept as keyed); the configuration table keeps ISO dates.
+--  * The column order of DEFUNCIONES and DEFFETAL is fixed: packages and the
+--    reception's comparisons rely on it. Named groups of these columns live in
+--    src/common/db/column_sets.h; change both together.
+--  * CREATE ... IF NOT EXISTS throughout, so applying the script to a database
+--    that already has some tables only adds what is missing.
+
+-- ===================================================================
+-- Certificates
+-- ===================================================================
+
+-- Death certificates. Column order matters (see column_sets.h).
+CREATE TABLE IF NOT EXISTS DEFUNCIONES (
+    CEDOCAPT               VARCHAR(2) COLLATE NOCASE,
+    DEFFOLIO               VARCHAR(9) COLLATE NOCASE,
+    DEFFOLIOCO             VARCHAR(9) COLLATE NOCASE,
+    DEFNOMBRE              VARCHAR(40),
+    DEFAPEPATER            VARCHAR(20),
+    DEFAPEMATER            VARCHAR(20),
+    DEFCURP                VARCHAR(18) COLLATE NOCASE,
+    DEFSEXO                VARCHAR(1) COLLATE NOCASE,
+    DEFNACION              VARCHAR(1) COLLATE NOCASE,
+    LENG_INDIG             VARCHAR(1) COLLATE NOCASE,
+    DEFPESOKG              NUMERIC,
+    DEFPESOM               NUMERIC,
+    DEFTALLA_MT            NUMERIC,
+    DEFTALLA_CM            NUMERIC,
+    DEFFECH_NAC            VARCHAR(10) COLLATE NOCASE,
+    DEFCLV_EDA             VARCHAR(1) COLLATE NOCASE,
+    DEFEDAD                NUMERIC,
+    DEFFOL_CN              VARCHAR(9) COLLATE NOCASE,
+    DEFEDO_CIV             VARCHAR(1) COLLATE NOCASE,
+    DEFDOM_HAB             VARCHAR(80),
+    DEFCOL_HAB             VARCHAR(60),
+    DEFENT_HAB             VARCHAR(2) COLLATE NOCASE,
+    DEFDEL_HAB             VARCHAR(3) COLLATE NOCASE,
+    DEFLOC_HAB             VARCHAR(4) COLLATE NOCASE,
+    DEFESCOLAR             VARCHAR(2) COLLATE NOCASE,
+    DEFOCUPACI             VARCHAR(2) COLLATE NOCASE,
+    DEFTRABAJA             VARCHAR(1) COLLATE NOCASE,
+    DEFDERECHO             VARCHAR(2) COLLATE NOCASE,
+    DEFAFIL_DH             VARCHAR(18),
+    DEFDERECHO2            VARCHAR(2) COLLATE NOCASE,
+    DEFSITIO               VARCHAR(2) COLLATE NOCASE,
+    DEFUNIMED              VARCHAR(50),
+    DEFCLUES               VARCHAR(11) COLLATE NOCASE,
+    DEFDOM_DEF             VARCHAR(80),
+    DEFCOL_DEF             VARCHAR(60),
+    DEFENT_DEF             VARCHAR(2) COLLATE NOCASE,
+    DEFDEL_DEF             VARCHAR(3) COLLATE NOCASE,
+    DEFLOC_DEF             VARCHAR(4) COLLATE NOCASE,
+    DEFJUR_DEF             VARCHAR(2) COLLATE NOCASE,
+    DEFFECH_DEF            VARCHAR(10) COLLATE NOCASE,
+    DEFHORA                VARCHAR(5) COLLATE NOCASE,
+    DEFATENCIO             VARCHAR(1) COLLATE NOCASE,
+    DEFNECROPS             VARCHAR(1) COLLATE NOCASE,
+    DESCAUSA1              VARCHAR(100),
+    CVETPO_C1              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C1              VARCHAR(3) COLLATE NOCASE,
+    CAUSA1                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA1A             VARCHAR(100),
+    CVETPO_C1A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C1A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA1A                VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA2              VARCHAR(100),
+    CVETPO_C2              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C2              VARCHAR(3) COLLATE NOCASE,
+    CAUSA2                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA2A             VARCHAR(100),
+    CVETPO_C2A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C2A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA2A                VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA3              VARCHAR(100),
+    CVETPO_C3              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C3              VARCHAR(3) COLLATE NOCASE,
+    CAUSA3                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA3A             VARCHAR(100),
+    CVETPO_C3A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C3A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA3A                VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA4              VARCHAR(100),
+    CVETPO_C4              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C4              VARCHAR(3) COLLATE NOCASE,
+    CAUSA4                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA4A             VARCHAR(100),
+    CVETPO_C4A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C4A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA4A                VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA5              VARCHAR(100),
+    CVETPO_C5              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C5              VARCHAR(3) COLLATE NOCASE,
+    CAUSA5                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA5A             VARCHAR(100),
+    CVETPO_C5A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C5A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA5A                VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA6              VARCHAR(100),
+    CVETPO_C6              VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C6              VARCHAR(3) COLLATE NOCASE,
+    CAUSA6                 VARCHAR(30) COLLATE NOCASE,
+    DESCAUSA6A             VARCHAR(100),
+    CVETPO_C6A             VARCHAR(1) COLLATE NOCASE,
+    TIEMPO_C6A             VARCHAR(3) COLLATE NOCASE,
+    CAUSA6A                VARCHAR(30) COLLATE NOCASE,
+    DEFCAUSABAS            VARCHAR(4) COLLATE NOCASE,
+    DEFDURANTE             VARCHAR(1) COLLATE NOCASE,
+    DEFTPO_EMB             VARCHAR(1) COLLATE NOCASE,
+    DEFCOM_EMB             VARCHAR(1) COLLATE NOCASE,
+    DEFPRESUNT             VARCHAR(1) COLLATE NOCASE,
+    DEFDESEMPE             VARCHAR(1) COLLATE NOCASE,
+    DEFLUG_OCU             VARCHAR(2) COLLATE NOCASE,
+    DEFVIO_FAM             VARCHAR(2) COLLATE NOCASE,
+    DEFACTAMP              VARCHAR(16),
+    DEFDESC_LES            VARCHAR(150),
+    DEFDOM_ACC             VARCHAR(80),
+    DEFCOL_ACC             VARCHAR(60),
+    DEFENT_ACC             VARCHAR(2) COLLATE NOCASE,
+    DEFDEL_ACC             VARCHAR(3) COLLATE NOCASE,
+    DEFLOC_ACC             VARCHAR(4) COLLATE NOCASE,
+    DEFNOMBINFOR           VARCHAR(40),
+    DEFPATINFOR            VARCHAR(20),
+    DEFMATINFOR            VARCHAR(20),
+    DEFPARENTINFOR         VARCHAR(2) COLLATE NOCASE,
+    DEFCERTIFI             VARCHAR(1) COLLATE NOCASE,
+    DEFCEDCERTIFI          VARCHAR(7) COLLATE NOCASE,
+    DEFNOMBCERTIFI         VARCHAR(40),
+    DEFPATCERTI            VARCHAR(20),
+    DEFMATCERTI            VARCHAR(20),
+    DEFTEL_CERT            VARCHAR(13),
+    DEFDOMCERTIFI          VARCHAR(80),
+    DEFFIRMOCERT           VARCHAR(1) COLLATE NOCASE,
+    DEFFECH_CER            VARCHAR(10) COLLATE NOCASE,
+    DEFOFICIAL             VARCHAR(10) COLLATE NOCASE,
+    DEFLIBRONUM            VARCHAR(10) COLLATE NOCASE,
+    DEFNACTARC             VARCHAR(10) COLLATE NOCASE,
+    DEFENT_REG             VARCHAR(2) COLLATE NOCASE,
+    DEFDEL_REG             VARCHAR(3) COLLATE NOCASE,
+    DEFLOC_REG             VARCHAR(4) COLLATE NOCASE,
+    DEFFECH_REG            VARCHAR(10) COLLATE NOCASE,
+    DEFUSU_CRE             VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_CRE             VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT_CRE         VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT_CRE        VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT_CRE         VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT_CRE         VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT_CRE         VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT_CRE       VARCHAR(11) COLLATE NOCASE,
+    DEFUSU_MOD             VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_MOD             VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT             VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT            VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT             VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT             VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT             VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT           VARCHAR(11) COLLATE NOCASE,
+    DEFTIPFORM             VARCHAR(1) COLLATE NOCASE,
+    DEFVEREPI              VARCHAR(1) COLLATE NOCASE,
+    DEFVERMAT              VARCHAR(1) COLLATE NOCASE,
+    DEFRECTIFICA           VARCHAR(1) COLLATE NOCASE,
+    DEFEXTEMPORANEO        NUMERIC,
+    DEFMODIFICABE          VARCHAR(1) COLLATE NOCASE,
+    DEFMODIFICABF          VARCHAR(1) COLLATE NOCASE,
+    DEFPRIMERA_AM          VARCHAR(1) COLLATE NOCASE,
+    DEFCAUSACOMP           VARCHAR(4) COLLATE NOCASE,
+    DEFCAUSA               VARCHAR(4) COLLATE NOCASE,
+    DEFDESDO               VARCHAR(10) COLLATE NOCASE,
+    DEFDIA_NAC             VARCHAR(2) COLLATE NOCASE,
+    DEFMES_NAC             VARCHAR(2) COLLATE NOCASE,
+    DEFANO_NAC             VARCHAR(4) COLLATE NOCASE,
+    DEFDIA_DEF             INTEGER,
+    DEFMES_DEF             INTEGER,
+    DEFANO_DEF             INTEGER,
+    CONSTRAINT PrimaryKey PRIMARY KEY (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE,
+        DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM)
+);
+
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFFOLIO ON DEFUNCIONES (DEFFOLIO);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFCAUSABAS ON DEFUNCIONES (DEFCAUSABAS);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFENT_DEF ON DEFUNCIONES (DEFENT_DEF, DEFDEL_DEF);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFENT_HAB ON DEFUNCIONES (DEFENT_HAB, DEFDEL_HAB);
+
+-- Fetal death certificates, keyed by folio. Column order matters (see column_sets.h).
+CREATE TABLE IF NOT EXISTS DEFFETAL (
+    FETFOLIO               VARCHAR(9) COLLATE NOCASE,
+    PRODSEXO               VARCHAR(4) COLLATE NOCASE,
+    PRODEDAD               VARCHAR(2) COLLATE NOCASE,
+    PRODPESO               VARCHAR(4) COLLATE NOCASE,
+    PRODCANTIDAD           VARCHAR(4) COLLATE NOCASE,
+    PRODATEPREN            VARCHAR(4) COLLATE NOCASE,
+    PRO_CONRECIB           VARCHAR(2) COLLATE NOCASE,
+    PRODTIPEMB             VARCHAR(4) COLLATE NOCASE,
+    PRODEFFET              VARCHAR(4) COLLATE NOCASE,
+    PRO_ESTPIEL            VARCHAR(4) COLLATE NOCASE,
+    PRODDIA                VARCHAR(2) COLLATE NOCASE,
+    PRODMES                VARCHAR(2) COLLATE NOCASE,
+    PRODANIO               VARCHAR(4) COLLATE NOCASE,
+    PRODHORA               VARCHAR(2) COLLATE NOCASE,
+    PRODMIN                VARCHAR(2) COLLATE NOCASE,
+    PRODDOM_OCUR           VARCHAR(50),
+    PRO_DOMCOL             VARCHAR(50),
+    PRODLOC_OCUR           VARCHAR(4) COLLATE NOCASE,
+    PRODMPO_OCUR           VARCHAR(3) COLLATE NOCASE,
+    PRODENT_OCUR           VARCHAR(2) COLLATE NOCASE,
+    PRODSITIO              VARCHAR(4) COLLATE NOCASE,
+    FETHOSPIT              VARCHAR(150),
+    PRO_CLUES              VARCHAR(11) COLLATE NOCASE,
+    PRODATENMED            VARCHAR(4) COLLATE NOCASE,
+    PRODTIPABOR            VARCHAR(4) COLLATE NOCASE,
+    PRODPROCEXP            VARCHAR(4) COLLATE NOCASE,
+    PROD_OTROEXP           VARCHAR(50),
+    PRO_CAUVIOLE           VARCHAR(4) COLLATE NOCASE,
+    PRO_PARENAGRE          VARCHAR(4) COLLATE NOCASE,
+    FETCAUSACOM            VARCHAR(4) COLLATE NOCASE,
+    FETCAUSA               VARCHAR(4) COLLATE NOCASE,
+    FETCAUSA_DESC          VARCHAR(100),
+    FETTIPCAUSA            VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAB              VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAB_DESC         VARCHAR(100),
+    FETTIPCAUSAB           VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAC              VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAC_DESC         VARCHAR(100),
+    FETTIPCAUSAC           VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAD              VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAD_DESC         VARCHAR(100),
+    FETTIPCAUSAD           VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAE              VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAE_DESC         VARCHAR(100),
+    FETTIPCAUSAE           VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAF              VARCHAR(4) COLLATE NOCASE,
+    FETCAUSAF_DESC         VARCHAR(100),
+    FETTIPCAUSAF           VARCHAR(4) COLLATE NOCASE,
+    MADNOMBRE              VARCHAR(30),
+    MADAPEPATER            VARCHAR(30),
+    MADAPEMATER            VARCHAR(30),
+    PRO_CURPMADRE          VARCHAR(18) COLLATE NOCASE,
+    PRO_NACMADRE           VARCHAR(4) COLLATE NOCASE,
+    PRO_LINDMADRE          VARCHAR(4) COLLATE NOCASE,
+    MADEDAD                VARCHAR(2) COLLATE NOCASE,
+    MADEDO_CIV             VARCHAR(4) COLLATE NOCASE,
+    MADDOM_HAB             VARCHAR(50),
+    PRO_MADCOL             VARCHAR(50),
+    MADLOC_HAB             VARCHAR(4) COLLATE NOCASE,
+    MADDMPO_HAB            VARCHAR(3) COLLATE NOCASE,
+    MADENT_HAB             VARCHAR(2) COLLATE NOCASE,
+    MADOCUPACI             VARCHAR(4) COLLATE NOCASE,
+    PRO_TRABACT            VARCHAR(4) COLLATE NOCASE,
+    MADNACVIVOS            VARCHAR(2) COLLATE NOCASE,
+    MADNACMUERTOS          VARCHAR(2) COLLATE NOCASE,
+    MADESCOLAR             VARCHAR(4) COLLATE NOCASE,
+    MADDERECHO             VARCHAR(4) COLLATE NOCASE,
+    MADAFILIAC             VARCHAR(18),
+    MADCONDIC              VARCHAR(4) COLLATE NOCASE,
+    MADCERDEF              VARCHAR(10) COLLATE NOCASE,
+    CERCERTIFI             VARCHAR(4) COLLATE NOCASE,
+    CERCEDCERTIFI          VARCHAR(15) COLLATE NOCASE,
+    CERNOMBCERTIFI         VARCHAR(30),
+    PRO_APECERTIFI         VARCHAR(30),
+    PRO_APEMCERTIFI        VARCHAR(30),
+    CERDOMCERTIFI          VARCHAR(50),
+    PRO_CERTCOL            VARCHAR(50),
+    PRO_CERTLOC            VARCHAR(4) COLLATE NOCASE,
+    PRO_CERTMUN            VARCHAR(3) COLLATE NOCASE,
+    PRO_CERTENT            VARCHAR(2) COLLATE NOCASE,
+    CERNOMBINFOR           VARCHAR(30),
+    PRO_APECERTINF         VARCHAR(30),
+    PRO_APEMCERTINF        VARCHAR(30),
+    DEFPARENTINFOR         VARCHAR(4) COLLATE NOCASE,
+    PRO_CERTTEL            VARCHAR(15),
+    PRO_CERTFIRM           VARCHAR(4) COLLATE NOCASE,
+    CERDIA_DEF             VARCHAR(2) COLLATE NOCASE,
+    CERMES_DEF             VARCHAR(2) COLLATE NOCASE,
+    CERANO_DEF             VARCHAR(4) COLLATE NOCASE,
+    USUAR_CRE              VARCHAR(5) COLLATE NOCASE,
+    FETFEC_CRE             VARCHAR(30) COLLATE NOCASE,
+    USUAR_MOD              VARCHAR(5) COLLATE NOCASE,
+    FETFEC_MOD             VARCHAR(30) COLLATE NOCASE,
+    idTipoHojaCertificado  VARCHAR(1) COLLATE NOCASE,
+    edo                    VARCHAR(2) COLLATE NOCASE,
+    PRODTIPPART            VARCHAR(2) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (FETFOLIO)
+);
+
+-- One-row configuration table; the row used has IdSistema = 1.
+-- FechaCierre is an ISO date (yyyy-mm-dd).
+CREATE TABLE IF NOT EXISTS DUVOCfgIni (
+    IdSistema    INTEGER PRIMARY KEY,
+    NombreBD     VARCHAR(50) COLLATE NOCASE,
+    Propietario  INTEGER,
+    TipoBase     INTEGER,
+    Anio         INTEGER,
+    FechaCierre  DATE
+);
+
+-- Users. Nom_Usu is the user name; Cla_Usu holds a password hash string
+-- (Argon2id, libsodium's crypto_pwhash_str form), never the password.
+CREATE TABLE IF NOT EXISTS Usuarios (
+    Nom_Usu   VARCHAR(5) COLLATE NOCASE NOT NULL,
+    Cla_Usu   TEXT,
+    Descrip   VARCHAR(150),
+    Tip_Usu   VARCHAR(1) COLLATE NOCASE,
+    Der_usu   VARCHAR(10) COLLATE NOCASE,
+    PerfilId  INTEGER,
+    CONSTRAINT PrimaryKey PRIMARY KEY (Nom_Usu)
+);
+
+-- Movement log of the death certificate capture window (one row per folio
+-- added or changed since the last send).
+CREATE TABLE IF NOT EXISTS DEFUNCIONESMovimientos (
+    DEFFOLIO                VARCHAR(9) COLLATE NOCASE,
+    DEFNIVCAPT_RECIBE_DE    VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT_RECIBE_DE   VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT_RECIBE_DE    VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT_RECIBE_DE    VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT_RECIBE_DE    VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT_RECIBE_DE  VARCHAR(11) COLLATE NOCASE,
+    STATUS_A                VARCHAR(1) COLLATE NOCASE,
+    STATUS_B                VARCHAR(1) COLLATE NOCASE,
+    DEFNIVCAPT_ENVIA_A      VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT_ENVIA_A     VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT_ENVIA_A      VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT_ENVIA_A      VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT_ENVIA_A      VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT_ENVIA_A    VARCHAR(11) COLLATE NOCASE,
+    DEFTIPFORM              VARCHAR(1) COLLATE NOCASE,
+    DEFUSU_CRE              VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_CRE              VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT_CRE          VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT_CRE         VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT_CRE          VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT_CRE          VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT_CRE          VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT_CRE        VARCHAR(11) COLLATE NOCASE,
+    DEFUSU_MOD              VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_MOD              VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT              VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT             VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT              VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT              VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT              VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT            VARCHAR(11) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONESMovimientos_DEFFOLIO ON DEFUNCIONESMovimientos (DEFFOLIO);
+
+-- Log of deleted death certificates; sends copy it whole into every package.
+CREATE TABLE IF NOT EXISTS DEFUNCIONESBorradosCancelados (
+    DEFFOLIO      VARCHAR(9) COLLATE NOCASE,
+    DEFUSU_MOD    VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_MOD    VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT    VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT   VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT    VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT    VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT    VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT  VARCHAR(11) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONESBorradosCancelados_DEFFOLIO ON DEFUNCIONESBorradosCancelados (DEFFOLIO);
+
+-- Reception history of death records received from lower levels. No key.
+CREATE TABLE IF NOT EXISTS DEFUNCIONES_BITACORA (
+    CEDOCAPT          VARCHAR(2) COLLATE NOCASE,
+    DEFFOLIO          VARCHAR(9) COLLATE NOCASE,
+    DEFFOLIOCO        VARCHAR(9) COLLATE NOCASE,
+    DEFFECH_DEF       VARCHAR(10) COLLATE NOCASE,
+    DEFTIPFORM        VARCHAR(1) COLLATE NOCASE,
+    DEFUSU_CRE        VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_CRE        VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT_CRE    VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT_CRE   VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT_CRE    VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT_CRE    VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT_CRE    VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT_CRE  VARCHAR(11) COLLATE NOCASE,
+    DEFUSU_MOD        VARCHAR(5) COLLATE NOCASE,
+    DEFFEC_MOD        VARCHAR(10) COLLATE NOCASE,
+    DEFNIVCAPT        VARCHAR(1) COLLATE NOCASE,
+    DEFINSTCAPT       VARCHAR(2) COLLATE NOCASE,
+    DEFEDOCAPT        VARCHAR(2) COLLATE NOCASE,
+    DEFJURCAPT        VARCHAR(2) COLLATE NOCASE,
+    DEFMPOCAPT        VARCHAR(3) COLLATE NOCASE,
+    DEFCLUESCAPT      VARCHAR(11) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_BITACORA_DEFFOLIO ON DEFUNCIONES_BITACORA (DEFFOLIO);
+
+-- ===================================================================
+-- Place catalogues
+-- ===================================================================
+
+CREATE TABLE IF NOT EXISTS CatEstados (
+    EDO      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    DESCRIP  VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (EDO)
+);
+
+CREATE TABLE IF NOT EXISTS CATJURISD (
+    EDO      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    JUR      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    DESCRIP  VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (EDO, JUR)
+);
+
+-- Which jurisdiction serves which municipality (a municipality may appear twice).
+CREATE TABLE IF NOT EXISTS CatJurisdMpo (
+    EDO  VARCHAR(2) COLLATE NOCASE,
+    JUR  VARCHAR(2) COLLATE NOCASE,
+    MPO  VARCHAR(3) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_CatJurisdMpo_EDO_MPO ON CatJurisdMpo (EDO, MPO);
+CREATE INDEX IF NOT EXISTS IX_CatJurisdMpo_EDO_JUR ON CatJurisdMpo (EDO, JUR);
+
+CREATE TABLE IF NOT EXISTS CATMPO (
+    EDO      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    MPO      VARCHAR(3) COLLATE NOCASE NOT NULL,
+    JUR      VARCHAR(2) COLLATE NOCASE,
+    DESCRIP  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (EDO, MPO)
+);
+
+CREATE TABLE IF NOT EXISTS CATLOCAL (
+    EDO      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    MPO      VARCHAR(3) COLLATE NOCASE NOT NULL,
+    LOC      VARCHAR(4) COLLATE NOCASE NOT NULL,
+    DESCRIP  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (EDO, MPO, LOC)
+);
+
+-- Health units.
+CREATE TABLE IF NOT EXISTS CATCLUES (
+    CLUES    VARCHAR(11) COLLATE NOCASE NOT NULL,
+    NOM_UNI  VARCHAR(150),
+    INST     VARCHAR(5) COLLATE NOCASE,
+    CVE_ENT  VARCHAR(2) COLLATE NOCASE,
+    CVE_MUN  VARCHAR(3) COLLATE NOCASE,
+    CVE_LOC  VARCHAR(4) COLLATE NOCASE,
+    DOMICIL  VARCHAR(150),
+    CONSTRAINT PrimaryKey PRIMARY KEY (CLUES)
+);
+CREATE INDEX IF NOT EXISTS IX_CATCLUES_INST ON CATCLUES (INST);
+CREATE INDEX IF NOT EXISTS IX_CATCLUES_CVE_ENT ON CATCLUES (CVE_ENT);
+
+-- Institutions / sites of death (IdSitio) and the institution key used by CATCLUES.
+CREATE TABLE IF NOT EXISTS CatSitios (
+    IdSitio  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    Inst     VARCHAR(5) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdSitio)
+);
+CREATE INDEX IF NOT EXISTS IX_CatSitios_Inst ON CatSitios (Inst);
+
+-- Civil registry offices.
+CREATE TABLE IF NOT EXISTS CATOFI (
+    EDO      VARCHAR(2) COLLATE NOCASE,
+    MPO      VARCHAR(3) COLLATE NOCASE,
+    OFI      VARCHAR(10) COLLATE NOCASE,
+    DESCRIP  VARCHAR(100)
+);
+
+-- ===================================================================
+-- ICD-10
+-- ===================================================================
+
+-- Flags hold 'T' when set. LInf/LSup: three digits and a unit letter (H D M A).
+CREATE TABLE IF NOT EXISTS CatCIE10 (
+    Clave                   VARCHAR(4) COLLATE NOCASE NOT NULL,
+    Nombre                  VARCHAR(250),
+    capitulo                VARCHAR(2) COLLATE NOCASE,
+    LSex                    VARCHAR(1) COLLATE NOCASE,
+    LInf                    VARCHAR(4) COLLATE NOCASE,
+    LSup                    VARCHAR(4) COLLATE NOCASE,
+    Triv                    VARCHAR(1) COLLATE NOCASE,
+    errad                   VARCHAR(1) COLLATE NOCASE,
+    N_Inter                 VARCHAR(1) COLLATE NOCASE,
+    Nob                     VARCHAR(1) COLLATE NOCASE,
+    Nin                     VARCHAR(1) COLLATE NOCASE,
+    Ninmtobs                VARCHAR(1) COLLATE NOCASE,
+    No_CBD                  VARCHAR(1) COLLATE NOCASE,
+    A                       VARCHAR(1) COLLATE NOCASE,
+    FETAL                   VARCHAR(1) COLLATE NOCASE,
+    ACTUALIZACIONES_CIE_10  VARCHAR(1) COLLATE NOCASE,
+    prinmorta               VARCHAR(4) COLLATE NOCASE,
+    lgbd165                 VARCHAR(4) COLLATE NOCASE,
+    lOMSBeck                VARCHAR(4) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (Clave)
+);
+
+-- ===================================================================
+-- Small coded lists of the death certificate
+-- ===================================================================
+
+CREATE TABLE IF NOT EXISTS CatPerfil (
+    IdPerfil  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip   VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdPerfil)
+);
+
+CREATE TABLE IF NOT EXISTS CatTipoHojaCertificado (
+    IdTipoHojaCertificado  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip                VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdTipoHojaCertificado)
+);
+
+CREATE TABLE IF NOT EXISTS CatSexo (
+    IdSexo   VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdSexo)
+);
+
+CREATE TABLE IF NOT EXISTS CatNacionalidad (
+    IdNacionalidad  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip         VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdNacionalidad)
+);
+
+CREATE TABLE IF NOT EXISTS CatLenguaIndigena (
+    IdLenguaIndigena  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip           VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdLenguaIndigena)
+);
+
+CREATE TABLE IF NOT EXISTS CatTipoEdad (
+    IdTipoEdad  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdTipoEdad)
+);
+
+CREATE TABLE IF NOT EXISTS CatEdoConyugal (
+    IdEdoCivil  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdEdoCivil)
+);
+
+CREATE TABLE IF NOT EXISTS CatEscolaridad (
+    IdEscolaridad  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip        VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdEscolaridad)
+);
+
+-- Usual occupation.
+CREATE TABLE IF NOT EXISTS CATOCUHA (
+    LLAVEOCU  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip   VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (LLAVEOCU)
+);
+
+CREATE TABLE IF NOT EXISTS CatSiNo (
+    IdSiNo   VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdSiNo)
+);
+
+-- Health-service affiliation.
+CREATE TABLE IF NOT EXISTS CATDEREC (
+    LLAVEDER  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip   VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (LLAVEDER)
+);
+
+CREATE TABLE IF NOT EXISTS CatEmbarazo (
+    IdEmbarazo  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdEmbarazo)
+);
+
+CREATE TABLE IF NOT EXISTS CatPresuntoAcc (
+    IdPresuntoAcc  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip        VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdPresuntoAcc)
+);
+
+CREATE TABLE IF NOT EXISTS CatLugarAcc (
+    IdLugarAcc  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdLugarAcc)
+);
+
+CREATE TABLE IF NOT EXISTS CatParentesco (
+    IdParent  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip   VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdParent)
+);
+
+CREATE TABLE IF NOT EXISTS CatCertifica (
+    IdCertifica  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip      VARCHAR(60),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdCertifica)
+);
+
+CREATE TABLE IF NOT EXISTS CATMESES (
+    MES      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(20),
+    CONSTRAINT PrimaryKey PRIMARY KEY (MES)
+);
+
+-- ===================================================================
+-- Coded lists of the fetal death certificate. The id is what DEFFETAL
+-- stores (its decimal digits); the code, where a list has one, is shown.
+-- ===================================================================
+
+CREATE TABLE IF NOT EXISTS TipoCertificadoPor_tcp (
+    TCP_Id INTEGER NOT NULL,
+    tcp_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TCP_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeOcupacion_tdo (
+    TDO_Id INTEGER NOT NULL,
+    tdo_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TDO_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeEscolaridad_tes (
+    TES_Id INTEGER NOT NULL,
+    tes_Descripcion VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TES_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoEstadoConyugal_tec (
+    TEC_Id INTEGER NOT NULL,
+    tec_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TEC_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeNacionalidad_tdn (
+    TDN_Id INTEGER NOT NULL,
+    tdn_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TDN_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoCausaMuFetal_tcm (
+    TCM_Id INTEGER NOT NULL,
+    tcm_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TCM_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoParentescoAfectado_tpa (
+    TPA_Id INTEGER NOT NULL,
+    tpa_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TPA_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoSiNo_tsn (
+    TSN_Id INTEGER NOT NULL,
+    tsn_Cve VARCHAR(5) COLLATE NOCASE,
+    tsn_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TSN_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoProcedimientoExpParto_tpr (
+    TPR_Id INTEGER NOT NULL,
+    tpr_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TPR_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeAbortos_tab (
+    TAB_Id INTEGER NOT NULL,
+    tab_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TAB_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoQuienAtendioExpParto_tqa (
+    TQA_Id INTEGER NOT NULL,
+    tqa_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TQA_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoInstitucionesDeSalud_tis (
+    TIS_Id INTEGER NOT NULL,
+    tis_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TIS_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoEdoPielProducto_tep (
+    TEP_Id INTEGER NOT NULL,
+    tep_Descripcion VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TEP_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoMuerteFetalOcu_tmf (
+    TMF_Id INTEGER NOT NULL,
+    tmf_Descripcion VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TMF_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeEmbarazo_tem (
+    TEM_Id INTEGER NOT NULL,
+    tem_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TEM_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoProductoEmbarazo_tpm (
+    TPM_Id INTEGER NOT NULL,
+    tpm_Cve VARCHAR(5) COLLATE NOCASE,
+    tpm_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TPM_Id)
+);
+
+CREATE TABLE IF NOT EXISTS TipoDeSexo_tds (
+    TDS_Id INTEGER NOT NULL,
+    tds_Cve VARCHAR(5) COLLATE NOCASE,
+    tds_Nombre VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (TDS_Id)
+);
+
+PRAGMA user_version = 1;
