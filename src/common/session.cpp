@@ -3,7 +3,10 @@
 namespace duvo {
 
 bool CurrentUser::soloConsulta() const {
-    return Der_usu.trimmed().compare(QStringLiteral("Consultar"), Qt::CaseInsensitive) == 0;
+    // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar.
+    const QString d = Der_usu.trimmed();
+    return d == QLatin1String("2") ||
+           d.compare(QStringLiteral("Consultar"), Qt::CaseInsensitive) == 0;
 }
 
 QString CurrentUser::nombreCampo5() const {

@@ -15,7 +15,7 @@ namespace duvo {
 struct CurrentUser {
     QString Nom_Usu;      // user name as typed
     QString Descripcion;  // description
-    QString Der_usu;      // rights: "Consultar" (read only) or "Modificar"
+    QString Der_usu;      // rights: "1" Actualizar, "2" Consultar (read only)
     QString Tip_Usu;      // user type
     int PerfilId = -1;    // capture profile 0..4, -1 when nobody is logged in
 
