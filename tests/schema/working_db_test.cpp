@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/ui/scripted_ui.h"
+#include "common/working_db.h"
+#include "test_support.h"
+
+using namespace duvo;
+
+namespace {
+
+struct NombreCase {
+    const char *ano, *estado;
+    int perfil;
+    const char *lugar, *jur, *clues, *mpo;
+    const char *expected;
+};
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void setParams(const QString &ano, const QString &cierre) {
+    session().sAnoActual = ano;
+    session().sFechaCierre = cierre;
+}
+
+}  // namespace
+
+TEST(WorkingDb, FileNameFromStartParameters) {
+    const NombreCase cases[] = {
+        {"2012", "09", 0, "01", "03", "", "014", "/DUVO1209_01.mdb"},
+        {"2012", "09", 1, "01", "03", "", "014", "/DUVO1209_01.mdb"},
+        {"2012", "09", 2, "01", "03", "", "014", "/DUVO1209_0103.mdb"},
+        {"2012", "09", 3, "01", "03", "DFSSA001234", "014", "/DUVO1209_DFSSA001234.mdb"},
+        {"2012", "09", 3, "01", "03", "", "014", "/DUVO1209_.mdb"},
+        {"2012", "09", 4, "01", "03", "", "014", "/DUVO1209_SEMEFO014.mdb"},
+        {"2012", "09", 9, "01", "03", "", "014", ""},
+        {"12", "09", 0, "01", "03", "", "014", "/DUVO09_01.mdb"},
+    };
+    for (const auto &c : cases) {
+        test::TempHome home;
+        Session &s = session();
+        s.sAnoActual = c.ano;
+        s.sEstadoActual = c.estado;
+        s.iPerfilAcceso = c.perfil;
+        s.sLugarCaptura = c.lugar;
+        s.sJurActual = c.jur;
+        s.sCluesCaptura = c.clues;
+        s.sMpoCaptura = c.mpo;
+        s.sNombreBD = "/stale.mdb";
+        prArmaNombreBD();
+        EXPECT_EQ(s.sNombreBD.toStdString(), c.expected) << "profile " << c.perfil;
+    }
+}
+
+TEST(WorkingDb, NamePartsThatCouldLeaveTheDataFolderAreRefused) {
+    const NombreCase cases[] = {
+        {"2012", "09", 3, "01", "03", "../../etc", "014", ""},
+        {"2012", "09", 3, "01", "03", "a/b", "014", ""},
+        {"2012", "..", 1, "01", "03", "", "014", ""},
+        {"20/1", "09", 1, "01", "03", "", "014", ""},
+        {"2012", "09", 1, "./", "03", "", "014", ""},
+        {"2012", "09", 2, "01", "/.", "", "014", ""},
+        {"2012", "09", 4, "01", "03", "", "../", ""},
+        {"2012", "09", 3, "01", "03", "DFSSA0012345", "014", ""},  // 12 characters
+    };
+    for (const auto &c : cases) {
+        NombreBDPartes p{c.ano, c.estado, c.perfil, c.lugar, c.jur, c.clues, c.mpo};
+        QString why;
+        EXPECT_EQ(armaNombreBD(p, &why), QString()) << c.clues << c.estado << c.ano;
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_FALSE(nombreBDValido("/../DUVO1209_01.mdb"));
+    EXPECT_FALSE(nombreBDValido("/DUVO12/../x.mdb"));
+    EXPECT_TRUE(nombreBDValido("/DUVO1209_01.mdb"));
+}
+
+TEST(WorkingDb, PermissionOfEveryProfileOnEveryOwner) {
+    // rows: user profile 0..4 and 9; columns: owner 0..4
+    const bool expected[6][5] = {
+        {true, true, true, true, true},
+        {false, true, true, true, true},
+        {false, false, true, true, true},
+        {false, false, false, true, false},
+        {false, false, false, false, true},
+        {false, false, false, false, false},
+    };
+    const int perfiles[6] = {0, 1, 2, 3, 4, 9};
+    for (int r = 0; r < 6; ++r)
+        for (int owner = 0; owner < 5; ++owner)
+            EXPECT_EQ(fnPermisoPerfil(owner, perfiles[r]), expected[r][owner])
+                << "owner " << owner << " profile " << perfiles[r];
+}
+
+TEST(WorkingDb, CopyCreatesAndStampsTheWorkingDatabase) {
+    test::TempHome home;
+    ui::ScriptedUi sui;
+    setParams("2012", "05/03/2012");
+    ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1)) << sui.lastMessage().toStdString();
+    EXPECT_TRUE(sui.messages().isEmpty());
+    EXPECT_EQ(sui.busy_, 0);
+
+    const QString path = paths::datosDir() + "/DUVO1209_01.mdb";
+    QString err;
+    ASSERT_TRUE(db::openCnBD(path, &err)) << err.toStdString();
+    EXPECT_EQ(fnObtieneDatoCfg("NombreBD"), "DUVO1209_01.mdb");
+    EXPECT_EQ(fnObtieneDatoCfg("Propietario"), "1");
+    EXPECT_EQ(fnObtieneDatoCfg("TipoBase"), "0");
+    EXPECT_EQ(fnObtieneDatoCfg("Anio"), "2012");
+    EXPECT_EQ(fnObtieneDatoCfg("FechaCierre"), "05/03/2012");
+    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(), "2012-03-05");
+    EXPECT_TRUE(db::tableExists(db::cnBD(), "DEFUNCIONES"));
+    EXPECT_EQ(db::userVersion(db::cnBD()), db::schemaVersion());
+    db::closeCnBD();
+
+    // The template's own row is untouched.
+    ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &err));
+    EXPECT_EQ(fnObtieneDatoCfg("NombreBD"), "DUVO0000.mdb");
+    db::closeCnBD();
+
+    // Nothing but the template and the new database in Datos.
+    QStringList files = QDir(paths::datosDir()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"DUVO0000.mdb", "DUVO1209_01.mdb"}));
+}
+
+TEST(WorkingDb, ExistingWorkingDatabaseIsNeverOverwritten) {
+    struct Case {
+        const char *what;
+        QByteArray content;  // empty: a valid database made by an earlier copy
+    };
+    const Case cases[] = {
+        {"damaged", QByteArray("garbage that is not a database").repeated(40)},
+        {"access", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20).leftJustified(512, '\0')},
+        {"valid", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        test::TempHome home;
+        ui::ScriptedUi sui;
+        setParams("2012", "05/03/2012");
+        ASSERT_TRUE(paths::ensureDataDirs());
+        const QString path = paths::datosDir() + "/DUVO1209_01.mdb";
+        if (c.content.isEmpty()) {
+            ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
+            sui.clear();
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const QByteArray before = readAll(path);
+        EXPECT_FALSE(prCopiaBaseDatos("/DUVO1209_01.mdb", 2)) << c.what;
+        EXPECT_EQ(readAll(path), before) << c.what;
+        ASSERT_EQ(sui.messages().size(), 1) << c.what;
+        EXPECT_EQ(sui.lastBox()->title, "DUVO - prCopiaBaseDatos");
+        EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Critical);
+        EXPECT_TRUE(sui.lastMessage().contains("DUVO1209_01.mdb"));
+        EXPECT_EQ(sui.busy_, 0);
+    }
+}
+
+TEST(WorkingDb, FailedCopyLeavesNothingBehind) {
+    test::TempHome home;
+    ui::ScriptedUi sui;
+    setParams("2012", "05/03/2012");
+    ASSERT_TRUE(paths::ensureDataDirs());
+    {  // a template that is no database: the copy cannot be stamped
+        QFile f(paths::plantillaPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(200, 'x')));
+    }
+    EXPECT_FALSE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
+    EXPECT_EQ(sui.messages().size(), 1);
+    QStringList files = QDir(paths::datosDir()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files, QStringList{"DUVO0000.mdb"});
+
+    sui.clear();
+    EXPECT_FALSE(prCopiaBaseDatos("/../DUVO1209_01.mdb", 1));
+    EXPECT_EQ(sui.messages().size(), 1);
+}
+
+TEST(WorkingDb, ConfigurationReadsAndClosingDate) {
+    test::TempHome home;
+    ui::ScriptedUi sui;
+    setParams("2012", "");  // no closing date yet
+    ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
+    QString err;
+    ASSERT_TRUE(db::openCnBD(paths::datosDir() + "/DUVO1209_01.mdb", &err));
+
+    // A Null value is reported and reads as "".
+    EXPECT_EQ(fnObtieneDatoCfg("FechaCierre"), "");
+    ASSERT_EQ(sui.messages().size(), 1);
+    EXPECT_EQ(sui.lastBox()->title, "DUVO - fnObtieneDatoCfg");
+
+    sui.clear();
+    EXPECT_TRUE(prActualizaFechaCierre("31/12/2012"));
+    EXPECT_EQ(fnObtieneDatoCfg("fechacierre"), "31/12/2012");
+    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(), "2012-12-31");
+    EXPECT_TRUE(sui.messages().isEmpty());
+
+    // An invalid date is refused with the procedure's title; the stored one stays.
+    for (const char *bad : {"__/__/____", "31/02/2012", "2012-12-31", "05/03/2012' --"}) {
+        sui.clear();
+        EXPECT_FALSE(prActualizaFechaCierre(bad)) << bad;
+        ASSERT_EQ(sui.messages().size(), 1);
+        EXPECT_EQ(sui.lastBox()->title, "DUVO - prActualizaFechaCierre");
+    }
+    EXPECT_EQ(fnObtieneDatoCfg("FechaCierre"), "31/12/2012");
+
+    // A column outside the table's list is never put into SQL.
+    sui.clear();
+    EXPECT_EQ(fnObtieneDatoCfg("NombreBD FROM Usuarios --"), "");
+    EXPECT_EQ(sui.messages().size(), 1);
+
+    // Without the row IdSistema = 1: "" and no message.
+    sui.clear();
+    ASSERT_TRUE(db::exec(db::cnBD(), "DELETE FROM DUVOCfgIni"));
+    EXPECT_EQ(fnObtieneDatoCfg("Propietario"), "");
+    EXPECT_TRUE(sui.messages().isEmpty());
+    db::closeCnBD();
+
+    // Connection closed: reported.
+    EXPECT_EQ(fnObtieneDatoCfg("Propietario"), "");
+    EXPECT_EQ(sui.messages().size(), 1);
+}
