@@ -110,6 +110,17 @@ TEST(LeaveGuard, ExemptButtonGoesThroughWithoutRunningTheRule) {
     EXPECT_TRUE(f.cancel->hasFocus());
 }
 
+TEST(LeaveGuard, LaterClickWorksWhenTheSwallowedReleaseNeverCame) {
+    Form f;
+    // A refused press whose release a modal box took: only the press arrives.
+    QTest::mousePress(f.ok, Qt::LeftButton);
+    EXPECT_TRUE(f.guarded->hasFocus());
+    f.allow = true;
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    EXPECT_EQ(f.okClicks, 1);
+    EXPECT_TRUE(f.ok->hasFocus());
+}
+
 TEST(LeaveGuard, ClickInsideTheSameFieldOrOnNothingRunsNoRule) {
     Form f;
     QTest::mouseClick(f.guarded, Qt::LeftButton);

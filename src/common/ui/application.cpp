@@ -85,6 +85,9 @@ bool Application::refusedByGuard(QWidget *receiver, QEvent *event) {
         }
         return false;
     }
+    // A new press ends the wait for the release of a swallowed one (that release
+    // may never come here, when a rule's modal box took it).
+    if (event->type() != QEvent::KeyPress) swallowedPress_.clear();
     // A rule is running (and may have opened a modal box): let everything through.
     if (LeaveGuard::instance().inRule()) return false;
     if (event->type() == QEvent::KeyPress)
