@@ -65,6 +65,13 @@ const std::vector<Move> &moves() {
          [](Form &f) -> QWidget * { return f.other; }},
         {"ClickButton", [](Form &f) { QTest::mouseClick(f.ok, Qt::LeftButton); },
          [](Form &f) -> QWidget * { return f.ok; }},
+        // The same click as the window system delivers it (through the window).
+        {"ClickButtonFromWindowSystem",
+         [](Form &f) {
+             const QPoint at = f.ok->mapTo(&f.window, f.ok->rect().center());
+             QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, at);
+         },
+         [](Form &f) -> QWidget * { return f.ok; }},
     };
     return m;
 }
@@ -88,7 +95,7 @@ TEST_P(LeaveGuardMoves, AllowedLeaveMovesOn) {
     EXPECT_EQ(f.okClicks, m.target(f) == f.ok ? 1 : 0) << m.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, LeaveGuardMoves, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Moves, LeaveGuardMoves, ::testing::Range(0, 5),
                          [](const auto &info) { return std::string(moves()[info.param].name); });
 
 TEST(LeaveGuard, ShiftTabIsGuardedToo) {
