@@ -1,0 +1,103 @@
+#include "death_capture/capture_opener.h"
+
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
+#include "death_capture/capture_window.h"
+
+namespace duvo::capture {
+
+namespace {
+QPointer<frmCapCerDef> &instance() {
+    static QPointer<frmCapCerDef> w;
+    return w;
+}
+}  // namespace
+
+std::function<void()> &alAbrirCapturaCertDef() {
+    static std::function<void()> f;
+    return f;
+}
+
+frmCapCerDef *capturaCertDef() { return instance().data(); }
+
+void cierraCapturaCertDef() {
+    frmCapCerDef *w = instance().data();
+    if (!w) return;
+    w->rsCertDef.close();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
+}
+
+bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList &binds,
+                     QSqlError *err) {
+    ui::Hourglass busy;
+    QSqlError e;
+    if (!frm.rsCertDef.open(db::cnBD(), sSQL, binds, &e)) {
+        if (err) *err = e;
+        return false;
+    }
+    if (frm.rsCertDef.RecordCount() > 0) frm.prMuestraCertDef();
+    if (err) *err = QSqlError();
+    return true;
+}
+
+void prAbreCapturaCertDef(QMdiArea *area) {
+    ui::Hourglass busy;
+    ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
+    if (auto &before = alAbrirCapturaCertDef()) before();
+
+    frmCapCerDef *frm = instance().data();
+    QMdiSubWindow *sub = nullptr;
+    if (!frm) {
+        frm = new frmCapCerDef;
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        instance() = frm;
+        if (area) {
+            sub = area->addSubWindow(frm);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        frm->show();
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
+    }
+
+    frm->prHabilitaMenuCertDef(0);
+    for (int i : {0, 109}) {
+        frm->txtdatos[i]->setEnabled(true);
+        frm->txtdatos[i]->setReadOnly(true);
+    }
+    for (QGroupBox *g : frm->fraCertDef) g->setEnabled(false);
+
+    QSqlError err;
+    if (!prAbreRsCertDef(*frm, QStringLiteral("Select * From DEFUNCIONES"), {}, &err)) {
+        ui::ui().setStatus(QString());
+        const QString number = QString::number(db::errorNumber(err));
+        ui::ui().msgBox(number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
+                        ui::Icon::Information, ui::Buttons::OK,
+                        QStringLiteral("Certificados de Defunción"));
+        frm->Actualiza_Ubicacion();
+        frm->prHabilitaMenuCertDef(0);
+        return;
+    }
+    if (sub) sub->move(0, 0);
+    frm->Actualiza_Ubicacion();
+    frm->prHabilitaMenuCertDef(0);
+    ui::ui().setStatus(QString());
+    if (sub) {
+        sub->show();
+        if (area) area->setActiveSubWindow(sub);
+    } else {
+        frm->show();
+        frm->raise();
+    }
+}
+
+}  // namespace duvo::capture

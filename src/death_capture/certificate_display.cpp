@@ -1,0 +1,132 @@
+#include "death_capture/certificate_display.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QTime>
+
+#include "death_capture/masked_box.h"
+
+namespace duvo::capture {
+
+using death_record::ControlKind;
+using death_record::StorageForm;
+
+QString textoCampo(const QVariant &v) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<long long>(d))) return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return v.toString();
+    }
+}
+
+QString textoFecha(const QVariant &v) {
+    if (v.isNull() || !v.isValid()) return QStringLiteral("__/__/____");
+    const QString s = v.toString().trimmed();
+    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const auto m = dmy.match(s);
+    if (m.hasMatch()) {
+        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (d.isValid()) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return v.toString();
+}
+
+QString textoHora(const QVariant &v) {
+    if (v.isNull() || !v.isValid()) return QStringLiteral("__:__");
+    const QString s = v.toString().trimmed();
+    static const QRegularExpression hm(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(:\\d{1,2})?$"));
+    const auto m = hm.match(s);
+    if (m.hasMatch()) {
+        const QTime t(m.captured(1).toInt(), m.captured(2).toInt());
+        if (t.isValid()) return t.toString(QStringLiteral("hh:mm"));
+    }
+    return v.toString();
+}
+
+std::optional<CertDisplay> convertirCertificado(const QSqlRecord &row, QString *error) {
+    CertDisplay out;
+    auto fail = [&](const death_record::FieldDef &f, const QString &value) {
+        if (error)
+            *error = QStringLiteral("El valor \"%1\" de la columna %2 no se puede mostrar.")
+                         .arg(value, f.columnName());
+        return std::nullopt;
+    };
+    for (const auto &f : death_record::camposCertDef()) {
+        DisplayValue dv;
+        dv.field = &f;
+        if (!f.bound()) {  // chkOpcion(0), chkOpcion(1), txtdatos(111): reset, not read
+            out.values.push_back(dv);
+            continue;
+        }
+        const int c = row.indexOf(f.columnName());
+        if (c < 0) {
+            if (error) *error = QStringLiteral("Falta la columna %1 en DEFUNCIONES.").arg(f.columnName());
+            return std::nullopt;
+        }
+        const QVariant v = row.value(c);
+        switch (f.kind) {
+        case ControlKind::Label:
+            out.sheetType = v.isNull() ? QString() : v.toString();
+            dv.text = out.sheetType;
+            break;
+        case ControlKind::Txt:
+            dv.text = textoCampo(v);
+            break;
+        case ControlKind::Msk: {
+            const bool hour = f.form == StorageForm::Hour;
+            dv.text = hour ? textoHora(v) : textoFecha(v);
+            if (!MaskedBox::fits(hour ? MaskedBox::Kind::Hour : MaskedBox::Kind::Date, dv.text) &&
+                !dv.text.trimmed().isEmpty())
+                return fail(f, dv.text);
+            break;
+        }
+        case ControlKind::Chk: {
+            if (v.isNull()) break;
+            bool ok = false;
+            const double n = v.toString().trimmed().toDouble(&ok);
+            const int state = static_cast<int>(n);
+            if (!ok || n != state || state < 0 || state > 2) return fail(f, v.toString());
+            dv.checkState = state;
+            break;
+        }
+        }
+        out.values.push_back(dv);
+    }
+    return out;
+}
+
+bool fnPermiteCambioBorrado(int iPerfil, int estadoBloqueoE, int estadoBloqueoF) {
+    if (iPerfil == 3 || iPerfil == 4) return false;
+    if (iPerfil > 1 && estadoBloqueoE == 1) return false;
+    if (iPerfil > 0 && estadoBloqueoF == 1) return false;
+    return true;
+}
+
+std::optional<std::array<bool, 12>> botonesPorModo(int iModo, bool cambioBorrado) {
+    std::array<bool, 12> b{};
+    if (iModo == 0) {
+        b = {true, true, true, true, true, cambioBorrado, false, false, true, cambioBorrado, true, true};
+        return b;
+    }
+    if (iModo == 1) {
+        b.fill(false);
+        b[6] = b[7] = true;
+        return b;
+    }
+    return std::nullopt;
+}
+
+SheetColours coloresTipoHoja(const QString &sTipoHoja) {
+    if (sTipoHoja == QLatin1String("1")) return {QColor(255, 0, 0), QColor(255, 255, 255)};
+    if (sTipoHoja == QLatin1String("2")) return {QColor(0, 192, 0), QColor()};
+    return {QColor(0, 0, 0), QColor()};
+}
+
+}  // namespace duvo::capture
