@@ -1,0 +1,13 @@
+#pragma once
+// Whether a window of a given name is loaded.
+
+#include <QString>
+
+namespace duvo::catalog {
+
+// True when a loaded window (a top-level window or the window inside a
+// multiple-document child) has exactly this name, as its object name or its
+// class name; the comparison respects case.
+bool fnFormaCargada(const QString &sNombre);
+
+}  // namespace duvo::catalog

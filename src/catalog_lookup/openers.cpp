@@ -1,0 +1,106 @@
+#include "catalog_lookup/openers.h"
+
+#include "catalog_lookup/loaded_windows.h"
+#include "catalog_lookup/lookups.h"
+#include "catalog_lookup/picker_dialog.h"
+#include "common/db/database.h"
+#include "common/db/recordset.h"
+#include "common/ui/ui.h"
+
+#include <QSqlQuery>
+
+namespace duvo::catalog {
+
+namespace {
+PickerOpener *g_opener = nullptr;
+}
+
+PickerOpener &pickerOpener() { return g_opener ? *g_opener : qtPickerOpener(); }
+
+void setPickerOpener(PickerOpener *opener) { g_opener = opener; }
+
+std::optional<PickedRow> openPicker(const PickerSpec &spec, QSqlError *err) {
+    if (err) *err = QSqlError();
+    // Is there anything to show? One row is enough to know.
+    const SqlQuery q = composeQuery(spec.source);
+    QSqlQuery probe(QSqlDatabase::database(
+        spec.source.connection.isEmpty() ? QLatin1String(db::kCnBD) : spec.source.connection,
+        false));
+    probe.setForwardOnly(true);
+    bool ok = probe.prepare(QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"));
+    if (ok) {
+        for (const QVariant &v : q.values) probe.addBindValue(v);
+        ok = probe.exec();
+    }
+    if (!ok) {
+        reportUnasked(probe.lastError(), err);
+        return std::nullopt;
+    }
+    // A picker without an empty-catalogue message of its own (the ICD-10
+    // picker) opens on an empty list as well.
+    if (!probe.next() && !spec.emptyText.isEmpty()) {
+        ui::ui().message(spec.emptyText, ui::Icon::Critical, spec.emptyTitle);
+        return std::nullopt;
+    }
+    probe.finish();
+    return pickerOpener().open(spec);
+}
+
+std::optional<PickedRow> prSeleccionaEstados(int iModo, QSqlError *err) {
+    return openPicker(specEstados(iModo), err);
+}
+
+std::optional<PickedRow> prSeleccionaJurisdicciones(const QString &sEdo, QSqlError *err) {
+    return openPicker(specJurisdicciones(sEdo), err);
+}
+
+std::optional<PickedRow> prSeleccionaMunicipios(const QString &sEdo, int iModo, QSqlError *err) {
+    return openPicker(specMunicipios(sEdo, iModo), err);
+}
+
+std::optional<PickedRow> prSeleccionaLocalidades(const QString &sEdo, const QString &sMpo,
+                                                 int iModo, QSqlError *err) {
+    return openPicker(specLocalidades(sEdo, sMpo, iModo), err);
+}
+
+std::optional<PickedRow> prSeleccionaCausasListaDet(QSqlError *err) {
+    return openPicker(specCausasListaDet(), err);
+}
+
+std::optional<PickedRow> prSeleccionaPadecimientos(QSqlError *err) {
+    return openPicker(specPadecimientos(), err);
+}
+
+std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &query,
+                                              QSqlError *err) {
+    std::optional<PickedRow> row;
+    {
+        ui::Hourglass busy;
+        if (query.sql.trimmed().isEmpty()) {
+            ui::ui().message(QStringLiteral("No hay datos en el Catálogo, verifique por favor....."),
+                             ui::Icon::Critical, QStringLiteral("Catálogos"));
+        } else {
+            row = openPicker(specCatalogo(iCampoSelCat, query), err);
+        }
+    }
+    ui::ui().setStatus(QString());
+    return row;
+}
+
+std::optional<PickedRow> prSeleccionaListaDet(const ListaDetRequest &request, QSqlError *err) {
+    if (err) *err = QSqlError();
+    const auto spec =
+        specListaDet(request, fnFormaCargada(QStringLiteral("frmCatListaDetallada")));
+    if (!spec) return std::nullopt;
+    return openPicker(*spec, err);
+}
+
+bool locateListaDet(db::Recordset &rsCatListaDet, const QString &clave) {
+    return rsCatListaDet.Find(QStringLiteral("CAUSA"), clave, true);
+}
+
+bool locatePadecimiento(db::Recordset &rsPadecimientos, const QString &causa) {
+    return rsPadecimientos.Find(QStringLiteral("CAUSA"), causa, true);
+}
+
+}  // namespace duvo::catalog

@@ -1,0 +1,163 @@
+#include "catalog_lookup/picker_model.h"
+
+#include "catalog_lookup/lookups.h"
+#include "common/db/database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace duvo::catalog {
+
+QString escapeLike(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+PickerModel::PickerModel(const PickerSpec &spec, QObject *parent)
+    : QSqlQueryModel(parent), spec_(spec) {}
+
+QSqlDatabase PickerModel::db() const {
+    return QSqlDatabase::database(spec_.source.connection.isEmpty()
+                                      ? QLatin1String(db::kCnBD)
+                                      : spec_.source.connection,
+                                  false);
+}
+
+bool PickerModel::run(const QString &where, const QVariantList &values, QSqlError *err) {
+    const SqlQuery q = composeQuery(spec_.source, where, values);
+    QSqlQuery query(db());
+    if (!query.prepare(q.sql)) {
+        if (err) *err = query.lastError();
+        return false;
+    }
+    for (const QVariant &v : q.values) query.addBindValue(v);
+    if (!query.exec()) {
+        if (err) *err = query.lastError();
+        return false;
+    }
+    setQuery(std::move(query));
+    if (lastError().isValid()) {
+        if (err) *err = lastError();
+        return false;
+    }
+    if (names_.isEmpty()) {
+        const QSqlRecord rec = record();
+        for (int i = 0; i < rec.count(); ++i) names_ << rec.fieldName(i);
+    }
+    where_ = where;
+    whereValues_ = values;
+    count_ = -1;
+    return true;
+}
+
+bool PickerModel::load(QSqlError *err) { return run(QString(), {}, err); }
+
+bool PickerModel::clearSearch(QSqlError *err) { return run(QString(), {}, err); }
+
+QString PickerModel::columnOf(const SearchBox &box) const {
+    if (spec_.source.wrap) {
+        if (box.column.isEmpty()) return names_.value(0);
+        if (!names_.contains(box.column, Qt::CaseInsensitive)) return names_.value(1);
+    }
+    return box.column;
+}
+
+bool PickerModel::buildSearch(const QMap<int, QString> &texts, QString *where,
+                              QVariantList *values) const {
+    QStringList parts;
+    for (const SearchBox &box : spec_.boxes) {
+        if (box.hidden) continue;
+        QString t = texts.value(box.index).trimmed();
+        if (t.isEmpty()) continue;
+        const QString column = columnOf(box);
+        if (column.isEmpty()) continue;
+        if (box.upperForSearch) t = t.toUpper();
+        // Column names come from the picker's own description or from the
+        // statement's result columns, never from typed text.
+        parts << db::ident(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        const QString e = escapeLike(t);
+        *values << (box.match == SearchMatch::Prefix ? e + QLatin1Char('%')
+                                                     : QLatin1Char('%') + e + QLatin1Char('%'));
+    }
+    *where = parts.join(QStringLiteral(" AND "));
+    return !parts.isEmpty();
+}
+
+bool PickerModel::search(const QMap<int, QString> &texts, QSqlError *err) {
+    QString where;
+    QVariantList values;
+    if (!buildSearch(texts, &where, &values)) return true;
+    // Ask first whether anything matches, so that a failed search leaves the
+    // rows on show untouched.
+    const SqlQuery probe = composeQuery(spec_.source, where, values);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM (") + probe.sql + QStringLiteral(") LIMIT 1"))) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    for (const QVariant &v : probe.values) q.addBindValue(v);
+    if (!q.exec()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    if (!q.next()) return false;
+    q.finish();
+    return run(where, values, err);
+}
+
+int PickerModel::totalCount() {
+    if (count_ >= 0) return count_;
+    const SqlQuery sq = composeQuery(spec_.source, where_, whereValues_);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    count_ = 0;
+    if (q.prepare(QStringLiteral("SELECT COUNT(*) FROM (") + sq.sql + QLatin1Char(')'))) {
+        for (const QVariant &v : sq.values) q.addBindValue(v);
+        if (q.exec() && q.next()) count_ = q.value(0).toInt();
+    }
+    return count_;
+}
+
+QVariantList PickerModel::rowValues(int r) const {
+    QVariantList out;
+    const QSqlRecord rec = record(r);
+    for (int i = 0; i < rec.count(); ++i) out << rec.value(i);
+    return out;
+}
+
+PickedRow PickerModel::pickedRow(int r) const {
+    PickedRow p;
+    p.names = names_;
+    p.values = rowValues(r);
+    p.key = p.text(spec_.keyColumn);
+    return p;
+}
+
+int PickerModel::findRow(const QVariantList &values) {
+    for (int r = 0;; ++r) {
+        while (r >= rowCount() && canFetchMore()) fetchMore();
+        if (r >= rowCount()) return -1;
+        if (rowValues(r) == values) return r;
+    }
+}
+
+int PickerModel::findPrefix(int column, const QString &prefix) {
+    for (int r = 0;; ++r) {
+        while (r >= rowCount() && canFetchMore()) fetchMore();
+        if (r >= rowCount()) return -1;
+        if (record(r).value(column).toString().startsWith(prefix, Qt::CaseInsensitive)) return r;
+    }
+}
+
+void PickerModel::fetchAll() {
+    while (canFetchMore()) fetchMore();
+}
+
+}  // namespace duvo::catalog

@@ -1,0 +1,63 @@
+#include "catalog_lookup/scripted_picker_opener.h"
+
+#include "catalog_lookup/picker_dialog.h"
+#include "common/db/database.h"
+#include "common/db/recordset.h"
+
+namespace duvo::catalog {
+
+ScriptedPickerOpener::ScriptedPickerOpener() : previous_(&pickerOpener()) {
+    setPickerOpener(this);
+}
+
+ScriptedPickerOpener::~ScriptedPickerOpener() {
+    if (&pickerOpener() == this)
+        setPickerOpener(previous_ == &qtPickerOpener() ? nullptr : previous_);
+}
+
+QVector<PickedRow> ScriptedPickerOpener::rowsOf(const PickerSpec &spec) {
+    QVector<PickedRow> out;
+    const SqlQuery q = composeQuery(spec.source);
+    db::Recordset rs;
+    if (!rs.open(QSqlDatabase::database(spec.source.connection.isEmpty()
+                                            ? QLatin1String(db::kCnBD)
+                                            : spec.source.connection,
+                                        false),
+                 q.sql, q.values))
+        return out;
+    for (const QVariantList &values : rs.rows()) {
+        PickedRow r;
+        r.names = rs.fieldNames();
+        r.values = values;
+        r.key = r.text(spec.keyColumn);
+        out << r;
+    }
+    return out;
+}
+
+std::optional<PickedRow> ScriptedPickerOpener::open(const PickerSpec &spec) {
+    opened << spec;
+    if (onOpen) onOpen(spec);
+    if (answers.isEmpty()) return std::nullopt;
+    const PickerAnswer a = answers.dequeue();
+    switch (a.kind) {
+    case PickerAnswer::Cancel: return std::nullopt;
+    case PickerAnswer::Row: {
+        PickedRow r = a.row;
+        if (r.key.isEmpty()) r.key = r.text(spec.keyColumn);
+        return r;
+    }
+    case PickerAnswer::Key:
+        for (const PickedRow &r : rowsOf(spec))
+            if (r.key == a.key) return r;
+        return std::nullopt;
+    case PickerAnswer::Position: {
+        const auto rows = rowsOf(spec);
+        if (a.position >= 0 && a.position < rows.size()) return rows.at(a.position);
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+}  // namespace duvo::catalog
