@@ -1,0 +1,123 @@
+#include "reports_engine/document.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+
+namespace duvo::report {
+
+QPageLayout Document::pageLayout() const {
+    return QPageLayout(QPageSize(pageSize), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+void Document::paintPage(QPainter &p, int page, const QRectF &target) const {
+    if (page < 0 || page >= pages.size()) return;
+    p.save();
+    p.translate(target.topLeft());
+    p.scale(target.width() / pageDots.width(), target.height() / pageDots.height());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    int currentFont = -1;
+    for (const DrawOp &op : pages.at(page).ops) {
+        switch (op.kind) {
+        case DrawOp::Text:
+            if (op.font != currentFont) {
+                p.setFont(fonts.at(op.font));
+                currentFont = op.font;
+            }
+            p.setPen(op.color);
+            p.drawText(QPointF(op.rect.left(), op.baseline), op.text);
+            break;
+        case DrawOp::Line:
+            p.setPen(QPen(op.color, op.penWidth));
+            p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+            break;
+        case DrawOp::Box:
+            p.setPen(QPen(op.color, op.penWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(op.rect);
+            break;
+        }
+    }
+    p.restore();
+}
+
+QStringList Document::pageText(int page) const {
+    QStringList out;
+    if (page < 0 || page >= pages.size()) return out;
+    QVector<const DrawOp *> texts;
+    for (const DrawOp &op : pages.at(page).ops)
+        if (op.kind == DrawOp::Text && !op.text.isEmpty()) texts.append(&op);
+    std::stable_sort(texts.begin(), texts.end(), [](const DrawOp *a, const DrawOp *b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 12) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    double lineTop = -1e9;
+    QString line;
+    for (const DrawOp *op : texts) {
+        if (std::abs(op->rect.top() - lineTop) > 12) {
+            if (!line.isNull()) out.append(line);
+            line = op->text;
+            lineTop = op->rect.top();
+        } else {
+            line += QStringLiteral(" | ") + op->text;
+        }
+    }
+    if (!line.isNull()) out.append(line);
+    return out;
+}
+
+QString Document::allText() const {
+    QStringList all;
+    for (int i = 0; i < pages.size(); ++i) all.append(pageText(i).join(QLatin1Char('\n')));
+    return all.join(QLatin1Char('\f'));
+}
+
+bool Document::writePdf(const QString &path, QString *error) const {
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            if (error) *error = probe.errorString();
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(int(kDotsPerInch));
+    writer.setPageLayout(pageLayout());
+    writer.setCreator(QStringLiteral("DUVO"));
+    writer.setTitle(windowTitle.isEmpty() ? title : windowTitle);
+    QPainter p;
+    if (!p.begin(&writer)) {
+        if (error) *error = QStringLiteral("No se pudo escribir el archivo PDF.");
+        return false;
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        paintPage(p, i, QRectF(0, 0, writer.width(), writer.height()));
+    }
+    return p.end();
+}
+
+bool Document::print(QPrinter &printer) const {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout());
+    if (printer.docName().isEmpty()) printer.setDocName(windowTitle.isEmpty() ? title : windowTitle);
+    int from = 0, to = pages.size() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = std::min(to, printer.toPage() - 1);
+    }
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        paintPage(p, i, QRectF(0, 0, paper.width(), paper.height()));
+    }
+    return p.end();
+}
+
+}  // namespace duvo::report

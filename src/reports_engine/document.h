@@ -1,0 +1,72 @@
+#pragma once
+// A rendered report: every row read, every page laid out as drawing operations.
+// Immutable and independent of the database, so it can be previewed, printed or
+// written to PDF after the tables it came from are gone.
+//
+// Coordinates are dots of 1/1200 inch from the top-left corner of the paper.
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QPainter;
+class QPrinter;
+
+namespace duvo::report {
+
+inline constexpr double kDotsPerInch = 1200.0;
+inline double mmToDots(double mm) { return mm * kDotsPerInch / 25.4; }
+
+struct DrawOp {
+    enum Kind : quint8 { Text, Line, Box };
+    Kind kind = Text;
+    QRectF rect;        // text: the line's box (x where the text starts); line: from topLeft to bottomRight
+    QString text;
+    int font = 0;       // index into Document::fonts
+    QColor color = Qt::black;
+    double baseline = 0;  // text: y of the baseline
+    double penWidth = 0;  // lines and boxes, dots
+};
+
+struct Page {
+    QVector<DrawOp> ops;
+};
+
+class Document {
+public:
+    QString name;          // report name
+    QString title;         // report title ({title})
+    QString windowTitle;   // caption for the preview
+    QPageSize::PageSizeId pageSize = QPageSize::Letter;
+    bool landscape = false;
+    QSizeF pageDots;       // paper size in dots, after orientation
+    QVector<QFont> fonts;  // pixel-sized in dots
+    QVector<Page> pages;
+    int rowCount = 0;      // rows read from the data
+
+    int pageCount() const { return pages.size(); }
+    QPageLayout pageLayout() const;
+
+    // Paints one page (0-based) scaled into target (device coordinates).
+    void paintPage(QPainter &p, int page, const QRectF &target) const;
+
+    // The page's text in reading order: one entry per printed line, the pieces on
+    // the same line joined by " | ".
+    QStringList pageText(int page) const;
+    QString allText() const;  // every page, pages separated by a form feed
+
+    // Writes a PDF. False with a reason when the file cannot be written.
+    bool writePdf(const QString &path, QString *error = nullptr) const;
+
+    // Prints on a set-up printer (honours its page range). False when the printer
+    // could not be started.
+    bool print(QPrinter &printer) const;
+};
+
+}  // namespace duvo::report
