@@ -393,6 +393,89 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES_BITACORA (
 );
 CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_BITACORA_DEFFOLIO ON DEFUNCIONES_BITACORA (DEFFOLIO);
 
+-- Reception history of fetal records received from lower levels. No key.
+CREATE TABLE IF NOT EXISTS DEFUNCIONES_BITACORA_FETAL (
+    FETFOLIO               VARCHAR(9) COLLATE NOCASE,
+    edo                    VARCHAR(2) COLLATE NOCASE,
+    PRODDIA                VARCHAR(2) COLLATE NOCASE,
+    PRODMES                VARCHAR(2) COLLATE NOCASE,
+    PRODANIO               VARCHAR(4) COLLATE NOCASE,
+    PRODHORA               VARCHAR(2) COLLATE NOCASE,
+    PRODMIN                VARCHAR(2) COLLATE NOCASE,
+    PRODENT_OCUR           VARCHAR(2) COLLATE NOCASE,
+    PRODMPO_OCUR           VARCHAR(3) COLLATE NOCASE,
+    PRODLOC_OCUR           VARCHAR(4) COLLATE NOCASE,
+    PRODSITIO              VARCHAR(6) COLLATE NOCASE,
+    PRO_CLUES              VARCHAR(11) COLLATE NOCASE,
+    idTipoHojaCertificado  VARCHAR(1) COLLATE NOCASE,
+    CERDIA_DEF             VARCHAR(2) COLLATE NOCASE,
+    CERMES_DEF             VARCHAR(2) COLLATE NOCASE,
+    CERANO_DEF             VARCHAR(4) COLLATE NOCASE,
+    USUAR_CRE              VARCHAR(5) COLLATE NOCASE,
+    FETFEC_CRE             VARCHAR(30) COLLATE NOCASE,
+    USUAR_MOD              VARCHAR(5) COLLATE NOCASE,
+    FETFEC_MOD             VARCHAR(30) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_BITACORA_FETAL_FETFOLIO ON DEFUNCIONES_BITACORA_FETAL (FETFOLIO);
+
+-- Send and reception logs (kept for the log browsers; nothing writes them yet).
+CREATE TABLE IF NOT EXISTS BITENVIO (
+    NOMB_ARCH        VARCHAR(50),
+    FECHA_CREA       DATE,
+    HORA_CREA        VARCHAR(8),
+    NUM_CERTIF       INTEGER,
+    NOM_USU          VARCHAR(5),
+    TIPO_CERTDEF     VARCHAR(1),
+    TIPO_INFVEGEPID  VARCHAR(1),
+    TIPO_COBREC      VARCHAR(1),
+    LUGAR_DEF        VARCHAR(1),
+    LUGAR_HAB        VARCHAR(1),
+    INFOR_PREL       VARCHAR(1),
+    INFOR_OFIC       VARCHAR(1),
+    NIVEL_ENV        VARCHAR(1),
+    POR_NAL          VARCHAR(1),
+    POR_EDO          VARCHAR(1),
+    EDO              VARCHAR(2) COLLATE NOCASE,
+    POR_JUR          VARCHAR(1),
+    JUR              VARCHAR(2) COLLATE NOCASE,
+    SEMANA           VARCHAR(2),
+    ANIO             VARCHAR(4),
+    FECINI           VARCHAR(10),
+    FECFIN           VARCHAR(10)
+);
+
+CREATE TABLE IF NOT EXISTS BITRECEP (
+    NOMB_ARCH        VARCHAR(50),
+    FECHA_CREA       DATE,
+    HORA_CREA        VARCHAR(8),
+    NUM_CERTIF       INTEGER,
+    NOM_USU          VARCHAR(5),
+    TIPO_CERTDEF     VARCHAR(1),
+    TIPO_COBREC      VARCHAR(1),
+    TIPO_INFVEGEPID  VARCHAR(1),
+    LUGAR_DEF        VARCHAR(1),
+    LUGAR_HAB        VARCHAR(1),
+    INFOR_PREL       VARCHAR(1),
+    INFOR_OFIC       VARCHAR(1),
+    NIVEL_ENV        VARCHAR(1),
+    EDO              VARCHAR(2) COLLATE NOCASE,
+    JUR              VARCHAR(2) COLLATE NOCASE,
+    SEMANA           VARCHAR(2),
+    ANIO             VARCHAR(4),
+    FECINI           VARCHAR(10),
+    FECFIN           VARCHAR(10),
+    FECHA_RECEP      DATE,
+    HORA_RECEP       VARCHAR(8),
+    CERTI_INCO       INTEGER,
+    CERTI_REEM       INTEGER,
+    CERTI_RECH       INTEGER,
+    NUM_REGANT       INTEGER,
+    NUM_REGDES       INTEGER,
+    POR_NAL          VARCHAR(1),
+    POR_EDO          VARCHAR(1),
+    POR_JUR          VARCHAR(1)
+);
+
 -- ===================================================================
 -- Place catalogues
 -- ===================================================================
@@ -460,10 +543,11 @@ CREATE INDEX IF NOT EXISTS IX_CatSitios_Inst ON CatSitios (Inst);
 
 -- Civil registry offices.
 CREATE TABLE IF NOT EXISTS CATOFI (
-    EDO      VARCHAR(2) COLLATE NOCASE,
-    MPO      VARCHAR(3) COLLATE NOCASE,
-    OFI      VARCHAR(10) COLLATE NOCASE,
-    DESCRIP  VARCHAR(100)
+    EDO        VARCHAR(2) COLLATE NOCASE NOT NULL,
+    MPO        VARCHAR(3) COLLATE NOCASE NOT NULL,
+    OFICIALIA  VARCHAR(3) COLLATE NOCASE NOT NULL,
+    DESCRIP    VARCHAR(50),
+    CONSTRAINT PrimaryKey PRIMARY KEY (EDO, MPO, OFICIALIA)
 );
 
 -- ===================================================================
@@ -489,9 +573,169 @@ CREATE TABLE IF NOT EXISTS CatCIE10 (
     FETAL                   VARCHAR(1) COLLATE NOCASE,
     ACTUALIZACIONES_CIE_10  VARCHAR(1) COLLATE NOCASE,
     prinmorta               VARCHAR(4) COLLATE NOCASE,
+    lm_morta                VARCHAR(4) COLLATE NOCASE,
     lgbd165                 VARCHAR(4) COLLATE NOCASE,
     lOMSBeck                VARCHAR(4) COLLATE NOCASE,
     CONSTRAINT PrimaryKey PRIMARY KEY (Clave)
+);
+
+-- ICD-10 chapters.
+CREATE TABLE IF NOT EXISTS Capitulo (
+    IDCapitulo  VARCHAR(3) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(250),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDCapitulo)
+);
+
+-- Detailed ICD-10 list. Flags are numbers, 0 when not set.
+CREATE TABLE IF NOT EXISTS LISTADET (
+    CAUSA       VARCHAR(4) COLLATE NOCASE NOT NULL,
+    DESCRIP     VARCHAR(250),
+    SEXO        VARCHAR(1) COLLATE NOCASE,
+    EDAD_I      INTEGER,
+    CVE_EDI     VARCHAR(1) COLLATE NOCASE,
+    EDAD_F      INTEGER,
+    CVE_EDF     VARCHAR(1) COLLATE NOCASE,
+    TRIVI       INTEGER,
+    ERRAD       INTEGER,
+    NOTOB       INTEGER,
+    NOTIN       INTEGER,
+    NODEF       INTEGER,
+    ASTER       INTEGER,
+    INFEC       INTEGER,
+    LM_MORTA    VARCHAR(4) COLLATE NOCASE,
+    PRINMORTA   VARCHAR(4) COLLATE NOCASE,
+    PROG_SUST1  VARCHAR(2) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (CAUSA)
+);
+CREATE INDEX IF NOT EXISTS IX_LISTADET_LM_MORTA ON LISTADET (LM_MORTA);
+
+-- The detailed list as the detailed-list window first reads it.
+CREATE TABLE IF NOT EXISTS ListaDeTALLADA (
+    CAUSA      VARCHAR(4) COLLATE NOCASE NOT NULL,
+    DESCRIP    VARCHAR(250),
+    SEXO       VARCHAR(1) COLLATE NOCASE,
+    EDAD_I     INTEGER,
+    CVE_EDI    VARCHAR(1) COLLATE NOCASE,
+    EDAD_F     INTEGER,
+    CVE_EDF    VARCHAR(1) COLLATE NOCASE,
+    TRIVI      INTEGER,
+    ERRAD      INTEGER,
+    NOTOB      INTEGER,
+    NOTIN      INTEGER,
+    NODEF      INTEGER,
+    ASTER      INTEGER,
+    LMMORTA    VARCHAR(4) COLLATE NOCASE,
+    PRINCAUSA  VARCHAR(4) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (CAUSA)
+);
+
+-- Tabulation lists.
+CREATE TABLE IF NOT EXISTS LISTAUNO (
+    LISTA1      VARCHAR(3) COLLATE NOCASE NOT NULL,
+    DESCENFERM  VARCHAR(250),
+    CONSTRAINT PrimaryKey PRIMARY KEY (LISTA1)
+);
+
+-- Mexican tabulation list.
+CREATE TABLE IF NOT EXISTS LISTAMX (
+    CAPITULO       VARCHAR(3) COLLATE NOCASE,
+    GRUPO          VARCHAR(4) COLLATE NOCASE NOT NULL,
+    DESCRIP_GRUPO  VARCHAR(250),
+    CAUSAS         VARCHAR(250),
+    CONSTRAINT PrimaryKey PRIMARY KEY (GRUPO)
+);
+
+-- Principal-causes list. The catalogue window reads descrip, the concentrated
+-- reports read Desprinc: the catalogue update fills both with the description.
+CREATE TABLE IF NOT EXISTS PRINCAU (
+    principal  VARCHAR(4) COLLATE NOCASE NOT NULL,
+    descrip    VARCHAR(250),
+    cie10      VARCHAR(250),
+    Desprinc   VARCHAR(250),
+    CONSTRAINT PrimaryKey PRIMARY KEY (principal)
+);
+
+-- GBD list and its groups.
+CREATE TABLE IF NOT EXISTS LISTAGBD (
+    ListaGBD    INTEGER NOT NULL,
+    Enfermedad  VARCHAR(250),
+    CONSTRAINT PrimaryKey PRIMARY KEY (ListaGBD)
+);
+
+CREATE TABLE IF NOT EXISTS GBDMORTA (
+    LLave       VARCHAR(10) COLLATE NOCASE,
+    lgbd165     VARCHAR(4) COLLATE NOCASE,
+    GRUPOGBD    VARCHAR(4) COLLATE NOCASE,
+    ENFERMEDAD  VARCHAR(250),
+    CIE_10      VARCHAR(250),
+    TOTALES     VARCHAR(1) COLLATE NOCASE,
+    princi      VARCHAR(1) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_GBDMORTA_lgbd165 ON GBDMORTA (lgbd165);
+
+-- OPS/OMS (Becker) list.
+CREATE TABLE IF NOT EXISTS Lista_becker (
+    lbecker  INTEGER NOT NULL,
+    Descrip  VARCHAR(250),
+    Codigo   VARCHAR(250),
+    princ    INTEGER,
+    CONSTRAINT PrimaryKey PRIMARY KEY (lbecker)
+);
+
+-- Epidemiological surveillance: the codes of each surveillance group, and the
+-- codes under surveillance for children under five.
+CREATE TABLE IF NOT EXISTS CatVig_Epi (
+    Causas       VARCHAR(4) COLLATE NOCASE,
+    Vigilancia   VARCHAR(100) COLLATE NOCASE,
+    Descripcion  VARCHAR(250)
+);
+CREATE INDEX IF NOT EXISTS IX_CatVig_Epi_Causas ON CatVig_Epi (Causas);
+
+CREATE TABLE IF NOT EXISTS CatVig_Epi2 (
+    Causas  VARCHAR(4) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_CatVig_Epi2_Causas ON CatVig_Epi2 (Causas);
+
+-- Basic causes of the maternal-death list.
+CREATE TABLE IF NOT EXISTS CATMETRAMOS (
+    CAUSA  VARCHAR(4) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_CATMETRAMOS_CAUSA ON CATMETRAMOS (CAUSA);
+
+-- Priority programmes, their causes and the ailments under surveillance.
+CREATE TABLE IF NOT EXISTS PROGRAMA (
+    PROG_SUS  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    DESCRIP   VARCHAR(50),
+    CONSTRAINT PrimaryKey PRIMARY KEY (PROG_SUS)
+);
+
+CREATE TABLE IF NOT EXISTS PROGRAMADETALLE (
+    Programa    VARCHAR(2) COLLATE NOCASE,
+    CAUSAS      VARCHAR(4) COLLATE NOCASE,
+    ENFERMEDAD  VARCHAR(4) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_PROGRAMADETALLE_CAUSAS ON PROGRAMADETALLE (CAUSAS);
+
+CREATE TABLE IF NOT EXISTS PROGRAMADESGLOCE (
+    Programa     VARCHAR(2) COLLATE NOCASE,
+    ENFERMEDAD   VARCHAR(4) COLLATE NOCASE,
+    DESCRIPCION  VARCHAR(250)
+);
+
+CREATE TABLE IF NOT EXISTS ENFERMED (
+    CAUSA       VARCHAR(4) COLLATE NOCASE NOT NULL,
+    DESCRIP     VARCHAR(250),
+    PROG_SUS    VARCHAR(2) COLLATE NOCASE,
+    NOTIN       INTEGER,
+    ESTUDIOEPI  INTEGER,
+    CONSTRAINT PrimaryKey PRIMARY KEY (CAUSA)
+);
+
+-- Causes grouped under an ailment: PROGRAMA is the ailment's key (ENFERMED.CAUSA).
+CREATE TABLE IF NOT EXISTS PROGENF (
+    PROGRAMA  VARCHAR(4) COLLATE NOCASE NOT NULL,
+    ENFERM    VARCHAR(4) COLLATE NOCASE NOT NULL,
+    CONSTRAINT PrimaryKey PRIMARY KEY (PROGRAMA, ENFERM)
 );
 
 -- ===================================================================
@@ -596,10 +840,39 @@ CREATE TABLE IF NOT EXISTS CatCertifica (
     CONSTRAINT PrimaryKey PRIMARY KEY (IdCertifica)
 );
 
+-- Months: IDMES the month number, MES its name.
 CREATE TABLE IF NOT EXISTS CATMESES (
-    MES      VARCHAR(2) COLLATE NOCASE NOT NULL,
-    Descrip  VARCHAR(20),
-    CONSTRAINT PrimaryKey PRIMARY KEY (MES)
+    IDMES  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    MES    VARCHAR(20),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDMES)
+);
+
+CREATE TABLE IF NOT EXISTS CatDefConsEmb (
+    IdDefConsEmb  VARCHAR(1) COLLATE NOCASE NOT NULL,
+    Descrip       VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdDefConsEmb)
+);
+
+CREATE TABLE IF NOT EXISTS CatSelectAcc (
+    IdSelect  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip   VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdSelect)
+);
+
+CREATE TABLE IF NOT EXISTS CatNoMedico (
+    IdNoMedico  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip     VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdNoMedico)
+);
+
+-- Variables of the death certificate offered by the query builder.
+CREATE TABLE IF NOT EXISTS CATVARIABLES (
+    VARIABLE  VARCHAR(30) COLLATE NOCASE NOT NULL,
+    Tipo      VARCHAR(20),
+    LONGITUD  INTEGER,
+    Descrip   VARCHAR(150),
+    CATALOGO  VARCHAR(50) COLLATE NOCASE,
+    CONSTRAINT PrimaryKey PRIMARY KEY (VARIABLE)
 );
 
 -- ===================================================================
@@ -677,6 +950,7 @@ CREATE TABLE IF NOT EXISTS TipoQuienAtendioExpParto_tqa (
 CREATE TABLE IF NOT EXISTS TipoInstitucionesDeSalud_tis (
     TIS_Id INTEGER NOT NULL,
     tis_Nombre VARCHAR(100),
+    tis_Valor VARCHAR(5) COLLATE NOCASE,
     CONSTRAINT PrimaryKey PRIMARY KEY (TIS_Id)
 );
 
@@ -710,6 +984,142 @@ CREATE TABLE IF NOT EXISTS TipoDeSexo_tds (
     tds_Cve VARCHAR(5) COLLATE NOCASE,
     tds_Nombre VARCHAR(100),
     CONSTRAINT PrimaryKey PRIMARY KEY (TDS_Id)
+);
+
+-- ===================================================================
+-- Reference tables: population, live births, epidemiological weeks, age groups
+-- ===================================================================
+
+-- Population of an area (state, jurisdiction or municipality) by year and sex
+-- code ("0" both, "1" men, "2" women), in nineteen age groups G_0 .. G_18.
+CREATE TABLE IF NOT EXISTS POBLAC (
+    Edo      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Jur      VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Mpo      VARCHAR(3) COLLATE NOCASE NOT NULL,
+    Ano      VARCHAR(4) COLLATE NOCASE NOT NULL,
+    Total    INTEGER,
+    G_0      INTEGER,
+    G_1      INTEGER,
+    G_2      INTEGER,
+    G_3      INTEGER,
+    G_4      INTEGER,
+    G_5      INTEGER,
+    G_6      INTEGER,
+    G_7      INTEGER,
+    G_8      INTEGER,
+    G_9      INTEGER,
+    G_10     INTEGER,
+    G_11     INTEGER,
+    G_12     INTEGER,
+    G_13     INTEGER,
+    G_14     INTEGER,
+    G_15     INTEGER,
+    G_16     INTEGER,
+    G_17     INTEGER,
+    G_18     INTEGER,
+    G_NE     INTEGER,
+    Sexod    VARCHAR(1) COLLATE NOCASE NOT NULL,
+    CONSTRAINT PrimaryKey PRIMARY KEY (Edo, Jur, Mpo, Ano, Sexod)
+);
+
+-- Registered live births of an area by year.
+CREATE TABLE IF NOT EXISTS NVR36 (
+    Edo             VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Jur             VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Mpo             VARCHAR(3) COLLATE NOCASE NOT NULL,
+    Ano             VARCHAR(4) COLLATE NOCASE NOT NULL,
+    Hombres         INTEGER,
+    Mujeres         INTEGER,
+    NoEspecificado  INTEGER,
+    CONSTRAINT PrimaryKey PRIMARY KEY (Edo, Jur, Mpo, Ano)
+);
+
+-- Epidemiological weeks; days are text dd/mm/yyyy.
+CREATE TABLE IF NOT EXISTS SEMANAS (
+    Ano     VARCHAR(4) COLLATE NOCASE NOT NULL,
+    Semana  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    FecIni  VARCHAR(10),
+    FecTer  VARCHAR(10),
+    CONSTRAINT PrimaryKey PRIMARY KEY (Ano, Semana)
+);
+
+-- Age groups: unit key (as DEFCLV_EDA) and bounds, both included.
+CREATE TABLE IF NOT EXISTS CATGPOEDAD (
+    CveEdad      VARCHAR(1) COLLATE NOCASE NOT NULL,
+    EdadInicial  INTEGER NOT NULL,
+    EdadFinal    INTEGER NOT NULL,
+    Descripcion  VARCHAR(25),
+    CONSTRAINT PrimaryKey PRIMARY KEY (CveEdad, EdadInicial, EdadFinal)
+);
+
+-- ===================================================================
+-- Catalogues of the earlier fetal death window
+-- ===================================================================
+
+CREATE TABLE IF NOT EXISTS CatCantProd (
+    IdCantProd  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdCantProd)
+);
+
+CREATE TABLE IF NOT EXISTS CatTipoParto (
+    IDTipoParto  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDTipoParto)
+);
+
+CREATE TABLE IF NOT EXISTS CatDefFetal (
+    IDDefFet  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDDefFet)
+);
+
+CREATE TABLE IF NOT EXISTS CatFetAtenMed (
+    IDFetAtenMed  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDFetAtenMed)
+);
+
+CREATE TABLE IF NOT EXISTS CatTipoAborto (
+    IDTipoAborto  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDTipoAborto)
+);
+
+CREATE TABLE IF NOT EXISTS CatProcExp (
+    IDProcExp  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDProcExp)
+);
+
+CREATE TABLE IF NOT EXISTS CatTipoCausaFet (
+    IDTipCausaFet  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDTipCausaFet)
+);
+
+CREATE TABLE IF NOT EXISTS CatEdoCivilFet (
+    IdEdoCivil  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdEdoCivil)
+);
+
+CREATE TABLE IF NOT EXISTS CatEscolarFet (
+    IdEscolaridad  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdEscolaridad)
+);
+
+CREATE TABLE IF NOT EXISTS CatCondMadre (
+    IDCondMadre  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IDCondMadre)
+);
+
+CREATE TABLE IF NOT EXISTS CatCertificaFet (
+    IdCertifica  VARCHAR(2) COLLATE NOCASE NOT NULL,
+    Descrip  VARCHAR(100),
+    CONSTRAINT PrimaryKey PRIMARY KEY (IdCertifica)
 );
 
 PRAGMA user_version = 1;

@@ -35,7 +35,11 @@ TEST(Schema, FreshDataFolderGetsTemplateWithEveryTableAndSeeds) {
                               "DEFUNCIONES_BITACORA", "CatEstados", "CATMPO", "CATLOCAL",
                               "CATJURISD", "CatJurisdMpo", "CATCLUES", "CatCIE10", "CatSitios",
                               "CatPerfil", "CatTipoHojaCertificado", "CATDEREC", "CATOCUHA",
-                              "TipoSiNo_tsn", "TipoDeSexo_tds"})
+                              "TipoSiNo_tsn", "TipoDeSexo_tds", "DEFUNCIONES_BITACORA_FETAL",
+                              "BITENVIO", "BITRECEP", "CATOFI", "Capitulo", "LISTADET",
+                              "LISTAMX", "PRINCAU", "GBDMORTA", "Lista_becker", "CatVig_Epi",
+                              "PROGRAMA", "ENFERMED", "PROGENF", "POBLAC", "NVR36", "SEMANAS",
+                              "CATGPOEDAD", "CATVARIABLES", "CatTipoCausaFet"})
             EXPECT_TRUE(db::tableExists(d, t)) << t;
         // Seeds: the federal entities with the special codes, profiles, sheet types, config row.
         EXPECT_EQ(db::scalar(d, "SELECT count(*) FROM CatEstados").toInt(), 38);
