@@ -20,15 +20,13 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
+#include "startup/login_window.h"
 
 namespace duvo::startup {
 
 namespace {
 
 mdiPrincipal *g_instance = nullptr;
-
-const QString kTituloLargo =
-    QStringLiteral("Captura de Certificados de Defunción y Muerte Fetal");
 
 QIcon programIcon() {
     QPixmap pm(32, 32);
@@ -69,7 +67,7 @@ void AreaMDI::paintEvent(QPaintEvent *e) {
 
 mdiPrincipal::mdiPrincipal(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mdiPrincipal"));
-    setWindowTitle(kTituloLargo + QStringLiteral(" - DUVO"));
+    setWindowTitle(tituloSistema() + QStringLiteral(" - DUVO"));
     setWindowIcon(programIcon());
     area_ = new AreaMDI(this);
     area_->setObjectName(QStringLiteral("AreaMDI"));
