@@ -1,0 +1,211 @@
+// The printed certificate: the work table's rewrites, the report run by the full
+// key, the caption, the table dropped afterwards, and a PDF read back.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/ui/scripted_ui.h"
+#include "reports_engine/print_certificate.h"
+#include "reports_engine/report_service.h"
+#include "test_support.h"
+
+using namespace duvo;
+using namespace duvo::test;
+
+namespace {
+
+LlaveCertificado llave(const QString &tipForm) {
+    LlaveCertificado k;
+    k.CEDOCAPT = QStringLiteral("14");
+    k.DEFFOLIO = QStringLiteral("120000001");
+    k.DEFFECH_DEF = QStringLiteral("02/01/2012");
+    k.DEFNIVELCAPT = QStringLiteral("1");
+    k.DEFINSTCAPT = QStringLiteral("00");
+    k.DEFEDOCAPT = QStringLiteral("14");
+    k.DEFJURCAPT = QStringLiteral("01");
+    k.DEFMPOCAPT = QStringLiteral("");
+    k.DEFCLUESCAPT = QStringLiteral("");
+    k.DEFTIPFORM = tipForm;
+    return k;
+}
+
+class CertificateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = home.file(QStringLiteral("DUVO1214.mdb"));
+        QFile(path).open(QIODevice::WriteOnly);
+        QString err;
+        ASSERT_TRUE(db::openCnBD(path, &err)) << err.toStdString();
+        QSqlError e;
+        ASSERT_TRUE(db::applySchema(db::cnBD(), &e)) << db::errorText(e).toStdString();
+        ASSERT_TRUE(db::applySeeds(db::cnBD(), &e)) << db::errorText(e).toStdString();
+        ASSERT_TRUE(db::execScript(db::cnBD(), QStringLiteral(R"(
+            INSERT INTO CatSiNo VALUES ('1', 'SI'), ('2', 'NO');
+            INSERT INTO CATMPO (EDO, MPO, DESCRIP) VALUES ('14', '039', 'GUADALAJARA'), ('14', '120', 'ZAPOPAN');
+            INSERT INTO CATLOCAL VALUES ('14', '039', '0001', 'GUADALAJARA CENTRO');
+            INSERT INTO CatCIE10 (Clave, Nombre) VALUES ('I219', 'INFARTO AGUDO DEL MIOCARDIO, SIN OTRA ESPECIFICACION');
+            INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE,
+                DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFNOMBRE, DEFAPEPATER, DEFAPEMATER,
+                DEFSEXO, DEFNACION, DEFCLV_EDA, DEFEDAD, DEFENT_HAB, DEFDEL_HAB, DEFLOC_HAB, DEFENT_DEF, DEFDEL_DEF,
+                DESCAUSA1, CVETPO_C1, TIEMPO_C1, CAUSA1, DESCAUSA2, CVETPO_C2, TIEMPO_C2, DEFCAUSABAS, DEFATENCIO,
+                DEFVEREPI, DEFVERMAT, DEFRECTIFICA, DEFOFICIAL, DEFLIBRONUM)
+            VALUES ('14', '120000001', '02/01/2012', '1', '00', '14', '01', '', '', '1', 'JUAN', 'PEREZ', 'LOPEZ',
+                '1', '', '3', 45, '14', '039', '0001', '14', '120',
+                'INFARTO AGUDO DEL MIOCARDIO', '0', '2', 'I219', 'HIPERTENSION', '', '10', 'I219', '1',
+                '1', '0', NULL, NULL, '');
+            INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE,
+                DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFNOMBRE, DEFAPEPATER, DEFAPEMATER, DEFSEXO)
+            VALUES ('14', '120000001', '02/01/2012', '1', '00', '14', '01', '', '', '2', 'OTRA', 'HOJA', 'VERDE', '7');
+        )"), &e)) << db::errorText(e).toStdString();
+    }
+
+    QVariantMap row(const QString &tipForm) {
+        QSqlQuery q(db::cnBD());
+        q.prepare(QStringLiteral("SELECT * FROM Defunciones_Imprime WHERE DEFTIPFORM LIKE ?"));
+        q.addBindValue(tipForm + QStringLiteral(" - %"));
+        QVariantMap m;
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i).toUpper(), q.value(i));
+        return m;
+    }
+
+    TempHome home;
+    ui::ScriptedUi ui;
+};
+
+}  // namespace
+
+TEST_F(CertificateTest, WorkTableRewritesCodesEmptiesAndFlags) {
+    QString err;
+    int rows = 0;
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err, &rows)) << err.toStdString();
+    EXPECT_EQ(rows, 1);  // the full key picks one of the two rows of the folio
+    const QVariantMap r = row(QStringLiteral("1"));
+    ASSERT_FALSE(r.isEmpty());
+    const std::pair<const char *, QVariant> expected[] = {
+        {"DEFSEXO", QStringLiteral("1 - HOMBRE")},
+        {"DEFNACION", QStringLiteral(" - ")},                    // empty code, no match
+        {"DEFEDAD", QStringLiteral("45 - AÑOS")},
+        {"DEFCLV_EDA", QStringLiteral("3")},                     // the unit itself stays bare
+        {"DEFLOC_HAB", QStringLiteral("0001 - GUADALAJARA CENTRO")},
+        {"DEFDEL_HAB", QStringLiteral("039 - GUADALAJARA")},
+        {"DEFENT_HAB", QStringLiteral("14 - JALISCO")},
+        {"DEFDEL_DEF", QStringLiteral("120 - ZAPOPAN")},
+        {"DEFLOC_DEF", QStringLiteral(" - ")},                   // null locality
+        {"TIEMPO_C1", QStringLiteral("2 - HORAS")},
+        {"TIEMPO_C2", QStringLiteral("10 - ")},                  // duration with an empty unit
+        {"CVETPO_C2", QStringLiteral(" - ")},
+        {"CAUSA1", QStringLiteral("I219")},
+        {"DESCAUSA3", QStringLiteral(" - ")},                    // an empty cause line
+        {"CVETPO_C3", QStringLiteral(" - ")},
+        {"TIEMPO_C3", QStringLiteral(" - ")},
+        {"CAUSA6A", QStringLiteral(" - ")},
+        {"DEFCAUSABAS", QStringLiteral("I219 - INFARTO AGUDO DEL MIOCARDIO, SIN OTRA ESPECIFICACION")},
+        {"DEFATENCIO", QStringLiteral("1 - SI")},
+        {"DEFOFICIAL", QStringLiteral(" - ")},
+        {"DEFLIBRONUM", QStringLiteral(" - ")},
+        {"DEFVEREPI", QStringLiteral("SI")},
+        {"DEFVERMAT", QStringLiteral("NO")},
+        {"DEFRECTIFICA", QVariant()},                            // null stays null
+        {"DEFTIPFORM", QStringLiteral("1 - CERTIFICADO ORIGINAL (HOJA BLANCA)")},
+        {"DEFNOMBRE", QStringLiteral("JUAN")},
+    };
+    for (const auto &[col, value] : expected) {
+        const QVariant got = r.value(QLatin1String(col));
+        if (value.isNull()) EXPECT_TRUE(got.isNull()) << col;
+        else EXPECT_EQ(got.toString(), value.toString()) << col;
+    }
+
+    // The other sheet: a code with no catalogue row keeps the code and " - ".
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("2")), &err, &rows));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(row(QStringLiteral("2")).value(QStringLiteral("DEFSEXO")), QStringLiteral("7 - "));
+}
+
+TEST_F(CertificateTest, MissingCatalogueLeavesBareCodes) {
+    db::exec(db::cnBD(), QStringLiteral("DROP TABLE CatSexo"));
+    QString err;
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err)) << err.toStdString();
+    const QVariantMap r = row(QStringLiteral("1"));
+    EXPECT_EQ(r.value(QStringLiteral("DEFSEXO")), QStringLiteral("1"));
+    EXPECT_EQ(r.value(QStringLiteral("DEFEDAD")), QStringLiteral("45 - AÑOS"));
+}
+
+TEST_F(CertificateTest, ImprimirShowsTheCertificateAndDropsTheTable) {
+    report::RecordingPresenter shown;
+    ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("1")),
+                                   CajasCertificado{QStringLiteral(" 120000001 "), QStringLiteral("JUAN"),
+                                                    QStringLiteral("PEREZ"), QStringLiteral("LOPEZ")}))
+        << ui.lastMessage().toStdString();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
+    ASSERT_EQ(shown.shown.size(), 1);
+    const auto &s = shown.shown.first();
+    EXPECT_EQ(s.request.windowTitle, QStringLiteral("Certificado de Defunción:  120000001  - JUAN PEREZ LOPEZ"));
+    EXPECT_EQ(s.request.title, QStringLiteral("CERTIFICADO DE DEFUNCIÓN"));
+    EXPECT_EQ(s.document->rowCount, 1);
+    EXPECT_EQ(s.document->pageCount(), 1);
+    const QString text = s.document->allText();
+    for (const char *piece : {"CERTIFICADO DE DEFUNCIÓN", "FOLIO: | 120000001", "1. Nombre (s) : | JUAN | Paterno : | PEREZ",
+                              "3. SEXO : | 1 - HOMBRE", "Edad : | 45 - AÑOS", "I  a) | INFARTO AGUDO DEL MIOCARDIO | 2 - HORAS | I219 |  -  |  -  |  - ",
+                              "I  b) | HIPERTENSION | 10 -  |  -  |  -  |  -  |  - ", "11.5 Entidad : | 14 - JALISCO", "21. CAUSA BÁSICA : | I219 - INFARTO AGUDO",
+                              "Caso para vigilancia epidemiológica : | SI | Caso de muerte materna : | NO", "Página 1 de 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece << "\n" << text.toStdString();
+
+    // Without the boxes the caption comes from the stored row.
+    ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("2"))));
+    EXPECT_EQ(shown.shown.last().request.windowTitle, QStringLiteral("Certificado de Defunción: 120000001 - OTRA HOJA VERDE"));
+}
+
+TEST_F(CertificateTest, FailuresAreShownAndNothingIsLeftBehind) {
+    report::RecordingPresenter shown;
+    LlaveCertificado gone = llave(QStringLiteral("1"));
+    gone.DEFFECH_DEF = QStringLiteral("03/01/2012");
+    EXPECT_FALSE(imprimeCertificado(gone));
+    EXPECT_EQ(ui.lastMessage(), QStringLiteral("No se encontró el certificado con folio 120000001."));
+
+    // A report that cannot be made (no definition) prints nothing.
+    report::reports().setDefinitionDir(home.file(QStringLiteral("vacio")));
+    EXPECT_FALSE(imprimeCertificado(llave(QStringLiteral("1"))));
+    report::reports().setDefinitionDir(QString());
+    ASSERT_NE(ui.lastBox(), nullptr);
+    EXPECT_EQ(ui.lastBox()->icon, ui::Icon::Critical);
+    EXPECT_TRUE(ui.lastMessage().startsWith(QStringLiteral("No se encontró la definición del reporte rptCertificado")));
+    EXPECT_TRUE(shown.shown.isEmpty());
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
+}
+
+TEST_F(CertificateTest, PdfReadsBackWithItsTextAndPageCount) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    report::RecordingPresenter shown;
+    ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("1"))));
+    ASSERT_EQ(shown.shown.size(), 1);
+    // The work table is gone; the document still writes.
+    const QString pdf = home.file(QStringLiteral("certificado.pdf"));
+    QString err;
+    ASSERT_TRUE(shown.shown.first().document->writePdf(pdf, &err)) << err.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("CERTIFICADO DE DEFUNCIÓN"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("120000001")));
+    EXPECT_TRUE(out.contains(QStringLiteral("45 - AÑOS")));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QStringLiteral("612 x 792"))) << meta.toStdString();  // Letter
+}
