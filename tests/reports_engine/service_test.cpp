@@ -1,0 +1,192 @@
+// The report service: errors reach the user and nothing is shown half; each
+// request carries its own values; selection is bound and limited to the
+// definition's columns; every shipped definition loads and prepares against the
+// schema; previews stand side by side and save PDFs.
+
+#include "report_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include "common/db/schema.h"
+#include "common/ui/scripted_ui.h"
+#include "reports_engine/preview_window.h"
+#include "reports_engine/report_service.h"
+
+using namespace duvo;
+using namespace duvo::test;
+
+namespace {
+
+const QByteArray kCausas = R"({
+  "parameters": {"p1": "text"},
+  "data": {"sql": "SELECT Clave, Descrip, Capitulo FROM C WHERE Clave <> :p1 OR :p1 IS NULL",
+           "orderBy": "Clave", "selectable": ["Descrip", "Capitulo"]},
+  "bands": {"pageHeader": [{"text": "[{param:p1}]"}]},
+  "table": {"columns": [{"caption": "Clave", "field": "Clave"}, {"caption": "Descripción", "field": "Descrip", "w": 40}]}
+})";
+
+class ServiceTest : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        writeDef(QStringLiteral("rptCausas"), kCausas);
+        sql(QStringLiteral("CREATE TABLE C (Clave TEXT, Descrip TEXT, Capitulo TEXT);"
+                           "INSERT INTO C VALUES ('B', 'O''HARA', '01'), ('A', 'SIDA', '01'), ('C', 'TB', '02'),"
+                           " ('D', 'X'' OR ''1''=''1', '03');"));
+        report::reports().setDefinitionDir(defs.path());
+    }
+    void TearDown() override {
+        report::reports().setDefinitionDir(QString());
+        ReportFixture::TearDown();
+    }
+    report::Request request(const QVariantMap &params = {}, const QList<report::Selection> &sel = {}) {
+        report::Request r = req(QStringLiteral("rptCausas"), params);
+        r.connection = QStringLiteral("rpt");
+        r.selection = sel;
+        r.errorTitle = QStringLiteral("Reportes DUVO");
+        return r;
+    }
+    QStringList rowsOf(const report::Document &d) {
+        QStringList out = d.pageText(0);
+        return out.mid(2);  // after the parameter line and the column header
+    }
+    ui::ScriptedUi ui;
+    report::RecordingPresenter shown;
+};
+
+}  // namespace
+
+TEST_F(ServiceTest, ErrorsAreShownAndNothingIsPresented) {
+    struct Case {
+        const char *what;
+        report::Request r;
+        const char *message;
+    };
+    report::Request missing = request();
+    missing.name = QStringLiteral("rptNoExiste");
+    report::Request badName = request();
+    badName.name = QStringLiteral("../rptCausas");
+    report::Request unknownParam = request({{QStringLiteral("p9"), 1}});
+    report::Request badColumn = request({}, {{QStringLiteral("Clave; DROP TABLE C"), {QStringLiteral("A")}}});
+    report::Request notAllowed = request({}, {{QStringLiteral("Clave"), {QStringLiteral("A")}}});
+    writeDef(QStringLiteral("rptRoto"), R"({"data": {"sql": "SELECT * FROM NoHay"}, "bands": {"detail": [{"text": "x"}]}})");
+    report::Request sqlError = request();
+    sqlError.name = QStringLiteral("rptRoto");
+    writeDef(QStringLiteral("rptCampo"), R"({"data": {"sql": "SELECT Clave FROM C"}, "bands": {"detail": [{"field": "NoHay"}]}})");
+    report::Request badField = request();
+    badField.name = QStringLiteral("rptCampo");
+    writeDef(QStringLiteral("rptJson"), "{ no es json");
+    report::Request badJson = request();
+    badJson.name = QStringLiteral("rptJson");
+    const Case cases[] = {
+        {"missing definition", missing, "No se encontró la definición del reporte rptNoExiste"},
+        {"path in the name", badName, "Nombre de reporte inválido"},
+        {"unknown parameter", unknownParam, "El reporte rptCausas no tiene el parámetro p9."},
+        {"column not allowed", notAllowed, "El reporte rptCausas no permite seleccionar por la columna Clave."},
+        {"injected column", badColumn, "no permite seleccionar por la columna"},
+        {"sql error", sqlError, "Error al leer los datos del reporte rptRoto: 1 - no such table: NoHay"},
+        {"unknown field", badField, "usa el campo NoHay, que no está en sus datos"},
+        {"broken file", badJson, "La definición del reporte rptJson no es válida"},
+    };
+    for (const Case &c : cases) {
+        ui.clear();
+        EXPECT_FALSE(report::reports().run(c.r)) << c.what;
+        ASSERT_NE(ui.lastBox(), nullptr) << c.what;
+        EXPECT_TRUE(ui.lastMessage().contains(QString::fromUtf8(c.message))) << c.what << ": " << ui.lastMessage().toStdString();
+        EXPECT_EQ(ui.lastBox()->icon, ui::Icon::Critical);
+        EXPECT_EQ(ui.lastBox()->title, QStringLiteral("Reportes DUVO"));
+    }
+    EXPECT_TRUE(shown.shown.isEmpty());
+    EXPECT_TRUE(db::tableExists(db, QStringLiteral("C")));
+}
+
+TEST_F(ServiceTest, SelectionIsBoundAndRequestsDoNotLeak) {
+    // A value holding quotes is a value, never SQL.
+    ASSERT_TRUE(report::reports().run(request({}, {{QStringLiteral("Descrip"), {QStringLiteral("O'HARA")}}})));
+    EXPECT_EQ(rowsOf(*shown.last()), QStringList{QStringLiteral("B | O'HARA")});
+    ASSERT_TRUE(report::reports().run(request({}, {{QStringLiteral("Descrip"), {QStringLiteral("X' OR '1'='1")}}})));
+    EXPECT_EQ(rowsOf(*shown.last()), QStringList{QStringLiteral("D | X' OR '1'='1")});
+    // IN list, ANDed with a second column (case-insensitive name), ordered by the definition.
+    ASSERT_TRUE(report::reports().run(request({{QStringLiteral("P1"), QStringLiteral("B")}},
+                                              {{QStringLiteral("capitulo"), {QStringLiteral("01"), QStringLiteral("02")}}})));
+    EXPECT_EQ(shown.last()->pageText(0).first(), QStringLiteral("[B]"));
+    EXPECT_EQ(rowsOf(*shown.last()), (QStringList{QStringLiteral("A | SIDA"), QStringLiteral("C | TB")}));
+    // The next request carries nothing of the previous one.
+    ASSERT_TRUE(report::reports().run(request()));
+    EXPECT_EQ(shown.last()->pageText(0).first(), QStringLiteral("[]"));
+    EXPECT_EQ(rowsOf(*shown.last()).size(), 4);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(ServiceTest, DocumentOutlivesItsTable) {
+    ASSERT_TRUE(report::reports().run(request()));
+    db::exec(db, QStringLiteral("DROP TABLE C"));
+    const QString pdf = home.file(QStringLiteral("causas.pdf"));
+    ASSERT_TRUE(shown.last()->writePdf(pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    // A folder that cannot take the file gives a reason.
+    QString err;
+    EXPECT_FALSE(shown.last()->writePdf(home.file(QStringLiteral("no/existe/x.pdf")), &err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+TEST_F(ServiceTest, PreviewsStandSideBySideAndSavePdf) {
+    auto a = render(request());
+    auto b = render(request({}, {{QStringLiteral("Capitulo"), {QStringLiteral("02")}}}));
+    ASSERT_TRUE(a.ok() && b.ok());
+    report::PreviewPresenter preview;
+    report::Request ra = request(), rb = request();
+    ra.windowTitle = QStringLiteral("Uno");
+    rb.windowTitle = QStringLiteral("Dos");
+    preview.present(a.document, ra);
+    preview.present(b.document, rb);
+    QList<report::PreviewWindow *> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<report::PreviewWindow *>(w); p && p->isVisible()) open.append(p);
+    ASSERT_EQ(open.size(), 2);
+    QStringList titles = {open[0]->windowTitle(), open[1]->windowTitle()};
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Dos"), QStringLiteral("Uno")}));
+    EXPECT_FALSE(open[0]->isModal());
+
+    const QString pdf = home.file(QStringLiteral("vista"));
+    ui.files.enqueue(pdf);
+    EXPECT_TRUE(open[0]->savePdf());
+    EXPECT_TRUE(QFile::exists(pdf + QStringLiteral(".pdf")));
+    ui.files.enqueue(QString());  // cancelled
+    EXPECT_FALSE(open[0]->savePdf());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    for (auto *p : open) p->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every shipped definition loads and its data query prepares against the schema
+// (plus the work tables the features build before they print).
+TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
+    TempHome home;
+    QSqlDatabase db = openScratch(home.file(QStringLiteral("schema.db")), QStringLiteral("lint"));
+    QSqlError e;
+    ASSERT_TRUE(db::applySchema(db, &e)) << db::errorText(e).toStdString();
+    // Work tables, with the structure their builders give them.
+    const char *workTables[] = {
+        "CREATE TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE 0",
+    };
+    for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
+
+    const report::DefinitionSource source;
+    const QStringList names = source.names();
+    EXPECT_TRUE(names.contains(QStringLiteral("rptCertificado")));
+    for (const QString &n : names) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_TRUE(n.startsWith(QStringLiteral("rpt")));
+        QString err;
+        auto def = source.load(n, &err);
+        ASSERT_TRUE(def) << err.toStdString();
+        EXPECT_TRUE(report::Engine::prepare(*def, db, &err)) << err.toStdString();
+    }
+    db = QSqlDatabase();
+    db::closeConnection(QStringLiteral("lint"));
+}
