@@ -76,32 +76,36 @@ TEST(Schema, ExistingTemplateIsNeverReplacedEvenWhenDamaged) {
 
 TEST(Schema, ApplyingTwiceKeepsRowsAndKeysCompareWithoutCase) {
     test::TempHome home;
-    QSqlDatabase d = test::openScratch(home.file("s.db"), "s");
-    QSqlError e;
-    ASSERT_TRUE(db::applySchema(d, &e)) << db::errorText(e).toStdString();
-    ASSERT_TRUE(db::exec(d, "INSERT INTO CATCLUES (CLUES, NOM_UNI) VALUES ('dfssa000001', 'X')",
-                         {}, &e));
-    ASSERT_TRUE(db::applySchema(d, &e)) << db::errorText(e).toStdString();
-    EXPECT_EQ(db::scalar(d, "SELECT NOM_UNI FROM CATCLUES WHERE CLUES = ?", {"DFSSA000001"})
-                  .toString(),
-              "X");
-    EXPECT_FALSE(db::exec(d, "INSERT INTO CATCLUES (CLUES) VALUES ('DFSSA000001')", {}, &e));
-    EXPECT_TRUE(db::isUniqueViolation(e));
+    {
+        QSqlDatabase d = test::openScratch(home.file("s.db"), "s");
+        QSqlError e;
+        ASSERT_TRUE(db::applySchema(d, &e)) << db::errorText(e).toStdString();
+        ASSERT_TRUE(db::exec(d, "INSERT INTO CATCLUES (CLUES, NOM_UNI) VALUES ('dfssa000001', 'X')",
+                             {}, &e));
+        ASSERT_TRUE(db::applySchema(d, &e)) << db::errorText(e).toStdString();
+        EXPECT_EQ(db::scalar(d, "SELECT NOM_UNI FROM CATCLUES WHERE CLUES = ?", {"DFSSA000001"})
+                      .toString(),
+                  "X");
+        EXPECT_FALSE(db::exec(d, "INSERT INTO CATCLUES (CLUES) VALUES ('DFSSA000001')", {}, &e));
+        EXPECT_TRUE(db::isUniqueViolation(e));
+    }
     db::closeConnection("s");
 }
 
 TEST(Schema, DeathCertificateKeyHasTenColumns) {
     test::TempHome home;
-    QSqlDatabase d = test::openScratch(home.file("k.db"), "k");
-    QSqlError e;
-    ASSERT_TRUE(db::applySchema(d, &e));
-    const QString ins =
-        "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, "
-        "DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, "
-        "DEFTIPFORM) VALUES ('09','120000001','01/02/2012','1','01','09','03','','',?)";
-    ASSERT_TRUE(db::exec(d, ins, {"1"}, &e)) << db::errorText(e).toStdString();
-    EXPECT_TRUE(db::exec(d, ins, {"2"}, &e));    // another sheet of the same folio
-    EXPECT_FALSE(db::exec(d, ins, {"1"}, &e));   // all ten equal: duplicate
-    EXPECT_TRUE(db::isUniqueViolation(e));
+    {
+        QSqlDatabase d = test::openScratch(home.file("k.db"), "k");
+        QSqlError e;
+        ASSERT_TRUE(db::applySchema(d, &e));
+        const QString ins =
+            "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, "
+            "DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, "
+            "DEFTIPFORM) VALUES ('09','120000001','01/02/2012','1','01','09','03','','',?)";
+        ASSERT_TRUE(db::exec(d, ins, {"1"}, &e)) << db::errorText(e).toStdString();
+        EXPECT_TRUE(db::exec(d, ins, {"2"}, &e));    // another sheet of the same folio
+        EXPECT_FALSE(db::exec(d, ins, {"1"}, &e));   // all ten equal: duplicate
+        EXPECT_TRUE(db::isUniqueViolation(e));
+    }
     db::closeConnection("k");
 }
