@@ -275,6 +275,13 @@ bool PickerDialog::boxKey(int index, QKeyEvent *e) {
             ui::ui().beep();
         return true;
     }
+    // Control-key combinations (Ctrl+V among them) are refused like any
+    // character outside the box's alphabet.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
+        ui::ui().beep();
+        return true;
+    }
     const QString t = e->text();
     if (t.isEmpty()) return false;            // movement keys, Delete, Tab
     const QChar c = t.at(0);

@@ -63,7 +63,13 @@ bool PickerModel::clearSearch(QSqlError *err) { return run(QString(), {}, err); 
 QString PickerModel::columnOf(const SearchBox &box) const {
     if (spec_.source.wrap) {
         if (box.column.isEmpty()) return names_.value(0);
-        if (!names_.contains(box.column, Qt::CaseInsensitive)) return names_.value(1);
+        if (!names_.contains(box.column, Qt::CaseInsensitive)) {
+            // A statement without `Descrip`: a description column of another
+            // spelling (Descripcion), else the second column.
+            for (const QString &n : names_)
+                if (n.startsWith(box.column, Qt::CaseInsensitive)) return n;
+            return names_.value(1);
+        }
     }
     return box.column;
 }
