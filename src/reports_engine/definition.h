@@ -3,11 +3,34 @@
 // JSON files named after the report ("rptCertificado.json") in the program's
 // Reportes folder, read at run time, or built in code (Definition::tabular).
 //
-// Units are millimetres. Texts are templates with placeholders:
+// File keys (units are millimetres; unknown keys are refused):
+//   "extends": "rptBase"           copies another definition, top-level keys override
+//   "page": {"size": "Letter|Legal|A4", "orientation": "portrait|landscape",
+//            "margins": [left, top, right, bottom] or one number}
+//   "font": {"family": "DejaVu Sans", "pt": 8, "bold", "italic", "color"}
+//   "parameters": {"Name": "text|int|number"}   the only names a request may pass
+//   "data": {"sql": "SELECT ... :Name ...", "orderBy": "...", "selectable": ["Col"]}
+//           :Name placeholders are bound; a selection wraps the query as
+//           SELECT * FROM (sql) WHERE Col IN (?,..) [ORDER BY orderBy]
+//   "groups": [{"field": "Col", "header": bands, "footer": bands, "newPage": false}]
+//   "bands": {"reportHeader", "pageHeader", "columnHeader", "detail",
+//             "reportFooter", "pageFooter"}: each one band, a list of bands, or a
+//             list of elements; a band is {"elements": [...], "height",
+//             "newPageBefore", "newPageAfter"}
+//   "table": {"columns": [{"caption", "field", "w" (weight), "align", "format",
+//             "wrap", "total": "sum|count"}], "repeatHeader": true,
+//             "totalsLabel": "Total", "header": {style}} makes the column header
+//             (repeated on every page), the detail line and the totals line.
+// Elements: {"text": template} | {"field": "Col", "format"} | {"line": true} |
+//   {"box": true}, with x, y, w ("50%" of the width allowed), h, pt, bold, italic,
+//   color, family, align (left|center|right), wrap, lineWidth. A wrapped text
+//   grows downwards and pushes down the elements below it.
+// Templates:
 //   {title} {window} {page} {pages} {today}
 //   {param:Name|fmt} {field:Column|fmt} {agg:sum:Column|fmt} {agg:count}
 // where fmt is "int" (1,234,567), "dec2" (1,234.50) or nothing (as stored).
-// A null value prints blank. "{{" prints a brace.
+// A null value prints blank. "{{" prints a brace. Aggregates cover the group in
+// a group footer and every row elsewhere.
 
 #include <QColor>
 #include <QHash>
