@@ -480,6 +480,8 @@ void mdiPrincipal::closeEvent(QCloseEvent *e) {
             e->ignore();
             return;
         }
+        // Gone now, not later: its recordsets must not outlive the connection.
+        delete sub;
     }
     db::closeCnBD();
     e->accept();

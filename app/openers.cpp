@@ -1,0 +1,37 @@
+#include "openers.h"
+
+#include "common/ui/about_window.h"
+#include "death_capture/capture_opener.h"
+#include "startup/main_window.h"
+#include "startup/user_admin_window.h"
+
+namespace duvo::app {
+
+void registerOpeners(startup::mdiPrincipal &w) {
+    startup::mdiPrincipal *win = &w;
+
+    // Captura
+    w.setHandler(QStringLiteral("mnuCap(0)"),
+                 [win] { capture::prAbreCapturaCertDef(win->mdiArea()); });
+    // Whoever opens the capture window, the fetal window goes first.
+    capture::alAbrirCapturaCertDef() = [win] {
+        win->cierraHija(QStringLiteral("frmCapCerDefFetal"));
+    };
+
+    // Herramientas
+    w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
+
+    // Ayuda
+    w.setHandler(QStringLiteral("mnuAyuda(2)"), [win] {
+        ui::frmAcercade about(win);
+        about.exec();
+    });
+}
+
+startup::StartupHooks programHooks() {
+    startup::StartupHooks h;
+    h.prepareWindow = [](startup::mdiPrincipal &w) { registerOpeners(w); };
+    return h;
+}
+
+}  // namespace duvo::app
