@@ -1,48 +1,24 @@
 #include "death_record/lookups.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include "common/db/database.h"
-#include "common/ui/ui.h"
+#include "catalog_lookup/lookups.h"
 
 namespace duvo::death_record {
 
 namespace {
 
-const QString &cveInexistente() {
-    static const QString t = QStringLiteral("CVE INEXISTENTE");
-    return t;
-}
-
-// Text of `column` in the first row of the query; notFound without rows.
+// Text of `column` in the first row of the query on the shared connection;
+// notFound without rows, the empty text for a null value.
 QString primerTexto(const QString &sql, const QVariantList &values, const QString &column,
                     const QString &notFound, QSqlError *err) {
-    if (err) *err = QSqlError();
-    QSqlQuery q(db::cnBD());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values) q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        if (err)
-            *err = q.lastError();
-        else
-            ui::ui().msgBox(db::errorText(q.lastError()), ui::Icon::Critical, ui::Buttons::OK,
-                            QStringLiteral("Certificados de Defunción"));
-        return QLatin1String("");
-    }
-    if (!q.next()) return notFound;
-    const int i = q.record().indexOf(column);
-    const QVariant v = q.value(i < 0 ? 0 : i);
-    return v.isNull() ? QLatin1String("") : v.toString();
+    const QString t = catalog::firstValue(db::cnBD(), sql, values, column, err);
+    if (t.isNull()) return QLatin1String("");
+    return t == catalog::cveInexistente() ? notFound : t;
 }
 
 QString clave(const char *sql, const QString &key, const char *column, QSqlError *err) {
     return primerTexto(QString::fromLatin1(sql), {key.isNull() ? QLatin1String("") : key},
-                       QString::fromLatin1(column), cveInexistente(), err);
+                       QString::fromLatin1(column), catalog::cveInexistente(), err);
 }
 
 }  // namespace

@@ -96,8 +96,14 @@ const Columnas &columnas() {
             else
                 c.contenido.push_back(&f);
         }
+        // Rows written elsewhere may hold a null where the key has an empty
+        // text (an unset municipality or CLUES): both are the same key here. The
+        // folio, never null, finds the row through its index.
         QStringList where;
-        for (const QString &k : columnasLlave()) where << k + QStringLiteral(" = ?");
+        for (const QString &k : columnasLlave())
+            where << (k == QLatin1String("DEFFOLIO")
+                          ? k + QStringLiteral(" = ?")
+                          : QStringLiteral("COALESCE(") + k + QStringLiteral(", '') = ? COLLATE NOCASE"));
         c.whereLlave = QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
         QStringList ins = {QStringLiteral("CEDOCAPT"), QStringLiteral("DEFFOLIO"),

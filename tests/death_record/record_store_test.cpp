@@ -150,7 +150,7 @@ TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
                                             "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
                                             "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFHORA, DEFFECH_CER, "
                                             "DEFVEREPI) VALUES ('09','240000500','99/99/9999','1','01','09','05',"
-                                            "'','','2','99:99','5/3/2025','2')")));
+                                            "NULL,NULL,'2','99:99','5/3/2025','2')")));
     const RegistroCertDef r = registroDesdeRecord(fila(QStringLiteral("240000500")));
     EXPECT_EQ(r.mskDatos[0], "__/__/____");
     EXPECT_EQ(r.mskDatos[1], "99/99/9999");
@@ -162,6 +162,7 @@ TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
     EXPECT_FALSE(r.chkOpcion[2]);
     EXPECT_FALSE(r.chkOpcion[4]);
     EXPECT_EQ(r.tipoHojaReg, "2");
+    EXPECT_EQ(r.llave.DEFMPOCAPT, "");  // a null key column is the empty text of the key
 
     // Saved back without touching the dates: their mask texts are stored, not nulls.
     RegistroCertDef cambiado = r;
@@ -175,6 +176,9 @@ TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
     EXPECT_EQ(row.value("DEFEDAD").toInt(), 0);  // empty number box: 0, as the insert stores it
     EXPECT_FALSE(isNullCol(row, "DEFEDAD"));
     EXPECT_EQ(col(row, "DEFNOMBRE"), "PEDRO");
+    RegistroCertDef otra;
+    ASSERT_TRUE(cargaCertDef(db, r.llave, &otra));
+    EXPECT_EQ(otra.txtdatos[1], "PEDRO");
 }
 
 class RecordDbEdit : public RecordDb {
