@@ -9,6 +9,7 @@
 #include "common/db/database.h"
 #include "common/ui/ui.h"
 #include "death_capture/capture_window.h"
+#include "reports_engine/print_certificate.h"
 
 namespace duvo::capture {
 
@@ -53,6 +54,14 @@ void prAbreCapturaCertDef(QMdiArea *area) {
     ui::Hourglass busy;
     ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
     if (auto &before = alAbrirCapturaCertDef()) before();
+
+    // Imprimir prints the certificate on display by its stored key.
+    if (!frmCapCerDef::imprimeCertificado()) {
+        frmCapCerDef::imprimeCertificado() = [](frmCapCerDef &f) {
+            imprimeCertificado(f.llaveMostrada(),
+                               CajasCertificado{f.txt(0), f.txt(1), f.txt(2), f.txt(3)});
+        };
+    }
 
     frmCapCerDef *frm = instance().data();
     QMdiSubWindow *sub = nullptr;

@@ -357,6 +357,7 @@ void frmCapCerDef::LimpiaDatos_CertDef() {
     chkOpcion[5]->setEnabled(false);
     chkOpcion[6]->setEnabled(false);
     certificadoMostrado_ = false;
+    llave_ = LlaveCertificado();
 }
 
 void frmCapCerDef::prMuestraCertDef() {
@@ -382,6 +383,12 @@ void frmCapCerDef::prMuestraCertDef() {
     }
 
     LimpiaDatos_CertDef();
+    {
+        auto key = [&row](const char *c) { return row.value(QLatin1String(c)).toString(); };
+        llave_ = {key("CEDOCAPT"), key("DEFFOLIO"), key("DEFFECH_DEF"), key("DEFEDOCAPT_CRE"),
+                  key("DEFJURCAPT_CRE"), key("DEFINSTCAPT_CRE"), key("DEFCLUESCAPT_CRE"),
+                  key("DEFMPOCAPT_CRE"), key("DEFNIVCAPT_CRE"), key("DEFTIPFORM")};
+    }
     bCargando_ = true;
     for (const DisplayValue &v : cert->values) {
         const FieldDef &f = *v.field;
@@ -536,7 +543,7 @@ void frmCapCerDef::cmdMenu_Click(int index) {
         if (auto &open = abreBusqueda()) open(*this);
         return;
     case 10:
-        if (editando) return;
+        if (editando || !certificadoMostrado_) return;
         if (auto &print = imprimeCertificado()) print(*this);
         return;
     case 11: {

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+#include "common/session.h"
 #include "death_capture/cert_browser.h"
 
 class QCheckBox;
@@ -65,6 +66,8 @@ public:
     bool cargando() const { return bCargando_; }
     // A certificate is on display, read and shown whole.
     bool hayCertificado() const { return certificadoMostrado_; }
+    // The stored key of the certificate on display (empty when none is shown).
+    const LlaveCertificado &llaveMostrada() const { return llave_; }
 
     // ---- record operations ----
     // Shows the browse set's current certificate (nothing when it stands on no row).
@@ -131,6 +134,7 @@ private:
 
     bool bCargando_ = false;
     bool certificadoMostrado_ = false;
+    LlaveCertificado llave_;
     QScrollArea *scroll_ = nullptr;
 };
 

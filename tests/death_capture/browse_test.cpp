@@ -56,7 +56,9 @@ TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColo
     EXPECT_TRUE(f->txtdatos[0]->isReadOnly());
     EXPECT_TRUE(f->txtdatos[109]->isReadOnly());
     EXPECT_EQ(area.activeSubWindow()->widget(), f);
-    EXPECT_EQ(f->cmdMenu[10]->isEnabled(), false);  // no printer yet
+    EXPECT_TRUE(f->cmdMenu[10]->isEnabled());
+    EXPECT_EQ(f->llaveMostrada().DEFFOLIO, "120000001");
+    EXPECT_EQ(f->llaveMostrada().DEFTIPFORM, "1");
     EXPECT_TRUE(sui.messages().isEmpty());
 
     f->cmdMenu_Click(2);

@@ -1,0 +1,82 @@
+// Opening the capture window over a year of national data and moving on it.
+//
+//   bench_capture [--rows N] [--db path] [benchmark options]
+//
+// The database (default: a file in the system's temporary folder named by the
+// row count) is built by gen_data the first time and reused afterwards.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "common/db/database.h"
+#include "common/session.h"
+#include "common/ui/application.h"
+#include "death_capture/capture_opener.h"
+#include "death_capture/capture_window.h"
+
+using namespace duvo;
+
+namespace {
+long long gRows = 1000000;
+QString gPath;
+
+capture::frmCapCerDef &window() {
+    static capture::frmCapCerDef *w = new capture::frmCapCerDef;
+    return *w;
+}
+
+void BM_OpenBrowseSet(benchmark::State &state) {
+    capture::frmCapCerDef &w = window();
+    for (auto _ : state) {
+        capture::prAbreRsCertDef(w, QStringLiteral("Select * From DEFUNCIONES"));
+        w.Actualiza_Ubicacion();
+    }
+    state.counters["rows"] = w.rsCertDef.RecordCount();
+}
+BENCHMARK(BM_OpenBrowseSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NextCertificate(benchmark::State &state) {
+    capture::frmCapCerDef &w = window();
+    capture::prAbreRsCertDef(w, {});
+    w.rsCertDef.setAbsolutePosition(w.rsCertDef.RecordCount() / 2);
+    for (auto _ : state) w.cmdMenu_Click(2);
+}
+BENCHMARK(BM_NextCertificate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rows" && i + 1 < argc) gRows = std::atoll(argv[++i]);
+        else if (a == "--db" && i + 1 < argc) gPath = QString::fromLocal8Bit(argv[++i]);
+        else rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    ui::Application app(n, rest.data());
+    if (gPath.isEmpty())
+        gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(gRows));
+    if (!QFileInfo::exists(gPath)) {
+        const int rc = QProcess::execute(QStringLiteral(GEN_DATA_EXE),
+                                         {gPath, QString::number(gRows), QStringLiteral("0")});
+        if (rc != 0) {
+            fprintf(stderr, "gen_data failed (%d)\n", rc);
+            return 1;
+        }
+    }
+    QString err;
+    if (!db::openCnBD(gPath, &err)) {
+        fprintf(stderr, "%s\n", qPrintable(err));
+        return 1;
+    }
+    session().iPerfilAcceso = 0;
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
