@@ -1,0 +1,35 @@
+#include "search_queries/sheet_type_dialog_scripted.h"
+
+#include "common/session.h"
+#include "common/ui/ui.h"
+
+namespace duvo::search {
+
+ScriptedSheetTypeOpener::ScriptedSheetTypeOpener() : previous_(&sheetTypeOpener()) {
+    setSheetTypeOpener(this);
+}
+
+ScriptedSheetTypeOpener::~ScriptedSheetTypeOpener() {
+    if (&sheetTypeOpener() == this) setSheetTypeOpener(nullptr);
+    // Put back a scripted opener that was installed before this one.
+    if (previous_ && dynamic_cast<ScriptedSheetTypeOpener *>(previous_))
+        setSheetTypeOpener(previous_);
+}
+
+SheetTypeResult ScriptedSheetTypeOpener::open(const SheetTypeRequest &request) {
+    requests << request;
+    if (onOpen) onOpen(request);
+    Session &s = session();
+    s.sTipoHojaSel = QStringLiteral("0");
+    SheetTypeResult r;
+    const SheetTypeAnswer a = answers.isEmpty() ? SheetTypeAnswer::cancel() : answers.dequeue();
+    if (a.kind == SheetTypeAnswer::Cancel) return r;
+    const SheetTypeDecision d = sheetTypeRule(request.mode, request.sTipoHojaReg, a.sheet);
+    if (!d.message.isEmpty()) ui::ui().message(d.message, ui::Icon::Information);
+    r.outcome = d.outcome;
+    if (d.outcome == SheetTypeOutcome::Apply) s.sTipoHojaSel = a.sheet.trimmed();
+    r.sTipoHojaSel = s.sTipoHojaSel;
+    return r;
+}
+
+}  // namespace duvo::search
