@@ -392,6 +392,44 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     return ok;
 }
 
+ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
+                              const ContextoCaptura &c) {
+    const QString titulo = QStringLiteral("Certificado de Defunción");
+    if (c.soloConsulta)
+        return falla(FallaGrabado::SoloConsulta,
+                     QStringLiteral("El usuario actual sólo tiene permiso de consulta; "
+                                    "no puede borrar certificados."),
+                     titulo);
+    QVariantList log;
+    log << texto(llave.DEFFOLIO) << texto(c.usuario5) << c.hoyTexto();
+    for (const QString &s : lugarValores(c)) log << texto(s);
+    QVariantList where;
+    for (const QString &v : valoresLlave(llave)) where << texto(v);
+
+    db::Transaction tx(db);
+    if (!tx.ok()) return fallaBD(tx.error(), titulo);
+    QSqlError e;
+    if (!db::exec(db,
+                  QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados (DEFFOLIO, DEFUSU_MOD, "
+                                 "DEFFEC_MOD, DEFNIVCAPT, DEFINSTCAPT, DEFEDOCAPT, DEFJURCAPT, "
+                                 "DEFMPOCAPT, DEFCLUESCAPT) VALUES (?,?,?,?,?,?,?,?,?)"),
+                  log, &e))
+        return fallaBD(e, titulo);
+    switch (ejecutaUna(db, QStringLiteral("DELETE FROM DEFUNCIONES") + columnas().whereLlave, where, &e)) {
+    case Paso::Ok: break;
+    case Paso::Error: return fallaBD(e, titulo);
+    case Paso::SinFila:
+        return falla(FallaGrabado::RegistroNoHallado,
+                     QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "
+                                    "sido borrado o cambiado por otro proceso. No se borró nada."),
+                     titulo);
+    }
+    if (!tx.commit(&e)) return fallaBD(e, titulo);
+    ResultadoGrabado ok;
+    ok.ok = true;
+    return ok;
+}
+
 void muestraFalla(const ResultadoGrabado &res) {
     if (res.ok) return;
     ui::ui().msgBox(res.mensaje, ui::Icon::Critical, ui::Buttons::OK, res.titulo);

@@ -78,6 +78,13 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
 ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
                               const LlaveCertificado &original, const ContextoCaptura &ctx);
 
+// Deletes the stored certificate with that key and writes its row of
+// DEFUNCIONESBorradosCancelados (folio, user, today, capture place), all in one
+// transaction. Only that certificate goes: others sharing its folio stay.
+// RegistroNoHallado when no stored row has the key; nothing is written then.
+ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
+                              const ContextoCaptura &ctx);
+
 // The capture window's entry points: save on the shared connection with the
 // session's context, show the failure in a critical box (hourglass meanwhile)
 // and answer whether it was stored. The update finds its row by

@@ -1,0 +1,65 @@
+// Deleting a certificate with its deletion-log row.
+#include "record_fixture.h"
+
+namespace duvo::death_record::test {
+
+namespace {
+LlaveCertificado llaveDe(RecordDb &t, const QString &folio, const QString &fecha) {
+    const QSqlRecord row = t.fila(folio, fecha);
+    return llaveDesde([&](const QString &k) { return row.value(k); });
+}
+}  // namespace
+
+TEST_F(RecordDb, DeleteRemovesOnlyTheCertificateShownAndLogsItOnce) {
+    // Two certificates share the folio (another date of death): only one goes.
+    ASSERT_TRUE(grabaAlta(db, completo(), ctx()).ok);
+    RegistroCertDef otra = completo();
+    otra.mskDatos[1] = QStringLiteral("04/03/2025");
+    ASSERT_TRUE(grabaAlta(db, otra, ctx()).ok);
+    ASSERT_EQ(cuenta("DEFUNCIONES"), 2);
+
+    const ResultadoGrabado res = borraCertDef(db, llaveDe(*this, "240000123", "05/03/2025"), ctx());
+    ASSERT_TRUE(res.ok) << s(res.mensaje);
+    EXPECT_EQ(cuenta("DEFUNCIONES"), 1);
+    EXPECT_FALSE(fila("240000123", "04/03/2025").isEmpty());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT DEFFOLIO, DEFUSU_MOD, DEFFEC_MOD, DEFNIVCAPT, DEFINSTCAPT, DEFEDOCAPT, "
+                       "DEFJURCAPT, DEFMPOCAPT, DEFCLUESCAPT FROM DEFUNCIONESBorradosCancelados"));
+    ASSERT_TRUE(q.next());
+    const QStringList expected = {"240000123", "ana  ", "10/03/2025", "2", "01", "09", "05", "", "DFSSA001234"};
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(q.value(i).toString(), expected.at(i)) << i;
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(RecordDb, DeleteThatFindsNothingOrFailsWritesNothing) {
+    ASSERT_TRUE(grabaAlta(db, completo(), ctx()).ok);
+    const LlaveCertificado llave = llaveDe(*this, "240000123", "05/03/2025");
+
+    // A key no row has: refused, no log row.
+    LlaveCertificado otra = llave;
+    otra.DEFTIPFORM = "2";
+    ResultadoGrabado res = borraCertDef(db, otra, ctx());
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(res.falla, FallaGrabado::RegistroNoHallado);
+    EXPECT_EQ(cuenta("DEFUNCIONESBorradosCancelados"), 0);
+
+    // The delete itself fails after the log row: the log row goes too.
+    ASSERT_TRUE(db::exec(db, "CREATE TRIGGER falla BEFORE DELETE ON DEFUNCIONES "
+                             "BEGIN SELECT RAISE(ABORT, 'no se puede'); END"));
+    res = borraCertDef(db, llave, ctx());
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(res.falla, FallaGrabado::ErrorBaseDatos);
+    EXPECT_TRUE(res.mensaje.contains("no se puede"));
+    EXPECT_EQ(cuenta("DEFUNCIONES"), 1);
+    EXPECT_EQ(cuenta("DEFUNCIONESBorradosCancelados"), 0);
+
+    // A read-only user deletes nothing.
+    ASSERT_TRUE(db::exec(db, "DROP TRIGGER falla"));
+    ContextoCaptura c = ctx();
+    c.soloConsulta = true;
+    res = borraCertDef(db, llave, c);
+    EXPECT_EQ(res.falla, FallaGrabado::SoloConsulta);
+    EXPECT_EQ(cuenta("DEFUNCIONES"), 1);
+}
+
+}  // namespace duvo::death_record::test
