@@ -133,7 +133,7 @@ bool PickerDialog::load(QSqlError *err) {
             first = txtDatos.value(b.index);
             break;
         }
-    if (spec_.digitJump || !first)
+    if ((spec_.digitJump && !spec_.searchFocusAtOpen) || !first)
         dbgSeleccion->setFocus();
     else
         first->setFocus();

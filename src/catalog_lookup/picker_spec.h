@@ -112,6 +112,7 @@ struct PickerSpec {
     bool escInGrid = true;       // Esc in the grid closes (Enter there always chooses)
     bool escInBoxes = true;      // Esc in a search box closes (else refused with a beep)
     bool digitJump = false;      // a digit typed in the grid jumps to the first key with it
+    bool searchFocusAtOpen = false; // open in the first search box even when digitJump is set
     bool tabWhenFull = false;    // a search box filled to its maximum moves the focus on
     bool searchFrameBelow = false;
     bool closeBox = false;

@@ -1,0 +1,208 @@
+#include "startup/apply_params.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include "common/db/database.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/ui/ui.h"
+#include "common/working_db.h"
+#include "startup/main_window.h"
+
+namespace duvo::startup {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Parámetros de Inicio");
+const QString kGrupo = QStringLiteral("ParamInicio");
+
+// What the session held before the parameters were applied, so that a declined
+// or failed application can put everything back.
+struct Anterior {
+    QString ano, fecha, estado, jur, lugar, clues, mpo;
+    int perfil = 0;
+    QString nombreBD, rutaDatos, rutaBD;
+    QString baseAbierta;  // file cnBD was open on ("" when it was closed)
+
+    static Anterior toma() {
+        const Session &s = session();
+        Anterior a;
+        a.ano = s.sAnoActual;
+        a.fecha = s.sFechaCierre;
+        a.estado = s.sEstadoActual;
+        a.jur = s.sJurActual;
+        a.lugar = s.sLugarCaptura;
+        a.clues = s.sCluesCaptura;
+        a.mpo = s.sMpoCaptura;
+        a.perfil = s.iPerfilAcceso;
+        a.nombreBD = s.sNombreBD;
+        a.rutaDatos = s.sRutaDatos;
+        a.rutaBD = s.sRutaBD;
+        if (db::cnBDOpen()) a.baseAbierta = db::cnBD().databaseName();
+        return a;
+    }
+
+    // Puts the session back and reopens the previous database. False (after
+    // showing why) when that database cannot be opened again.
+    bool restaura() const {
+        Session &s = session();
+        s.sAnoActual = ano;
+        s.sFechaCierre = fecha;
+        s.sEstadoActual = estado;
+        s.sJurActual = jur;
+        s.sLugarCaptura = lugar;
+        s.sCluesCaptura = clues;
+        s.sMpoCaptura = mpo;
+        s.iPerfilAcceso = perfil;
+        s.sNombreBD = nombreBD;
+        s.sRutaDatos = rutaDatos;
+        s.sRutaBD = rutaBD;
+        if (baseAbierta.isEmpty()) return true;
+        if (db::cnBDOpen() && db::cnBD().databaseName() == baseAbierta) return true;
+        db::closeCnBD();
+        QString e;
+        if (db::openCnBD(baseAbierta, &e)) return true;
+        ui::ui().message(QStringLiteral("No se pudo abrir de nuevo la base de datos anterior: ") + e,
+                         ui::Icon::Critical, kTitulo);
+        return false;
+    }
+};
+
+}  // namespace
+
+const QStringList &clavesParamInicio() {
+    static const QStringList k{
+        QStringLiteral("AnoActual"),     QStringLiteral("FechaCierre"),
+        QStringLiteral("Perfil_Acceso"), QStringLiteral("Lugar_Captura"),
+        QStringLiteral("EstadoActual"),  QStringLiteral("JurActual"),
+        QStringLiteral("Mpo_Captura"),   QStringLiteral("Clues_Captura")};
+    return k;
+}
+
+ParametrosInicio leeParamInicioGuardados() {
+    QSettings st;
+    st.beginGroup(kGrupo);
+    auto lee = [&](const char *key) { return st.value(QLatin1String(key)).toString(); };
+    ParametrosInicio p;
+    p.ano = lee("AnoActual");
+    p.fechaCierre = lee("FechaCierre");
+    p.perfil = lee("Perfil_Acceso");
+    p.lugar = lee("Lugar_Captura");
+    p.estado = lee("EstadoActual");
+    p.jur = lee("JurActual");
+    p.mpo = lee("Mpo_Captura");
+    p.clues = lee("Clues_Captura");
+    return p;
+}
+
+void guardaParamInicio(const ParametrosInicio &p) {
+    QSettings st;
+    st.beginGroup(kGrupo);
+    const QStringList values{p.ano, p.fechaCierre, p.perfil, p.lugar,
+                             p.estado, p.jur, p.mpo, p.clues};
+    const QStringList &keys = clavesParamInicio();
+    for (int i = 0; i < keys.size(); ++i) st.setValue(keys.at(i), values.at(i));
+    st.endGroup();
+    st.sync();
+}
+
+QString formatoCeros(const QString &text, int width) {
+    if (text.isEmpty()) return text;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return text;
+    // As a number: leading zeros beyond the width go ("007" with width 2 is "07").
+    QString digits = text;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const AplicaHooks &hooks) {
+    const Anterior anterior = Anterior::toma();
+    Session &s = session();
+
+    // 1. and 2. The state as two digits, then the eight values.
+    ParametrosInicio p = entrada;
+    p.estado = formatoCeros(p.estado, 2);
+    s.sAnoActual = p.ano;
+    s.sFechaCierre = p.fechaCierre;
+    bool numero = false;
+    const int perfil = p.perfil.trimmed().toInt(&numero);
+    s.iPerfilAcceso = numero ? perfil : -1;
+    s.sLugarCaptura = p.lugar;
+    s.sEstadoActual = p.estado;
+    s.sJurActual = p.jur;
+    s.sMpoCaptura = p.mpo;
+    s.sCluesCaptura = p.clues;
+
+    // 3. The working database's name. Parameters that name no file (an unknown
+    //    profile, a part out of its alphabet) stop here, before anything closes.
+    prArmaNombreBD();
+    if (s.sNombreBD.isEmpty()) {
+        QString why;
+        armaNombreBD({s.sAnoActual, s.sEstadoActual, s.iPerfilAcceso, s.sLugarCaptura,
+                      s.sJurActual, s.sCluesCaptura, s.sMpoCaptura},
+                     &why);
+        anterior.restaura();
+        ui::ui().message(
+            QStringLiteral("Los parámetros de inicio no forman un nombre de base de datos válido") +
+                (why.isEmpty() ? QString() : QStringLiteral(": ") + why),
+            ui::Icon::Critical, kTitulo);
+        return ResultadoAplica::Fallido;
+    }
+
+    // 4. The shared connection on the working database.
+    s.sRutaDatos = paths::datosDir();
+    s.sRutaBD = s.sRutaDatos + s.sNombreBD;
+    const QString ruta = s.sRutaBD;
+    bool preguntado = false;
+    for (;;) {
+        db::closeCnBD();
+        QString e;
+        if (db::openCnBD(ruta, &e)) break;
+        if (db::sniff(ruta) != db::FileKind::Missing) {
+            // The file is there but cannot be used: it is never replaced.
+            anterior.restaura();
+            ui::ui().message(e, ui::Icon::Critical, kTitulo);
+            return ResultadoAplica::Fallido;
+        }
+        if (preguntado) {
+            anterior.restaura();
+            ui::ui().message(e, ui::Icon::Critical, kTitulo);
+            return ResultadoAplica::Fallido;
+        }
+        preguntado = true;
+        const bool crear =
+            ui::ui().msgBox(QStringLiteral("No se pudo abrir la Base de Datos, por favor verifique "
+                                           "sus datos\r\r¿Desea crear la Base de Datos vacía?"),
+                            ui::Icon::Critical, ui::Buttons::YesNo, kTitulo) == ui::Answer::Yes;
+        if (!crear) {
+            anterior.restaura();
+            return ResultadoAplica::SinCrear;
+        }
+        // prCopiaBaseDatos shows its own failure.
+        if (!prCopiaBaseDatos(s.sNombreBD, s.iPerfilAcceso)) {
+            anterior.restaura();
+            return ResultadoAplica::Fallido;
+        }
+        s.bParamSinConfigurar = -1;
+        if (hooks.alCrearBase) hooks.alCrearBase();
+    }
+
+    // 5. The settings store.
+    guardaParamInicio(p);
+    // 6. The closing date of the working database (reports its own failure).
+    prActualizaFechaCierre(s.sFechaCierre);
+    // 7. and 8. The main window, when there is one, shows and prints from the
+    //    new database.
+    if (mdiPrincipal *w = mdiPrincipal::instance()) {
+        QSqlError qe;
+        if (!w->prMuestraEntidadBarra(&qe))
+            ui::ui().message(db::errorText(qe), ui::Icon::Critical, kTitulo);
+        w->setReportDataFile(s.sRutaDatos + s.sNombreBD);
+    }
+    return ResultadoAplica::Aplicado;
+}
+
+}  // namespace duvo::startup

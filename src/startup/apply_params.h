@@ -1,0 +1,69 @@
+#pragma once
+// The eight start parameters as the start-parameter window hands them over, the
+// settings store that keeps them (group ParamInicio of the settings "DUVO"), and
+// their application: the working database they name is opened on the shared
+// connection (created from the template when it is missing and the operator
+// agrees), the parameters are stored and the closing date is written into the
+// database's configuration row.
+//
+// No window here: the window passes its box texts and a hook for the one thing
+// it does in the middle (the state box takes the focus after a creation).
+
+#include <QString>
+#include <functional>
+
+namespace duvo::startup {
+
+// The texts of the start-parameter boxes.
+struct ParametrosInicio {
+    QString ano;          // AnoActual
+    QString fechaCierre;  // FechaCierre, dd/mm/yyyy
+    QString perfil;       // Perfil_Acceso
+    QString lugar;        // Lugar_Captura (institution)
+    QString estado;       // EstadoActual
+    QString jur;          // JurActual
+    QString mpo;          // Mpo_Captura
+    QString clues;        // Clues_Captura
+};
+
+// The settings keys, in the order they are written.
+const QStringList &clavesParamInicio();
+
+// The stored texts as they are: an empty text for a missing key, no defaults
+// (what the start-parameter window shows when opened from the menu).
+ParametrosInicio leeParamInicioGuardados();
+// Writes the eight keys, each with its text, in the order of clavesParamInicio().
+void guardaParamInicio(const ParametrosInicio &p);
+
+// A text of digits written with at least `width` digits ("9" -> "09"); any other
+// text, the empty one included, as it is.
+QString formatoCeros(const QString &text, int width);
+
+enum class ResultadoAplica {
+    Aplicado,   // the working database is open and the parameters are stored
+    SinCrear,   // the operator declined to create the missing database
+    Fallido,    // another failure, already shown
+};
+
+struct AplicaHooks {
+    // Runs after the missing working database was created, before it is opened.
+    std::function<void()> alCrearBase;
+};
+
+// prAplicaParametrosInicio. The session takes the parameters (the state as two
+// digits, the profile as a number), the working database is named and opened on
+// cnBD; when its file is missing the question "No se pudo abrir la Base de
+// Datos, por favor verifique sus datos" CR CR "¿Desea crear la Base de Datos
+// vacía?" (title "Parámetros de Inicio") is asked once, and Yes creates it from
+// the template with the configured profile as owner and sets
+// bParamSinConfigurar. Once open: the settings keys are written, the closing
+// date goes into DUVOCfgIni, and the main window (when there is one) shows the
+// new state and database and reads its reports from it.
+//
+// On No or on any failure, the session's parameters and names go back to what
+// they were and cnBD is opened again on the database it was open on, so the
+// program never goes on without its connection; the settings store and
+// DUVOCfgIni are left untouched. An existing file is never replaced.
+ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &p, const AplicaHooks &hooks = {});
+
+}  // namespace duvo::startup

@@ -1,0 +1,121 @@
+#pragma once
+// The start-parameter window "Configuración del DUVO": year, closing date,
+// profile, institution, state, jurisdiction, municipality and CLUES, each code
+// checked against the template database's catalogues (never the working
+// database's), with a pick list from the template when a code is refused.
+// Aceptar hands the boxes to prAplicaParametrosInicio (apply_params.h).
+//
+// Boxes by index, as the rules number them: txtdatos[0] state, [1] jurisdiction,
+// [2] year, [3] institution, [4] profile, [5] CLUES, [6] municipality.
+
+#include <QDialog>
+#include <QMap>
+#include <QVariantList>
+#include <optional>
+
+#include "startup/apply_params.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace duvo::ui {
+class MaskedEdit;
+}
+
+namespace duvo::startup {
+
+class frmParamInicio : public QDialog {
+    Q_OBJECT
+public:
+    enum Box { Estado = 0, Jurisdiccion = 1, Ano = 2, Institucion = 3, Perfil = 4, Clues = 5,
+               Municipio = 6 };
+    enum class Resultado { Aplicado, Cancelado, TerminarPrograma };
+
+    explicit frmParamInicio(QWidget *parent = nullptr);
+    ~frmParamInicio() override;
+
+    // ---- controls ----
+    QGroupBox *fraParamIni = nullptr;
+    QMap<int, QLineEdit *> txtdatos;
+    QMap<int, QLabel *> lblDatos;  // 2 heading; 3, 4, 6, 9, 46, 52 descriptions
+    ui::MaskedEdit *mskFechaCierre = nullptr;
+    QMap<int, QPushButton *> cmdAccion;  // 0 Aceptar, 1 Cancelar, 2 Editar
+
+    // ---- window state ----
+    bool bCampoRechazado = false;
+    bool bPerfilDelUsuario = false;
+    bool bPerfilPreguntado = false;
+
+    // Fills the boxes with stored parameters: profile first, so that the stored
+    // values replace the profile's defaults.
+    void llena(const ParametrosInicio &p);
+    // The boxes' texts as Aceptar hands them over.
+    ParametrosInicio parametros() const;
+
+    // View state: Aceptar hidden, Editar shown, the fields locked.
+    void modoConsulta();
+    bool enEdicion() const;
+
+    // What the window does when it becomes active (run once when it is shown).
+    void Form_Activate();
+    // The buttons: 0 Aceptar, 1 Cancelar, 2 Editar.
+    void cmdAccion_Click(int index);
+
+    // The box's leave check; false keeps the focus in it.
+    bool validaCampo(int index);
+    bool validaFechaCierre();
+
+    // A locked box takes no keys and is skipped by Tab.
+    bool bloqueado(int index) const;
+    void bloquea(int index, bool locked);
+
+    Resultado resultado() const { return resultado_; }
+
+    // The closing date the rules set for a year: "31/03/" + (year + 1).
+    static QString cierreMinimo(const QString &ano);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *e) override;
+
+public:
+    // Esc and the window system's close act as Cancelar.
+    void reject() override;
+
+private:
+    void buildUi();
+    void alCambiar(int index);
+    void configuraPerfil();
+    bool alEntrar(int index);
+    void alSalir(int index);
+    void despuesDeInstitucion();
+    void abreCierreSegunInstitucion();
+    bool teclaEnCaja(int index, QKeyEvent *e);
+    void avanza(int index);
+    void ilumina(QWidget *w, bool on);
+    void entraEdicion();
+    bool aceptar();
+    QString texto(int index) const;
+    void escribe(int index, const QString &text);
+    bool falta(int index, const QString &mensaje);
+    std::optional<QString> escogeDeLista(int index, const QString &sql,
+                                         const QVariantList &values);
+
+    Resultado resultado_ = Resultado::Cancelado;
+    bool activado_ = false;
+    int escribiendo_ = 0;  // the window itself is writing a box
+};
+
+// Opens the start-parameter window modally. iModo -1: first configuration (the
+// boxes stay empty and Cancelar ends the program); 0: from the menu (the boxes
+// show the stored parameters). Every other window of the main window is closed
+// first. TerminarPrograma: Cancelar on first configuration, or the shared
+// connection could not be kept open.
+frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent = nullptr);
+
+// The window as prAbreParametrosInicio prepares it, not yet shown (tests).
+frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent = nullptr);
+
+}  // namespace duvo::startup

@@ -1,0 +1,162 @@
+// Applying the start parameters without the window: naming and opening the
+// working database, creating it on Yes, going back on No, the settings store and
+// the configuration row.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+
+#include "common/working_db.h"
+#include "param_fixture.h"
+#include "startup/apply_params.h"
+
+using namespace duvo;
+using startup::ParametrosInicio;
+using startup::ResultadoAplica;
+using ui::Answer;
+
+namespace {
+
+const QString kCrear = QStringLiteral(
+    "No se pudo abrir la Base de Datos, por favor verifique sus datos\r\r"
+    "¿Desea crear la Base de Datos vacía?");
+
+ParametrosInicio estatal(const QString &estado = QStringLiteral("14")) {
+    ParametrosInicio p;
+    p.ano = QStringLiteral("2012");
+    p.fechaCierre = QStringLiteral("31/03/2013");
+    p.perfil = QStringLiteral("1");
+    p.lugar = QStringLiteral("01");
+    p.estado = estado;
+    p.jur = QStringLiteral("88");
+    p.mpo = QStringLiteral("888");
+    p.clues = QStringLiteral("9997");
+    return p;
+}
+
+class ParamApply : public test::ParamHome {
+protected:
+    QString cfg(const QString &col) { return fnObtieneDatoCfg(col); }
+    QString working(const QString &name) { return paths::datosDir() + name; }
+};
+
+}  // namespace
+
+TEST_F(ParamApply, FirstConfigurationCreatesOpensAndStores) {
+    session().bParamSinConfigurar = -1;
+    ui.answers.enqueue(Answer::Yes);
+    int creations = 0;
+    startup::AplicaHooks hooks;
+    hooks.alCrearBase = [&] { ++creations; };
+    // A state keyed as one digit is stored with two.
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal(QStringLiteral("9")), hooks),
+              ResultadoAplica::Aplicado);
+
+    EXPECT_EQ(ui.messages(), QStringList{kCrear});
+    EXPECT_EQ(ui.lastBox()->title, QStringLiteral("Parámetros de Inicio"));
+    EXPECT_EQ(creations, 1);
+    EXPECT_EQ(session().sEstadoActual, QStringLiteral("09"));
+    EXPECT_EQ(session().sNombreBD, QStringLiteral("/DUVO1209_01.mdb"));
+    EXPECT_EQ(session().iPerfilAcceso, 1);
+    EXPECT_EQ(session().bParamSinConfigurar, -1);
+    EXPECT_EQ(session().sRutaBD, working(QStringLiteral("/DUVO1209_01.mdb")));
+    ASSERT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), working(QStringLiteral("/DUVO1209_01.mdb")));
+    // The new database's configuration row: owner, year and closing date.
+    EXPECT_EQ(cfg(QStringLiteral("Propietario")), QStringLiteral("1"));
+    EXPECT_EQ(cfg(QStringLiteral("Anio")), QStringLiteral("2012"));
+    EXPECT_EQ(cfg(QStringLiteral("FechaCierre")), QStringLiteral("31/03/2013"));
+    // The eight keys, as texts.
+    const QMap<QString, QString> expected{
+        {"AnoActual", "2012"},     {"FechaCierre", "31/03/2013"}, {"Perfil_Acceso", "1"},
+        {"Lugar_Captura", "01"},   {"EstadoActual", "09"},        {"JurActual", "88"},
+        {"Mpo_Captura", "888"},    {"Clues_Captura", "9997"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(stored(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(startup::clavesParamInicio().size(), 8);
+}
+
+TEST_F(ParamApply, NoReopensThePreviousDatabaseWithThePreviousParameters) {
+    // A working database in use, with its parameters stored.
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    const QString previous = db::cnBD().databaseName();
+    ui.clear();
+
+    ui.answers.enqueue(Answer::No);
+    ParametrosInicio other = estatal(QStringLiteral("01"));
+    other.ano = QStringLiteral("2013");
+    EXPECT_EQ(startup::prAplicaParametrosInicio(other), ResultadoAplica::SinCrear);
+    EXPECT_EQ(ui.messages(), QStringList{kCrear});
+    // Nothing created, the connection back on the previous database, the
+    // session's parameters as they were, the settings store untouched.
+    EXPECT_FALSE(QFile::exists(working(QStringLiteral("/DUVO1301_01.mdb"))));
+    ASSERT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), previous);
+    EXPECT_EQ(session().sAnoActual, QStringLiteral("2012"));
+    EXPECT_EQ(session().sEstadoActual, QStringLiteral("14"));
+    EXPECT_EQ(session().sNombreBD, QStringLiteral("/DUVO1214_01.mdb"));
+    EXPECT_EQ(stored(QStringLiteral("AnoActual")), QStringLiteral("2012"));
+    EXPECT_EQ(stored(QStringLiteral("EstadoActual")), QStringLiteral("14"));
+}
+
+TEST_F(ParamApply, ReapplyingAsksNothingAndRewritesTheClosingDate) {
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    ui.clear();
+
+    // Same database, another closing date and another profile.
+    ParametrosInicio p = estatal();
+    p.fechaCierre = QStringLiteral("15/04/2013");
+    EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(cfg(QStringLiteral("FechaCierre")), QStringLiteral("15/04/2013"));
+    EXPECT_EQ(stored(QStringLiteral("FechaCierre")), QStringLiteral("15/04/2013"));
+
+    // Profiles 0 and 1 name the same file: accepting profile 0 reopens the
+    // existing database and leaves its owner as it was.
+    p.perfil = QStringLiteral("0");
+    EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(session().iPerfilAcceso, 0);
+    EXPECT_EQ(cfg(QStringLiteral("Propietario")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("Perfil_Acceso")), QStringLiteral("0"));
+}
+
+TEST_F(ParamApply, AnUnusableFileIsNeverReplaced) {
+    // A file of the working database's name that is no database.
+    QFile f(working(QStringLiteral("/DUVO1214_01.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database at all, just some text that is long enough to sniff");
+    f.close();
+    const QString before = db::cnBD().databaseName();
+
+    EXPECT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Fallido);
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_FALSE(ui.messages().contains(kCrear));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("not a database"));
+    ASSERT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), before);
+    EXPECT_TRUE(stored(QStringLiteral("AnoActual")).isEmpty());
+}
+
+TEST_F(ParamApply, ParametersThatNameNoFileChangeNothing) {
+    ParametrosInicio p = estatal();
+    p.perfil = QStringLiteral("7");
+    const QString before = db::cnBD().databaseName();
+    EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Fallido);
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), before);
+    EXPECT_TRUE(session().sNombreBD.isEmpty());
+}
+
+TEST(ParamFormat, LeadingZeros) {
+    EXPECT_EQ(startup::formatoCeros(QStringLiteral("9"), 2), QStringLiteral("09"));
+    EXPECT_EQ(startup::formatoCeros(QStringLiteral("14"), 2), QStringLiteral("14"));
+    EXPECT_EQ(startup::formatoCeros(QStringLiteral("7"), 3), QStringLiteral("007"));
+    EXPECT_EQ(startup::formatoCeros(QStringLiteral("007"), 2), QStringLiteral("07"));
+    EXPECT_EQ(startup::formatoCeros(QString(), 2), QString());
+    EXPECT_EQ(startup::formatoCeros(QStringLiteral("A1"), 2), QStringLiteral("A1"));
+}
