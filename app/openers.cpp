@@ -3,6 +3,7 @@
 #include "common/ui/about_window.h"
 #include "death_capture/capture_opener.h"
 #include "startup/main_window.h"
+#include "startup/param_window.h"
 #include "startup/user_admin_window.h"
 
 namespace duvo::app {
@@ -20,6 +21,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Herramientas
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
+    w.setHandler(QStringLiteral("mnuHerra(9)"), [win] { startup::prAbreParametrosInicioMenu(win); });
 
     // Ayuda
     w.setHandler(QStringLiteral("mnuAyuda(2)"), [win] {
@@ -31,6 +33,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
 startup::StartupHooks programHooks() {
     startup::StartupHooks h;
     h.prepareWindow = [](startup::mdiPrincipal &w) { registerOpeners(w); };
+    h.abreParametrosInicio = &startup::prAbreParametrosInicioArranque;
     return h;
 }
 

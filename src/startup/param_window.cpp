@@ -204,7 +204,6 @@ void frmParamInicio::buildUi() {
 
     // The closing date opens only when the rules say so.
     bloquea(-1, true);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // ------------------------------------------------------------------ helpers
@@ -851,6 +850,16 @@ frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent) {
     delete f;
     catalog::cierraPlantilla();
     return r;
+}
+
+void prAbreParametrosInicioMenu(QWidget *parent) {
+    if (prAbreParametrosInicio(0, parent) != frmParamInicio::Resultado::TerminarPrograma) return;
+    db::closeCnBD();
+    QCoreApplication::quit();
+}
+
+bool prAbreParametrosInicioArranque(int iModo) {
+    return prAbreParametrosInicio(iModo) == frmParamInicio::Resultado::Aplicado;
 }
 
 }  // namespace duvo::startup

@@ -115,6 +115,15 @@ private:
 // connection could not be kept open.
 frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent = nullptr);
 
+// The menu item Herramientas, "&Parámetros de Inicio": the window from the
+// menu (iModo 0). When it ends with TerminarPrograma, the shared connection is
+// closed and the event loop told to quit.
+void prAbreParametrosInicioMenu(QWidget *parent = nullptr);
+
+// The start-up's hook on first configuration: true once the parameters were
+// accepted and applied.
+bool prAbreParametrosInicioArranque(int iModo);
+
 // The window as prAbreParametrosInicio prepares it, not yet shown (tests).
 frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent = nullptr);
 
