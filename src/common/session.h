@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 namespace duvo {
@@ -62,6 +63,11 @@ public:
     QString sTipoHojaSel;          // sheet type chosen for the certificate being keyed
     QString sTipoHojaReg;          // sheet type of the certificate shown
     bool bFechaIncompleta = false; // kept by the check before saving
+    // The capture window's current search or filter ("SELECT * FROM DEFUNCIONES
+    // <tail>" with '?' placeholders and their values; empty for every
+    // certificate): a save reopens the browse set with it.
+    QString sSQLCertDef;
+    QVariantList sSQLCertDefBinds;
 
     // Month names: 0 "NO ESPECIFICADO", then "ENERO" .. "DICIEMBRE".
     static const QStringList &meses();

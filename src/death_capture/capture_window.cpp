@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
@@ -71,8 +74,8 @@ std::function<void(frmCapCerDef &)> &frmCapCerDef::abreBusqueda() {
     static std::function<void(frmCapCerDef &)> f;
     return f;
 }
-std::function<void(frmCapCerDef &, int)> &frmCapCerDef::comandoRegistro() {
-    static std::function<void(frmCapCerDef &, int)> f;
+std::function<bool(frmCapCerDef &)> &frmCapCerDef::validaDatosCertDef() {
+    static std::function<bool(frmCapCerDef &)> f;
     return f;
 }
 std::function<bool(frmCapCerDef &, int)> &frmCapCerDef::reglaCampo() {
@@ -268,15 +271,30 @@ void frmCapCerDef::buildUi() {
         QLineEdit *e = txtdatos[i];
         if (!e) continue;
         connect(e, &QLineEdit::textChanged, this, [this, i]() { txtdatos_Change(i); });
+        // Pasting goes through the box's character class (the key, the menu);
+        // nothing is dropped in.
+        e->setAcceptDrops(false);
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e, &QWidget::customContextMenuRequested, this, [this, e, i](const QPoint &pos) {
+            QMenu *menu = e->createStandardContextMenu();
+            for (QAction *a : menu->actions()) {
+                if (a->objectName() != QLatin1String("edit-paste")) continue;
+                disconnect(a, nullptr, e, nullptr);
+                connect(a, &QAction::triggered, this, [this, i]() { pegaFiltrado(i); });
+            }
+            menu->exec(e->mapToGlobal(pos));
+            delete menu;
+        });
         ui::LeaveGuard::setRule(e, [this, i]() {
-            if (!(bModoAlta || bModoCambios)) return true;
+            if (!(bModoAlta || bModoCambios) || bPreparaAlta || bFinEdicion) return true;
+            if (i == 0 && !bModoAlta) return true;
             auto &rule = reglaCampo();
             return rule ? rule(*this, i) : true;
         });
     }
     for (int i = 0; i < 5; ++i) {
         ui::LeaveGuard::setRule(mskDatos[i], [this, i]() {
-            if (!(bModoAlta || bModoCambios)) return true;
+            if (!(bModoAlta || bModoCambios) || bPreparaAlta || bFinEdicion) return true;
             auto &rule = reglaFecha();
             return rule ? rule(*this, i) : true;
         });
@@ -287,6 +305,7 @@ void frmCapCerDef::buildUi() {
     // The window, its bar and its controls answer the browse keys.
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
 
+    fijaOrdenTabulacion();
     pintaTipoHoja(QString());
     lblStatus->setText(QStringLiteral("0 de 0"));
     resize(1000, 700);
@@ -527,18 +546,11 @@ void frmCapCerDef::cmdMenu_Click(int index) {
         Actualiza_Ubicacion();
         prHabilitaMenuCertDef(0);
         return;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
-        // Change and delete are judged again here, whatever the buttons show.
-        if ((index == 5 || index == 9) && !permiteCambioBorrado()) {
-            ui::ui().beep();
-            return;
-        }
-        if (auto &cmd = comandoRegistro()) cmd(*this, index);
-        return;
+    case 4: Alta(); return;
+    case 5: Cambios(); return;  // judged again inside, whatever the buttons show
+    case 6: Grabar(); return;
+    case 7: Cancelar(); return;
+    case 9: Borrar(); return;
     case 8:
         if (auto &open = abreBusqueda()) open(*this);
         return;
@@ -547,7 +559,7 @@ void frmCapCerDef::cmdMenu_Click(int index) {
         if (auto &print = imprimeCertificado()) print(*this);
         return;
     case 11: {
-        rsCertDef.close();
+        // The close handler asks first in add or edit mode and closes the set.
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->close();
         else
@@ -582,12 +594,54 @@ void frmCapCerDef::keyReleaseEvent(QKeyEvent *e) {
 }
 
 bool frmCapCerDef::eventFilter(QObject *watched, QEvent *e) {
-    if (e->type() == QEvent::KeyRelease && watched != this) {
-        if (teclaNavegacion(static_cast<QKeyEvent *>(e))) return true;
-    } else if (e->type() == QEvent::FocusIn) {
+    auto indexOf = [watched](const auto &array) -> int {
+        for (int i = 0; i < static_cast<int>(array.size()); ++i)
+            if (array[i] && static_cast<QObject *>(array[i]) == watched) return i;
+        return -1;
+    };
+    // Focus moves caused by a box or a menu popping up (and their return) are no
+    // entering or leaving of a field.
+    auto propio = [e]() {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (const int i = indexOf(txtdatos); i >= 0) return txtdatos_KeyPress(i, ke);
+        if (const int i = indexOf(mskDatos); i >= 0) return mskDatos_KeyPress(i, ke);
+        if (const int i = indexOf(chkOpcion); i >= 0) return chkOpcion_KeyPress(i, ke);
+        break;
+    }
+    case QEvent::KeyRelease: {
+        if (watched == this) break;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (teclaNavegacion(ke)) return true;
+        if (const int i = indexOf(txtdatos); i >= 0) txtdatos_KeyUp(i, ke);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        // No selection paste with the middle button: pasting goes through the classes.
+        if (indexOf(txtdatos) >= 0 && static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton)
+            return true;
+        break;
+    case QEvent::FocusIn: {
         // A button brings the window back to its first fields.
         for (QPushButton *b : cmdMenu)
-            if (watched == b) scroll_->verticalScrollBar()->setValue(0);
+            if (watched == b) ventanaArriba();
+        if (!propio()) break;
+        if (const int i = indexOf(txtdatos); i >= 0) txtdatos_GotFocus(i);
+        if (const int i = indexOf(mskDatos); i >= 0) mskDatos_GotFocus(i);
+        break;
+    }
+    case QEvent::FocusOut: {
+        if (!propio()) break;
+        if (const int i = indexOf(txtdatos); i >= 0) txtdatos_LostFocus(i);
+        if (const int i = indexOf(mskDatos); i >= 0) mskDatos_LostFocus(i);
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -9,17 +9,25 @@
 // position label, the browse buttons and Ctrl keys), the change reactions of the
 // text boxes, the dependent blocks and option boxes, the locks of a loaded
 // record, the set-up by sheet type, level and institution, and the age-dependent
-// fields. Adding, changing, saving and deleting plug into cmdMenu_Click.
+// fields. record_commands.cpp holds adding, changing, saving, cancelling and
+// deleting; entry_aids_window.cpp the focus and key aids of the fields.
 
 #include <QMap>
+#include <QSize>
+#include <QVariantList>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "common/session.h"
 #include "death_capture/cert_browser.h"
+#include "death_record/record.h"
 
 class QCheckBox;
+class QColor;
+class QCloseEvent;
+class QFocusEvent;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -82,6 +90,48 @@ public:
     bool permiteCambioBorrado() const;
     void cmdMenu_Click(int index);
 
+    // ---- record commands (commands 4 to 7 and 9) ----
+    void Alta();
+    void Cambios();
+    // Saves the certificate being added or changed.
+    void Grabar();
+    // Asks the Cancelar question; true when the mode was left.
+    bool Cancelar();
+    void Borrar();
+    // Puts the certificate on display into edit mode with that sheet type, without
+    // the sheet-type question; false (with a message) when the user, the capture
+    // level or the certificate's locks do not allow changing it.
+    bool ValidaFolioEditar(const QString &sTipoHoja, const QString &sFolio);
+    // Leaves add or edit mode without saving and without asking.
+    void cancela_desde_TipoHoja();
+    // The whole-record pass run by Grabar after the check before saving.
+    bool ValidaDatosCertDef();
+    // The window's fields as a record buffer (what Grabar saves).
+    death_record::RegistroCertDef registroVentana() const;
+    // The control of a field (nullptr for none).
+    QWidget *control(death_record::FieldId id) const;
+
+    // ---- entry aids ----
+    void txtdatos_GotFocus(int index);
+    // A typed key in add or edit mode; true when the key was handled here (dropped
+    // or replaced), false to let the box take it.
+    bool txtdatos_KeyPress(int index, QKeyEvent *e);
+    void txtdatos_KeyUp(int index, QKeyEvent *e);
+    void txtdatos_LostFocus(int index);
+    void mskDatos_GotFocus(int index);
+    bool mskDatos_KeyPress(int index, QKeyEvent *e);
+    void mskDatos_LostFocus(int index);
+    bool chkOpcion_KeyPress(int index, QKeyEvent *e);
+    // Pastes the clipboard into txtdatos(index) through its character class.
+    void pegaFiltrado(int index);
+    // The screen size the scroll positions are chosen by (tests may set one).
+    QSize pantalla() const;
+    void setPantalla(const QSize &size) { pantalla_ = size; }
+    // The vertical scroll position of the form (0 at its top).
+    int posicionVertical() const;
+    void ventanaArriba();
+    static QColor colorResaltado();
+
     // ---- change and click reactions ----
     void txtdatos_Change(int index);
     void chkOpcion_Click(int index);
@@ -114,15 +164,20 @@ public:
     static std::function<void(frmCapCerDef &)> &imprimeCertificado();
     // Opens the search menu (Buscar); the button stays disabled while unset.
     static std::function<void(frmCapCerDef &)> &abreBusqueda();
-    // Commands 4 to 7 and 9 (add, change, save, cancel, delete); unset does nothing.
-    static std::function<void(frmCapCerDef &, int)> &comandoRegistro();
-    // Runs when a text box is left in add or edit mode; false keeps the focus.
+    // The field rules: run when a text box is left in add or edit mode (not while
+    // Alta prepares or a mode is being left; the folio's only in add mode);
+    // false keeps the focus.
     static std::function<bool(frmCapCerDef &, int)> &reglaCampo();
     // Runs when a date box is left in add or edit mode; false keeps the focus.
     static std::function<bool(frmCapCerDef &, int)> &reglaFecha();
+    // The whole-record pass that Grabar runs after the check before saving;
+    // false stops the save (the pass has told why and placed the focus). Unset
+    // passes.
+    static std::function<bool(frmCapCerDef &)> &validaDatosCertDef();
 
 protected:
     void keyReleaseEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -131,11 +186,23 @@ private:
     void describe(int index);
     void advance(int index);
     void muestraFallo(const QString &text);
+    void fijaOrdenTabulacion();
+    bool puedeCambiar(bool avisa);
+    void pasoCasillasBloqueo();
+    void tipoHoja(bool editando);
+    void entraCambios();
+    void terminaModo();
+    void finGrabar();
+    bool reabreBusqueda(const QString &sql, const QVariantList &binds);
+    void desplazaBloque(int index);
+    void resalta(QWidget *w, bool on);
+    void enfoca(QWidget *w);
 
     bool bCargando_ = false;
     bool certificadoMostrado_ = false;
     LlaveCertificado llave_;
     QScrollArea *scroll_ = nullptr;
+    QSize pantalla_;
 };
 
 }  // namespace duvo::capture

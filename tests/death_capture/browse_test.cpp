@@ -159,14 +159,14 @@ TEST_F(CaptureTest, ChangeAndDeleteFollowLevelLocksAndUserRight) {
     // A read-only user never changes or deletes, and the command refuses too.
     session().iPerfilAcceso = 0;
     session().UsuarioActual.Der_usu = "2";
-    int ran = 0;
-    frmCapCerDef::comandoRegistro() = [&](frmCapCerDef &, int) { ++ran; };
     f.prHabilitaMenuCertDef(0);
     EXPECT_FALSE(f.cmdMenu[5]->isEnabled());
+    sui.clear();
     f.cmdMenu_Click(5);
     f.cmdMenu_Click(9);
-    EXPECT_EQ(ran, 0);
-    frmCapCerDef::comandoRegistro() = nullptr;
+    EXPECT_FALSE(f.bModoCambios);
+    EXPECT_EQ(sui.messages().size(), 2);  // refused, and no deletion question
+    for (const QString &m : sui.messages()) EXPECT_TRUE(m.contains("sólo tiene permiso de consulta"));
 
     // Mode 1 leaves only Grabar and Cancelar; any other mode changes nothing.
     f.prHabilitaMenuCertDef(1);
