@@ -552,10 +552,16 @@ bool frmParamInicio::validaCampo(int index) {
             return true;
         }
         if (f == Fila::Error) return refusa();
-        lista(QStringLiteral("SELECT * FROM CatSitios WHERE IdSitio NOT IN ") + excl +
-                  QStringLiteral(" ORDER BY IdSitio"),
-              {});
-        despuesDeInstitucion();
+        bCampoRechazado = true;
+        ui::ui().beep();
+        if (const auto key = escogeDeLista(index,
+                                           QStringLiteral("SELECT * FROM CatSitios WHERE IdSitio "
+                                                          "NOT IN ") +
+                                               excl + QStringLiteral(" ORDER BY IdSitio"),
+                                           {})) {
+            escribe(index, *key);
+            despuesDeInstitucion();
+        }
         return false;
     }
     case Estado: {

@@ -199,6 +199,8 @@ TEST_F(ParamWindow, EnterMovesOnAndEscCancels) {
     auto w = prepare(0);
     edit(*w);
     ASSERT_EQ(focusName(), QStringLiteral("txtdatos_2"));
+    // The box with the focus is painted green.
+    EXPECT_EQ(w->txtdatos[Box::Ano]->palette().color(QPalette::Base), QColor(128, 255, 128));
     type(w->txtdatos[Box::Ano], QStringLiteral("201"));
     QTest::keyClick(w->txtdatos[Box::Ano], Qt::Key_Return);
     settle();
@@ -290,6 +292,11 @@ TEST_F(ParamWindow, AnInstitutionOtherThanTheMinistryLocksTheJurisdictionAt88) {
     w->txtdatos[Box::Perfil]->setText(QStringLiteral("3"));
     w->txtdatos[Box::Jurisdiccion]->setText(QString());
     w->bloquea(Box::Jurisdiccion, false);
+    // A cancelled pick list changes nothing.
+    w->txtdatos[Box::Institucion]->setText(QStringLiteral("55"));
+    EXPECT_FALSE(w->validaCampo(Box::Institucion));
+    EXPECT_TRUE(w->txtdatos[Box::Jurisdiccion]->text().isEmpty());
+    EXPECT_FALSE(w->bloqueado(Box::Jurisdiccion));
     w->txtdatos[Box::Institucion]->setText(QStringLiteral("03"));
     EXPECT_TRUE(w->validaCampo(Box::Institucion));
     EXPECT_EQ(w->txtdatos[Box::Jurisdiccion]->text(), QStringLiteral("88"));
