@@ -27,14 +27,12 @@ std::function<void()> &alAbrirCapturaCertDef() {
 
 frmCapCerDef *capturaCertDef() { return instance().data(); }
 
-void cierraCapturaCertDef() {
+bool cierraCapturaCertDef() {
     frmCapCerDef *w = instance().data();
-    if (!w) return;
-    w->rsCertDef.close();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
+    if (!w) return true;
+    // The window's close handler asks first in add or edit mode and closes the set.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) return sub->close();
+    return w->close();
 }
 
 bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList &binds,

@@ -26,9 +26,10 @@ bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList 
 
 // The open capture window, or nullptr.
 frmCapCerDef *capturaCertDef();
-// Closes the capture window without a question (the fetal window's opener
-// calls this before it opens).
-void cierraCapturaCertDef();
+// Closes the capture window (the fetal window's opener calls this before it
+// opens). In add or edit mode the Cancelar question comes first; false when the
+// operator kept the window open.
+bool cierraCapturaCertDef();
 // Runs first whenever the capture window is opened from the menu: the main
 // window sets it to close the fetal window.
 std::function<void()> &alAbrirCapturaCertDef();

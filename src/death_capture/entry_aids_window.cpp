@@ -234,16 +234,16 @@ bool frmCapCerDef::txtdatos_KeyPress(int i, QKeyEvent *e) {
         return true;
     }
     if (teclaMovimiento(key)) return false;
-    QString text = e->text();
+    const QString text = e->text();
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if (text.isEmpty()) {
-        // A Ctrl+letter types a control character even where the platform gives no text.
-        if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-            ui::ui().beep();
-            return true;
-        }
-        return false;  // function keys and the like: no character
+    // Ctrl with a letter types a control character, whatever text the platform
+    // attaches to the event: refused like any character outside the class.
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A &&
+        key <= Qt::Key_Z) {
+        ui::ui().beep();
+        return true;
     }
+    if (text.isEmpty()) return false;  // function keys and the like: no character
     if (text.size() > 1) {  // several characters at once (an input method)
         int refused = 0;
         const QString ok = filtraTexto(i, text, &refused);

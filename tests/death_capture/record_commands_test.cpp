@@ -1,5 +1,9 @@
 // Adding, changing, saving, cancelling and deleting certificates in the window.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "commands_fixture.h"
+#include "death_capture/capture_opener.h"
 
 namespace duvo::capture::test {
 
@@ -321,6 +325,27 @@ TEST_F(CommandsTest, ClosingInAModeAsksFirst) {
     sui.answers.enqueue(ui::Answer::Yes);
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.rsCertDef.isOpen());
+}
+
+TEST_F(CommandsTest, ClosingTheMdiWindowInAModeAsksFirst) {
+    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
+    QMdiArea area;
+    area.show();
+    prAbreCapturaCertDef(&area);
+    frmCapCerDef *f = capturaCertDef();
+    ASSERT_NE(f, nullptr);
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    f->cmdMenu_Click(4);
+    ASSERT_TRUE(f->bModoAlta);
+    sui.answers.enqueue(ui::Answer::No);
+    EXPECT_FALSE(cierraCapturaCertDef());
+    ASSERT_EQ(capturaCertDef(), f);
+    EXPECT_TRUE(f->rsCertDef.isOpen());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    sui.answers.enqueue(ui::Answer::Yes);
+    EXPECT_TRUE(area.subWindowList().first()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(capturaCertDef(), nullptr);
 }
 
 TEST_F(CommandsTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
