@@ -90,6 +90,18 @@ QStringList vacios() {
     return c;
 }
 
+// The full key, folio first (it finds the row through its index). A key column
+// may be null in rows written elsewhere (an unset municipality or CLUES) and the
+// key read back from such a row holds a null text: null and empty are the same
+// key here, as in the record store.
+QString dondeLlave() {
+    QStringList where{QStringLiteral("DEFFOLIO = ?")};
+    for (const char *c : {"CEDOCAPT", "DEFFECH_DEF", "DEFNIVCAPT_CRE", "DEFINSTCAPT_CRE", "DEFEDOCAPT_CRE",
+                          "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE", "DEFCLUESCAPT_CRE", "DEFTIPFORM"})
+        where << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '') COLLATE NOCASE").arg(QLatin1String(c));
+    return where.join(QStringLiteral(" AND "));
+}
+
 bool run(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error, int *rows = nullptr) {
     QSqlError err;
     if (!db::exec(db, sql, binds, &err, rows)) {
@@ -116,11 +128,9 @@ bool preparaDefuncionesImprime(QSqlDatabase db, const LlaveCertificado &k, QStri
     }
     int copied = 0;
     if (!run(db,
-             QStringLiteral("CREATE TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE "
-                            "CEDOCAPT = ? AND DEFFOLIO = ? AND DEFFECH_DEF = ? AND DEFNIVCAPT_CRE = ? AND "
-                            "DEFINSTCAPT_CRE = ? AND DEFEDOCAPT_CRE = ? AND DEFJURCAPT_CRE = ? AND "
-                            "DEFMPOCAPT_CRE = ? AND DEFCLUESCAPT_CRE = ? AND DEFTIPFORM = ?"),
-             {k.CEDOCAPT, k.DEFFOLIO.trimmed(), k.DEFFECH_DEF, k.DEFNIVELCAPT, k.DEFINSTCAPT, k.DEFEDOCAPT,
+             QStringLiteral("CREATE TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE ") +
+                 dondeLlave(),
+             {k.DEFFOLIO.trimmed(), k.CEDOCAPT, k.DEFFECH_DEF, k.DEFNIVELCAPT, k.DEFINSTCAPT, k.DEFEDOCAPT,
               k.DEFJURCAPT, k.DEFMPOCAPT, k.DEFCLUESCAPT, k.DEFTIPFORM},
              &err)) {
         if (error) *error = err;
