@@ -382,6 +382,11 @@ void frmAdminUser::bajas() {
         ui::ui().msgBox(users::resultText(r), ui::Icon::Exclamation, ui::Buttons::OK);
         return;
     }
+    if (r == users::Result::LastSupervisor) {
+        ui::ui().msgBox(users::resultText(r), ui::Icon::Exclamation, ui::Buttons::OK,
+                        kTituloUsuarios);
+        return;
+    }
     if (r == users::Result::DatabaseError) {
         falla(error);
         return;

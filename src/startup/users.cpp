@@ -68,6 +68,28 @@ void setError(QString *error, const QString &text) {
     if (error) *error = text;
 }
 
+// True when the row (name, profile) is a supervisor and no other row of that
+// profile is one, so that removing its level or the row leaves the profile
+// without anybody who may administer its users.
+bool isLastSupervisor(QSqlDatabase db, const QString &name, int perfilId, bool *found,
+                      QSqlError *e) {
+    *found = false;
+    const QVariant tipo =
+        db::scalar(db, QStringLiteral("SELECT TRIM(COALESCE(Tip_Usu, '')) FROM Usuarios "
+                                      "WHERE Nom_Usu = ? AND PerfilId = ?"),
+                   {name, perfilId}, e);
+    if (e->isValid()) return false;
+    if (!tipo.isValid()) return false;
+    *found = true;
+    if (tipo.toString() != kTipoSupervisor) return false;
+    const QVariant others = db::scalar(
+        db, QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE PerfilId = ? AND Nom_Usu <> ? "
+                           "AND TRIM(Tip_Usu) = ?"),
+        {perfilId, name, kTipoSupervisor}, e);
+    if (e->isValid()) return false;
+    return others.toInt() == 0;
+}
+
 // Checks a new password and its second typing.
 Result checkNewPassword(const QString &password, const QString &confirmation) {
     if (!validText(password, kClaveWidth)) return Result::InvalidPassword;
@@ -228,13 +250,33 @@ Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
     }
     sql += QStringLiteral(" WHERE Nom_Usu = ? AND PerfilId = ?");
     values << c.Nom_Usu.trimmed() << c.PerfilId;
+    db::Transaction t(db);
+    if (!t.ok()) {
+        setError(error, db::errorText(t.error()));
+        return Result::DatabaseError;
+    }
     QSqlError e;
+    if (c.Tip_Usu.trimmed() != kTipoSupervisor) {
+        bool found = false;
+        const bool last = isLastSupervisor(db, c.Nom_Usu.trimmed(), c.PerfilId, &found, &e);
+        if (e.isValid()) {
+            setError(error, db::errorText(e));
+            return Result::DatabaseError;
+        }
+        if (!found) return Result::NotFound;
+        if (last) return Result::LastSupervisor;
+    }
     int rows = 0;
     if (!db::exec(db, sql, values, &e, &rows)) {
         setError(error, db::errorText(e));
         return Result::DatabaseError;
     }
-    return rows > 0 ? Result::Ok : Result::NotFound;
+    if (rows == 0) return Result::NotFound;
+    if (!t.commit(&e)) {
+        setError(error, db::errorText(e));
+        return Result::DatabaseError;
+    }
+    return Result::Ok;
 }
 
 QString resultText(Result r) {
@@ -253,6 +295,9 @@ QString resultText(Result r) {
         return QStringLiteral("El usuario no existe, verifique por favor");
     case Result::SelfDelete:
         return QStringLiteral("No puede eliminar la cuenta porque se encuentra en uso");
+    case Result::LastSupervisor:
+        return QStringLiteral("Debe quedar al menos un usuario Supervisor en el perfil, "
+                              "verifique por favor");
     case Result::Ok:
     case Result::DatabaseError:
         break;
@@ -264,14 +309,32 @@ Result deleteUser(QSqlDatabase db, const QString &name, int perfilId, const QStr
                   QString *error) {
     if (name.trimmed().compare(currentName.trimmed(), Qt::CaseInsensitive) == 0)
         return Result::SelfDelete;
+    db::Transaction t(db);
+    if (!t.ok()) {
+        setError(error, db::errorText(t.error()));
+        return Result::DatabaseError;
+    }
     QSqlError e;
+    bool found = false;
+    const bool last = isLastSupervisor(db, name.trimmed(), perfilId, &found, &e);
+    if (e.isValid()) {
+        setError(error, db::errorText(e));
+        return Result::DatabaseError;
+    }
+    if (!found) return Result::NotFound;
+    if (last) return Result::LastSupervisor;
     int rows = 0;
     if (!db::exec(db, QStringLiteral("DELETE FROM Usuarios WHERE Nom_Usu = ? AND PerfilId = ?"),
                   {name.trimmed(), perfilId}, &e, &rows)) {
         setError(error, db::errorText(e));
         return Result::DatabaseError;
     }
-    return rows > 0 ? Result::Ok : Result::NotFound;
+    if (rows == 0) return Result::NotFound;
+    if (!t.commit(&e)) {
+        setError(error, db::errorText(e));
+        return Result::DatabaseError;
+    }
+    return Result::Ok;
 }
 
 }  // namespace duvo::users

@@ -84,6 +84,7 @@ enum class Result {
     DuplicateName,      // the name already exists
     NotFound,           // no row with that name in that profile
     SelfDelete,         // the logged-in user's own account
+    LastSupervisor,     // the change or deletion would leave the profile without a supervisor
     DatabaseError       // see the error text
 };
 
@@ -112,7 +113,8 @@ struct UserChange {
 };
 
 // Changes a user's description, type, rights and, when a new password is given,
-// its password. The name is never changed.
+// its password. The name is never changed. Taking the Supervisor level from the
+// last supervisor of the profile is refused: nobody could administer its users.
 Result updateUser(QSqlDatabase db, const UserChange &c, QString *error = nullptr);
 
 // The message that explains a refused change (empty for Ok and for a database
@@ -120,7 +122,8 @@ Result updateUser(QSqlDatabase db, const UserChange &c, QString *error = nullptr
 QString resultText(Result r);
 
 // Deletes the user with that name in that profile only. The logged-in user
-// (currentName) cannot delete their own account.
+// (currentName) cannot delete their own account, and the last supervisor of the
+// profile is not deleted.
 Result deleteUser(QSqlDatabase db, const QString &name, int perfilId, const QString &currentName,
                   QString *error = nullptr);
 

@@ -211,6 +211,24 @@ TEST_F(UserWindow, CambiosKeepsTheNameAndSetsANewPasswordOnlyWhenTyped) {
     EXPECT_EQ(login("BETO", "NUEVA"), users::LoginStatus::Admitted);
 }
 
+TEST_F(UserWindow, TheOnlySupervisorCannotStepDown) {
+    open();
+    ASSERT_EQ(shown(), QStringLiteral("ANA"));
+    click(frmAdminUser::Cambios);
+    w->optAdminUser[1]->click();  // Modular
+    EXPECT_EQ(w->txtDatos[4]->text(), users::kTipoModular);
+    click(frmAdminUser::Grabar);
+    EXPECT_EQ(sui.lastMessage(), QStringLiteral("Debe quedar al menos un usuario Supervisor en "
+                                                "el perfil, verifique por favor"));
+    EXPECT_EQ(sui.lastBox()->title, QStringLiteral("Usuarios"));
+    EXPECT_TRUE(w->editando());  // the typed values stay for a correction
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Tip_Usu FROM Usuarios WHERE Nom_Usu = 'ANA'"))
+                  .toString(),
+              users::kTipoSupervisor);
+    click(frmAdminUser::Cancelar);
+    EXPECT_FALSE(w->editando());
+}
+
 TEST_F(UserWindow, BajasAsksRefusesSelfAndDeletesOneUserOfTheProfile) {
     open();
     // The logged-in user's own account.

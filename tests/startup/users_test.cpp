@@ -209,3 +209,41 @@ TEST_F(UsersDb, DeleteIsLimitedToNameAndProfileAndNeverSelf) {
                   .toString(),
               QStringLiteral("ANA"));
 }
+
+TEST_F(UsersDb, TheLastSupervisorOfAProfileIsKept) {
+    addUser(QStringLiteral("JEFE"), QStringLiteral("X"), 1, users::kTipoSupervisor);
+    addUser(QStringLiteral("ANA"), QStringLiteral("X"), 1);
+    addUser(QStringLiteral("OTRO"), QStringLiteral("X"), 2, users::kTipoSupervisor);
+    auto tipoDe = [&](const char *name) {
+        return db::scalar(db, QStringLiteral("SELECT Tip_Usu FROM Usuarios WHERE Nom_Usu = ?"),
+                          {QString::fromLatin1(name)})
+            .toString();
+    };
+
+    // The only supervisor of profile 1 may not lose the level, nor be deleted;
+    // a supervisor of another profile does not count.
+    users::UserChange demote{QStringLiteral("JEFE"), 1, QStringLiteral("JEFE"),
+                             users::kTipoModular, users::kDerechoActualizar, {}, {}};
+    EXPECT_EQ(users::updateUser(db, demote), Result::LastSupervisor);
+    EXPECT_EQ(tipoDe("JEFE"), users::kTipoSupervisor);
+    EXPECT_EQ(users::deleteUser(db, QStringLiteral("JEFE"), 1, QStringLiteral("OTRO")),
+              Result::LastSupervisor);
+    EXPECT_EQ(users::countUsers(db), 3);
+    EXPECT_FALSE(users::resultText(Result::LastSupervisor).isEmpty());
+
+    // Other changes of the last supervisor pass.
+    users::UserChange keep = demote;
+    keep.Tip_Usu = users::kTipoSupervisor;
+    keep.Descrip = QStringLiteral("JEFE NUEVO");
+    EXPECT_EQ(users::updateUser(db, keep), Result::Ok);
+
+    // With a second supervisor the first may step down, and then the second is the last.
+    users::UserChange promote{QStringLiteral("ANA"), 1, QString(), users::kTipoSupervisor,
+                              users::kDerechoActualizar, {}, {}};
+    ASSERT_EQ(users::updateUser(db, promote), Result::Ok);
+    EXPECT_EQ(users::updateUser(db, demote), Result::Ok);
+    EXPECT_EQ(tipoDe("JEFE"), users::kTipoModular);
+    EXPECT_EQ(users::deleteUser(db, QStringLiteral("ANA"), 1, QStringLiteral("OTRO")),
+              Result::LastSupervisor);
+    EXPECT_EQ(users::deleteUser(db, QStringLiteral("JEFE"), 1, QStringLiteral("ANA")), Result::Ok);
+}
