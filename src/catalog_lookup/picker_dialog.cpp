@@ -104,6 +104,7 @@ void PickerDialog::buildUi() {
     dbgSeleccion->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgSeleccion->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgSeleccion->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSeleccion->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     dbgSeleccion->verticalHeader()->setDefaultSectionSize(20);
     dbgSeleccion->installEventFilter(this);
     dbgSeleccion->setModel(model_);
@@ -114,6 +115,16 @@ void PickerDialog::buildUi() {
     });
     gl->addWidget(dbgSeleccion);
     if (spec_.gridWidthTwips > 0) dbgSeleccion->setMinimumWidth(twips(spec_.gridWidthTwips));
+
+    // The generic picker's tab order: the grid, the key box, the description box.
+    if (spec_.digitJump) {
+        QWidget *prev = dbgSeleccion;
+        for (const SearchBox &b : spec_.boxes) {
+            if (b.hidden) continue;
+            setTabOrder(prev, txtDatos.value(b.index));
+            prev = txtDatos.value(b.index);
+        }
+    }
 
     if (fraBuscar && !spec_.searchFrameBelow) lay->addWidget(fraBuscar);
     lay->addWidget(fraSeleccion, 1);
@@ -282,8 +293,11 @@ bool PickerDialog::boxKey(int index, QKeyEvent *e) {
         ui::ui().beep();
         return true;
     }
+    // Tab moves the focus on and Delete edits, as in any box; their key events
+    // carry a control character as text, so they are let through here.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return false;
     const QString t = e->text();
-    if (t.isEmpty()) return false;            // movement keys, Delete, Tab
+    if (t.isEmpty()) return false;            // movement keys
     const QChar c = t.at(0);
     if (c == QLatin1Char('\b')) return false;  // Backspace
     if (b->anyKey && c.isPrint()) return false;

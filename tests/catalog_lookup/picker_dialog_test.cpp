@@ -261,3 +261,28 @@ TEST_F(PickerDialogTest, ModalOpenerReturnsTheChoiceOrNothing) {
     act(false);
     EXPECT_FALSE(prSeleccionaEstados(2).has_value());
 }
+
+TEST_F(PickerDialogTest, TabAndEditingKeysPassInSearchBoxes) {
+    auto d = open(specEstados(0));
+    QLineEdit *edo = d->txtDatos.value(0), *desc = d->txtDatos.value(1);
+    edo->setFocus();
+    QTest::keyClicks(edo, "09");
+    const int before = ui_.beeps;
+    QTest::keyClick(edo, Qt::Key_Home);
+    QTest::keyClick(edo, Qt::Key_Delete);  // Delete edits like Backspace
+    EXPECT_EQ(edo->text(), "9");
+    QTest::keyClick(edo, Qt::Key_Tab);  // Tab moves on
+    EXPECT_TRUE(desc->hasFocus());
+    QTest::keyClick(desc, Qt::Key_Backtab);
+    EXPECT_TRUE(edo->hasFocus());
+    EXPECT_EQ(ui_.beeps, before);
+
+    // The generic picker opens in its grid, and Tab goes on to the key box and
+    // then to the description box.
+    auto g = open(specCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
+    EXPECT_TRUE(g->dbgSeleccion->hasFocus());
+    QTest::keyClick(g->dbgSeleccion, Qt::Key_Tab);
+    EXPECT_TRUE(g->txtDatos.value(0)->hasFocus());
+    QTest::keyClick(g->txtDatos.value(0), Qt::Key_Tab);
+    EXPECT_TRUE(g->txtDatos.value(1)->hasFocus());
+}
