@@ -41,6 +41,8 @@ TEST(Schema, FreshDataFolderGetsTemplateWithEveryTableAndSeeds) {
                               "PROGRAMA", "ENFERMED", "PROGENF", "POBLAC", "NVR36", "SEMANAS",
                               "CATGPOEDAD", "CATVARIABLES", "CatTipoCausaFet"})
             EXPECT_TRUE(db::tableExists(d, t)) << t;
+        // The programme reports replace a disease number by its ICD-10 codes.
+        EXPECT_TRUE(db::columns(d, "PROGRAMADESGLOCE").contains("CIE10", Qt::CaseInsensitive));
         // Seeds: the federal entities with the special codes, profiles, sheet types, config row.
         EXPECT_EQ(db::scalar(d, "SELECT count(*) FROM CatEstados").toInt(), 38);
         EXPECT_EQ(db::scalar(d, "SELECT Descrip FROM CatEstados WHERE Edo = ?", {"36"}).toString(),
