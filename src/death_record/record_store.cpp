@@ -1,5 +1,7 @@
 #include "death_record/record_store.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -154,8 +156,10 @@ bool valorColumna(const FieldDef &f, const RegistroCertDef &r, QVariant *out, QS
         *out = n;
         return true;
     }
+    // "nan" and "inf" read as numbers but cannot be stored as one (SQLite
+    // keeps NaN as NULL): they are refused like any other text.
     const double d = s.toDouble(&ok);
-    if (ok) {
+    if (ok && std::isfinite(d)) {
         *out = d;
         return true;
     }

@@ -356,6 +356,8 @@ TEST_F(RecordDb, ValuesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {
         {"closing date no date", [](RegistroCertDef &, ContextoCaptura &c) { c.sFechaCierre = QStringLiteral("31/02/2025"); }},
         {"age with letters", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("7O"); }},
         {"height with letters", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[115] = QStringLiteral("x"); }},
+        {"weight that reads as no number", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[113] = QStringLiteral("nan"); }},
+        {"age that reads as infinity", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("inf"); }},
     };
     for (const Caso &k : casos) {
         RegistroCertDef r = completo();
