@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "catalog_lookup/lookups.h"
 #include "common/db/database.h"
@@ -120,7 +121,13 @@ void frmCapCerDef::buildUi() {
     for (int i = 0; i < 12; ++i) {
         auto *b = new QPushButton(captions.at(i), Picture2);
         b->setObjectName(QStringLiteral("cmdMenu_%1").arg(i));
-        if (i < 4) b->setToolTip(tips.at(i));
+        // Narrow enough for the whole bar to fit a 1024-pixel screen.
+        if (i < 4) {
+            b->setToolTip(tips.at(i));
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("W>|W")) + 16);
+        } else {
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Cancelar")) + 24);
+        }
         cmdMenu[i] = b;
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i]() { cmdMenu_Click(i); });
@@ -130,7 +137,7 @@ void frmCapCerDef::buildUi() {
     ui::LeaveGuard::setExempt(cmdMenu[11]);
     lblStatus = new QLabel(Picture2);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setMinimumWidth(120);
+    lblStatus->setMinimumWidth(90);
     bar->addSpacing(12);
     bar->addWidget(lblStatus);
     bar->addStretch(1);
@@ -146,7 +153,7 @@ void frmCapCerDef::buildUi() {
     // Controls outside the frames.
     auto *top = new QGridLayout;
     pageLayout->addLayout(top);
-    int topCol = 0;
+    int topCol = 0, topChk = 0;
 
     const QStringList marcos = death_record::marcosCertDef();
     std::array<QGridLayout *, 5> grids{};
@@ -173,6 +180,9 @@ void frmCapCerDef::buildUi() {
         auto *e = new QLineEdit;
         e->setObjectName(QStringLiteral("txtdatos_%1").arg(f.index));
         e->setMaxLength(std::max(1, f.width));
+        // As wide as its longest entry (long texts scroll past 32 characters).
+        const int chars = std::clamp(f.width, 2, 32);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 + 14);
         txtdatos[f.index] = e;
         return e;
     };
@@ -192,6 +202,7 @@ void frmCapCerDef::buildUi() {
             const int rel = f.index - 35;
             const int k = rel / 8, e = (rel % 8) / 4, fld = rel % 4;
             QLineEdit *w = makeTxt(f);
+            w->setVisible(!f.hidden);  // the second entry of each line is built hidden
             const int r = 1 + 2 * k + e;
             if (fld == 0) cg->addWidget(w, r, 1);
             if (fld == 1) {
@@ -236,7 +247,10 @@ void frmCapCerDef::buildUi() {
             Label5_4 = new QLabel;
             Label5_4->setObjectName(QStringLiteral("Label5_4"));
             Label5_4->setAutoFillBackground(true);
-            Label5_4->setMinimumWidth(200);
+            // Wide enough for the longest description of the sheet types.
+            Label5_4->setMinimumWidth(Label5_4->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")) +
+                                      12);
             control = Label5_4;
             break;
         }
@@ -245,8 +259,15 @@ void frmCapCerDef::buildUi() {
         if (f.disabled) control->setEnabled(false);
         QLabel *desc = makeDesc(f);
         if (f.section < 0) {
-            if (f.kind != ControlKind::Chk) top->addWidget(new QLabel(caption), 0, topCol++);
-            top->addWidget(control, 0, topCol++);
+            // The sheet type and the folios on the first line, the option boxes
+            // on the second.
+            if (f.kind == ControlKind::Chk) {
+                top->addWidget(control, 1, topChk++, 1, 2, Qt::AlignLeft);
+                ++topChk;
+                continue;
+            }
+            top->addWidget(new QLabel(caption), 0, topCol++);
+            top->addWidget(control, 0, topCol++, Qt::AlignLeft);
             continue;
         }
         QGridLayout *g = grids[f.section];
@@ -255,14 +276,19 @@ void frmCapCerDef::buildUi() {
         if (f.kind != ControlKind::Chk) {
             auto *cap = new QLabel(caption);
             cap->setVisible(!f.hidden);
+            // A long question goes on two lines instead of widening the form.
+            if (caption.size() > 48) {
+                cap->setWordWrap(true);
+                cap->setMinimumWidth(cap->fontMetrics().horizontalAdvance(caption.left(48)));
+            }
             g->addWidget(cap, r, 0);
         }
-        g->addWidget(control, r, 1);
+        g->addWidget(control, r, 1, Qt::AlignLeft);
         if (*f.unit) g->addWidget(new QLabel(QString::fromUtf8(f.unit)), r, 2);
         if (desc) g->addWidget(desc, r, 3, 1, 2);
         ++r;
     }
-    top->setColumnStretch(topCol, 1);
+    top->setColumnStretch(std::max(topCol, topChk), 1);
     for (int s = 0; s < 5; ++s) pageLayout->addWidget(fraCertDef[s]);
     pageLayout->addStretch(1);
 
