@@ -49,6 +49,13 @@ bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList 
 }
 
 void prAbreCapturaCertDef(QMdiArea *area) {
+    // A certificate being keyed is never dropped without the Cancelar question:
+    // No leaves the window as it is, in its mode.
+    if (frmCapCerDef *open = instance().data(); open && (open->bModoAlta || open->bModoCambios)) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget());
+        if (sub && area) area->setActiveSubWindow(sub);
+        if (!open->Cancelar()) return;
+    }
     ui::Hourglass busy;
     ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
     if (auto &before = alAbrirCapturaCertDef()) before();

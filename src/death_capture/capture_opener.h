@@ -14,7 +14,8 @@ class frmCapCerDef;
 
 // Opens (or brings back) the one capture window in `area`, in browse mode over
 // every certificate in folio order, showing the first. Reports its own errors
-// in a box titled "Certificados de Defunción".
+// in a box titled "Certificados de Defunción". An open window in add or edit
+// mode asks the Cancelar question first; No leaves it as it is.
 void prAbreCapturaCertDef(QMdiArea *area);
 
 // Replaces the window's browse set by a selection ("SELECT * FROM DEFUNCIONES

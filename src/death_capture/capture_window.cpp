@@ -1153,7 +1153,7 @@ void frmCapCerDef::prAplicaTipoHojaCertDef(const QString &sTipoHoja) {
     switch (nivel) {
     case 0:
         sections(true);
-        if (!inst01) chkOpcion[1]->setEnabled(true);
+        if (alta && !inst01) chkOpcion[1]->setEnabled(true);
         Activa_Lesiones(accion, nar);
         if (!inst01) chkOpcion[0]->setEnabled(false);
         Activa_CIE(accion, nar);

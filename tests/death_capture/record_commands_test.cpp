@@ -342,6 +342,25 @@ TEST_F(CommandsTest, ClosingTheMdiWindowInAModeAsksFirst) {
     ASSERT_EQ(capturaCertDef(), f);
     EXPECT_TRUE(f->rsCertDef.isOpen());
     EXPECT_EQ(area.subWindowList().size(), 1);
+
+    // The menu entry on the window in add mode asks too: No keeps the keyed
+    // certificate and the mode, Yes goes back to browsing every certificate.
+    f->setTxt(1, "PEDRO");
+    sui.answers.enqueue(ui::Answer::No);
+    prAbreCapturaCertDef(&area);
+    EXPECT_TRUE(f->bModoAlta);
+    EXPECT_EQ(f->txt(1), "PEDRO");
+    EXPECT_TRUE(f->cmdMenu[6]->isEnabled());
+    EXPECT_FALSE(f->cmdMenu[4]->isEnabled());
+    sui.answers.enqueue(ui::Answer::Yes);
+    prAbreCapturaCertDef(&area);
+    EXPECT_FALSE(f->bModoAlta);
+    EXPECT_EQ(f->txt(1), "ANA");
+    EXPECT_TRUE(f->cmdMenu[4]->isEnabled());
+    EXPECT_EQ(f->lblStatus->text(), "1 de 1");
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    f->cmdMenu_Click(4);
+    ASSERT_TRUE(f->bModoAlta);
     sui.answers.enqueue(ui::Answer::Yes);
     EXPECT_TRUE(area.subWindowList().first()->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

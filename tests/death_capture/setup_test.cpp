@@ -125,6 +125,15 @@ TEST_F(CaptureTest, SheetTypeArgumentAndEdgeCases) {
     EXPECT_EQ(f.chk(1), 1);
     EXPECT_FALSE(f.chkOpcion[1]->isEnabled());
     EXPECT_EQ(t(83), "V892");
+
+    // Editing at level 0 of another institution a certificate without a basic
+    // cause leaves the violent-death box as it was (only adding enables it).
+    f.LimpiaDatos_CertDef();
+    f.chkOpcion[1]->setEnabled(false);
+    s.sLugarCaptura = "02";
+    f.prAplicaTipoHojaCertDef("");
+    EXPECT_FALSE(f.chkOpcion[1]->isEnabled());
+    EXPECT_FALSE(f.chkOpcion[0]->isEnabled());
 }
 
 }  // namespace duvo::capture::test
