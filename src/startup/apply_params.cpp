@@ -10,6 +10,7 @@
 #include "common/ui/ui.h"
 #include "common/working_db.h"
 #include "startup/main_window.h"
+#include "startup/startup_sequence.h"
 
 namespace duvo::startup {
 
@@ -188,6 +189,20 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
         }
         s.bParamSinConfigurar = -1;
         if (hooks.alCrearBase) hooks.alCrearBase();
+    }
+
+    // The owner of the database must admit the logged-in user's profile, as at
+    // start-up; otherwise nothing is stored and the previous database comes back.
+    StartupError dueno;
+    switch (checkDatabaseOwner(&dueno)) {
+    case OwnerCheck::Allowed: break;
+    case OwnerCheck::Refused:  // its message is shown
+        anterior.restaura();
+        return ResultadoAplica::Fallido;
+    case OwnerCheck::Failed:
+        anterior.restaura();
+        ui::ui().message(dueno.text(), ui::Icon::Critical, kTitulo);
+        return ResultadoAplica::Fallido;
     }
 
     // 5. The settings store.

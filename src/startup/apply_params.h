@@ -56,7 +56,10 @@ struct AplicaHooks {
 // Datos, por favor verifique sus datos" CR CR "¿Desea crear la Base de Datos
 // vacía?" (title "Parámetros de Inicio") is asked once, and Yes creates it from
 // the template with the configured profile as owner and sets
-// bParamSinConfigurar. Once open: the settings keys are written, the closing
+// bParamSinConfigurar. Once open, the database's owner profile must admit the
+// logged-in user's profile (the start-up's owner check; a refusal shows
+// "No tiene permisos para abrir la base de datos actual"). Then the settings
+// keys are written, the closing
 // date goes into DUVOCfgIni, and the main window (when there is one) shows the
 // new state and database and reads its reports from it.
 //

@@ -244,6 +244,14 @@ bool mdiPrincipal::hasHandler(const QString &item) const {
 }
 
 void mdiPrincipal::runItem(const QString &name) {
+    // A disabled menu (statistics-office mode) keeps its items' shortcuts alive:
+    // Ctrl+D must not open the capture window over that database.
+    if (QAction *a = actions_.value(name)) {
+        for (QObject *o : a->associatedObjects()) {
+            const auto *m = qobject_cast<QMenu *>(o);
+            if (m && !m->isEnabled()) return;
+        }
+    }
     if (name == QLatin1String("mnuCap(0)")) return abreCaptura(0);
     if (name == QLatin1String("mnuCap(1)")) return abreCaptura(1);
     if (name.startsWith(QLatin1String("mnuRpt("))) return runReportItem(name);

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -124,6 +126,12 @@ void frmParamInicio::buildUi() {
         le->setObjectName(QStringLiteral("txtdatos_%1").arg(index));
         le->setMaxLength(maxLargo(index));
         le->setContextMenuPolicy(Qt::NoContextMenu);  // keys only: the alphabet holds
+        // Text that arrives without a key press (Shift+Insert, the selection's
+        // middle-click paste, a drop) must keep to the box's alphabet too.
+        le->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(index == Clues ? QStringLiteral("[A-Z0-9]*")
+                                              : QStringLiteral("[0-9]*")),
+            le));
         le->installEventFilter(this);
         txtdatos.insert(index, le);
         connect(le, &QLineEdit::textChanged, this, [this, index] {

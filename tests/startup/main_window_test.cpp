@@ -332,6 +332,14 @@ TEST_F(MainWindowTest, StatisticsOfficeModeOpensAndReturnsToTheWorkingDatabase) 
         EXPECT_TRUE(w->menu(QString::fromLatin1(m))->isEnabled()) << m;
     // The names of the working database stay.
     EXPECT_EQ(session().sRutaBD, working);
+    // The items of the disabled menus do nothing either, though their shortcuts
+    // (Ctrl+D) still reach them.
+    int opened = 0;
+    w->setHandler(QStringLiteral("mnuCap(0)"), [&] { ++opened; });
+    w->setHandler(QStringLiteral("mnuHerra(9)"), [&] { ++opened; });
+    w->action(QStringLiteral("mnuCap(0)"))->trigger();
+    w->action(QStringLiteral("mnuHerra(9)"))->trigger();
+    EXPECT_EQ(opened, 0);
 
     item->trigger();
     EXPECT_FALSE(w->modoINEGI());
@@ -342,6 +350,8 @@ TEST_F(MainWindowTest, StatisticsOfficeModeOpensAndReturnsToTheWorkingDatabase) 
     EXPECT_EQ(cnBDFile(), working);
     for (const char *m : {"mnuCatalogos", "mnuCaptura", "mnuHerramientas"})
         EXPECT_TRUE(w->menu(QString::fromLatin1(m))->isEnabled()) << m;
+    w->action(QStringLiteral("mnuCap(0)"))->trigger();
+    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(ui.calls.isEmpty());
 }
 

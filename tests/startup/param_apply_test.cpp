@@ -123,6 +123,48 @@ TEST_F(ParamApply, ReapplyingAsksNothingAndRewritesTheClosingDate) {
     EXPECT_EQ(stored(QStringLiteral("Perfil_Acceso")), QStringLiteral("0"));
 }
 
+TEST_F(ParamApply, TheOwnerOfTheDatabaseMustAdmitTheUser) {
+    // A forensic database made by a national user: its owner is profile 4.
+    ParametrosInicio semefo = estatal();
+    semefo.perfil = QStringLiteral("4");
+    semefo.lugar = QStringLiteral("08");
+    semefo.mpo = QStringLiteral("039");
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(semefo), ResultadoAplica::Aplicado);
+    ASSERT_EQ(cfg(QStringLiteral("Propietario")), QStringLiteral("4"));
+    const QString semefoDb = db::cnBD().databaseName();
+
+    // Back on a state database, stored as the parameters in force.
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    const QString previous = db::cnBD().databaseName();
+    ui.clear();
+
+    // A health-unit user may not open it: nothing is stored and the state
+    // database stays in use.
+    loginAs(3);
+    semefo.fechaCierre = QStringLiteral("30/04/2013");
+    EXPECT_EQ(startup::prAplicaParametrosInicio(semefo), ResultadoAplica::Fallido);
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("No tiene permisos para abrir la base de datos actual")});
+    EXPECT_EQ(ui.lastBox()->title, QStringLiteral("DUVO - Principal"));
+    ASSERT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), previous);
+    EXPECT_EQ(session().sNombreBD, QStringLiteral("/DUVO1214_01.mdb"));
+    EXPECT_EQ(session().iPerfilAcceso, 1);
+    EXPECT_EQ(stored(QStringLiteral("Perfil_Acceso")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("FechaCierre")), QStringLiteral("31/03/2013"));
+
+    // A jurisdiction user may, and the parameters are applied.
+    ui.clear();
+    loginAs(2);
+    EXPECT_EQ(startup::prAplicaParametrosInicio(semefo), ResultadoAplica::Aplicado);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(db::cnBD().databaseName(), semefoDb);
+    EXPECT_EQ(cfg(QStringLiteral("FechaCierre")), QStringLiteral("30/04/2013"));
+    EXPECT_EQ(stored(QStringLiteral("Perfil_Acceso")), QStringLiteral("4"));
+}
+
 TEST_F(ParamApply, AnUnusableFileIsNeverReplaced) {
     // A file of the working database's name that is no database.
     QFile f(working(QStringLiteral("/DUVO1214_01.mdb")));

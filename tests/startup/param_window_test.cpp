@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,15 @@ TEST_F(ParamWindow, KeyAlphabets) {
     QTest::keyClick(w->txtdatos[Box::Estado], Qt::Key_Backspace);
     EXPECT_EQ(w->txtdatos[Box::Estado]->text(), QString());
     EXPECT_EQ(ui.beeps, 1);
+    // Pasted text keeps to the alphabet too.
+    QApplication::clipboard()->setText(QStringLiteral("20A4"));
+    w->txtdatos[Box::Ano]->clear();
+    w->txtdatos[Box::Ano]->setFocus();
+    QTest::keyClick(w->txtdatos[Box::Ano], Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->txtdatos[Box::Ano]->text(), QString());
+    QApplication::clipboard()->setText(QStringLiteral("2012"));
+    QTest::keyClick(w->txtdatos[Box::Ano], Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->txtdatos[Box::Ano]->text(), QStringLiteral("2012"));
     // Maximum lengths.
     const QMap<int, int> lengths{{Box::Estado, 2}, {Box::Jurisdiccion, 2}, {Box::Ano, 4},
                                  {Box::Institucion, 2}, {Box::Perfil, 1}, {Box::Clues, 11},
