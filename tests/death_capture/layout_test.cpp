@@ -49,6 +49,9 @@ TEST_F(CaptureTest, FormLaysOutEveryFieldApartAndInPaperOrder) {
         if (!l->isVisibleTo(page) || l->text().isEmpty() || l->wordWrap()) continue;
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()) - 2) << l->text().toStdString();
     }
+    // The second entry of each cause line is built hidden.
+    for (int k = 0; k < 6; ++k)
+        for (int i = 39; i <= 42; ++i) EXPECT_FALSE(f.txtdatos[i + 8 * k]->isVisibleTo(page)) << i + 8 * k;
     // Within a section the fields come one below the other in the copy's order
     // (the order of the paper form).
     std::array<int, 5> lastY{};
