@@ -1,5 +1,7 @@
 #include "startup/param_window.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFocusEvent>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -109,6 +112,7 @@ frmParamInicio::~frmParamInicio() = default;
 
 void frmParamInicio::buildUi() {
     auto *outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
     fraParamIni = new QGroupBox(this);
     fraParamIni->setObjectName(QStringLiteral("fraParamIni"));
     outer->addWidget(fraParamIni);
@@ -849,8 +853,18 @@ bool frmParamInicio::aceptar() {
 frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent) {
     session().bParamSinConfigurar = iModo;
     mdiPrincipal *main = mdiPrincipal::instance();
-    // Every other window closes first: the working database may change.
-    if (main) main->mdiArea()->closeAllSubWindows();
+    // Every other window closes first, the last opened first, and is gone at
+    // once: the working database may change under it. A window that keeps
+    // itself open (a certificate being keyed whose operator chose to stay)
+    // keeps the parameters window from opening.
+    if (main) {
+        QList<QMdiSubWindow *> hijas = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        std::reverse(hijas.begin(), hijas.end());
+        for (QMdiSubWindow *sub : hijas) {
+            if (!sub->close()) return nullptr;
+            delete sub;
+        }
+    }
     auto *f = new frmParamInicio(parent ? parent : main);
     if (iModo == 0) f->llena(leeParamInicioGuardados());
     f->modoConsulta();
@@ -859,6 +873,7 @@ frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent) {
 
 frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent) {
     frmParamInicio *f = preparaParametrosInicio(iModo, parent);
+    if (!f) return frmParamInicio::Resultado::Cancelado;
     f->exec();
     const auto r = f->resultado();
     delete f;

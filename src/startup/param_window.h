@@ -111,7 +111,7 @@ private:
 // Opens the start-parameter window modally. iModo -1: first configuration (the
 // boxes stay empty and Cancelar ends the program); 0: from the menu (the boxes
 // show the stored parameters). Every other window of the main window is closed
-// first. TerminarPrograma: Cancelar on first configuration, or the shared
+// first; when one refuses, nothing opens (Cancelado). TerminarPrograma: Cancelar on first configuration, or the shared
 // connection could not be kept open.
 frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent = nullptr);
 
@@ -124,7 +124,9 @@ void prAbreParametrosInicioMenu(QWidget *parent = nullptr);
 // accepted and applied.
 bool prAbreParametrosInicioArranque(int iModo);
 
-// The window as prAbreParametrosInicio prepares it, not yet shown (tests).
+// The window as prAbreParametrosInicio prepares it, not yet shown (tests);
+// nullptr when a window of the main window refused to close (the opener then
+// answers Cancelado and nothing opens).
 frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent = nullptr);
 
 }  // namespace duvo::startup

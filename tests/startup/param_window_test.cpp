@@ -8,7 +8,11 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +20,7 @@
 #include "common/ui/masked_edit.h"
 #include "param_fixture.h"
 #include "startup/apply_params.h"
+#include "startup/main_window.h"
 #include "startup/param_window.h"
 
 using namespace duvo;
@@ -710,4 +715,39 @@ TEST_F(ParamWindow, CancelarOnFirstConfigurationEndsTheProgram) {
     menu->cmdAccion_Click(1);
     EXPECT_EQ(menu->resultado(), frmParamInicio::Resultado::Cancelado);
     EXPECT_TRUE(stored(QStringLiteral("AnoActual")).isEmpty());
+}
+
+namespace {
+// A child of the main window whose own close may refuse (a certificate being
+// keyed whose operator chose to stay).
+class Child : public QWidget {
+public:
+    Child(const QString &name, bool refuse) : refuse_(refuse) { setObjectName(name); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override {
+        if (refuse_) e->ignore();
+    }
+
+private:
+    bool refuse_;
+};
+}  // namespace
+
+TEST_F(ParamWindow, TheOtherWindowsCloseFirstAndOneThatStaysKeepsItFromOpening) {
+    startup::mdiPrincipal main;
+    main.mostrarHija(new Child(QStringLiteral("frmReportes"), false));
+    main.mostrarHija(new Child(QStringLiteral("frmCapCerDef"), true));
+    // The capture window stays: nothing opens and the database stays as it is.
+    EXPECT_EQ(startup::prAbreParametrosInicio(0), frmParamInicio::Resultado::Cancelado);
+    EXPECT_NE(main.hija(QStringLiteral("frmCapCerDef")), nullptr);
+
+    // Once it lets itself be closed, every child is gone before the window opens.
+    main.cierraHija(QStringLiteral("frmCapCerDef"));
+    main.mostrarHija(new Child(QStringLiteral("frmCapCerDef"), false));
+    QPointer<QWidget> reportes = main.hija(QStringLiteral("frmReportes"));
+    auto w = prepare(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(reportes.isNull());
 }
