@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -868,6 +869,13 @@ frmParamInicio *preparaParametrosInicio(int iModo, QWidget *parent) {
     auto *f = new frmParamInicio(parent ? parent : main);
     if (iModo == 0) f->llena(leeParamInicioGuardados());
     f->modoConsulta();
+    // Centred on the screen, not on the main window (still hidden at start-up).
+    f->adjustSize();
+    if (const QScreen *sc = f->screen()) {
+        QRect r = f->frameGeometry();
+        r.moveCenter(sc->availableGeometry().center());
+        f->move(r.topLeft());
+    }
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "catalog_lookup/lookups.h"
@@ -750,4 +751,8 @@ TEST_F(ParamWindow, TheOtherWindowsCloseFirstAndOneThatStaysKeepsItFromOpening) 
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(reportes.isNull());
+    // Centred on the screen, wherever the main window is.
+    show(*w);
+    const QPoint off = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 10);
 }
