@@ -98,7 +98,7 @@ ParametrosInicio leeParamInicioGuardados() {
     return p;
 }
 
-void guardaParamInicio(const ParametrosInicio &p) {
+bool guardaParamInicio(const ParametrosInicio &p) {
     QSettings st;
     st.beginGroup(kGrupo);
     const QStringList values{p.ano, p.fechaCierre, p.perfil, p.lugar,
@@ -107,6 +107,7 @@ void guardaParamInicio(const ParametrosInicio &p) {
     for (int i = 0; i < keys.size(); ++i) st.setValue(keys.at(i), values.at(i));
     st.endGroup();
     st.sync();
+    return st.status() == QSettings::NoError;
 }
 
 QString formatoCeros(const QString &text, int width) {
@@ -205,8 +206,13 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
         return ResultadoAplica::Fallido;
     }
 
-    // 5. The settings store.
-    guardaParamInicio(p);
+    // 5. The settings store. The parameters are in force for this run either way;
+    //    the operator is told that the next start will not find them.
+    if (!guardaParamInicio(p))
+        ui::ui().message(QStringLiteral("No se pudieron guardar los parámetros de inicio en la "
+                                        "configuración del usuario: ") +
+                             QSettings().fileName(),
+                         ui::Icon::Critical, kTitulo);
     // 6. The closing date of the working database (reports its own failure).
     prActualizaFechaCierre(s.sFechaCierre);
     // 7. and 8. The main window, when there is one, shows and prints from the

@@ -33,7 +33,8 @@ const QStringList &clavesParamInicio();
 // (what the start-parameter window shows when opened from the menu).
 ParametrosInicio leeParamInicioGuardados();
 // Writes the eight keys, each with its text, in the order of clavesParamInicio().
-void guardaParamInicio(const ParametrosInicio &p);
+// False when the settings store could not be written.
+bool guardaParamInicio(const ParametrosInicio &p);
 
 // A text of digits written with at least `width` digits ("9" -> "09"); any other
 // text, the empty one included, as it is.

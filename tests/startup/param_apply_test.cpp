@@ -165,6 +165,22 @@ TEST_F(ParamApply, TheOwnerOfTheDatabaseMustAdmitTheUser) {
     EXPECT_EQ(stored(QStringLiteral("Perfil_Acceso")), QStringLiteral("4"));
 }
 
+TEST_F(ParamApply, ASettingsStoreThatCannotBeWrittenIsReported) {
+    // The settings folder is taken by a file: nothing can be written there.
+    QFile blocker(home.file(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
+    ui.answers.enqueue(Answer::Yes);
+    EXPECT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages().at(1).startsWith(
+        QStringLiteral("No se pudieron guardar los parámetros de inicio")));
+    // The parameters are in force for this run.
+    EXPECT_EQ(session().sNombreBD, QStringLiteral("/DUVO1214_01.mdb"));
+    EXPECT_TRUE(db::cnBDOpen());
+}
+
 TEST_F(ParamApply, AnUnusableFileIsNeverReplaced) {
     // A file of the working database's name that is no database.
     QFile f(working(QStringLiteral("/DUVO1214_01.mdb")));
