@@ -77,10 +77,10 @@ bool buildCatalogue(const QString &path) {
 
 // Opening: the window loads its list and its first row can be read.
 void BM_OpenLocalityPicker(benchmark::State &state) {
-    const PickerSpec spec = state.range(0) ? specLocalidades("15", "125", 0)
-                                           : specLocalidades("07", "050", 0);
+    const PickerSetup setup = state.range(0) ? setupLocalidades("15", "125", 0)
+                                           : setupLocalidades("07", "050", 0);
     for (auto _ : state) {
-        PickerDialog d(spec);
+        PickerDialog d(setup);
         if (!d.load()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(d.model()->data(d.model()->index(0, 3)));
     }
@@ -89,10 +89,10 @@ BENCHMARK(BM_OpenLocalityPicker)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The generic picker over the whole catalogue (every locality of every state).
 void BM_OpenGenericPickerOverAllLocalities(benchmark::State &state) {
-    const PickerSpec spec = specCatalogo(
+    const PickerSetup setup = setupCatalogo(
         0, {QStringLiteral("SELECT Loc, Descrip, Edo, Mpo FROM CatLocal ORDER BY Edo, Mpo, Loc"), {}});
     for (auto _ : state) {
-        PickerDialog d(spec);
+        PickerDialog d(setup);
         if (!d.load()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(d.model()->data(d.model()->index(0, 1)));
         benchmark::DoNotOptimize(d.windowTitle());
@@ -102,9 +102,9 @@ BENCHMARK(BM_OpenGenericPickerOverAllLocalities)->Unit(benchmark::kMillisecond);
 
 // The check an opener makes before it shows a picker (is the list empty?).
 void BM_OpenerEmptyCheck(benchmark::State &state) {
-    const PickerSpec spec = specLocalidades("15", "125", 0);
+    const PickerSetup setup = setupLocalidades("15", "125", 0);
     for (auto _ : state) {
-        const SqlQuery q = composeQuery(spec.source);
+        const SqlQuery q = composeQuery(setup.source);
         QSqlQuery probe(db::cnBD());
         probe.prepare(QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"));
         for (const QVariant &v : q.values) probe.addBindValue(v);
@@ -115,8 +115,8 @@ void BM_OpenerEmptyCheck(benchmark::State &state) {
 BENCHMARK(BM_OpenerEmptyCheck)->Unit(benchmark::kMicrosecond);
 
 // Typing a description prefix one key at a time: each key runs one search.
-void typeSearch(benchmark::State &state, const PickerSpec &spec, int box) {
-    PickerModel m(spec);
+void typeSearch(benchmark::State &state, const PickerSetup &setup, int box) {
+    PickerModel m(setup);
     m.load();
     const QString word = QStringLiteral("SANTA MARIA");
     for (auto _ : state) {
@@ -134,13 +134,13 @@ void typeSearch(benchmark::State &state, const PickerSpec &spec, int box) {
 }
 
 void BM_PrefixSearchWhileTyping_Locality(benchmark::State &state) {
-    typeSearch(state, specLocalidades("15", "125", 0), 3);
+    typeSearch(state, setupLocalidades("15", "125", 0), 3);
 }
 BENCHMARK(BM_PrefixSearchWhileTyping_Locality)->Unit(benchmark::kMillisecond);
 
 void BM_ContainsSearchWhileTyping_AllLocalities(benchmark::State &state) {
     typeSearch(state,
-               specCatalogo(0, {QStringLiteral("SELECT Loc, Descrip, Edo, Mpo FROM CatLocal "
+               setupCatalogo(0, {QStringLiteral("SELECT Loc, Descrip, Edo, Mpo FROM CatLocal "
                                                "ORDER BY Edo, Mpo, Loc"),
                                 {}}),
                1);

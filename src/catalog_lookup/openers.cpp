@@ -19,12 +19,12 @@ PickerOpener &pickerOpener() { return g_opener ? *g_opener : qtPickerOpener(); }
 
 void setPickerOpener(PickerOpener *opener) { g_opener = opener; }
 
-std::optional<PickedRow> openPicker(const PickerSpec &spec, QSqlError *err) {
+std::optional<PickedRow> openPicker(const PickerSetup &setup, QSqlError *err) {
     if (err) *err = QSqlError();
     // Is there anything to show? One row is enough to know.
-    const SqlQuery q = composeQuery(spec.source);
+    const SqlQuery q = composeQuery(setup.source);
     QSqlQuery probe(QSqlDatabase::database(
-        spec.source.connection.isEmpty() ? QLatin1String(db::kCnBD) : spec.source.connection,
+        setup.source.connection.isEmpty() ? QLatin1String(db::kCnBD) : setup.source.connection,
         false));
     probe.setForwardOnly(true);
     bool ok = probe.prepare(QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"));
@@ -38,37 +38,37 @@ std::optional<PickedRow> openPicker(const PickerSpec &spec, QSqlError *err) {
     }
     // A picker without an empty-catalogue message of its own (the ICD-10
     // picker) opens on an empty list as well.
-    if (!probe.next() && !spec.emptyText.isEmpty()) {
-        ui::ui().message(spec.emptyText, ui::Icon::Critical, spec.emptyTitle);
+    if (!probe.next() && !setup.emptyText.isEmpty()) {
+        ui::ui().message(setup.emptyText, ui::Icon::Critical, setup.emptyTitle);
         return std::nullopt;
     }
     probe.finish();
-    return pickerOpener().open(spec);
+    return pickerOpener().open(setup);
 }
 
 std::optional<PickedRow> prSeleccionaEstados(int iModo, QSqlError *err) {
-    return openPicker(specEstados(iModo), err);
+    return openPicker(setupEstados(iModo), err);
 }
 
 std::optional<PickedRow> prSeleccionaJurisdicciones(const QString &sEdo, QSqlError *err) {
-    return openPicker(specJurisdicciones(sEdo), err);
+    return openPicker(setupJurisdicciones(sEdo), err);
 }
 
 std::optional<PickedRow> prSeleccionaMunicipios(const QString &sEdo, int iModo, QSqlError *err) {
-    return openPicker(specMunicipios(sEdo, iModo), err);
+    return openPicker(setupMunicipios(sEdo, iModo), err);
 }
 
 std::optional<PickedRow> prSeleccionaLocalidades(const QString &sEdo, const QString &sMpo,
                                                  int iModo, QSqlError *err) {
-    return openPicker(specLocalidades(sEdo, sMpo, iModo), err);
+    return openPicker(setupLocalidades(sEdo, sMpo, iModo), err);
 }
 
 std::optional<PickedRow> prSeleccionaCausasListaDet(QSqlError *err) {
-    return openPicker(specCausasListaDet(), err);
+    return openPicker(setupCausasListaDet(), err);
 }
 
 std::optional<PickedRow> prSeleccionaPadecimientos(QSqlError *err) {
-    return openPicker(specPadecimientos(), err);
+    return openPicker(setupPadecimientos(), err);
 }
 
 std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &query,
@@ -80,7 +80,7 @@ std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &
             ui::ui().message(QStringLiteral("No hay datos en el Catálogo, verifique por favor....."),
                              ui::Icon::Critical, QStringLiteral("Catálogos"));
         } else {
-            row = openPicker(specCatalogo(iCampoSelCat, query), err);
+            row = openPicker(setupCatalogo(iCampoSelCat, query), err);
         }
     }
     ui::ui().setStatus(QString());
@@ -89,10 +89,10 @@ std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &
 
 std::optional<PickedRow> prSeleccionaListaDet(const ListaDetRequest &request, QSqlError *err) {
     if (err) *err = QSqlError();
-    const auto spec =
-        specListaDet(request, fnFormaCargada(QStringLiteral("frmCatListaDetallada")));
-    if (!spec) return std::nullopt;
-    return openPicker(*spec, err);
+    const auto setup =
+        setupListaDet(request, fnFormaCargada(QStringLiteral("frmCatListaDetallada")));
+    if (!setup) return std::nullopt;
+    return openPicker(*setup, err);
 }
 
 bool locateListaDet(db::Recordset &rsCatListaDet, const QString &clave) {

@@ -8,7 +8,7 @@
 // list was empty. The caller decides where the row goes (targets.h); nothing is
 // written for it.
 
-#include "catalog_lookup/picker_spec.h"
+#include "catalog_lookup/picker_setup.h"
 
 #include <QSqlError>
 #include <optional>
@@ -22,9 +22,9 @@ namespace duvo::catalog {
 class PickerOpener {
 public:
     virtual ~PickerOpener() = default;
-    // Shows the picker described by spec (whose list is known not to be empty)
+    // Shows the picker described by setup (whose list is known not to be empty)
     // and returns the chosen row, or nothing on cancel.
-    virtual std::optional<PickedRow> open(const PickerSpec &spec) = 0;
+    virtual std::optional<PickedRow> open(const PickerSetup &setup) = 0;
 };
 
 // The installed opener (the modal window unless a test set another).
@@ -32,10 +32,10 @@ PickerOpener &pickerOpener();
 // Installs an opener; nullptr goes back to the window. Does not take ownership.
 void setPickerOpener(PickerOpener *opener);
 
-// Shows a picker for spec: an empty list shows the spec's empty-catalogue
+// Shows a picker for setup: an empty list shows the setup's empty-catalogue
 // message and opens nothing. A database error goes to err, or is shown when err
 // is null.
-std::optional<PickedRow> openPicker(const PickerSpec &spec, QSqlError *err = nullptr);
+std::optional<PickedRow> openPicker(const PickerSetup &setup, QSqlError *err = nullptr);
 
 // ---- the openers ----
 std::optional<PickedRow> prSeleccionaEstados(int iModo, QSqlError *err = nullptr);

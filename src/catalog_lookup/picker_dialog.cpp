@@ -21,16 +21,16 @@ namespace {
 const QString kNoMatch = QStringLiteral("No se encontró ningún registro....");
 }
 
-PickerDialog::PickerDialog(const PickerSpec &spec, QWidget *parent)
-    : QDialog(parent), spec_(spec) {
-    setObjectName(spec_.windowName);
+PickerDialog::PickerDialog(const PickerSetup &setup, QWidget *parent)
+    : QDialog(parent), setup_(setup) {
+    setObjectName(setup_.windowName);
     Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (spec_.closeBox) f |= Qt::WindowCloseButtonHint;
+    if (setup_.closeBox) f |= Qt::WindowCloseButtonHint;
     setWindowFlags(f);
     setModal(true);
-    setWindowTitle(spec_.caption);
-    resize(twips(spec_.widthTwips), twips(spec_.heightTwips));
-    model_ = new PickerModel(spec_, this);
+    setWindowTitle(setup_.caption);
+    resize(twips(setup_.widthTwips), twips(setup_.heightTwips));
+    model_ = new PickerModel(setup_, this);
     buildUi();
 }
 
@@ -45,12 +45,12 @@ void PickerDialog::buildUi() {
     for (int i = 0; i < 4; ++i) {
         QAction *a = tbrDatos->addAction(names.at(i));
         a->setToolTip(names.at(i));
-        a->setVisible(spec_.navigation);
+        a->setVisible(setup_.navigation);
         buttons.insert(i + 1, a);
         connect(a, &QAction::triggered, this, [this, i] { navigate(i + 1); });
     }
     QAction *sep = tbrDatos->addSeparator();
-    sep->setVisible(spec_.navigation);
+    sep->setVisible(setup_.navigation);
     QAction *ok = tbrDatos->addAction(QStringLiteral("Aceptar"));
     QAction *cancel = tbrDatos->addAction(QStringLiteral("Cancelar"));
     ok->setToolTip(QStringLiteral("Aceptar"));
@@ -61,13 +61,13 @@ void PickerDialog::buildUi() {
     connect(cancel, &QAction::triggered, this, [this] { navigate(7); });
     lay->addWidget(tbrDatos);
 
-    if (!spec_.boxes.isEmpty()) {
+    if (!setup_.boxes.isEmpty()) {
         fraBuscar = new QGroupBox(QStringLiteral("Buscar por : "), this);
         fraBuscar->setObjectName(QStringLiteral("fraBuscar"));
         fraBuscar->setStyleSheet(QStringLiteral("QGroupBox { color: green; font-weight: bold; }"));
         auto *g = new QGridLayout(fraBuscar);
         int col = 0;
-        for (const SearchBox &b : spec_.boxes) {
+        for (const SearchBox &b : setup_.boxes) {
             auto *le = new QLineEdit(fraBuscar);
             le->setObjectName(QStringLiteral("txtDatos_%1").arg(b.index));
             if (b.maxLength > 0) le->setMaxLength(b.maxLength);
@@ -87,15 +87,15 @@ void PickerDialog::buildUi() {
             const int index = b.index;
             connect(le, &QLineEdit::textChanged, this, [this, index] { onSearchChanged(index); });
         }
-        if (!spec_.boxes.isEmpty() && !spec_.boxes.first().hidden) {
-            auto *first = txtDatos.value(spec_.boxes.first().index);
+        if (!setup_.boxes.isEmpty() && !setup_.boxes.first().hidden) {
+            auto *first = txtDatos.value(setup_.boxes.first().index);
             QPalette p = first->palette();
             p.setColor(QPalette::Text, QColor(0, 100, 0));
             first->setPalette(p);
         }
     }
 
-    fraSeleccion = new QGroupBox(spec_.frameCaption, this);
+    fraSeleccion = new QGroupBox(setup_.frameCaption, this);
     fraSeleccion->setObjectName(QStringLiteral("fraSeleccion"));
     fraSeleccion->setStyleSheet(QStringLiteral("QGroupBox { color: red; font-weight: bold; }"));
     auto *gl = new QVBoxLayout(fraSeleccion);
@@ -111,24 +111,24 @@ void PickerDialog::buildUi() {
     connect(dbgSeleccion->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { updateCaption(); });
     connect(dbgSeleccion, &QTableView::doubleClicked, this, [this] {
-        if (spec_.gridDoubleClick) AsignaDatos();
+        if (setup_.gridDoubleClick) AsignaDatos();
     });
     gl->addWidget(dbgSeleccion);
-    if (spec_.gridWidthTwips > 0) dbgSeleccion->setMinimumWidth(twips(spec_.gridWidthTwips));
+    if (setup_.gridWidthTwips > 0) dbgSeleccion->setMinimumWidth(twips(setup_.gridWidthTwips));
 
     // The generic picker's tab order: the grid, the key box, the description box.
-    if (spec_.digitJump) {
+    if (setup_.digitJump) {
         QWidget *prev = dbgSeleccion;
-        for (const SearchBox &b : spec_.boxes) {
+        for (const SearchBox &b : setup_.boxes) {
             if (b.hidden) continue;
             setTabOrder(prev, txtDatos.value(b.index));
             prev = txtDatos.value(b.index);
         }
     }
 
-    if (fraBuscar && !spec_.searchFrameBelow) lay->addWidget(fraBuscar);
+    if (fraBuscar && !setup_.searchFrameBelow) lay->addWidget(fraBuscar);
     lay->addWidget(fraSeleccion, 1);
-    if (fraBuscar && spec_.searchFrameBelow) lay->addWidget(fraBuscar);
+    if (fraBuscar && setup_.searchFrameBelow) lay->addWidget(fraBuscar);
 }
 
 bool PickerDialog::load(QSqlError *err) {
@@ -139,12 +139,12 @@ bool PickerDialog::load(QSqlError *err) {
     // The generic picker opens with the grid focused, so that a digit typed at
     // once jumps to a key; the others open in their first search box.
     QLineEdit *first = nullptr;
-    for (const SearchBox &b : spec_.boxes)
+    for (const SearchBox &b : setup_.boxes)
         if (!b.hidden) {
             first = txtDatos.value(b.index);
             break;
         }
-    if ((spec_.digitJump && !spec_.searchFocusAtOpen) || !first)
+    if ((setup_.digitJump && !setup_.searchFocusAtOpen) || !first)
         dbgSeleccion->setFocus();
     else
         first->setFocus();
@@ -154,7 +154,7 @@ bool PickerDialog::load(QSqlError *err) {
 void PickerDialog::layoutGrid() {
     const int n = model_->columnCount();
     for (int i = 0; i < n; ++i) {
-        const GridColumn c = i < spec_.columns.size() ? spec_.columns.at(i) : GridColumn{};
+        const GridColumn c = i < setup_.columns.size() ? setup_.columns.at(i) : GridColumn{};
         if (!c.caption.isEmpty()) model_->setHeaderData(i, Qt::Horizontal, c.caption);
         dbgSeleccion->setColumnWidth(i, twips(c.widthTwips));
     }
@@ -179,14 +179,14 @@ void PickerDialog::setCurrentRow(int r) {
 }
 
 void PickerDialog::updateCaption() {
-    if (spec_.positionCaption.isEmpty()) return;
+    if (setup_.positionCaption.isEmpty()) return;
     const int r = currentRow();
-    setWindowTitle(spec_.positionCaption + QString::number(r < 0 ? 0 : r + 1) +
+    setWindowTitle(setup_.positionCaption + QString::number(r < 0 ? 0 : r + 1) +
                    QStringLiteral(" de ") + QString::number(model_->totalCount()));
 }
 
 const SearchBox *PickerDialog::boxSpec(int index) const {
-    for (const SearchBox &b : spec_.boxes)
+    for (const SearchBox &b : setup_.boxes)
         if (b.index == index) return &b;
     return nullptr;
 }
@@ -230,7 +230,7 @@ void PickerDialog::onSearchChanged(int index) {
     const bool blank = le->text().trimmed().isEmpty();
     QSqlError err;
     if (blank) {
-        if (spec_.style == SearchStyle::ClearFilterOnEmpty) {
+        if (setup_.style == SearchStyle::ClearFilterOnEmpty) {
             if (model_->searching() && !model_->clearSearch(&err)) {
                 ui::ui().message(db::errorText(err), ui::Icon::Critical);
                 return;
@@ -251,8 +251,8 @@ void PickerDialog::onSearchChanged(int index) {
     } else if (err.isValid()) {
         ui::ui().message(db::errorText(err), ui::Icon::Critical);
     } else {
-        ui::ui().message(kNoMatch, ui::Icon::Information, spec_.noMatchTitle);
-        if (spec_.style == SearchStyle::KeepFilterOnEmpty) {
+        ui::ui().message(kNoMatch, ui::Icon::Information, setup_.noMatchTitle);
+        if (setup_.style == SearchStyle::KeepFilterOnEmpty) {
             quiet_ = true;
             for (QLineEdit *box : std::as_const(txtDatos)) box->clear();
             quiet_ = false;
@@ -266,7 +266,7 @@ void PickerDialog::onSearchChanged(int index) {
     }
     updateCaption();
     le->setFocus();
-    if (spec_.tabWhenFull && b->maxLength > 0 && le->text().trimmed().size() >= b->maxLength)
+    if (setup_.tabWhenFull && b->maxLength > 0 && le->text().trimmed().size() >= b->maxLength)
         focusNextChild();
 }
 
@@ -280,7 +280,7 @@ bool PickerDialog::boxKey(int index, QKeyEvent *e) {
         return true;
     }
     if (key == Qt::Key_Escape) {
-        if (spec_.escInBoxes)
+        if (setup_.escInBoxes)
             cancelar();
         else
             ui::ui().beep();
@@ -322,11 +322,11 @@ bool PickerDialog::gridKey(QKeyEvent *e) {
         return true;
     }
     if (key == Qt::Key_Escape) {
-        if (spec_.escInGrid) cancelar();
+        if (setup_.escInGrid) cancelar();
         return true;
     }
     const QString t = e->text();
-    if (spec_.digitJump && t.size() == 1 && t.at(0).isDigit()) {
+    if (setup_.digitJump && t.size() == 1 && t.at(0).isDigit()) {
         // Each digit searches again from the first row.
         setCurrentRow(model_->findPrefix(0, t));
         dbgSeleccion->setFocus();
@@ -402,8 +402,8 @@ void PickerDialog::cancelar() {
     reject();
 }
 
-std::optional<PickedRow> QtPickerOpener::open(const PickerSpec &spec) {
-    PickerDialog dlg(spec, QApplication::activeWindow());
+std::optional<PickedRow> QtPickerOpener::open(const PickerSetup &setup) {
+    PickerDialog dlg(setup, QApplication::activeWindow());
     QSqlError err;
     if (!dlg.load(&err)) {
         ui::ui().message(db::errorText(err), ui::Icon::Critical);

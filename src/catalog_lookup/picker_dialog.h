@@ -2,7 +2,7 @@
 // The one picker window: a toolbar, search boxes and a grid over the picker's
 // rows, Aceptar and Cancelar. Every picker (states, jurisdictions,
 // municipalities, localities, detailed-list causes, ailments, the generic
-// catalogue picker, ICD-10 codes) is this window with its own PickerSpec.
+// catalogue picker, ICD-10 codes) is this window with its own PickerSetup.
 
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/picker_model.h"
@@ -23,7 +23,7 @@ namespace duvo::catalog {
 class PickerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PickerDialog(const PickerSpec &spec, QWidget *parent = nullptr);
+    explicit PickerDialog(const PickerSetup &setup, QWidget *parent = nullptr);
 
     // Runs the picker's statement and lays the grid out; false on a database
     // error (in err).
@@ -65,7 +65,7 @@ private:
     QMap<int, QString> boxTexts() const;
     const SearchBox *boxSpec(int index) const;
 
-    PickerSpec spec_;
+    PickerSetup setup_;
     PickerModel *model_ = nullptr;
     std::optional<PickedRow> chosen_;
     QVariantList saved_;       // row current at the start of the latest search
@@ -76,7 +76,7 @@ private:
 // The opener that shows the modal window.
 class QtPickerOpener : public PickerOpener {
 public:
-    std::optional<PickedRow> open(const PickerSpec &spec) override;
+    std::optional<PickedRow> open(const PickerSetup &setup) override;
 };
 QtPickerOpener &qtPickerOpener();
 

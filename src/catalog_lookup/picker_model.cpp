@@ -19,18 +19,18 @@ QString escapeLike(const QString &text) {
     return out;
 }
 
-PickerModel::PickerModel(const PickerSpec &spec, QObject *parent)
-    : QSqlQueryModel(parent), spec_(spec) {}
+PickerModel::PickerModel(const PickerSetup &setup, QObject *parent)
+    : QSqlQueryModel(parent), setup_(setup) {}
 
 QSqlDatabase PickerModel::db() const {
-    return QSqlDatabase::database(spec_.source.connection.isEmpty()
+    return QSqlDatabase::database(setup_.source.connection.isEmpty()
                                       ? QLatin1String(db::kCnBD)
-                                      : spec_.source.connection,
+                                      : setup_.source.connection,
                                   false);
 }
 
 bool PickerModel::run(const QString &where, const QVariantList &values, QSqlError *err) {
-    const SqlQuery q = composeQuery(spec_.source, where, values);
+    const SqlQuery q = composeQuery(setup_.source, where, values);
     QSqlQuery query(db());
     if (!query.prepare(q.sql)) {
         if (err) *err = query.lastError();
@@ -61,7 +61,7 @@ bool PickerModel::load(QSqlError *err) { return run(QString(), {}, err); }
 bool PickerModel::clearSearch(QSqlError *err) { return run(QString(), {}, err); }
 
 QString PickerModel::columnOf(const SearchBox &box) const {
-    if (spec_.source.wrap) {
+    if (setup_.source.wrap) {
         if (box.column.isEmpty()) return names_.value(0);
         if (!names_.contains(box.column, Qt::CaseInsensitive)) {
             // A statement without `Descrip`: a description column of another
@@ -77,7 +77,7 @@ QString PickerModel::columnOf(const SearchBox &box) const {
 bool PickerModel::buildSearch(const QMap<int, QString> &texts, QString *where,
                               QVariantList *values) const {
     QStringList parts;
-    for (const SearchBox &box : spec_.boxes) {
+    for (const SearchBox &box : setup_.boxes) {
         if (box.hidden) continue;
         QString t = texts.value(box.index).trimmed();
         if (t.isEmpty()) continue;
@@ -101,7 +101,7 @@ bool PickerModel::search(const QMap<int, QString> &texts, QSqlError *err) {
     if (!buildSearch(texts, &where, &values)) return true;
     // Ask first whether anything matches, so that a failed search leaves the
     // rows on show untouched.
-    const SqlQuery probe = composeQuery(spec_.source, where, values);
+    const SqlQuery probe = composeQuery(setup_.source, where, values);
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT 1 FROM (") + probe.sql + QStringLiteral(") LIMIT 1"))) {
@@ -120,7 +120,7 @@ bool PickerModel::search(const QMap<int, QString> &texts, QSqlError *err) {
 
 int PickerModel::totalCount() {
     if (count_ >= 0) return count_;
-    const SqlQuery sq = composeQuery(spec_.source, where_, whereValues_);
+    const SqlQuery sq = composeQuery(setup_.source, where_, whereValues_);
     QSqlQuery q(db());
     q.setForwardOnly(true);
     count_ = 0;
@@ -142,7 +142,7 @@ PickedRow PickerModel::pickedRow(int r) const {
     PickedRow p;
     p.names = names_;
     p.values = rowValues(r);
-    p.key = p.text(spec_.keyColumn);
+    p.key = p.text(setup_.keyColumn);
     return p;
 }
 

@@ -3,7 +3,7 @@
 // catalogue of hundreds of thousands of rows shows its first rows at once, and
 // searches that run as indexed queries instead of filtering fetched rows.
 
-#include "catalog_lookup/picker_spec.h"
+#include "catalog_lookup/picker_setup.h"
 
 #include <QMap>
 #include <QSqlError>
@@ -14,9 +14,9 @@ namespace duvo::catalog {
 class PickerModel : public QSqlQueryModel {
     Q_OBJECT
 public:
-    explicit PickerModel(const PickerSpec &spec, QObject *parent = nullptr);
+    explicit PickerModel(const PickerSetup &setup, QObject *parent = nullptr);
 
-    const PickerSpec &spec() const { return spec_; }
+    const PickerSetup &setup() const { return setup_; }
 
     // Runs the picker's own statement, without a search.
     bool load(QSqlError *err = nullptr);
@@ -52,7 +52,7 @@ private:
     QSqlDatabase db() const;
     bool run(const QString &where, const QVariantList &values, QSqlError *err);
 
-    PickerSpec spec_;
+    PickerSetup setup_;
     QStringList names_;
     QString where_;
     QVariantList whereValues_;

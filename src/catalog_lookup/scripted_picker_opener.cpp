@@ -15,13 +15,13 @@ ScriptedPickerOpener::~ScriptedPickerOpener() {
         setPickerOpener(previous_ == &qtPickerOpener() ? nullptr : previous_);
 }
 
-QVector<PickedRow> ScriptedPickerOpener::rowsOf(const PickerSpec &spec) {
+QVector<PickedRow> ScriptedPickerOpener::rowsOf(const PickerSetup &setup) {
     QVector<PickedRow> out;
-    const SqlQuery q = composeQuery(spec.source);
+    const SqlQuery q = composeQuery(setup.source);
     db::Recordset rs;
-    if (!rs.open(QSqlDatabase::database(spec.source.connection.isEmpty()
+    if (!rs.open(QSqlDatabase::database(setup.source.connection.isEmpty()
                                             ? QLatin1String(db::kCnBD)
-                                            : spec.source.connection,
+                                            : setup.source.connection,
                                         false),
                  q.sql, q.values))
         return out;
@@ -29,30 +29,30 @@ QVector<PickedRow> ScriptedPickerOpener::rowsOf(const PickerSpec &spec) {
         PickedRow r;
         r.names = rs.fieldNames();
         r.values = values;
-        r.key = r.text(spec.keyColumn);
+        r.key = r.text(setup.keyColumn);
         out << r;
     }
     return out;
 }
 
-std::optional<PickedRow> ScriptedPickerOpener::open(const PickerSpec &spec) {
-    opened << spec;
-    if (onOpen) onOpen(spec);
+std::optional<PickedRow> ScriptedPickerOpener::open(const PickerSetup &setup) {
+    opened << setup;
+    if (onOpen) onOpen(setup);
     if (answers.isEmpty()) return std::nullopt;
     const PickerAnswer a = answers.dequeue();
     switch (a.kind) {
     case PickerAnswer::Cancel: return std::nullopt;
     case PickerAnswer::Row: {
         PickedRow r = a.row;
-        if (r.key.isEmpty()) r.key = r.text(spec.keyColumn);
+        if (r.key.isEmpty()) r.key = r.text(setup.keyColumn);
         return r;
     }
     case PickerAnswer::Key:
-        for (const PickedRow &r : rowsOf(spec))
+        for (const PickedRow &r : rowsOf(setup))
             if (r.key == a.key) return r;
         return std::nullopt;
     case PickerAnswer::Position: {
-        const auto rows = rowsOf(spec);
+        const auto rows = rowsOf(setup);
         if (a.position >= 0 && a.position < rows.size()) return rows.at(a.position);
         return std::nullopt;
     }

@@ -45,17 +45,17 @@ public:
     ScriptedPickerOpener();
     ~ScriptedPickerOpener() override;
 
-    std::optional<PickedRow> open(const PickerSpec &spec) override;
+    std::optional<PickedRow> open(const PickerSetup &setup) override;
 
     QQueue<PickerAnswer> answers;
     // Called when a picker is shown, before it answers.
-    std::function<void(const PickerSpec &)> onOpen;
+    std::function<void(const PickerSetup &)> onOpen;
 
-    QVector<PickerSpec> opened;  // every picker shown, in order
-    const PickerSpec *last() const { return opened.isEmpty() ? nullptr : &opened.last(); }
+    QVector<PickerSetup> opened;  // every picker shown, in order
+    const PickerSetup *last() const { return opened.isEmpty() ? nullptr : &opened.last(); }
 
     // The rows the picker would list, in its order.
-    static QVector<PickedRow> rowsOf(const PickerSpec &spec);
+    static QVector<PickedRow> rowsOf(const PickerSetup &setup);
 
 private:
     PickerOpener *previous_ = nullptr;

@@ -4,7 +4,7 @@
 // back, looks up its own code here to know which control receives which column.
 // A cancelled picker returns nothing, so nothing is written anywhere.
 
-#include "catalog_lookup/picker_spec.h"
+#include "catalog_lookup/picker_setup.h"
 
 #include <QString>
 #include <optional>

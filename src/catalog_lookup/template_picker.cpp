@@ -7,9 +7,9 @@
 
 namespace duvo::catalog {
 
-PickerSpec specSelCatParamIni(int iCatParamIni, const SqlQuery &query) {
+PickerSetup setupSelCatParamIni(int iCatParamIni, const SqlQuery &query) {
     // The generic picker's design under its own window name and connection.
-    PickerSpec s = specCatalogo(iCatParamIni, query);
+    PickerSetup s = setupCatalogo(iCatParamIni, query);
     s.windowName = QStringLiteral("frmSelCatParamIni");
     s.source.connection = QLatin1String(kCnPlantilla);
     s.requestCode = iCatParamIni;
@@ -48,7 +48,7 @@ std::optional<PickedRow> prSeleccionaCatalogoBase(int iCatParamIni, const SqlQue
                          ui::Icon::Critical, QStringLiteral("Catálogos"));
         return std::nullopt;
     }
-    return openPicker(specSelCatParamIni(iCatParamIni, query), err);
+    return openPicker(setupSelCatParamIni(iCatParamIni, query), err);
 }
 
 PickTarget targetSelCatParamIni(int iCatParamIni) {

@@ -10,7 +10,7 @@
 // and its statement; the picker hands back the chosen row, or nothing on cancel
 // or on an empty list. targetSelCatParamIni() says which box receives the key.
 
-#include "catalog_lookup/picker_spec.h"
+#include "catalog_lookup/picker_setup.h"
 #include "catalog_lookup/targets.h"
 
 #include <QSqlError>
@@ -22,7 +22,7 @@ namespace duvo::catalog {
 // description column named Descrip), laid out by the target code: code 3 three
 // narrow columns, code 5 a wide window for the health units, any other a key and
 // a description column.
-PickerSpec specSelCatParamIni(int iCatParamIni, const SqlQuery &query);
+PickerSetup setupSelCatParamIni(int iCatParamIni, const SqlQuery &query);
 
 // Reopens the template connection on the data folder's DUVO0000.mdb and shows the
 // picker over the statement. An empty list shows "No hay datos en el Catálogo,

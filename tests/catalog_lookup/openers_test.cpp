@@ -16,7 +16,7 @@ using namespace duvo::catalog;
 using duvo::test::CatalogTest;
 
 namespace {
-QStringList keys(const PickerSpec &s) {
+QStringList keys(const PickerSetup &s) {
     QStringList out;
     for (const PickedRow &r : ScriptedPickerOpener::rowsOf(s)) out << r.key;
     return out;
@@ -30,12 +30,12 @@ protected:
 
 TEST_F(OpenerTest, StatePickerListsByMode) {
     // mode 0 lists 88 and hides 36 (unlike the look-up's mode 0)
-    EXPECT_TRUE(keys(specEstados(0)).contains("88"));
-    EXPECT_FALSE(keys(specEstados(0)).contains("36"));
-    EXPECT_EQ(keys(specEstados(2)), QStringList({"00", "01", "02", "03", "09", "15", "30", "32"}));
-    EXPECT_FALSE(keys(specEstados(1)).contains("88"));
-    EXPECT_TRUE(keys(specEstados(1)).contains("99"));
-    const QStringList m3 = keys(specEstados(3));
+    EXPECT_TRUE(keys(setupEstados(0)).contains("88"));
+    EXPECT_FALSE(keys(setupEstados(0)).contains("36"));
+    EXPECT_EQ(keys(setupEstados(2)), QStringList({"00", "01", "02", "03", "09", "15", "30", "32"}));
+    EXPECT_FALSE(keys(setupEstados(1)).contains("88"));
+    EXPECT_TRUE(keys(setupEstados(1)).contains("99"));
+    const QStringList m3 = keys(setupEstados(3));
     for (const char *k : {"33", "34", "35", "36", "88"}) EXPECT_FALSE(m3.contains(k)) << k;
 }
 
@@ -48,20 +48,20 @@ TEST_F(OpenerTest, MunicipalityPickerStates) {
     EXPECT_EQ(ui_.lastBox()->title, "Selección de Municipios");
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
     // mode 0 with an empty state: every state's municipalities but 777 and 888
-    const auto all = ScriptedPickerOpener::rowsOf(specMunicipios("  ", 0));
+    const auto all = ScriptedPickerOpener::rowsOf(setupMunicipios("  ", 0));
     QStringList got;
     for (const auto &r : all) got << r.text(0) + "/" + r.key;
     EXPECT_EQ(got, QStringList({"01/001", "01/002", "01/003", "01/999", "02/001"}));
-    EXPECT_EQ(keys(specMunicipios("01", 2)), QStringList({"001", "002", "003"}));
+    EXPECT_EQ(keys(setupMunicipios("01", 2)), QStringList({"001", "002", "003"}));
 }
 
 TEST_F(OpenerTest, JurisdictionAndLocalityLists) {
-    EXPECT_EQ(keys(specJurisdicciones("   ")).size(), 6);  // blanks: every jurisdiction
-    EXPECT_EQ(keys(specJurisdicciones("02")), QStringList({"01"}));
-    EXPECT_EQ(keys(specLocalidades("01", "001", 2)), QStringList({"0001", "0002", "0003", "0004"}));
-    EXPECT_EQ(keys(specLocalidades("01", "001", 0)).size(), 6);
+    EXPECT_EQ(keys(setupJurisdicciones("   ")).size(), 6);  // blanks: every jurisdiction
+    EXPECT_EQ(keys(setupJurisdicciones("02")), QStringList({"01"}));
+    EXPECT_EQ(keys(setupLocalidades("01", "001", 2)), QStringList({"0001", "0002", "0003", "0004"}));
+    EXPECT_EQ(keys(setupLocalidades("01", "001", 0)).size(), 6);
     // quotes in the codes are values only
-    EXPECT_TRUE(keys(specLocalidades("01' OR '1'='1", "001", 0)).isEmpty());
+    EXPECT_TRUE(keys(setupLocalidades("01' OR '1'='1", "001", 0)).isEmpty());
 }
 
 TEST_F(OpenerTest, ChosenRowGoesToTheCallersFieldAndCancelWritesNothing) {
@@ -119,11 +119,11 @@ TEST_F(OpenerTest, GenericPickerEmptyListAndStatusPanel) {
 
 TEST_F(OpenerTest, GenericPickerLayoutByRequestCode) {
     const SqlQuery q{"Select LLAVEOCU, Descrip From CATOCUHA", {}};
-    EXPECT_EQ(specCatalogo(20, q).widthTwips, 10200);
-    EXPECT_EQ(specCatalogo(20, q).columns.value(1).widthTwips, 8500);
-    EXPECT_EQ(specCatalogo(4, q).widthTwips, 7110);  // each opening starts from the design
-    EXPECT_EQ(specCatalogo(42, q).columns.size(), 3);
-    EXPECT_EQ(specCatalogo(4, q).columns.value(1).widthTwips, 4750);
+    EXPECT_EQ(setupCatalogo(20, q).widthTwips, 10200);
+    EXPECT_EQ(setupCatalogo(20, q).columns.value(1).widthTwips, 8500);
+    EXPECT_EQ(setupCatalogo(4, q).widthTwips, 7110);  // each opening starts from the design
+    EXPECT_EQ(setupCatalogo(42, q).columns.size(), 3);
+    EXPECT_EQ(setupCatalogo(4, q).columns.value(1).widthTwips, 4750);
 }
 
 TEST_F(OpenerTest, AgeGroupCodesFillTheGroup) {
@@ -195,19 +195,19 @@ TEST(TargetTables, CodesNameTheirFields) {
 
 TEST_F(OpenerTest, IcdPickerLists) {
     // the three fetal cause positions give the same list, not sorted by code
-    const auto s1 = specListaDet({1000, true, "1"}, false);
+    const auto s1 = setupListaDet({1000, true, "1"}, false);
     ASSERT_TRUE(s1.has_value());
     EXPECT_EQ(keys(*s1), QStringList({"P95X", "P000"}));  // 4 characters, fetal, not out of use
-    EXPECT_EQ(keys(*specListaDet({1000, true, "2"}, false)), keys(*s1));
-    EXPECT_EQ(keys(*specListaDet({1000, true, "3"}, false)), keys(*s1));
+    EXPECT_EQ(keys(*setupListaDet({1000, true, "2"}, false)), keys(*s1));
+    EXPECT_EQ(keys(*setupListaDet({1000, true, "3"}, false)), keys(*s1));
     // another position has no list: nothing is shown
-    EXPECT_FALSE(specListaDet({1000, true, "4"}, false).has_value());
+    EXPECT_FALSE(setupListaDet({1000, true, "4"}, false).has_value());
     EXPECT_FALSE(prSeleccionaListaDet({1000, true, "0"}).has_value());
     EXPECT_TRUE(pickers_.opened.isEmpty());
     // other codes: the four-character codes, or all while the catalogue window is loaded
-    EXPECT_EQ(keys(*specListaDet({200, true, ""}, false)),
+    EXPECT_EQ(keys(*setupListaDet({200, true, ""}, false)),
               QStringList({"A000", "A150", "P000", "P001", "P95X", "R05X"}));
-    EXPECT_EQ(keys(*specListaDet({0, false, ""}, true)).size(), 8);
+    EXPECT_EQ(keys(*setupListaDet({0, false, ""}, true)).size(), 8);
     QWidget catalogWindow;
     catalogWindow.setObjectName("frmCatListaDetallada");
     pickers_.answers << PickerAnswer::at(0);

@@ -29,8 +29,8 @@ void typeText(QWidget *w, const QString &text) {
 
 class PickerDialogTest : public CatalogTest {
 protected:
-    std::unique_ptr<PickerDialog> open(const PickerSpec &spec) {
-        auto d = std::make_unique<PickerDialog>(spec);
+    std::unique_ptr<PickerDialog> open(const PickerSetup &setup) {
+        auto d = std::make_unique<PickerDialog>(setup);
         QSqlError err;
         EXPECT_TRUE(d->load(&err)) << db::errorText(err).toStdString();
         d->show();
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(PickerDialogTest, PrefixSearchNarrowsAndEnterChoosesTheFirstMatch) {
-    auto d = open(specEstados(0));
+    auto d = open(setupEstados(0));
     QLineEdit *edo = d->txtDatos.value(0);
     QTest::keyClicks(edo, "0");
     EXPECT_EQ(keys(*d), QStringList({"00", "01", "02", "03", "09"}));
@@ -70,7 +70,7 @@ TEST_F(PickerDialogTest, PrefixSearchNarrowsAndEnterChoosesTheFirstMatch) {
 }
 
 TEST_F(PickerDialogTest, EmptiedBoxKeepsTheFilter) {
-    auto d = open(specEstados(0));
+    auto d = open(setupEstados(0));
     QLineEdit *edo = d->txtDatos.value(0);
     QTest::keyClicks(edo, "3");
     const QStringList filtered = keys(*d);
@@ -81,7 +81,7 @@ TEST_F(PickerDialogTest, EmptiedBoxKeepsTheFilter) {
 }
 
 TEST_F(PickerDialogTest, NoMatchShowsTheMessageAndReturnsToTheRowBefore) {
-    auto d = open(specEstados(0));
+    auto d = open(setupEstados(0));
     for (int i = 0; i < 3; ++i) d->buttons.value(3)->trigger();  // Siguiente
     QTest::keyClicks(d->txtDatos.value(0), "3");
     d->buttons.value(3)->trigger();  // within the filtered rows: 32
@@ -101,7 +101,7 @@ TEST_F(PickerDialogTest, NoMatchShowsTheMessageAndReturnsToTheRowBefore) {
 }
 
 TEST_F(PickerDialogTest, GenericPickerSearchesContainingTextAndJumpsByDigit) {
-    auto d = open(specCatalogo(
+    auto d = open(setupCatalogo(
         28, {"Select CLUES, NOM_UNI as Descrip From CatCLUES Where CLUES <> ? Order by CLUES",
              {"9997"}}));
     EXPECT_EQ(d->windowTitle(), "Catálogos. Registro : 1 de 2");
@@ -120,7 +120,7 @@ TEST_F(PickerDialogTest, GenericPickerSearchesContainingTextAndJumpsByDigit) {
     EXPECT_EQ(keys(*d), QStringList({"ASSSA000012"}));
 
     // digit jump in the grid: each digit searches again from the top
-    auto g = open(specCatalogo(16, {"Select * From CatTipoEdad Order by IdTipoEdad", {}}));
+    auto g = open(setupCatalogo(16, {"Select * From CatTipoEdad Order by IdTipoEdad", {}}));
     QTest::keyClick(g->dbgSeleccion, Qt::Key_1);
     QTest::keyClick(g->dbgSeleccion, Qt::Key_4);
     EXPECT_EQ(key(*g), "4");
@@ -132,7 +132,7 @@ TEST_F(PickerDialogTest, GenericPickerSearchesContainingTextAndJumpsByDigit) {
 }
 
 TEST_F(PickerDialogTest, KeyFiltersAndQuotes) {
-    auto d = open(specCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
+    auto d = open(setupCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
     QLineEdit *k = d->txtDatos.value(0), *desc = d->txtDatos.value(1);
     typeText(k, "ñ");
     QTest::keyClicks(k, "'");
@@ -151,7 +151,7 @@ TEST_F(PickerDialogTest, KeyFiltersAndQuotes) {
     desc->setText("' OR 1=1 --");
     for (const QString &m : ui_.messages()) EXPECT_FALSE(m.contains(" - ")) << m.toStdString();
 
-    auto st = open(specEstados(0));  // place pickers: digits only in key boxes
+    auto st = open(setupEstados(0));  // place pickers: digits only in key boxes
     QTest::keyClicks(st->txtDatos.value(0), "a,");
     typeText(st->txtDatos.value(1), "é,");
     EXPECT_EQ(st->txtDatos.value(0)->text(), "");
@@ -159,7 +159,7 @@ TEST_F(PickerDialogTest, KeyFiltersAndQuotes) {
 }
 
 TEST_F(PickerDialogTest, NavigationBeepsAtEitherEnd) {
-    auto d = open(specLocalidades("01", "001", 2));
+    auto d = open(setupLocalidades("01", "001", 2));
     const int before = ui_.beeps;
     d->buttons.value(2)->trigger();  // Anterior on the first row
     EXPECT_EQ(ui_.beeps, before + 1);
@@ -177,11 +177,11 @@ TEST_F(PickerDialogTest, NavigationBeepsAtEitherEnd) {
 }
 
 TEST_F(PickerDialogTest, CancelHandsNothingBack) {
-    auto d = open(specMunicipios("01", 0));
+    auto d = open(setupMunicipios("01", 0));
     d->buttons.value(3)->trigger();
     d->buttons.value(7)->trigger();  // Cancelar
     EXPECT_FALSE(d->chosen().has_value());
-    auto e = open(specMunicipios("01", 0));
+    auto e = open(setupMunicipios("01", 0));
     QTest::keyClicks(e->txtDatos.value(2), "00");
     QTest::keyClick(e->txtDatos.value(2), Qt::Key_Escape);
     EXPECT_FALSE(e->chosen().has_value());
@@ -189,7 +189,7 @@ TEST_F(PickerDialogTest, CancelHandsNothingBack) {
 }
 
 TEST_F(PickerDialogTest, IcdPickerSearch) {
-    auto d = open(*specListaDet({200, true, ""}, false));
+    auto d = open(*setupListaDet({200, true, ""}, false));
     EXPECT_EQ(d->windowTitle(), "Catalogo de la Lista Detallada.  Registro: 1 de 6");
     QLineEdit *clave = d->txtDatos.value(0), *nombre = d->txtDatos.value(1);
     QTest::keyClicks(clave, "a");
@@ -225,7 +225,7 @@ TEST_F(PickerDialogTest, IcdPickerSearch) {
 }
 
 TEST_F(PickerDialogTest, CausePickerBoxes) {
-    auto d = open(specCausasListaDet());
+    auto d = open(setupCausasListaDet());
     QTest::keyClicks(d->txtDatos.value(0), "c");
     EXPECT_EQ(d->txtDatos.value(0)->text(), "C");
     EXPECT_EQ(keys(*d), QStringList({"C01", "C02", "C15"}));
@@ -263,7 +263,7 @@ TEST_F(PickerDialogTest, ModalOpenerReturnsTheChoiceOrNothing) {
 }
 
 TEST_F(PickerDialogTest, TabAndEditingKeysPassInSearchBoxes) {
-    auto d = open(specEstados(0));
+    auto d = open(setupEstados(0));
     QLineEdit *edo = d->txtDatos.value(0), *desc = d->txtDatos.value(1);
     edo->setFocus();
     QTest::keyClicks(edo, "09");
@@ -279,7 +279,7 @@ TEST_F(PickerDialogTest, TabAndEditingKeysPassInSearchBoxes) {
 
     // The generic picker opens in its grid, and Tab goes on to the key box and
     // then to the description box.
-    auto g = open(specCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
+    auto g = open(setupCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
     EXPECT_TRUE(g->dbgSeleccion->hasFocus());
     QTest::keyClick(g->dbgSeleccion, Qt::Key_Tab);
     EXPECT_TRUE(g->txtDatos.value(0)->hasFocus());

@@ -157,11 +157,11 @@ TEST_F(SheetTypeDialogTest, LeavingAnEmptyEntryOpensThePickerAndHoldsTheFocus) {
     picker_.answers.enqueue(catalog::PickerAnswer::byKey(QStringLiteral("2")));
     QTest::keyClick(d->txtDatos[0], Qt::Key_Return);
     ASSERT_EQ(picker_.opened.size(), 1);
-    const catalog::PickerSpec &spec = *picker_.last();
-    EXPECT_EQ(spec.requestCode, 314);
+    const catalog::PickerSetup &setup = *picker_.last();
+    EXPECT_EQ(setup.requestCode, 314);
     // the picker lists sheets 1 and 2 only
     QStringList keys;
-    for (const auto &row : catalog::ScriptedPickerOpener::rowsOf(spec)) keys << row.key;
+    for (const auto &row : catalog::ScriptedPickerOpener::rowsOf(setup)) keys << row.key;
     EXPECT_EQ(keys, QStringList({"1", "2"}));
     EXPECT_EQ(ui_.beeps, 1);
     EXPECT_TRUE(ui_.statusHistory.contains("Clave Inexistente"));

@@ -69,17 +69,17 @@ TEST_F(ParamPicker, EmptyListsAndCancelsHandBackNothing) {
 }
 
 TEST_F(ParamPicker, LayoutAndTargetsByCode) {
-    const PickerSpec inst = specSelCatParamIni(3, kPerfiles);
+    const PickerSetup inst = setupSelCatParamIni(3, kPerfiles);
     ASSERT_EQ(inst.columns.size(), 3);
     EXPECT_EQ(inst.columns[0].widthTwips, 500);
     EXPECT_EQ(inst.columns[1].widthTwips, 2150);
-    const PickerSpec clues = specSelCatParamIni(5, kPerfiles);
+    const PickerSetup clues = setupSelCatParamIni(5, kPerfiles);
     EXPECT_EQ(clues.widthTwips, 10500);
     EXPECT_EQ(clues.gridWidthTwips, 9650);
     EXPECT_EQ(clues.columns[0].widthTwips, 1800);
     EXPECT_EQ(clues.columns[1].widthTwips, 7000);
     for (int code : {0, 34}) {
-        const PickerSpec s = specSelCatParamIni(code, kPerfiles);
+        const PickerSetup s = setupSelCatParamIni(code, kPerfiles);
         EXPECT_EQ(s.widthTwips, 7110);
         EXPECT_EQ(s.columns[0].widthTwips, 1300);
         EXPECT_EQ(s.columns[1].widthTwips, 4750);
@@ -97,7 +97,7 @@ TEST_F(ParamPicker, LayoutAndTargetsByCode) {
 
 TEST_F(ParamPicker, TheWindowOpensInTheKeySearchBox) {
     ASSERT_TRUE(reopenPlantilla());
-    PickerDialog dlg(specSelCatParamIni(4, kPerfiles));
+    PickerDialog dlg(setupSelCatParamIni(4, kPerfiles));
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

@@ -92,7 +92,7 @@ struct PickerSource {
     bool wrap = false;       // `select` is a whole statement: search around it
 };
 
-struct PickerSpec {
+struct PickerSetup {
     PickerKind kind = PickerKind::Catalogo;
     QString windowName;      // frmSelCatEstados ...
     QString caption;         // window caption (fixed pickers)
@@ -122,14 +122,14 @@ struct PickerSpec {
 };
 
 // ---- the pickers' statements and layouts ----
-PickerSpec specEstados(int iModo);
-PickerSpec specJurisdicciones(const QString &sEdo);
-PickerSpec specMunicipios(const QString &sEdo, int iModo);
-PickerSpec specLocalidades(const QString &sEdo, const QString &sMpo, int iModo);
-PickerSpec specCausasListaDet();
-PickerSpec specPadecimientos();
+PickerSetup setupEstados(int iModo);
+PickerSetup setupJurisdicciones(const QString &sEdo);
+PickerSetup setupMunicipios(const QString &sEdo, int iModo);
+PickerSetup setupLocalidades(const QString &sEdo, const QString &sMpo, int iModo);
+PickerSetup setupCausasListaDet();
+PickerSetup setupPadecimientos();
 // The generic picker over the caller's statement; iCampoSelCat chooses the layout.
-PickerSpec specCatalogo(int iCampoSelCat, const SqlQuery &query);
+PickerSetup setupCatalogo(int iCampoSelCat, const SqlQuery &query);
 
 // The ICD-10 picker's request: iCampoListaDet names the receiving field,
 // bSeleccionListaDet is true when it was opened to choose a code (false: browse
@@ -142,7 +142,7 @@ struct ListaDetRequest {
 };
 // Nothing when the request has no list (code 1000 with a position other than
 // 1, 2 or 3). catalogWindowLoaded: the detailed-list catalogue window is loaded.
-std::optional<PickerSpec> specListaDet(const ListaDetRequest &r, bool catalogWindowLoaded);
+std::optional<PickerSetup> setupListaDet(const ListaDetRequest &r, bool catalogWindowLoaded);
 
 // The full statement of a source with an optional extra condition (with its
 // values) joined to its own.

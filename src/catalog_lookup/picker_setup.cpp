@@ -1,4 +1,4 @@
-#include "catalog_lookup/picker_spec.h"
+#include "catalog_lookup/picker_setup.h"
 
 #include "common/db/database.h"
 
@@ -36,9 +36,9 @@ SearchBox descripBox(int index, const QString &label, const QString &column, int
     return b;
 }
 
-PickerSpec placeSpec(PickerKind kind, const QString &window, const QString &caption, int w,
+PickerSetup placeSpec(PickerKind kind, const QString &window, const QString &caption, int w,
                      int h, const QString &frame, const QString &noMatch) {
-    PickerSpec s;
+    PickerSetup s;
     s.kind = kind;
     s.windowName = window;
     s.caption = caption;
@@ -52,8 +52,8 @@ PickerSpec placeSpec(PickerKind kind, const QString &window, const QString &capt
 
 }  // namespace
 
-PickerSpec specEstados(int iModo) {
-    PickerSpec s = placeSpec(PickerKind::Estados, QStringLiteral("frmSelCatEstados"),
+PickerSetup setupEstados(int iModo) {
+    PickerSetup s = placeSpec(PickerKind::Estados, QStringLiteral("frmSelCatEstados"),
                              QStringLiteral("Selección del Catalogo de  Estados"), 5610, 4845,
                              QStringLiteral("E S TA D O S "), QStringLiteral("Catálogo de Estados"));
     s.source.select = QStringLiteral("SELECT Edo, Descrip FROM CatEstados");
@@ -74,8 +74,8 @@ PickerSpec specEstados(int iModo) {
     return s;
 }
 
-PickerSpec specJurisdicciones(const QString &sEdo) {
-    PickerSpec s = placeSpec(PickerKind::Jurisdicciones, QStringLiteral("frmSelCatJurisd"),
+PickerSetup setupJurisdicciones(const QString &sEdo) {
+    PickerSetup s = placeSpec(PickerKind::Jurisdicciones, QStringLiteral("frmSelCatJurisd"),
                              QStringLiteral("Selección del Catalogo de Jurisdicciones"), 6795,
                              4950, QStringLiteral("J U R I S D I C C I O N E S "),
                              QStringLiteral("Catálogo de Jurisdicciones"));
@@ -99,8 +99,8 @@ PickerSpec specJurisdicciones(const QString &sEdo) {
     return s;
 }
 
-PickerSpec specMunicipios(const QString &sEdo, int iModo) {
-    PickerSpec s = placeSpec(PickerKind::Municipios, QStringLiteral("frmSelCatMpos"),
+PickerSetup setupMunicipios(const QString &sEdo, int iModo) {
+    PickerSetup s = placeSpec(PickerKind::Municipios, QStringLiteral("frmSelCatMpos"),
                              QStringLiteral("Selección del Catálogo de Municipios"), 7590, 4845,
                              QStringLiteral("M U N I C I P I O S "),
                              QStringLiteral("Catálogo de Municipios"));
@@ -131,8 +131,8 @@ PickerSpec specMunicipios(const QString &sEdo, int iModo) {
     return s;
 }
 
-PickerSpec specLocalidades(const QString &sEdo, const QString &sMpo, int iModo) {
-    PickerSpec s = placeSpec(PickerKind::Localidades, QStringLiteral("frmSelCatLocs"),
+PickerSetup setupLocalidades(const QString &sEdo, const QString &sMpo, int iModo) {
+    PickerSetup s = placeSpec(PickerKind::Localidades, QStringLiteral("frmSelCatLocs"),
                              QStringLiteral("Selección de del Catálogo de Localidades"), 7560,
                              4815, QStringLiteral("L O C A L I D A D E S "),
                              QStringLiteral("Catálogo de Localidades"));
@@ -159,8 +159,8 @@ PickerSpec specLocalidades(const QString &sEdo, const QString &sMpo, int iModo) 
     return s;
 }
 
-PickerSpec specCausasListaDet() {
-    PickerSpec s = placeSpec(PickerKind::CausasListaDet, QStringLiteral("frmSelCatListaDet"),
+PickerSetup setupCausasListaDet() {
+    PickerSetup s = placeSpec(PickerKind::CausasListaDet, QStringLiteral("frmSelCatListaDet"),
                              QStringLiteral("Selección de Causas de Padecimientos"), 7140, 5505,
                              QStringLiteral("CAUSAS DE PADECIMIENTOS "),
                              QStringLiteral("Catálogo de Causas de Padecimientos"));
@@ -192,8 +192,8 @@ PickerSpec specCausasListaDet() {
     return s;
 }
 
-PickerSpec specPadecimientos() {
-    PickerSpec s = placeSpec(PickerKind::Padecimientos, QStringLiteral("frmTablaPadecimientos"),
+PickerSetup setupPadecimientos() {
+    PickerSetup s = placeSpec(PickerKind::Padecimientos, QStringLiteral("frmTablaPadecimientos"),
                              QStringLiteral("Catálogo de Padecimientos"), 10830, 5490, QString(),
                              QString());
     s.source.select = QStringLiteral(
@@ -211,8 +211,8 @@ PickerSpec specPadecimientos() {
     return s;
 }
 
-PickerSpec specCatalogo(int iCampoSelCat, const SqlQuery &query) {
-    PickerSpec s = placeSpec(PickerKind::Catalogo, QStringLiteral("frmSelCat"),
+PickerSetup setupCatalogo(int iCampoSelCat, const SqlQuery &query) {
+    PickerSetup s = placeSpec(PickerKind::Catalogo, QStringLiteral("frmSelCat"),
                              QStringLiteral("Catálogos"), 7110, 4545, QStringLiteral(" CLAVES "),
                              QStringLiteral("Catálogos"));
     s.positionCaption = QStringLiteral("Catálogos. Registro : ");
@@ -258,8 +258,8 @@ PickerSpec specCatalogo(int iCampoSelCat, const SqlQuery &query) {
     return s;
 }
 
-std::optional<PickerSpec> specListaDet(const ListaDetRequest &r, bool catalogWindowLoaded) {
-    PickerSpec s = placeSpec(PickerKind::ListaDetCIE, QStringLiteral("frmListadet"),
+std::optional<PickerSetup> setupListaDet(const ListaDetRequest &r, bool catalogWindowLoaded) {
+    PickerSetup s = placeSpec(PickerKind::ListaDetCIE, QStringLiteral("frmListadet"),
                              QStringLiteral("Catálogo de la Lista Detallada"), 10830, 6585,
                              QString(), QStringLiteral("Catálogo de Lista Detallada"));
     s.positionCaption = QStringLiteral("Catalogo de la Lista Detallada.  Registro: ");
