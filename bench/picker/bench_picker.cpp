@@ -106,9 +106,8 @@ void BM_OpenerEmptyCheck(benchmark::State &state) {
     for (auto _ : state) {
         const SqlQuery q = composeQuery(setup.source);
         QSqlQuery probe(db::cnBD());
-        probe.prepare(QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"));
-        for (const QVariant &v : q.values) probe.addBindValue(v);
-        probe.exec();
+        db::execQuery(probe, QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"),
+                      q.values);
         benchmark::DoNotOptimize(probe.next());
     }
 }

@@ -70,12 +70,7 @@ QString firstValue(QSqlDatabase db, const QString &sql, const QVariantList &valu
     if (err) *err = QSqlError();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        reportUnasked(q.lastError(), err);
-        return {};
-    }
-    for (const QVariant &v : values) q.addBindValue(v);
-    if (!q.exec()) {
+    if (!db::execQuery(q, sql, values)) {
         reportUnasked(q.lastError(), err);
         return {};
     }

@@ -27,12 +27,8 @@ std::optional<PickedRow> openPicker(const PickerSetup &setup, QSqlError *err) {
         setup.source.connection.isEmpty() ? QLatin1String(db::kCnBD) : setup.source.connection,
         false));
     probe.setForwardOnly(true);
-    bool ok = probe.prepare(QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"));
-    if (ok) {
-        for (const QVariant &v : q.values) probe.addBindValue(v);
-        ok = probe.exec();
-    }
-    if (!ok) {
+    if (!db::execQuery(probe, QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"),
+                       q.values)) {
         reportUnasked(probe.lastError(), err);
         return std::nullopt;
     }

@@ -32,15 +32,7 @@ QSqlDatabase PickerModel::db() const {
 bool PickerModel::run(const QString &where, const QVariantList &values, QSqlError *err) {
     const SqlQuery q = composeQuery(setup_.source, where, values);
     QSqlQuery query(db());
-    if (!query.prepare(q.sql)) {
-        if (err) *err = query.lastError();
-        return false;
-    }
-    for (const QVariant &v : q.values) query.addBindValue(v);
-    if (!query.exec()) {
-        if (err) *err = query.lastError();
-        return false;
-    }
+    if (!db::execQuery(query, q.sql, q.values, err)) return false;
     setQuery(std::move(query));
     if (lastError().isValid()) {
         if (err) *err = lastError();
@@ -104,15 +96,9 @@ bool PickerModel::search(const QMap<int, QString> &texts, QSqlError *err) {
     const SqlQuery probe = composeQuery(setup_.source, where, values);
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT 1 FROM (") + probe.sql + QStringLiteral(") LIMIT 1"))) {
-        if (err) *err = q.lastError();
+    if (!db::execQuery(q, QStringLiteral("SELECT 1 FROM (") + probe.sql + QStringLiteral(") LIMIT 1"),
+                       probe.values, err))
         return false;
-    }
-    for (const QVariant &v : probe.values) q.addBindValue(v);
-    if (!q.exec()) {
-        if (err) *err = q.lastError();
-        return false;
-    }
     if (!q.next()) return false;
     q.finish();
     return run(where, values, err);
@@ -124,10 +110,9 @@ int PickerModel::totalCount() {
     QSqlQuery q(db());
     q.setForwardOnly(true);
     count_ = 0;
-    if (q.prepare(QStringLiteral("SELECT COUNT(*) FROM (") + sq.sql + QLatin1Char(')'))) {
-        for (const QVariant &v : sq.values) q.addBindValue(v);
-        if (q.exec() && q.next()) count_ = q.value(0).toInt();
-    }
+    if (db::execQuery(q, QStringLiteral("SELECT COUNT(*) FROM (") + sq.sql + QLatin1Char(')'), sq.values) &&
+        q.next())
+        count_ = q.value(0).toInt();
     return count_;
 }
 

@@ -1,5 +1,7 @@
 #include "death_capture/cert_browser.h"
 
+#include "common/db/database.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -62,15 +64,7 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(q)) {
-        if (err) *err = query.lastError();
-        return false;
-    }
-    for (const QVariant &v : binds) query.addBindValue(v);
-    if (!query.exec()) {
-        if (err) *err = query.lastError();
-        return false;
-    }
+    if (!db::execQuery(query, q, binds, err)) return false;
     rows_.reserve(1024);
     while (query.next())
         rows_.push_back(makeRow(query.value(0).toLongLong(), query.value(1).toString().toUtf8()));

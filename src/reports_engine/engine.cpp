@@ -356,27 +356,21 @@ private:
             c.pages = pages;
             c.row = rows_.isEmpty() ? -1 : 0;
             c.aggTo = rows_.size();
-            double y = mmToDots(def_.margins.top());
             QVector<DrawOp> &ops = doc_.pages[i].ops;
-            for (const Band &b : def_.pageHeader) {
-                const Laid l = layout(b, c);
-                for (DrawOp op : l.ops) {
-                    op.rect.translate(0, y);
-                    op.baseline += y;
-                    ops.append(op);
+            // Lays the bands out one below the other from y down.
+            auto place = [&](const Bands &bands, double y) {
+                for (const Band &b : bands) {
+                    const Laid l = layout(b, c);
+                    for (DrawOp op : l.ops) {
+                        op.rect.translate(0, y);
+                        op.baseline += y;
+                        ops.append(op);
+                    }
+                    y += l.h;
                 }
-                y += l.h;
-            }
-            y = doc_.pageDots.height() - mmToDots(def_.margins.bottom()) - footH;
-            for (const Band &b : def_.pageFooter) {
-                const Laid l = layout(b, c);
-                for (DrawOp op : l.ops) {
-                    op.rect.translate(0, y);
-                    op.baseline += y;
-                    ops.append(op);
-                }
-                y += l.h;
-            }
+            };
+            place(def_.pageHeader, mmToDots(def_.margins.top()));
+            place(def_.pageFooter, doc_.pageDots.height() - mmToDots(def_.margins.bottom()) - footH);
         }
     }
 
@@ -613,12 +607,7 @@ RenderResult Engine::render(const Request &request, QSqlDatabase db) const {
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.prepare(q.sql)) {
-            res.error = QStringLiteral("Error al leer los datos del reporte %1: %2").arg(def->name, db::errorText(query.lastError()));
-            return res;
-        }
-        for (const QVariant &v : q.binds) query.addBindValue(v);
-        if (!query.exec()) {
+        if (!db::execQuery(query, q.sql, q.binds)) {
             res.error = QStringLiteral("Error al leer los datos del reporte %1: %2").arg(def->name, db::errorText(query.lastError()));
             return res;
         }
@@ -660,12 +649,8 @@ bool Engine::prepare(const Definition &def, QSqlDatabase db, QString *error) {
     for (const QString &c : def.selectable) sel.append(Selection{c, {QVariant()}});
     if (!buildQuery(def, {}, sel, &q, error)) return false;
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") LIMIT 0"))) {
-        if (error) *error = db::errorText(query.lastError());
-        return false;
-    }
-    for (const QVariant &v : q.binds) query.addBindValue(v);
-    if (!query.exec()) {
+    if (!db::execQuery(query, QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") LIMIT 0"),
+                       q.binds)) {
         if (error) *error = db::errorText(query.lastError());
         return false;
     }

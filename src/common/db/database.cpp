@@ -156,9 +156,7 @@ bool isUniqueViolation(const QSqlError &e) {
     return n == SQLITE_CONSTRAINT_UNIQUE || n == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values, QSqlError *err,
-          int *rowsAffected) {
-    QSqlQuery q(db);
+bool execQuery(QSqlQuery &q, const QString &sql, const QVariantList &values, QSqlError *err) {
     if (!q.prepare(sql)) {
         if (err) *err = q.lastError();
         return false;
@@ -168,6 +166,13 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values, QSqlE
         if (err) *err = q.lastError();
         return false;
     }
+    return true;
+}
+
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values, QSqlError *err,
+          int *rowsAffected) {
+    QSqlQuery q(db);
+    if (!execQuery(q, sql, values, err)) return false;
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
     return true;
 }
@@ -176,15 +181,7 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values,
                 QSqlError *err) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        if (err) *err = q.lastError();
-        return {};
-    }
-    for (const QVariant &v : values) q.addBindValue(v);
-    if (!q.exec()) {
-        if (err) *err = q.lastError();
-        return {};
-    }
+    if (!execQuery(q, sql, values, err)) return {};
     return q.next() ? q.value(0) : QVariant();
 }
 

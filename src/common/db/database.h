@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlQuery;
+
 namespace duvo::db {
 
 // What a file on disk is, judged by its first bytes.
@@ -44,6 +46,11 @@ bool isUniqueViolation(const QSqlError &e);
 // on failure. rowsAffected receives the changed-row count when given.
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
           QSqlError *err = nullptr, int *rowsAffected = nullptr);
+
+// Prepares sql on q, binds the values in order and runs it, leaving q on its
+// result. Returns false and fills err (when given) with q's error on failure.
+bool execQuery(QSqlQuery &q, const QString &sql, const QVariantList &values = {},
+               QSqlError *err = nullptr);
 
 // Runs a query and returns the first column of the first row (invalid when none).
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {},

@@ -1,5 +1,7 @@
 #include "common/db/recordset.h"
 
+#include "common/db/database.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -9,15 +11,7 @@ bool Recordset::open(QSqlDatabase db, const QString &sql, const QVariantList &va
     close();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        err_ = q.lastError();
-        return false;
-    }
-    for (const QVariant &v : values) q.addBindValue(v);
-    if (!q.exec()) {
-        err_ = q.lastError();
-        return false;
-    }
+    if (!execQuery(q, sql, values, &err_)) return false;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) names_ << rec.fieldName(i);
     while (q.next()) {
