@@ -4,6 +4,7 @@
 #include "common/ui/leave_guard.h"
 #include "common/ui/masked_edit.h"
 #include "common/ui/ui.h"
+#include "search_queries/entry_keys.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -18,7 +19,6 @@
 namespace duvo::search {
 
 namespace {
-const QColor kFocusColour(128, 255, 128);
 const QColor kTitleColour(0, 0, 128);
 constexpr int kFolioLength = 9;
 
@@ -174,33 +174,9 @@ void frmValidaFolFN::keyPressEvent(QKeyEvent *e) {
 }
 
 bool frmValidaFolFN::boxKey(QKeyEvent *e) {
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The leave guard has already let the box go.
-        focusNextChild();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        cmdAccion_Click(2);
-        return true;
-    }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString text = e->text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;  // Backspace, arrows...
-    if (text.size() == 1 && isDigit(text.at(0))) return false;
-    ui::ui().beep();
-    return true;
-}
-
-void frmValidaFolFN::paint(QWidget *box, bool focused) {
-    if (!focused) {
-        box->setPalette(normalPalette_);
-        return;
-    }
-    QPalette p = normalPalette_;
-    p.setColor(QPalette::Base, kFocusColour);
-    box->setPalette(p);
-    if (auto *edit = qobject_cast<QLineEdit *>(box)) edit->selectAll();
+    return handleEntryKey(
+        e, [](const QString &text) { return text.size() == 1 && isDigit(text.at(0)); },
+        [this] { focusNextChild(); }, [this] { cmdAccion_Click(2); });
 }
 
 bool frmValidaFolFN::eventFilter(QObject *watched, QEvent *event) {
@@ -210,8 +186,8 @@ bool frmValidaFolFN::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::KeyPress:
             if (boxKey(static_cast<QKeyEvent *>(event))) return true;
             break;
-        case QEvent::FocusIn: paint(box, true); break;
-        case QEvent::FocusOut: paint(box, false); break;
+        case QEvent::FocusIn: paintEntryFocus(box, normalPalette_, true); break;
+        case QEvent::FocusOut: paintEntryFocus(box, normalPalette_, false); break;
         default: break;
         }
     }

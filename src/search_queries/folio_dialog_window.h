@@ -52,7 +52,6 @@ private:
     bool boxKey(QKeyEvent *e);
     void folioChanged();
     void finish(int result);
-    void paint(QWidget *box, bool focused);
 
     FolioRequest request_;
     int answer_ = kFolioCancelled;

@@ -7,6 +7,7 @@
 #include "common/session.h"
 #include "common/ui/leave_guard.h"
 #include "common/ui/ui.h"
+#include "search_queries/entry_keys.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -20,7 +21,6 @@
 namespace duvo::search {
 
 namespace {
-const QColor kFocusColour(128, 255, 128);
 const QColor kDescriptionColour(255, 224, 192);
 const QColor kTitleColour(0, 0, 128);
 
@@ -187,22 +187,9 @@ void frmValidaTipoHojaCert::reject() {
 }
 
 bool frmValidaTipoHojaCert::entryKey(QKeyEvent *e) {
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The leave guard has already let the entry go.
-        focusNextChild();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        cmdAccion_Click(2);
-        return true;
-    }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString text = e->text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;  // Backspace, arrows...
-    if (isOfferedKey(text.toUpper())) return false;
-    ui::ui().beep();
-    return true;
+    return handleEntryKey(
+        e, [](const QString &text) { return isOfferedKey(text.toUpper()); },
+        [this] { focusNextChild(); }, [this] { cmdAccion_Click(2); });
 }
 
 bool frmValidaTipoHojaCert::eventFilter(QObject *watched, QEvent *event) {
@@ -211,15 +198,11 @@ bool frmValidaTipoHojaCert::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::KeyPress:
             if (entryKey(static_cast<QKeyEvent *>(event))) return true;
             break;
-        case QEvent::FocusIn: {
-            QPalette p = txtDatos[0]->palette();
-            p.setColor(QPalette::Base, kFocusColour);
-            txtDatos[0]->setPalette(p);
-            txtDatos[0]->selectAll();
+        case QEvent::FocusIn:
+            paintEntryFocus(txtDatos[0], normalPalette_, true);
             break;
-        }
         case QEvent::FocusOut:
-            txtDatos[0]->setPalette(normalPalette_);
+            paintEntryFocus(txtDatos[0], normalPalette_, false);
             break;
         default:
             break;
