@@ -8,9 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 
+#include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/application.h"
@@ -61,14 +60,7 @@ int main(int argc, char **argv) {
     ui::Application app(n, rest.data());
     if (gPath.isEmpty())
         gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(gRows));
-    if (!QFileInfo::exists(gPath)) {
-        const int rc = QProcess::execute(QStringLiteral(GEN_DATA_EXE),
-                                         {gPath, QString::number(gRows), QStringLiteral("0")});
-        if (rc != 0) {
-            fprintf(stderr, "gen_data failed (%d)\n", rc);
-            return 1;
-        }
-    }
+    if (bench::fillWithCertificates(gPath, gRows) < 0) return 1;
     QString err;
     if (!db::openCnBD(gPath, &err)) {
         fprintf(stderr, "%s\n", qPrintable(err));

@@ -14,10 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 
+#include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "death_record/presave_check.h"
@@ -140,31 +139,8 @@ bool prepara() {
     g_path = qEnvironmentVariable("DUVO_RECORD_BENCH_DB",
                                   QDir::temp().filePath(QStringLiteral("record_bench.mdb")));
     const qlonglong wanted = qEnvironmentVariable("DUVO_RECORD_BENCH_ROWS", QStringLiteral("1000000")).toLongLong();
+    if (bench::fillWithCertificates(g_path, wanted) < 0) return false;
     QString err;
-    qlonglong have = 0;
-    if (QFileInfo::exists(g_path)) {
-        if (!db::openCnBD(g_path, &err)) {
-            qCritical("%s", qPrintable(err));
-            return false;
-        }
-        have = db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toLongLong();
-        db::closeCnBD();
-    }
-    if (have < wanted) {
-#ifdef GEN_DATA_EXE
-        QProcess gen;
-        gen.setProcessChannelMode(QProcess::ForwardedChannels);
-        gen.start(QStringLiteral(GEN_DATA_EXE),
-                  {g_path, QString::number(wanted - have), QStringLiteral("0")});
-        if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
-            qCritical("gen_data failed");
-            return false;
-        }
-#else
-        qCritical("the database holds %lld certificates; fill it with gen_data first", have);
-        return false;
-#endif
-    }
     if (!db::openCnBD(g_path, &err)) {
         qCritical("%s", qPrintable(err));
         return false;

@@ -14,10 +14,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 
+#include "bench_db.h"
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/session.h"
@@ -83,34 +82,10 @@ bool prepara() {
     const QString path = paths::datosDir() + QStringLiteral("/DUVO1209_01.mdb");
     const qlonglong wanted =
         qEnvironmentVariable("DUVO_STARTUP_BENCH_ROWS", QStringLiteral("1000000")).toLongLong();
-    qlonglong have = 0;
-    QString err;
-    if (QFileInfo::exists(path)) {
-        if (!db::openCnBD(path, &err)) {
-            qCritical("%s", qPrintable(err));
-            return false;
-        }
-        have = db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toLongLong();
-        db::closeCnBD();
-    }
-    if (have < wanted) {
-#ifdef GEN_DATA_EXE
-        QProcess gen;
-        gen.setProcessChannelMode(QProcess::ForwardedChannels);
-        gen.start(QStringLiteral(GEN_DATA_EXE),
-                  {path, QString::number(wanted - have), QStringLiteral("0"),
-                   QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--state"),
-                   QStringLiteral("09")});
-        if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
-            qCritical("gen_data failed");
-            return false;
-        }
-        have = wanted;
-#else
-        qCritical("the database holds %lld certificates; fill it with gen_data first", have);
-        return false;
-#endif
-    }
+    const qlonglong have = bench::fillWithCertificates(
+        path, wanted,
+        {QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--state"), QStringLiteral("09")});
+    if (have < 0) return false;
     fprintf(stderr, "%s: %lld certificates\n", qPrintable(path), have);
     return true;
 }
