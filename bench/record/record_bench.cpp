@@ -21,6 +21,7 @@
 #include "common/session.h"
 #include "death_record/presave_check.h"
 #include "death_record/record_store.h"
+#include "sample_certificate.h"
 
 using namespace duvo;
 using namespace duvo::death_record;
@@ -30,24 +31,7 @@ namespace {
 QString g_path;
 qlonglong g_folio = 0;
 
-RegistroCertDef certificado(const QString &folio) {
-    RegistroCertDef r;
-    for (const FieldDef &f : camposCertDef()) {
-        if (f.kind != ControlKind::Txt || !f.bound()) continue;
-        r.txtdatos[f.index] = f.form == StorageForm::Number ? QStringLiteral("1")
-                                                            : QString::number(f.index).right(f.width);
-    }
-    r.txtdatos[0] = folio;
-    r.txtdatos[1] = QStringLiteral("JUAN");
-    r.txtdatos[9] = QStringLiteral("3");
-    r.txtdatos[10] = QStringLiteral("70");
-    r.mskDatos[0] = QStringLiteral("01/02/1955");
-    r.mskDatos[1] = QStringLiteral("05/03/2012");
-    r.mskDatos[2] = QStringLiteral("10:30");
-    r.mskDatos[3] = QStringLiteral("05/03/2012");
-    r.mskDatos[4] = QStringLiteral("07/03/2012");
-    return r;
-}
+RegistroCertDef certificado(const QString &folio) { return test::certificadoCompleto(folio, 2012); }
 
 ContextoCaptura contexto() {
     ContextoCaptura c;

@@ -14,6 +14,7 @@
 #include "common/ui/scripted_ui.h"
 #include "death_record/record.h"
 #include "death_record/record_store.h"
+#include "sample_certificate.h"
 #include "test_support.h"
 
 namespace duvo::death_record::test {
@@ -51,32 +52,7 @@ public:
 
     // A certificate that passes the check before saving (sheet "1").
     static RegistroCertDef completo(const QString &folio = QStringLiteral("240000123")) {
-        RegistroCertDef r;
-        for (const FieldDef &f : camposCertDef()) {
-            if (f.kind != ControlKind::Txt || !f.bound()) continue;
-            if (f.form == StorageForm::Number) {
-                r.txtdatos[f.index] = QStringLiteral("1");
-                continue;
-            }
-            // A short distinct text no wider than the box.
-            r.txtdatos[f.index] = QString::number(f.index).right(f.width);
-        }
-        // The cause codes and second entries are never keyed in the window.
-        for (int k = 0; k < 6; ++k) {
-            for (int f = 0; f < 4; ++f) r.txtdatos[causaIndice(k, 1, f)] = QLatin1String("");
-            r.txtdatos[causaIndice(k, 0, 3)] = QLatin1String("");
-        }
-        r.txtdatos[kCausaBasica] = QLatin1String("");
-        r.txtdatos[0] = folio;
-        r.txtdatos[1] = QStringLiteral("JUAN");
-        r.txtdatos[9] = QStringLiteral("3");
-        r.txtdatos[10] = QStringLiteral("70");
-        r.mskDatos[0] = QStringLiteral("01/02/1955");
-        r.mskDatos[1] = QStringLiteral("05/03/2025");
-        r.mskDatos[2] = QStringLiteral("10:30");
-        r.mskDatos[3] = QStringLiteral("05/03/2025");
-        r.mskDatos[4] = QStringLiteral("07/03/2025");
-        return r;
+        return certificadoCompleto(folio, 2025);
     }
 
     // One row of DEFUNCIONES by folio (the first one), as a record.
