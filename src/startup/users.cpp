@@ -90,6 +90,40 @@ bool isLastSupervisor(QSqlDatabase db, const QString &name, int perfilId, bool *
     return others.toInt() == 0;
 }
 
+// Runs one statement on the row (name, profile) in a transaction of its own.
+// With keepSupervisor the row is refused first when it is the last supervisor
+// of its profile. A statement that touches no row means the user is not there.
+Result changeRow(QSqlDatabase db, const QString &name, int perfilId, bool keepSupervisor,
+                 const QString &sql, const QVariantList &values, QString *error) {
+    db::Transaction t(db);
+    if (!t.ok()) {
+        setError(error, db::errorText(t.error()));
+        return Result::DatabaseError;
+    }
+    QSqlError e;
+    if (keepSupervisor) {
+        bool found = false;
+        const bool last = isLastSupervisor(db, name, perfilId, &found, &e);
+        if (e.isValid()) {
+            setError(error, db::errorText(e));
+            return Result::DatabaseError;
+        }
+        if (!found) return Result::NotFound;
+        if (last) return Result::LastSupervisor;
+    }
+    int rows = 0;
+    if (!db::exec(db, sql, values, &e, &rows)) {
+        setError(error, db::errorText(e));
+        return Result::DatabaseError;
+    }
+    if (rows == 0) return Result::NotFound;
+    if (!t.commit(&e)) {
+        setError(error, db::errorText(e));
+        return Result::DatabaseError;
+    }
+    return Result::Ok;
+}
+
 // Checks a new password and its second typing.
 Result checkNewPassword(const QString &password, const QString &confirmation) {
     if (!validText(password, kClaveWidth)) return Result::InvalidPassword;
@@ -250,33 +284,8 @@ Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
     }
     sql += QStringLiteral(" WHERE Nom_Usu = ? AND PerfilId = ?");
     values << c.Nom_Usu.trimmed() << c.PerfilId;
-    db::Transaction t(db);
-    if (!t.ok()) {
-        setError(error, db::errorText(t.error()));
-        return Result::DatabaseError;
-    }
-    QSqlError e;
-    if (c.Tip_Usu.trimmed() != kTipoSupervisor) {
-        bool found = false;
-        const bool last = isLastSupervisor(db, c.Nom_Usu.trimmed(), c.PerfilId, &found, &e);
-        if (e.isValid()) {
-            setError(error, db::errorText(e));
-            return Result::DatabaseError;
-        }
-        if (!found) return Result::NotFound;
-        if (last) return Result::LastSupervisor;
-    }
-    int rows = 0;
-    if (!db::exec(db, sql, values, &e, &rows)) {
-        setError(error, db::errorText(e));
-        return Result::DatabaseError;
-    }
-    if (rows == 0) return Result::NotFound;
-    if (!t.commit(&e)) {
-        setError(error, db::errorText(e));
-        return Result::DatabaseError;
-    }
-    return Result::Ok;
+    return changeRow(db, c.Nom_Usu.trimmed(), c.PerfilId, c.Tip_Usu.trimmed() != kTipoSupervisor,
+                     sql, values, error);
 }
 
 QString resultText(Result r) {
@@ -309,32 +318,9 @@ Result deleteUser(QSqlDatabase db, const QString &name, int perfilId, const QStr
                   QString *error) {
     if (name.trimmed().compare(currentName.trimmed(), Qt::CaseInsensitive) == 0)
         return Result::SelfDelete;
-    db::Transaction t(db);
-    if (!t.ok()) {
-        setError(error, db::errorText(t.error()));
-        return Result::DatabaseError;
-    }
-    QSqlError e;
-    bool found = false;
-    const bool last = isLastSupervisor(db, name.trimmed(), perfilId, &found, &e);
-    if (e.isValid()) {
-        setError(error, db::errorText(e));
-        return Result::DatabaseError;
-    }
-    if (!found) return Result::NotFound;
-    if (last) return Result::LastSupervisor;
-    int rows = 0;
-    if (!db::exec(db, QStringLiteral("DELETE FROM Usuarios WHERE Nom_Usu = ? AND PerfilId = ?"),
-                  {name.trimmed(), perfilId}, &e, &rows)) {
-        setError(error, db::errorText(e));
-        return Result::DatabaseError;
-    }
-    if (rows == 0) return Result::NotFound;
-    if (!t.commit(&e)) {
-        setError(error, db::errorText(e));
-        return Result::DatabaseError;
-    }
-    return Result::Ok;
+    return changeRow(db, name.trimmed(), perfilId, true,
+                     QStringLiteral("DELETE FROM Usuarios WHERE Nom_Usu = ? AND PerfilId = ?"),
+                     {name.trimmed(), perfilId}, error);
 }
 
 }  // namespace duvo::users
