@@ -128,6 +128,8 @@ void frmCapCerDef::buildUi() {
         } else {
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Cancelar")) + 24);
         }
+        // Enter on a focused button presses it, as a click does.
+        b->setAutoDefault(true);
         cmdMenu[i] = b;
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i]() { cmdMenu_Click(i); });

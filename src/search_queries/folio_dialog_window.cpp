@@ -64,7 +64,8 @@ void frmValidaFolFN::buildUi() {
     cmdAccion[1]->setToolTip(QStringLiteral("Aceptar datos"));
     cmdAccion[2] = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
     cmdAccion[2]->setToolTip(QStringLiteral("Cancelar validación"));
-    for (int i : {1, 2}) cmdAccion[i]->setAutoDefault(false);
+    // Enter in a box moves on (its key filter); Enter on a button presses it.
+    for (int i : {1, 2}) cmdAccion[i]->setAutoDefault(true);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1[1], 0, 0);

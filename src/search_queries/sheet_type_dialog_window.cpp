@@ -82,7 +82,8 @@ void frmValidaTipoHojaCert::buildUi() {
     cmdAccion[1]->setToolTip(QStringLiteral("Aceptar datos"));
     cmdAccion[2] = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
     cmdAccion[2]->setToolTip(QStringLiteral("Cancelar operación"));
-    for (int i : {1, 2}) cmdAccion[i]->setAutoDefault(false);
+    // Enter in the entry moves on (its key filter); Enter on a button presses it.
+    for (int i : {1, 2}) cmdAccion[i]->setAutoDefault(true);
 
     auto *row = new QHBoxLayout;
     row->addWidget(lblDatos[0]);

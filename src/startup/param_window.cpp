@@ -197,7 +197,8 @@ void frmParamInicio::buildUi() {
     for (int i : {0, 2, 1}) {
         auto *b = new QPushButton(captions.at(i), this);
         b->setObjectName(QStringLiteral("cmdAccion_%1").arg(i));
-        b->setAutoDefault(false);
+        // Enter in a box moves on (its key filter); Enter on a button presses it.
+        b->setAutoDefault(true);
         cmdAccion.insert(i, b);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdAccion_Click(i); });

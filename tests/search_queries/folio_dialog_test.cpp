@@ -185,6 +185,19 @@ TEST_F(FolioDialogTest, EqualValuesAnswerOne) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
+TEST_F(FolioDialogTest, EnterOnTheFocusedAceptarPressesIt) {
+    auto d = open();
+    QTest::keyClicks(d->txtDatos[0], "123");
+    QTest::keyClick(d->txtDatos[0], Qt::Key_Return);
+    d->mskDatos[1]->setCursorPosition(0);
+    QTest::keyClicks(d->mskDatos[1], "01022020");
+    QTest::keyClick(d->mskDatos[1], Qt::Key_Return);
+    ASSERT_TRUE(d->cmdAccion[1]->hasFocus());
+    QTest::keyClick(d->cmdAccion[1], Qt::Key_Return);
+    EXPECT_EQ(d->answer(), kFolioEqual);
+    EXPECT_FALSE(d->isVisible());
+}
+
 TEST_F(FolioDialogTest, DifferentFolioAnsweredNoClosesWithTwo) {
     auto d = open();
     ui_.answers.enqueue(ui::Answer::No);

@@ -240,6 +240,17 @@ TEST_F(SheetTypeDialogTest, AceptarRunsTheTableWithItsMessage) {
     }
 }
 
+TEST_F(SheetTypeDialogTest, EnterOnTheFocusedAceptarPressesIt) {
+    auto d = open(SheetTypeMode::Adding);
+    QTest::keyClick(d->txtDatos[0], Qt::Key_1);
+    QTest::keyClick(d->txtDatos[0], Qt::Key_Return);
+    ASSERT_TRUE(d->cmdAccion[1]->hasFocus());
+    QTest::keyClick(d->cmdAccion[1], Qt::Key_Return);
+    EXPECT_EQ(d->answer().outcome, SheetTypeOutcome::Apply);
+    EXPECT_EQ(session().sTipoHojaSel, "1");
+    EXPECT_FALSE(d->isVisible());
+}
+
 TEST_F(SheetTypeDialogTest, TheModalWindowAnswersThroughAskSheetType) {
     session().sTipoHojaSel = QStringLiteral("1");
     QTimer::singleShot(0, [] {

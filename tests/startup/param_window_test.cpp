@@ -630,6 +630,24 @@ TEST_F(ParamWindow, AceptarWithAnInvalidClosingDateForTheMinistry) {
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Debe ingresar una fecha válida")});
 }
 
+TEST_F(ParamWindow, EnterOnTheFocusedAceptarPressesIt) {
+    loginAs(1);
+    auto w = prepare(0);
+    w->txtdatos[Box::Perfil]->setText(QStringLiteral("1"));
+    edit(*w);
+    w->txtdatos[Box::Ano]->setText(QStringLiteral("2012"));
+    w->txtdatos[Box::Institucion]->setText(QStringLiteral("01"));
+    w->txtdatos[Box::Estado]->setText(QStringLiteral("14"));
+    w->mskFechaCierre->setText(QStringLiteral("31/03/2013"));
+    w->cmdAccion[0]->setFocus();
+    ui.answers.enqueue(Answer::No);
+    QTest::keyClick(w->cmdAccion[0], Qt::Key_Return);
+    // Aceptar ran its checks and reached the question about the missing database.
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("¿Desea crear la Base de Datos")));
+    EXPECT_FALSE(w->enEdicion());
+}
+
 TEST_F(ParamWindow, DecliningTheNewDatabaseReturnsToViewState) {
     loginAs(1);
     auto w = prepare(0);
