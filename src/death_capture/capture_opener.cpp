@@ -1,5 +1,7 @@
 #include "death_capture/capture_opener.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -70,6 +72,7 @@ void prAbreCapturaCertDef(QMdiArea *area) {
 
     frmCapCerDef *frm = instance().data();
     QMdiSubWindow *sub = nullptr;
+    const bool nueva = !frm;
     if (!frm) {
         frm = new frmCapCerDef;
         frm->setAttribute(Qt::WA_DeleteOnClose);
@@ -102,6 +105,10 @@ void prAbreCapturaCertDef(QMdiArea *area) {
         return;
     }
     if (sub) sub->move(0, 0);
+    // A new window takes the work area's full height (the form scrolls inside it),
+    // not the few fields of its size hint.
+    if (sub && nueva && area)
+        sub->resize(sub->width(), std::max(sub->height(), area->viewport()->height()));
     frm->Actualiza_Ubicacion();
     frm->prHabilitaMenuCertDef(0);
     ui::ui().setStatus(QString());

@@ -405,4 +405,28 @@ TEST_F(CommandsTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
     EXPECT_FALSE(f.bModoAlta);
 }
 
+TEST_F(CommandsTest, OpenedWindowFillsTheAreaHeightAndEnterPressesAFocusedButton) {
+    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
+    QMdiArea area;
+    area.resize(1200, 860);
+    area.show();
+    prAbreCapturaCertDef(&area);
+    frmCapCerDef *f = capturaCertDef();
+    ASSERT_NE(f, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->geometry().top(), 0);
+    EXPECT_GE(sub->height(), area.viewport()->height());
+
+    // An operator who reaches Alta with the keyboard presses it with Enter.
+    f->cmdMenu[4]->setFocus();
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    QTest::keyClick(f->cmdMenu[4], Qt::Key_Return);
+    EXPECT_TRUE(f->bModoAlta);
+    f->cmdMenu[7]->setFocus();
+    sui.answers.enqueue(ui::Answer::Yes);
+    QTest::keyClick(f->cmdMenu[7], Qt::Key_Enter);
+    EXPECT_FALSE(f->bModoAlta);
+}
+
 }  // namespace duvo::capture::test
