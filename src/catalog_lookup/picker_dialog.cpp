@@ -1,4 +1,5 @@
 #include "catalog_lookup/picker_dialog.h"
+#include <algorithm>
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
@@ -156,8 +157,12 @@ void PickerDialog::layoutGrid() {
     for (int i = 0; i < n; ++i) {
         const GridColumn c = i < setup_.columns.size() ? setup_.columns.at(i) : GridColumn{};
         if (!c.caption.isEmpty()) model_->setHeaderData(i, Qt::Horizontal, c.caption);
-        dbgSeleccion->setColumnWidth(i, twips(c.widthTwips));
+        // The original's widths were set for its own font: never narrower than the
+        // caption needs, and the last column takes the room that is left.
+        const int captionWidth = dbgSeleccion->horizontalHeader()->sectionSizeHint(i);
+        dbgSeleccion->setColumnWidth(i, std::max(twips(c.widthTwips), captionWidth));
     }
+    dbgSeleccion->horizontalHeader()->setStretchLastSection(true);
 }
 
 int PickerDialog::currentRow() const {

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -145,6 +146,16 @@ void PreviewWindow::fitWidth() {
 void PreviewWindow::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
     if (fitting_) fitWidth();
+}
+
+// The viewport has its real width only once the window is laid out on screen:
+// fit the page again then, so the preview opens at a readable size.
+void PreviewWindow::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (fitting_)
+        QTimer::singleShot(0, this, [this] {
+            if (fitting_) fitWidth();
+        });
 }
 
 void PreviewWindow::printReport() {

@@ -40,6 +40,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void updatePageLabel();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -285,4 +286,12 @@ TEST_F(PickerDialogTest, TabAndEditingKeysPassInSearchBoxes) {
     EXPECT_TRUE(g->txtDatos.value(0)->hasFocus());
     QTest::keyClick(g->txtDatos.value(0), Qt::Key_Tab);
     EXPECT_TRUE(g->txtDatos.value(1)->hasFocus());
+}
+
+TEST_F(PickerDialogTest, ColumnsAreNeverNarrowerThanTheirCaptions) {
+    auto d = open(setupCatalogo(16, {"Select * From CatTipoEdad Order by IdTipoEdad", {}}));
+    auto *header = d->dbgSeleccion->horizontalHeader();
+    for (int c = 0; c + 1 < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "column " << c;
+    EXPECT_TRUE(header->stretchLastSection());
 }

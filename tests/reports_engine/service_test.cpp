@@ -151,6 +151,10 @@ TEST_F(ServiceTest, PreviewsStandSideBySideAndSavePdf) {
     titles.sort();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Dos"), QStringLiteral("Uno")}));
     EXPECT_FALSE(open[0]->isModal());
+    // Once shown, the page fills the window's width (not a thumbnail).
+    QApplication::processEvents();
+    const double pageWidth = open[0]->zoom() * a.document->pageDots.width();
+    EXPECT_GT(pageWidth, open[0]->width() * 0.6);
 
     const QString pdf = home.file(QStringLiteral("vista"));
     ui.files.enqueue(pdf);
