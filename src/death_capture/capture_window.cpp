@@ -599,21 +599,50 @@ void frmCapCerDef::cmdMenu_Click(int index) {
     }
 }
 
-bool frmCapCerDef::teclaNavegacion(QKeyEvent *e) {
-    if (bModoAlta || bModoCambios) return false;
-    if ((e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                           Qt::MetaModifier)) != Qt::ControlModifier)
-        return false;
-    int cmd = -1;
-    switch (e->key()) {
-    case Qt::Key_P: cmd = 0; break;
-    case Qt::Key_A: cmd = 1; break;
-    case Qt::Key_S: cmd = 2; break;
-    case Qt::Key_U: cmd = 3; break;
-    default: return false;
+namespace {
+// The browse command of Ctrl+P, Ctrl+A, Ctrl+S and Ctrl+U; -1 for other keys.
+int comandoNavegacion(int key) {
+    switch (key) {
+    case Qt::Key_P: return 0;
+    case Qt::Key_A: return 1;
+    case Qt::Key_S: return 2;
+    case Qt::Key_U: return 3;
+    default: return -1;
     }
+}
+
+Qt::KeyboardModifiers modificadores(const QKeyEvent *e) {
+    return e->modifiers() &
+           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+}  // namespace
+
+void frmCapCerDef::notaTeclaNavegacion(QKeyEvent *e) {
+    if (comandoNavegacion(e->key()) < 0) return;
+    if (modificadores(e) == Qt::ControlModifier)
+        teclaConCtrl_ = e->key();
+    else if (teclaConCtrl_ == e->key())
+        teclaConCtrl_ = 0;
+}
+
+bool frmCapCerDef::teclaNavegacion(QKeyEvent *e) {
+    const int cmd = comandoNavegacion(e->key());
+    if (cmd < 0) return false;
+    // The command runs when the letter comes up. Ctrl may already be up by then
+    // (a quick hand lets go of it first): the letter then counts when it went
+    // down with Ctrl alone held.
+    const Qt::KeyboardModifiers mods = modificadores(e);
+    const bool conCtrl = mods == Qt::ControlModifier ||
+                         (mods == Qt::NoModifier && teclaConCtrl_ == e->key());
+    if (!e->isAutoRepeat() && teclaConCtrl_ == e->key()) teclaConCtrl_ = 0;
+    if (bModoAlta || bModoCambios || !conCtrl) return false;
     cmdMenu_Click(cmd);
     return true;
+}
+
+void frmCapCerDef::keyPressEvent(QKeyEvent *e) {
+    notaTeclaNavegacion(e);
+    QWidget::keyPressEvent(e);
 }
 
 void frmCapCerDef::keyReleaseEvent(QKeyEvent *e) {
@@ -636,6 +665,7 @@ bool frmCapCerDef::eventFilter(QObject *watched, QEvent *e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(e);
+        notaTeclaNavegacion(ke);
         if (const int i = indexOf(txtdatos); i >= 0) return txtdatos_KeyPress(i, ke);
         if (const int i = indexOf(mskDatos); i >= 0) return mskDatos_KeyPress(i, ke);
         if (const int i = indexOf(chkOpcion); i >= 0) return chkOpcion_KeyPress(i, ke);

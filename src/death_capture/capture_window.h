@@ -176,12 +176,14 @@ public:
     static std::function<bool(frmCapCerDef &)> &validaDatosCertDef();
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildUi();
+    void notaTeclaNavegacion(QKeyEvent *e);
     bool teclaNavegacion(QKeyEvent *e);
     void describe(int index);
     void advance(int index);
@@ -200,6 +202,9 @@ private:
 
     bool bCargando_ = false;
     bool certificadoMostrado_ = false;
+    // The browse letter (P, A, S or U) that last went down with Ctrl alone held;
+    // 0 when none is down.
+    int teclaConCtrl_ = 0;
     LlaveCertificado llave_;
     QScrollArea *scroll_ = nullptr;
     QSize pantalla_;

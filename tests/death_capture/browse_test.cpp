@@ -115,6 +115,33 @@ TEST_F(CaptureTest, BrowseButtonsBeepAtTheEndsAndCtrlKeysMove) {
     EXPECT_EQ(f.txt(0), "120000001");
 }
 
+TEST_F(CaptureTest, CtrlKeyCountsWhenCtrlComesUpBeforeTheLetter) {
+    for (const char *folio : {"120000001", "120000002", "120000003"}) insert({{"DEFFOLIO", folio}});
+    frmCapCerDef &f = browse();
+    f.show();
+    // Ctrl down, S down, Ctrl up, S up: the S comes up with no modifier held.
+    auto ctrlFirstUp = [](QWidget *w, Qt::Key key, Qt::KeyboardModifiers down) {
+        QTest::keyPress(w, key, down);
+        QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier);
+        QTest::keyRelease(w, key, Qt::NoModifier);
+    };
+    ctrlFirstUp(f.cmdMenu[10], Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.txt(0), "120000002");
+    ctrlFirstUp(f.txtdatos[0], Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(f.txt(0), "120000003");
+    ctrlFirstUp(&f, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(f.txt(0), "120000001");
+    // The letter alone, or with Shift as well, never moves.
+    ctrlFirstUp(f.cmdMenu[10], Qt::Key_S, Qt::NoModifier);
+    ctrlFirstUp(f.cmdMenu[10], Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.txt(0), "120000001");
+    // A letter that went down with Ctrl once does not move on a later plain press.
+    QTest::keyClick(f.cmdMenu[10], Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.txt(0), "120000002");
+    QTest::keyClick(f.cmdMenu[10], Qt::Key_S);
+    EXPECT_EQ(f.txt(0), "120000002");
+}
+
 TEST_F(CaptureTest, EmptyTableOpensAtZeroAndFirstOrLastBeep) {
     frmCapCerDef &f = browse();
     EXPECT_EQ(f.lblStatus->text(), "0 de 0");
