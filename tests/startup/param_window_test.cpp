@@ -628,6 +628,20 @@ TEST_F(ParamWindow, AceptarWithAnInvalidClosingDateForTheMinistry) {
     w->mskFechaCierre->setText(QStringLiteral("__/__/____"));
     w->cmdAccion_Click(0);
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Debe ingresar una fecha válida")});
+
+    // The same from the keyboard: the empty date box stays empty when the focus
+    // passes from the state box to Aceptar (only leaving the year box writes the
+    // closing date).
+    ui.clear();
+    w->txtdatos[Box::Estado]->setFocus();
+    settle();
+    w->mskFechaCierre->setText(QStringLiteral("__/__/____"));
+    w->cmdAccion[0]->setFocus();
+    settle();
+    EXPECT_EQ(w->mskFechaCierre->text(), QStringLiteral("__/__/____"));
+    QTest::keyClick(w->cmdAccion[0], Qt::Key_Return);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Debe ingresar una fecha válida")});
+    EXPECT_EQ(focusName(), QStringLiteral("mskFechaCierre"));
 }
 
 TEST_F(ParamWindow, EnterOnTheFocusedAceptarPressesIt) {
