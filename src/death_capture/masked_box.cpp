@@ -4,15 +4,13 @@
 
 namespace duvo::capture {
 
-MaskedBox::MaskedBox(Kind kind, QWidget *parent) : QLineEdit(parent), kind_(kind) { reset(); }
+MaskedBox::MaskedBox(Kind kind, QWidget *parent)
+    : ui::MaskedEdit(kind == Kind::Date ? ui::MaskedEdit::Kind::Date : ui::MaskedEdit::Kind::Hour,
+                     parent),
+      kind_(kind) {}
 
 QString MaskedBox::emptyText() const {
-    return kind_ == Kind::Date ? QStringLiteral("__/__/____") : QStringLiteral("__:__");
-}
-
-void MaskedBox::reset() {
-    setInputMask(kind_ == Kind::Date ? QStringLiteral("00/00/0000;_") : QStringLiteral("00:00;_"));
-    clear();
+    return QString::fromLatin1(kind_ == Kind::Date ? kEmptyDate : kEmptyHour);
 }
 
 bool MaskedBox::fits(Kind kind, const QString &text) {
@@ -27,9 +25,7 @@ bool MaskedBox::setBoxText(const QString &text) {
         return true;
     }
     if (!fits(kind_, text)) return false;
-    QString digits = text;
-    digits.replace(QLatin1Char('_'), QLatin1Char(' '));
-    setText(digits);
+    setText(text);
     return true;
 }
 

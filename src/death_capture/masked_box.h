@@ -1,14 +1,14 @@
 #pragma once
-// A date or hour box of the capture window (mskDatos): a line edit with an input
-// mask whose text, as the window reads and writes it, includes the separators
-// and the underscore prompt, so an untouched date reads "__/__/____" and an
-// untouched hour "__:__".
+// A date or hour box of the capture window (mskDatos): the shared masked box,
+// whose text includes the separators and the underscore prompt (an untouched
+// date reads "__/__/____", an untouched hour "__:__"), plus what the capture
+// window needs to show stored values safely.
 
-#include <QLineEdit>
+#include "common/ui/masked_edit.h"
 
 namespace duvo::capture {
 
-class MaskedBox : public QLineEdit {
+class MaskedBox : public ui::MaskedEdit {
     Q_OBJECT
 public:
     enum class Kind { Date, Hour };
@@ -17,10 +17,10 @@ public:
     Kind kind() const { return kind_; }
     // The empty text of the box: "__/__/____" or "__:__".
     QString emptyText() const;
-    // Puts the mask back and empties the box.
-    void reset();
+    // Empties the box, leaving its separators and prompts.
+    void reset() { clear(); }
     // The text with separators and prompt characters.
-    QString Text() const { return displayText(); }
+    QString Text() const { return text(); }
     // Shows a text; one that the mask cannot hold as it stands is refused (false,
     // box unchanged).
     bool setBoxText(const QString &text);
