@@ -1,14 +1,23 @@
 // The DUVO program: the start-up, then the main window's event loop.
-#include "common/ui/application.h"
+#include "catalog_lookup/windows/picker_dialog.h"
+#include "common/windows/application.h"
+#include "reports_engine/windows/preview_window.h"
+#include "search_queries/windows/folio_dialog_window.h"
+#include "search_queries/windows/sheet_type_dialog_window.h"
 #include "openers.h"
-#include "startup/main_window.h"
-#include "startup/startup_sequence.h"
+#include "startup/windows/main_window.h"
+#include "startup/windows/startup_sequence.h"
 
 int main(int argc, char **argv) {
     duvo::ui::Application app(argc, argv);
     // The start-up shows and closes its own windows before the main window: the
     // program ends when the main window's closing is confirmed, not before.
     app.setQuitOnLastWindowClosed(false);
+    // The modal windows behind the core's openers.
+    duvo::catalog::installPickerWindows();
+    duvo::search::installFolioDialogWindow();
+    duvo::search::installSheetTypeDialogWindow();
+    duvo::report::installPreviewWindows();
 
     duvo::startup::StartupSequence startup(duvo::app::programHooks());
     if (startup.run() == duvo::startup::StartupSequence::Outcome::Ended)

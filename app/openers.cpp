@@ -1,10 +1,10 @@
 #include "openers.h"
 
-#include "common/ui/about_window.h"
-#include "death_capture/capture_opener.h"
-#include "startup/main_window.h"
-#include "startup/param_window.h"
-#include "startup/user_admin_window.h"
+#include "common/windows/about_window.h"
+#include "death_capture/windows/capture_opener.h"
+#include "startup/windows/main_window.h"
+#include "startup/windows/param_window.h"
+#include "startup/windows/user_admin_window.h"
 
 namespace duvo::app {
 

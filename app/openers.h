@@ -3,7 +3,7 @@
 // every menu item whose window is built, and the start-up's hooks. A menu item
 // without an opener here stays disabled.
 
-#include "startup/startup_sequence.h"
+#include "startup/windows/startup_sequence.h"
 
 namespace duvo::startup {
 class mdiPrincipal;

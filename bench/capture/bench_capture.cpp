@@ -12,9 +12,9 @@
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
-#include "common/ui/application.h"
-#include "death_capture/capture_opener.h"
-#include "death_capture/capture_window.h"
+#include "common/windows/application.h"
+#include "death_capture/windows/capture_opener.h"
+#include "death_capture/windows/capture_window.h"
 
 using namespace duvo;
 

@@ -7,7 +7,7 @@
 // municipalities of 90 localities, plus one municipality of 12,000 localities.
 
 #include "catalog_lookup/openers.h"
-#include "catalog_lookup/picker_dialog.h"
+#include "catalog_lookup/windows/picker_dialog.h"
 #include "catalog_lookup/picker_model.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"

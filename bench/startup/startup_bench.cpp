@@ -20,10 +20,10 @@
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/application.h"
+#include "common/windows/application.h"
 #include "common/ui/scripted_ui.h"
-#include "startup/login_window.h"
-#include "startup/startup_sequence.h"
+#include "startup/windows/login_window.h"
+#include "startup/windows/startup_sequence.h"
 
 using namespace duvo;
 

@@ -1,23 +1,19 @@
 #include "catalog_lookup/loaded_windows.h"
 
-#include <QApplication>
-#include <QMdiSubWindow>
-#include <QWidget>
-
 namespace duvo::catalog {
 
+namespace {
+std::function<bool(const QString &)> &probe() {
+    static std::function<bool(const QString &)> p;
+    return p;
+}
+}  // namespace
+
+void setLoadedWindowProbe(std::function<bool(const QString &)> p) { probe() = std::move(p); }
+
 bool fnFormaCargada(const QString &sNombre) {
-    if (sNombre.isEmpty()) return false;
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        const bool window = w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        if (!window || qobject_cast<QMdiSubWindow *>(w)) continue;
-        // Class names may carry a namespace: compare the last part.
-        const QString cls = QString::fromLatin1(w->metaObject()->className())
-                                .section(QStringLiteral("::"), -1);
-        if (w->objectName() == sNombre || cls == sNombre) return true;
-    }
-    return false;
+    if (sNombre.isEmpty() || !probe()) return false;
+    return probe()(sNombre);
 }
 
 }  // namespace duvo::catalog

@@ -2,6 +2,7 @@
 // Whether a window of a given name is loaded.
 
 #include <QString>
+#include <functional>
 
 namespace duvo::catalog {
 
@@ -9,5 +10,9 @@ namespace duvo::catalog {
 // multiple-document child) has exactly this name, as its object name or its
 // class name; the comparison respects case.
 bool fnFormaCargada(const QString &sNombre);
+
+// The window library answers the question (it knows the loaded widgets); with
+// no probe set, no window counts as loaded.
+void setLoadedWindowProbe(std::function<bool(const QString &)> probe);
 
 }  // namespace duvo::catalog

@@ -2,7 +2,6 @@
 
 #include "catalog_lookup/loaded_windows.h"
 #include "catalog_lookup/lookups.h"
-#include "catalog_lookup/picker_dialog.h"
 #include "common/db/database.h"
 #include "common/db/recordset.h"
 #include "common/ui/ui.h"
@@ -11,13 +10,10 @@
 
 namespace duvo::catalog {
 
-namespace {
-PickerOpener *g_opener = nullptr;
+ServiceSlot<PickerOpener> &pickerOpenerSlot() {
+    static ServiceSlot<PickerOpener> slot("pickerOpener()");
+    return slot;
 }
-
-PickerOpener &pickerOpener() { return g_opener ? *g_opener : qtPickerOpener(); }
-
-void setPickerOpener(PickerOpener *opener) { g_opener = opener; }
 
 std::optional<PickedRow> openPicker(const PickerSetup &setup, QSqlError *err) {
     if (err) *err = QSqlError();

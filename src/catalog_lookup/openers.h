@@ -9,6 +9,7 @@
 // written for it.
 
 #include "catalog_lookup/picker_setup.h"
+#include "common/service_slot.h"
 
 #include <QSqlError>
 #include <optional>
@@ -27,10 +28,12 @@ public:
     virtual std::optional<PickedRow> open(const PickerSetup &setup) = 0;
 };
 
-// The installed opener (the modal window unless a test set another).
-PickerOpener &pickerOpener();
-// Installs an opener; nullptr goes back to the window. Does not take ownership.
-void setPickerOpener(PickerOpener *opener);
+// The opener slot: the window library registers the modal window as the
+// default; tests install a ScriptedPickerOpener.
+ServiceSlot<PickerOpener> &pickerOpenerSlot();
+inline PickerOpener &pickerOpener() { return pickerOpenerSlot().get(); }
+// Installs an opener; nullptr goes back to the default. Does not take ownership.
+inline void setPickerOpener(PickerOpener *opener) { pickerOpenerSlot().install(opener); }
 
 // Shows a picker for setup: an empty list shows the setup's empty-catalogue
 // message and opens nothing. A database error goes to err, or is shown when err

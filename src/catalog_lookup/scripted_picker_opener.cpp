@@ -1,19 +1,13 @@
 #include "catalog_lookup/scripted_picker_opener.h"
 
-#include "catalog_lookup/picker_dialog.h"
 #include "common/db/database.h"
 #include "common/db/recordset.h"
 
 namespace duvo::catalog {
 
-ScriptedPickerOpener::ScriptedPickerOpener() : previous_(&pickerOpener()) {
-    setPickerOpener(this);
-}
+ScriptedPickerOpener::ScriptedPickerOpener() = default;
 
-ScriptedPickerOpener::~ScriptedPickerOpener() {
-    if (&pickerOpener() == this)
-        setPickerOpener(previous_ == &qtPickerOpener() ? nullptr : previous_);
-}
+ScriptedPickerOpener::~ScriptedPickerOpener() = default;
 
 QVector<PickedRow> ScriptedPickerOpener::rowsOf(const PickerSetup &setup) {
     QVector<PickedRow> out;

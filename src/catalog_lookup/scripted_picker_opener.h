@@ -58,7 +58,7 @@ public:
     static QVector<PickedRow> rowsOf(const PickerSetup &setup);
 
 private:
-    PickerOpener *previous_ = nullptr;
+    ScopedOverride<PickerOpener> override_{pickerOpenerSlot(), this};
 };
 
 }  // namespace duvo::catalog

@@ -5,7 +5,6 @@
 #include <QSqlField>
 #include <QTime>
 
-#include "death_capture/masked_box.h"
 
 namespace duvo::capture {
 
@@ -82,7 +81,7 @@ std::optional<CertDisplay> convertirCertificado(const QSqlRecord &row, QString *
         case ControlKind::Msk: {
             const bool hour = f.form == StorageForm::Hour;
             dv.text = hour ? textoHora(v) : textoFecha(v);
-            if (!MaskedBox::fits(hour ? MaskedBox::Kind::Hour : MaskedBox::Kind::Date, dv.text) &&
+            if (!cabeEnMascara(hour, dv.text) &&
                 !dv.text.trimmed().isEmpty())
                 return fail(f, dv.text);
             break;
@@ -124,9 +123,15 @@ std::optional<std::array<bool, 12>> botonesPorModo(int iModo, bool cambioBorrado
 }
 
 SheetColours coloresTipoHoja(const QString &sTipoHoja) {
-    if (sTipoHoja == QLatin1String("1")) return {QColor(255, 0, 0), QColor(255, 255, 255)};
-    if (sTipoHoja == QLatin1String("2")) return {QColor(0, 192, 0), QColor()};
-    return {QColor(0, 0, 0), QColor()};
+    if (sTipoHoja == QLatin1String("1")) return {{255, 0, 0, true}, {255, 255, 255, true}};
+    if (sTipoHoja == QLatin1String("2")) return {{0, 192, 0, true}, {}};
+    return {{0, 0, 0, true}, {}};
+}
+
+bool cabeEnMascara(bool hour, const QString &text) {
+    static const QRegularExpression date(QStringLiteral("^[0-9_]{2}/[0-9_]{2}/[0-9_]{4}$"));
+    static const QRegularExpression hourRe(QStringLiteral("^[0-9_]{2}:[0-9_]{2}$"));
+    return (hour ? hourRe : date).match(text).hasMatch();
 }
 
 }  // namespace duvo::capture

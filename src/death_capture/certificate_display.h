@@ -4,7 +4,6 @@
 // and the rules of the command buttons and the sheet-type indicator. No window
 // code here.
 
-#include <QColor>
 #include <QSqlRecord>
 #include <QString>
 #include <array>
@@ -53,10 +52,18 @@ std::optional<std::array<bool, 12>> botonesPorModo(int iModo, bool cambioBorrado
 
 // Colours of the sheet-type indicator: text and background (an invalid
 // background means the system's button face).
-struct SheetColours {
-    QColor text;
-    QColor background;
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool valid = false;
 };
+struct SheetColours {
+    Rgb text;
+    Rgb background;
+};
+
+// True when a stored date ("dd/mm/yyyy") or hour ("hh:mm") text fits its masked
+// box as it stands (digits or prompts in place).
+bool cabeEnMascara(bool hour, const QString &text);
 SheetColours coloresTipoHoja(const QString &sTipoHoja);
 
 }  // namespace duvo::capture

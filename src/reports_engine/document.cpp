@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <algorithm>
 
 namespace duvo::report {
@@ -97,25 +96,6 @@ bool Document::writePdf(const QString &path, QString *error) const {
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(p, i, QRectF(0, 0, writer.width(), writer.height()));
-    }
-    return p.end();
-}
-
-bool Document::print(QPrinter &printer) const {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    if (printer.docName().isEmpty()) printer.setDocName(windowTitle.isEmpty() ? title : windowTitle);
-    int from = 0, to = pages.size() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage() - 1;
-        to = std::min(to, printer.toPage() - 1);
-    }
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    for (int i = from; i <= to; ++i) {
-        if (i > from) printer.newPage();
-        paintPage(p, i, QRectF(0, 0, paper.width(), paper.height()));
     }
     return p.end();
 }

@@ -16,7 +16,6 @@
 #include <QVector>
 
 class QPainter;
-class QPrinter;
 
 namespace duvo::report {
 
@@ -63,10 +62,6 @@ public:
 
     // Writes a PDF. False with a reason when the file cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr) const;
-
-    // Prints on a set-up printer (honours its page range). False when the printer
-    // could not be started.
-    bool print(QPrinter &printer) const;
 };
 
 }  // namespace duvo::report

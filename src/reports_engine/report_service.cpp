@@ -20,8 +20,7 @@ bool ReportService::run(const Request &request) {
         ui::ui().msgBox(r.error, ui::Icon::Critical, ui::Buttons::OK, request.errorTitle);
         return false;
     }
-    static PreviewPresenter preview;
-    (presenter_ ? presenter_ : &preview)->present(r.document, request);
+    presenter_.get().present(r.document, request);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include "reports_engine/engine.h"
 
+#include "common/service_slot.h"
+
 #include <QList>
 #include <memory>
 
@@ -17,12 +19,6 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
     virtual void present(std::shared_ptr<const Document> doc, const Request &request) = 0;
-};
-
-// Opens one non-modal preview window per report (modal when the request asks).
-class PreviewPresenter : public Presenter {
-public:
-    void present(std::shared_ptr<const Document> doc, const Request &request) override;
 };
 
 // Keeps what would have been shown.
@@ -55,13 +51,15 @@ public:
     void setDefinitionDir(const QString &dir) { engine_ = Engine(DefinitionSource(dir)); }
     const Engine &engine() const { return engine_; }
 
-    Presenter *presenter() const { return presenter_; }
-    // nullptr goes back to the preview window. Does not take ownership.
-    void setPresenter(Presenter *p) { presenter_ = p; }
+    Presenter *presenter() const { return presenter_.installed(); }
+    // nullptr goes back to the default (the preview window, which the window
+    // library registers). Does not take ownership.
+    void setPresenter(Presenter *p) { presenter_.install(p); }
+    void setDefaultPresenter(Presenter *p) { presenter_.setDefault(p); }
 
 private:
     Engine engine_;
-    Presenter *presenter_ = nullptr;
+    ServiceSlot<Presenter> presenter_{"report presenter"};
 };
 
 // The program's one service.

@@ -4,13 +4,6 @@
 
 namespace duvo::search {
 
-namespace {
-FolioDialogOpener *g_opener = nullptr;
-}
-
-// Defined with the window (folio_dialog_window.cpp).
-FolioDialogOpener &qtFolioDialogOpener();
-
 FolioComparison compareFolioAndDate(const QString &captureFolio, const QString &captureDate,
                                     const QString &keyedFolio, const QString &keyedDate) {
     FolioComparison c;
@@ -61,9 +54,10 @@ const QString &folioTitle() {
     return t;
 }
 
-FolioDialogOpener &folioDialogOpener() { return g_opener ? *g_opener : qtFolioDialogOpener(); }
-
-void setFolioDialogOpener(FolioDialogOpener *opener) { g_opener = opener; }
+ServiceSlot<FolioDialogOpener> &folioDialogOpenerSlot() {
+    static ServiceSlot<FolioDialogOpener> slot("folioDialogOpener()");
+    return slot;
+}
 
 int askFolioAndDate(const QString &folio, const QString &fecha, QWidget *parent) {
     Session &s = session();

@@ -9,6 +9,8 @@
 // (folio_dialog_window.h), tests install ScriptedFolioOpener
 // (folio_dialog_scripted.h).
 
+#include "common/service_slot.h"
+
 #include <QString>
 
 class QWidget;
@@ -61,10 +63,11 @@ public:
     virtual int open(const FolioRequest &request) = 0;
 };
 
-// The installed opener (the modal window unless a test set another).
-FolioDialogOpener &folioDialogOpener();
-// Installs an opener; nullptr goes back to the window. Does not take ownership.
-void setFolioDialogOpener(FolioDialogOpener *opener);
+// The opener slot: the window library registers the modal dialog as the default.
+ServiceSlot<FolioDialogOpener> &folioDialogOpenerSlot();
+inline FolioDialogOpener &folioDialogOpener() { return folioDialogOpenerSlot().get(); }
+// Installs an opener; nullptr goes back to the default. Does not take ownership.
+inline void setFolioDialogOpener(FolioDialogOpener *opener) { folioDialogOpenerSlot().install(opener); }
 
 // Sets session().iResultadoFolFN to 0, opens the dialog through the installed
 // opener and leaves its answer there; returns it. The dialog writes nothing to

@@ -5,15 +5,9 @@
 
 namespace duvo::search {
 
-ScriptedFolioOpener::ScriptedFolioOpener() : previous_(&folioDialogOpener()) {
-    setFolioDialogOpener(this);
-}
+ScriptedFolioOpener::ScriptedFolioOpener() = default;
 
-ScriptedFolioOpener::~ScriptedFolioOpener() {
-    if (&folioDialogOpener() == this) setFolioDialogOpener(nullptr);
-    if (previous_ && dynamic_cast<ScriptedFolioOpener *>(previous_))
-        setFolioDialogOpener(previous_);
-}
+ScriptedFolioOpener::~ScriptedFolioOpener() = default;
 
 int ScriptedFolioOpener::open(const FolioRequest &request) {
     requests << request;

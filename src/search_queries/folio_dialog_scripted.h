@@ -40,7 +40,7 @@ public:
     QVector<FolioRequest> requests;  // every opening, in order
 
 private:
-    FolioDialogOpener *previous_ = nullptr;
+    ScopedOverride<FolioDialogOpener> override_{folioDialogOpenerSlot(), this};
 };
 
 }  // namespace duvo::search

@@ -5,13 +5,6 @@
 
 namespace duvo::search {
 
-namespace {
-SheetTypeOpener *g_opener = nullptr;
-}
-
-// Defined with the window (sheet_type_dialog_window.cpp).
-SheetTypeOpener &qtSheetTypeOpener();
-
 SheetTypeDecision sheetTypeRule(SheetTypeMode mode, const QString &stored, const QString &chosen) {
     if (mode == SheetTypeMode::Adding) return {SheetTypeOutcome::Apply, {}};
 
@@ -64,9 +57,10 @@ QString sheetTypeDescription(const QString &code, QSqlError *err) {
         {}, err);
 }
 
-SheetTypeOpener &sheetTypeOpener() { return g_opener ? *g_opener : qtSheetTypeOpener(); }
-
-void setSheetTypeOpener(SheetTypeOpener *opener) { g_opener = opener; }
+ServiceSlot<SheetTypeOpener> &sheetTypeOpenerSlot() {
+    static ServiceSlot<SheetTypeOpener> slot("sheetTypeOpener()");
+    return slot;
+}
 
 SheetTypeResult askSheetType(SheetTypeMode mode, const QString &sTipoHojaReg, QWidget *parent) {
     SheetTypeRequest request;

@@ -13,6 +13,8 @@
 // (sheet_type_dialog_scripted.h) and answer without a modal loop.
 
 #include <QSqlError>
+#include "common/service_slot.h"
+
 #include <QString>
 
 class QWidget;
@@ -83,10 +85,11 @@ public:
     virtual SheetTypeResult open(const SheetTypeRequest &request) = 0;
 };
 
-// The installed opener (the modal window unless a test set another).
-SheetTypeOpener &sheetTypeOpener();
-// Installs an opener; nullptr goes back to the window. Does not take ownership.
-void setSheetTypeOpener(SheetTypeOpener *opener);
+// The opener slot: the window library registers the modal dialog as the default.
+ServiceSlot<SheetTypeOpener> &sheetTypeOpenerSlot();
+inline SheetTypeOpener &sheetTypeOpener() { return sheetTypeOpenerSlot().get(); }
+// Installs an opener; nullptr goes back to the default. Does not take ownership.
+inline void setSheetTypeOpener(SheetTypeOpener *opener) { sheetTypeOpenerSlot().install(opener); }
 
 // Opens the dialog through the installed opener. session().sTipoHojaSel holds
 // the result's sheet afterwards ("0" unless applied).

@@ -5,16 +5,9 @@
 
 namespace duvo::search {
 
-ScriptedSheetTypeOpener::ScriptedSheetTypeOpener() : previous_(&sheetTypeOpener()) {
-    setSheetTypeOpener(this);
-}
+ScriptedSheetTypeOpener::ScriptedSheetTypeOpener() = default;
 
-ScriptedSheetTypeOpener::~ScriptedSheetTypeOpener() {
-    if (&sheetTypeOpener() == this) setSheetTypeOpener(nullptr);
-    // Put back a scripted opener that was installed before this one.
-    if (previous_ && dynamic_cast<ScriptedSheetTypeOpener *>(previous_))
-        setSheetTypeOpener(previous_);
-}
+ScriptedSheetTypeOpener::~ScriptedSheetTypeOpener() = default;
 
 SheetTypeResult ScriptedSheetTypeOpener::open(const SheetTypeRequest &request) {
     requests << request;

@@ -34,7 +34,7 @@ public:
     QVector<SheetTypeRequest> requests;  // every opening, in order
 
 private:
-    SheetTypeOpener *previous_ = nullptr;
+    ScopedOverride<SheetTypeOpener> override_{sheetTypeOpenerSlot(), this};
 };
 
 }  // namespace duvo::search

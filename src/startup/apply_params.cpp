@@ -9,8 +9,7 @@
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "common/working_db.h"
-#include "startup/main_window.h"
-#include "startup/startup_sequence.h"
+#include "startup/start_checks.h"
 
 namespace duvo::startup {
 
@@ -217,13 +216,17 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
     prActualizaFechaCierre(s.sFechaCierre);
     // 7. and 8. The main window, when there is one, shows and prints from the
     //    new database.
-    if (mdiPrincipal *w = mdiPrincipal::instance()) {
+    if (const auto &refresh = mainWindowRefresh()) {
         QSqlError qe;
-        if (!w->prMuestraEntidadBarra(&qe))
+        if (!refresh(s.sRutaDatos + s.sNombreBD, &qe))
             ui::ui().message(db::errorText(qe), ui::Icon::Critical, kTitulo);
-        w->setReportDataFile(s.sRutaDatos + s.sNombreBD);
     }
     return ResultadoAplica::Aplicado;
+}
+
+std::function<bool(const QString &, QSqlError *)> &mainWindowRefresh() {
+    static std::function<bool(const QString &, QSqlError *)> f;
+    return f;
 }
 
 }  // namespace duvo::startup

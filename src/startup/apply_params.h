@@ -9,6 +9,7 @@
 // No window here: the window passes its box texts and a hook for the one thing
 // it does in the middle (the state box takes the focus after a creation).
 
+#include <QSqlError>
 #include <QString>
 #include <functional>
 
@@ -69,5 +70,10 @@ struct AplicaHooks {
 // program never goes on without its connection; the settings store and
 // DUVOCfgIni are left untouched. An existing file is never replaced.
 ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &p, const AplicaHooks &hooks = {});
+
+// Set by the main window while it exists: shows the new database's entity in the
+// status bar and points the reports at the database file. False with the error
+// when the entity cannot be read.
+std::function<bool(const QString &dataFile, QSqlError *err)> &mainWindowRefresh();
 
 }  // namespace duvo::startup

@@ -2,7 +2,7 @@
 // match, key filters, the grid's digit jump, navigation, choosing and cancelling.
 #include "catalog_fixture.h"
 
-#include "catalog_lookup/picker_dialog.h"
+#include "catalog_lookup/windows/picker_dialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/ui/about_window.h"
+#include "common/windows/about_window.h"
 
 using duvo::ui::frmAcercade;
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "common/ui/leave_guard.h"
+#include "common/windows/leave_guard.h"
 #include "common/ui/scripted_ui.h"
 
 using duvo::ui::LeaveGuard;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "common/ui/masked_edit.h"
+#include "common/windows/masked_edit.h"
 
 using duvo::ui::MaskedEdit;
 

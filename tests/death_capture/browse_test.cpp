@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "capture_fixture.h"
-#include "death_capture/capture_opener.h"
+#include "death_capture/windows/capture_opener.h"
 #include "death_capture/certificate_display.h"
 
 namespace duvo::capture::test {

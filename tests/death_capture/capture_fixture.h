@@ -17,8 +17,8 @@
 #include "common/db/schema.h"
 #include "common/session.h"
 #include "common/ui/scripted_ui.h"
-#include "death_capture/capture_window.h"
-#include "death_capture/masked_box.h"
+#include "death_capture/windows/capture_window.h"
+#include "death_capture/windows/masked_box.h"
 #include "test_support.h"
 
 namespace duvo::capture::test {

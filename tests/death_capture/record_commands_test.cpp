@@ -3,7 +3,7 @@
 #include <QMdiSubWindow>
 
 #include "commands_fixture.h"
-#include "death_capture/capture_opener.h"
+#include "death_capture/windows/capture_opener.h"
 
 namespace duvo::capture::test {
 

@@ -10,7 +10,7 @@
 
 #include "common/db/schema.h"
 #include "common/ui/scripted_ui.h"
-#include "reports_engine/preview_window.h"
+#include "reports_engine/windows/preview_window.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;

@@ -3,10 +3,10 @@
 #include "dialogs_fixture.h"
 
 #include "common/session.h"
-#include "common/ui/masked_edit.h"
+#include "common/windows/masked_edit.h"
 #include "search_queries/folio_dialog.h"
 #include "search_queries/folio_dialog_scripted.h"
-#include "search_queries/folio_dialog_window.h"
+#include "search_queries/windows/folio_dialog_window.h"
 
 #include <QClipboard>
 #include <QLabel>

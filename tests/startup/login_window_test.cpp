@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "common/ui/scripted_ui.h"
-#include "startup/entry_box.h"
-#include "startup/login_window.h"
+#include "startup/windows/entry_box.h"
+#include "startup/windows/login_window.h"
 #include "users_fixture.h"
 
 using namespace duvo;

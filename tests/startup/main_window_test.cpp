@@ -14,7 +14,7 @@
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/scripted_ui.h"
-#include "startup/main_window.h"
+#include "startup/windows/main_window.h"
 #include "test_support.h"
 
 using duvo::session;

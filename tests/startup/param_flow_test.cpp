@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/ui/masked_edit.h"
+#include "common/windows/masked_edit.h"
 #include "common/working_db.h"
 #include "param_fixture.h"
-#include "startup/main_window.h"
-#include "startup/param_window.h"
-#include "startup/startup_sequence.h"
+#include "startup/windows/main_window.h"
+#include "startup/windows/param_window.h"
+#include "startup/windows/startup_sequence.h"
 
 using namespace duvo;
 using catalog::PickerAnswer;

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "catalog_lookup/lookups.h"
-#include "catalog_lookup/picker_dialog.h"
+#include "catalog_lookup/windows/picker_dialog.h"
 #include "param_fixture.h"
 
 using namespace duvo;

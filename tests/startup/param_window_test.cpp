@@ -18,11 +18,11 @@
 #include <QTest>
 
 #include "catalog_lookup/lookups.h"
-#include "common/ui/masked_edit.h"
+#include "common/windows/masked_edit.h"
 #include "param_fixture.h"
 #include "startup/apply_params.h"
-#include "startup/main_window.h"
-#include "startup/param_window.h"
+#include "startup/windows/main_window.h"
+#include "startup/windows/param_window.h"
 
 using namespace duvo;
 using catalog::PickerAnswer;

@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "common/ui/scripted_ui.h"
-#include "startup/entry_box.h"
-#include "startup/user_admin_window.h"
+#include "startup/windows/entry_box.h"
+#include "startup/windows/user_admin_window.h"
 #include "users_fixture.h"
 
 using namespace duvo;

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "common/ui/application.h"
+#include "common/windows/application.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,11 +2,9 @@
 
 namespace duvo::ui {
 
-ScriptedUi::ScriptedUi() : previous_(&ui()) { setUi(this); }
+ScriptedUi::ScriptedUi() = default;
 
-ScriptedUi::~ScriptedUi() {
-    if (&ui() == this) setUi(previous_ == &qtUi() ? nullptr : previous_);
-}
+ScriptedUi::~ScriptedUi() = default;
 
 Answer ScriptedUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
                           int defaultButton) {

@@ -57,7 +57,7 @@ public:
     void clear();
 
 private:
-    Ui *previous_ = nullptr;
+    ScopedOverride<Ui> override_{uiSlot(), this};
     QString status_;
 };
 

@@ -4,11 +4,11 @@
 // program installs QtUi; tests install ScriptedUi, which records every call and
 // answers from a script.
 
+#include "common/service_slot.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace duvo::ui {
 
@@ -64,10 +64,13 @@ public:
     }
 };
 
-// The installed service (a QtUi unless a test set another).
-Ui &ui();
-// Installs a service; nullptr goes back to the Qt one. Does not take ownership.
-void setUi(Ui *u);
+// The service slot: the window library registers the Qt boxes as the default
+// (installQtUi); tests install a ScriptedUi.
+ServiceSlot<Ui> &uiSlot();
+// The installed service.
+inline Ui &ui() { return uiSlot().get(); }
+// Installs a service; nullptr goes back to the default. Does not take ownership.
+inline void setUi(Ui *u) { uiSlot().install(u); }
 
 // Texts whose lines the original separated with a lone CR: turned into line breaks.
 QString normalizeLineBreaks(const QString &text);
@@ -81,31 +84,5 @@ public:
     Hourglass &operator=(const Hourglass &) = delete;
 };
 
-// The Qt implementation. The status panel writes through a sink the main
-// window sets; until then the text is only kept.
-class QtUi : public Ui {
-public:
-    Answer msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
-                  int defaultButton) override;
-    std::optional<QString> inputBox(const QString &prompt, const QString &title,
-                                    const QString &defaultText) override;
-    void beep() override;
-    void setStatus(const QString &text) override;
-    QString status() const override { return status_; }
-    void setBusy(bool busy) override;
-    QString openFile(const QString &title, const QString &dir, const QString &filter) override;
-    QString saveFile(const QString &title, const QString &dir, const QString &filter) override;
-    QString chooseFolder(const QString &title, const QString &dir) override;
-    void processEvents() override;
-
-    void setStatusSink(std::function<void(const QString &)> sink) { sink_ = std::move(sink); }
-
-private:
-    QString status_;
-    int busy_ = 0;
-    std::function<void(const QString &)> sink_;
-};
-
-QtUi &qtUi();
 
 }  // namespace duvo::ui

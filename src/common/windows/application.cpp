@@ -1,0 +1,134 @@
+#include "common/windows/application.h"
+#include "common/windows/qt_ui.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "common/windows/leave_guard.h"
+
+namespace duvo::ui {
+
+namespace {
+
+QWidget *focusTarget(QWidget *w) {
+    while (w && w->focusProxy()) w = w->focusProxy();
+    return w;
+}
+
+// The form a widget belongs to: its top-level window, or the MDI child it sits in.
+// Leaving a control for another form runs no rule, as with the original windows.
+QWidget *formOf(QWidget *w) {
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w)) w = w->parentWidget();
+    return w;
+}
+
+// The widget a mouse press on w gives the focus to, as Qt decides it: the first
+// enabled widget from w up to its window that takes click focus and contains the
+// point. Null when the press moves no focus (a label, a menu bar).
+QWidget *clickFocusWidget(QWidget *w, QPoint localPos) {
+    while (w) {
+        QWidget *target = focusTarget(w);
+        if (w->isEnabled() && w->rect().contains(localPos) && target &&
+            (target->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return w;
+        if (w->isWindow()) break;
+        localPos += w->pos();
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+// The widget Tab (forward) or Shift+Tab (backward) moves to from w, following the
+// focus chain as QWidget::focusNextPrevChild does.
+QWidget *tabTarget(QWidget *from, bool forward) {
+    QWidget *window = from->window();
+    QWidget *w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return nullptr;
+        if (w->window() != window) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() &&
+            w->isEnabled() && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("DUVO"));
+    setApplicationName(QStringLiteral("DUVO"));
+    // Message boxes and file dialogs are Qt's from here on (tests replace them).
+    installQtUi();
+}
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (receiver->isWidgetType() && refusedByGuard(static_cast<QWidget *>(receiver), event))
+            return true;  // swallowed: the focus stays where it was
+        break;
+    default:
+        break;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+bool Application::refusedByGuard(QWidget *receiver, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (swallowedPress_ && swallowedPress_ == receiver) {
+            swallowedPress_.clear();
+            return true;
+        }
+        return false;
+    }
+    // A new press ends the wait for the release of a swallowed one (that release
+    // may never come here, when a rule's modal box took it).
+    if (event->type() != QEvent::KeyPress) swallowedPress_.clear();
+    // A rule is running (and may have opened a modal box): let everything through.
+    if (LeaveGuard::instance().inRule()) return false;
+    if (event->type() == QEvent::KeyPress)
+        return refusesKey(receiver, static_cast<QKeyEvent *>(event));
+    auto *me = static_cast<QMouseEvent *>(event);
+    if (refusesPress(receiver, me)) {
+        swallowedPress_ = receiver;
+        return true;
+    }
+    return false;
+}
+
+bool Application::refusesKey(QWidget *receiver, QKeyEvent *event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    bool forward = true;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        if (event->modifiers() & Qt::ShiftModifier) forward = false;
+        break;
+    case Qt::Key_Backtab: forward = false; break;
+    // The windows move on with Enter as with Tab.
+    case Qt::Key_Return:
+    case Qt::Key_Enter: break;
+    default: return false;
+    }
+    QWidget *to = tabTarget(receiver, forward);
+    return !LeaveGuard::instance().mayLeave(receiver, to);
+}
+
+bool Application::refusesPress(QWidget *receiver, QMouseEvent *event) {
+    QWidget *from = QApplication::focusWidget();
+    if (!from) return false;
+    QWidget *to = clickFocusWidget(receiver, event->position().toPoint());
+    if (!to) return false;  // the press moves no focus
+    QWidget *target = focusTarget(to);
+    if (target == from || formOf(target) != formOf(from)) return false;
+    return !LeaveGuard::instance().mayLeave(from, to);
+}
+
+}  // namespace duvo::ui

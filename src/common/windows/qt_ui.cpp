@@ -1,0 +1,116 @@
+#include "common/windows/qt_ui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace duvo::ui {
+
+namespace {
+QWidget *activeParent() {
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
+}
+}  // namespace
+
+QtUi &qtUi() {
+    static QtUi q;
+    return q;
+}
+
+void installQtUi() { uiSlot().setDefault(&qtUi()); }
+
+Answer QtUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
+                    int defaultButton) {
+    QMessageBox box(activeParent());
+    box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+    box.setText(normalizeLineBreaks(text));
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    struct B { QMessageBox::StandardButton sb; Answer a; QString caption; };
+    QList<B> list;
+    switch (buttons) {
+    case Buttons::OK: list = {{QMessageBox::Ok, Answer::OK, QStringLiteral("Aceptar")}}; break;
+    case Buttons::OKCancel:
+        list = {{QMessageBox::Ok, Answer::OK, QStringLiteral("Aceptar")},
+                {QMessageBox::Cancel, Answer::Cancel, QStringLiteral("Cancelar")}};
+        break;
+    case Buttons::YesNo:
+        list = {{QMessageBox::Yes, Answer::Yes, QStringLiteral("&Sí")},
+                {QMessageBox::No, Answer::No, QStringLiteral("&No")}};
+        break;
+    case Buttons::YesNoCancel:
+        list = {{QMessageBox::Yes, Answer::Yes, QStringLiteral("&Sí")},
+                {QMessageBox::No, Answer::No, QStringLiteral("&No")},
+                {QMessageBox::Cancel, Answer::Cancel, QStringLiteral("Cancelar")}};
+        break;
+    case Buttons::RetryCancel:
+        list = {{QMessageBox::Retry, Answer::Retry, QStringLiteral("&Reintentar")},
+                {QMessageBox::Cancel, Answer::Cancel, QStringLiteral("Cancelar")}};
+        break;
+    case Buttons::AbortRetryIgnore:
+        list = {{QMessageBox::Abort, Answer::Abort, QStringLiteral("&Anular")},
+                {QMessageBox::Retry, Answer::Retry, QStringLiteral("&Reintentar")},
+                {QMessageBox::Ignore, Answer::Ignore, QStringLiteral("&Omitir")}};
+        break;
+    }
+    QMessageBox::StandardButtons sbs;
+    for (const B &b : list) sbs |= b.sb;
+    box.setStandardButtons(sbs);
+    for (const B &b : list) box.button(b.sb)->setText(b.caption);
+    if (defaultButton >= 0 && defaultButton < list.size())
+        box.setDefaultButton(list.at(defaultButton).sb);
+    const int r = box.exec();
+    for (const B &b : list)
+        if (r == b.sb) return b.a;
+    return buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+}
+
+std::optional<QString> QtUi::inputBox(const QString &prompt, const QString &title,
+                                      const QString &defaultText) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(activeParent(),
+                                            title.isEmpty() ? defaultTitle() : title,
+                                            normalizeLineBreaks(prompt), QLineEdit::Normal,
+                                            defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+void QtUi::beep() { QApplication::beep(); }
+
+void QtUi::setStatus(const QString &text) {
+    status_ = text;
+    if (sink_) sink_(text);
+}
+
+void QtUi::setBusy(bool busy) {
+    if (busy) {
+        if (busy_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busy_ > 0) {
+        if (--busy_ == 0) QApplication::restoreOverrideCursor();
+    }
+}
+
+QString QtUi::openFile(const QString &title, const QString &dir, const QString &filter) {
+    return QFileDialog::getOpenFileName(activeParent(), title, dir, filter);
+}
+
+QString QtUi::saveFile(const QString &title, const QString &dir, const QString &filter) {
+    return QFileDialog::getSaveFileName(activeParent(), title, dir, filter);
+}
+
+QString QtUi::chooseFolder(const QString &title, const QString &dir) {
+    return QFileDialog::getExistingDirectory(activeParent(), title, dir);
+}
+
+void QtUi::processEvents() { QApplication::processEvents(); }
+
+}  // namespace duvo::ui

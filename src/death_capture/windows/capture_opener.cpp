@@ -1,0 +1,124 @@
+#include "death_capture/windows/capture_opener.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
+#include "death_capture/windows/capture_window.h"
+#include "reports_engine/print_certificate.h"
+
+namespace duvo::capture {
+
+namespace {
+QPointer<frmCapCerDef> &instance() {
+    static QPointer<frmCapCerDef> w;
+    return w;
+}
+}  // namespace
+
+std::function<void()> &alAbrirCapturaCertDef() {
+    static std::function<void()> f;
+    return f;
+}
+
+frmCapCerDef *capturaCertDef() { return instance().data(); }
+
+bool cierraCapturaCertDef() {
+    frmCapCerDef *w = instance().data();
+    if (!w) return true;
+    // The window's close handler asks first in add or edit mode and closes the set.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) return sub->close();
+    return w->close();
+}
+
+bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList &binds,
+                     QSqlError *err) {
+    ui::Hourglass busy;
+    QSqlError e;
+    if (!frm.rsCertDef.open(db::cnBD(), sSQL, binds, &e)) {
+        if (err) *err = e;
+        return false;
+    }
+    if (frm.rsCertDef.RecordCount() > 0) frm.prMuestraCertDef();
+    if (err) *err = QSqlError();
+    return true;
+}
+
+void prAbreCapturaCertDef(QMdiArea *area) {
+    // A certificate being keyed is never dropped without the Cancelar question:
+    // No leaves the window as it is, in its mode.
+    if (frmCapCerDef *open = instance().data(); open && (open->bModoAlta || open->bModoCambios)) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget());
+        if (sub && area) area->setActiveSubWindow(sub);
+        if (!open->Cancelar()) return;
+    }
+    ui::Hourglass busy;
+    ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
+    if (auto &before = alAbrirCapturaCertDef()) before();
+
+    // Imprimir prints the certificate on display by its stored key.
+    if (!frmCapCerDef::imprimeCertificado()) {
+        frmCapCerDef::imprimeCertificado() = [](frmCapCerDef &f) {
+            imprimeCertificado(f.llaveMostrada(),
+                               CajasCertificado{f.txt(0), f.txt(1), f.txt(2), f.txt(3)});
+        };
+    }
+
+    frmCapCerDef *frm = instance().data();
+    QMdiSubWindow *sub = nullptr;
+    const bool nueva = !frm;
+    if (!frm) {
+        frm = new frmCapCerDef;
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        instance() = frm;
+        if (area) {
+            sub = area->addSubWindow(frm);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        frm->show();
+    } else {
+        sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
+    }
+
+    frm->prHabilitaMenuCertDef(0);
+    for (int i : {0, 109}) {
+        frm->txtdatos[i]->setEnabled(true);
+        frm->txtdatos[i]->setReadOnly(true);
+    }
+    for (QGroupBox *g : frm->fraCertDef) g->setEnabled(false);
+
+    QSqlError err;
+    if (!prAbreRsCertDef(*frm, QStringLiteral("Select * From DEFUNCIONES"), {}, &err)) {
+        ui::ui().setStatus(QString());
+        const QString number = QString::number(db::errorNumber(err));
+        ui::ui().msgBox(number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
+                        ui::Icon::Information, ui::Buttons::OK,
+                        QStringLiteral("Certificados de Defunción"));
+        frm->Actualiza_Ubicacion();
+        frm->prHabilitaMenuCertDef(0);
+        return;
+    }
+    if (sub) sub->move(0, 0);
+    // A new window takes the work area's full height (the form scrolls inside it),
+    // not the few fields of its size hint.
+    if (sub && nueva && area)
+        sub->resize(sub->width(), std::max(sub->height(), area->viewport()->height()));
+    frm->Actualiza_Ubicacion();
+    frm->prHabilitaMenuCertDef(0);
+    ui::ui().setStatus(QString());
+    if (sub) {
+        sub->show();
+        if (area) area->setActiveSubWindow(sub);
+    } else {
+        frm->show();
+        frm->raise();
+    }
+}
+
+}  // namespace duvo::capture

@@ -1,0 +1,380 @@
+// The entry aids of the capture window: what happens when a field receives or
+// loses the focus (scroll to its block, select, highlight, the fields that must
+// be keyed first, the cause lines keyed left to right) and when a key is typed
+// or released in it (character classes in upper case, Enter as Tab, Esc, F3,
+// F4, F9, the hour's "88:88" and "99:99").
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPushButton>
+
+#include "common/session.h"
+#include "common/ui/ui.h"
+#include "death_capture/windows/capture_window.h"
+#include "death_capture/entry_aids.h"
+#include "death_capture/windows/masked_box.h"
+
+namespace duvo::capture {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Certificado de Defunción");
+const QString kEdadPrimero = QStringLiteral("Es necesario capturar primero la edad cumplida.");
+const QString kDescripcionVacia = QStringLiteral("La descripción de la causa no debe quedar vacía.");
+const QString kTiempoVacio = QStringLiteral("La clave de tiempo no debe quedar vacía.");
+
+// Leading digits as a number, as the age is read.
+long enteroInicial(const QString &s) {
+    long n = 0;
+    for (QChar c : s.trimmed()) {
+        if (!c.isDigit()) break;
+        n = n * 10 + c.digitValue();
+        if (n > 100000000) break;
+    }
+    return n;
+}
+
+void critico(const QString &text) {
+    ui::ui().msgBox(text, ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+}
+
+bool teclaMovimiento(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QColor frmCapCerDef::colorResaltado() { return QColor(128, 255, 128); }
+
+QSize frmCapCerDef::pantalla() const {
+    if (pantalla_.isValid()) return pantalla_;
+    const QScreen *s = screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+}
+
+int frmCapCerDef::posicionVertical() const {
+    return scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+}
+
+void frmCapCerDef::resalta(QWidget *w, bool on) {
+    if (!w) return;
+    if (on) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, colorResaltado());
+        w->setPalette(p);
+    } else {
+        w->setPalette(QPalette());
+    }
+}
+
+void frmCapCerDef::enfoca(QWidget *w) {
+    if (w && w->isEnabled() && w->isVisible()) w->setFocus(Qt::OtherFocusReason);
+}
+
+// Scrolls the form to the block of txtdatos(index): the top for the first group,
+// else the first field of the same group at the top of the view.
+void frmCapCerDef::desplazaBloque(int index) {
+    QScrollBar *bar = scroll_->verticalScrollBar();
+    const QSize screen = pantalla();
+    const std::optional<int> grupo = posicionBloque(screen, index);
+    if (grupo) {
+        if (*grupo == 0) {
+            bar->setValue(0);
+        } else {
+            int top = -1;
+            for (int j = 0; j < 121; ++j) {
+                QLineEdit *e = txtdatos[j];
+                if (!e || e->isHidden() || posicionBloque(screen, j) != grupo) continue;
+                const int y = e->mapTo(scroll_->widget(), QPoint(0, 0)).y();
+                if (top < 0 || y < top) top = y;
+            }
+            if (top >= 0) bar->setValue(std::max(0, top - 8));
+        }
+    }
+    // The form's layout is not the paper's: the field itself is always brought into view.
+    if (txtdatos[index]) scroll_->ensureWidgetVisible(txtdatos[index], 10, 10);
+}
+
+// ---------------------------------------------------------------- text boxes
+
+void frmCapCerDef::txtdatos_GotFocus(int i) {
+    QLineEdit *e = txtdatos[i];
+    if (!e) return;
+    const bool editando = bModoAlta || bModoCambios;
+    desplazaBloque(i);
+    e->selectAll();
+    if (editando) resalta(e, true);
+
+    auto vacio = [this](int k) { return txt(k).trimmed().isEmpty(); };
+    const int unidad = lineaCausa(i, 1);
+    const int tiempo = lineaCausa(i, 2);
+    const int descripcion = lineaCausa(i, 0);
+
+    // The age comes first.
+    if (i == 6 || i == 8 || i == 18 || i == 19 || i == 95 || unidad >= 0) {
+        if (vacio(9) || vacio(10)) {
+            critico(kEdadPrimero);
+            enfoca(txtdatos[9]);
+            if (unidad < 0) return;  // a time unit goes on with its line's checks
+        }
+    }
+    if (i == 36 && vacio(36) && vacio(35)) {
+        critico(kDescripcionVacia);
+        enfoca(txtdatos[35]);
+        return;
+    }
+    if (unidad >= 0 && vacio(causaDescripcion(unidad)) && !vacio(i)) {
+        // A time unit without its description: the whole line goes.
+        for (int k = causaDescripcion(unidad); k <= causaDescripcion(unidad) + 3; ++k) setTxt(k, QString());
+        enfoca(txtdatos[causaDescripcion(unidad)]);
+        return;
+    }
+    if (i == 10 && vacio(9)) {
+        critico(QStringLiteral("Es necesario capturar primero el tipo de edad"));
+        enfoca(txtdatos[9]);
+        return;
+    }
+    if (i == 13) {
+        if (vacio(4)) {
+            critico(QStringLiteral("Es necesario capturar primero el campo sexo."));
+            enfoca(txtdatos[4]);
+            return;
+        }
+        if (vacio(9) || vacio(10)) {
+            ui::ui().msgBox(kEdadPrimero, ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
+            enfoca(txtdatos[9]);
+            return;
+        }
+        if (txt(9) == QLatin1String("3") && enteroInicial(txt(10)) < 10) {
+            critico(QStringLiteral("El estado conyugal capturado es inválido para la edad "
+                                   "proporcionada, verifique"));
+            enfoca(txtdatos[9]);
+            return;
+        }
+    }
+    if (i == 37 && vacio(37) && vacio(36)) {
+        critico(kTiempoVacio);
+        enfoca(txtdatos[36]);
+        return;
+    }
+    if (tiempo >= 0 && vacio(causaUnidad(tiempo)) && !vacio(i)) {
+        critico(kTiempoVacio);
+        enfoca(txtdatos[causaUnidad(tiempo)]);
+        return;
+    }
+    if (descripcion >= 1 && vacio(35)) {
+        critico(QStringLiteral("La descripción de la primera causa múltiple no debe quedar vacía."));
+        enfoca(txtdatos[35]);
+        return;
+    }
+    if (i == 84 && txt(4) == QLatin1String("2") && txt(9) == QLatin1String("3")) {
+        static const QStringList edades = {"8", "9", "55", "56", "57", "58", "59"};
+        if (edades.contains(txt(10))) {
+            if (ui::ui().msgBox(QStringLiteral("¿La edad capturada es correcta? ") + txt(10) +
+                                    QStringLiteral(" años"),
+                                ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+                enfoca(txtdatos[10]);
+            return;
+        }
+    }
+    if (i == 12)
+        ui::ui().setStatus(QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
+                                          "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
+                                          "números del 0 al 9'"));
+    if (i == 22) {
+        sComparaI = QStringLiteral("22");
+        SComparaV = txt(22);
+    }
+}
+
+bool frmCapCerDef::txtdatos_KeyPress(int i, QKeyEvent *e) {
+    if (!(bModoAlta || bModoCambios)) return false;
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The leave guard has already let the field go; move on as Tab does.
+        focusNextPrevChild(true);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        cmdMenu_Click(7);
+        return true;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        pegaFiltrado(i);
+        return true;
+    }
+    if (teclaMovimiento(key)) return false;
+    const QString text = e->text();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    // Ctrl with a letter types a control character, whatever text the platform
+    // attaches to the event: refused like any character outside the class.
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A &&
+        key <= Qt::Key_Z) {
+        ui::ui().beep();
+        return true;
+    }
+    if (text.isEmpty()) return false;  // function keys and the like: no character
+    if (text.size() > 1) {  // several characters at once (an input method)
+        int refused = 0;
+        const QString ok = filtraTexto(i, text, &refused);
+        if (refused) ui::ui().beep();
+        if (!ok.isEmpty()) txtdatos[i]->insert(ok);
+        return true;
+    }
+    const QChar c = text.at(0);
+    if (c == QLatin1Char('\b')) return false;
+    if (!c.isPrint() && c != QLatin1Char(' ')) {
+        ui::ui().beep();
+        return true;
+    }
+    const std::optional<QChar> r = filtraCaracter(i, c);
+    if (!r) {
+        ui::ui().beep();
+        return true;
+    }
+    if (*r == c) return false;
+    txtdatos[i]->insert(QString(*r));
+    return true;
+}
+
+void frmCapCerDef::pegaFiltrado(int i) {
+    QLineEdit *e = txtdatos[i];
+    if (!e || e->isReadOnly() || !e->isEnabled()) return;
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (!(bModoAlta || bModoCambios)) {
+        e->paste();
+        return;
+    }
+    int refused = 0;
+    const QString ok = filtraTexto(i, clip, &refused);
+    if (refused) ui::ui().beep();
+    if (!ok.isEmpty()) e->insert(ok);
+}
+
+void frmCapCerDef::txtdatos_KeyUp(int i, QKeyEvent *e) {
+    if (!(bModoAlta || bModoCambios)) return;
+    bCambioPorCodigo = true;
+    const int key = e->key();
+    if (key == Qt::Key_F3 || key == Qt::Key_F4) {
+        for (const auto &[k, value] : rellenoTecla(i, key == Qt::Key_F4)) setTxt(k, value);
+    } else if (key == Qt::Key_F9 && lineaCausa(i, 0) >= 1) {
+        if (txt(i).isEmpty()) {
+            if (chkOpcion[2]->isEnabled()) chkOpcion[2]->setFocus(Qt::OtherFocusReason);
+        } else {
+            ui::ui().msgBox(QStringLiteral("Termine de capturar o limpie la descripción capturada, \r"
+                                           "el campo de afección necesita todos sus campos con "
+                                           "información"),
+                            ui::Icon::Information, ui::Buttons::OK, kTitulo);
+        }
+    }
+    bCambioPorCodigo = false;
+}
+
+void frmCapCerDef::txtdatos_LostFocus(int i) {
+    resalta(txtdatos[i], false);
+    auto vacio = [this](int k) { return txt(k).trimmed().isEmpty(); };
+    if (const int k = lineaCausa(i, 1); k >= 0 && vacio(causaDescripcion(k)) && !vacio(i)) {
+        critico(kDescripcionVacia);
+        setTxt(i, QString());
+        enfoca(txtdatos[causaDescripcion(k)]);
+    } else if (const int k2 = lineaCausa(i, 2); k2 >= 0 && vacio(causaUnidad(k2)) && !vacio(i)) {
+        critico(kTiempoVacio);
+        setTxt(i, QString());
+        enfoca(txtdatos[causaUnidad(k2)]);
+    }
+}
+
+// ---------------------------------------------------------------- date and hour boxes
+
+void frmCapCerDef::mskDatos_GotFocus(int i) {
+    MaskedBox *m = mskDatos[i];
+    m->selectAll();
+    resalta(m, true);
+    scroll_->ensureWidgetVisible(m, 10, 10);
+    if (i == 3 && mskDatos[1]->Text() == QLatin1String("__/__/____")) {
+        ui::ui().msgBox(QStringLiteral("Antes de capturar este valor capture la fecha de defunción"),
+                        ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
+        enfoca(mskDatos[1]);
+    }
+}
+
+bool frmCapCerDef::mskDatos_KeyPress(int i, QKeyEvent *e) {
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!(bModoAlta || bModoCambios)) return false;
+        focusNextPrevChild(true);
+        return true;
+    }
+    if (i != 2 || e->text().isEmpty() || !e->text().at(0).isPrint()) return false;
+    // An hour keyed as 8... or 9... is the not-specified or the unknown hour. Only
+    // the second key typed counts, so a stored "88:88" can be keyed over.
+    MaskedBox *h = mskDatos[2];
+    if (h->hasSelectedText() || h->cursorPosition() != 1) return false;
+    const QString first = h->Text().left(1);
+    if (first != QLatin1String("8") && first != QLatin1String("9")) return false;
+    mskDatos[2]->setBoxText(first == QLatin1String("8") ? QStringLiteral("88:88") : QStringLiteral("99:99"));
+    enfoca(txtdatos[33]);
+    return true;  // the box already holds the whole hour
+}
+
+void frmCapCerDef::mskDatos_LostFocus(int i) { resalta(mskDatos[i], false); }
+
+bool frmCapCerDef::chkOpcion_KeyPress(int /*i*/, QKeyEvent *e) {
+    if (!(bModoAlta || bModoCambios)) return false;
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    focusNextPrevChild(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- tab order
+
+void frmCapCerDef::fijaOrdenTabulacion() {
+    QWidget *prev = cmdMenu[11];
+    std::vector<bool> puesto(121, false);
+    for (const death_record::FieldId &id : ordenTabulacion()) {
+        QWidget *w = control(id);
+        if (!w) continue;
+        setTabOrder(prev, w);
+        prev = w;
+        if (id.kind == death_record::ControlKind::Txt) puesto[id.index] = true;
+    }
+    // Fields that never take the focus while keying (codes, hidden boxes) last.
+    for (int i = 0; i < 121; ++i) {
+        if (!txtdatos[i] || puesto[i]) continue;
+        setTabOrder(prev, txtdatos[i]);
+        prev = txtdatos[i];
+    }
+    setTabOrder(prev, chkOpcion[0]);
+}
+
+}  // namespace duvo::capture

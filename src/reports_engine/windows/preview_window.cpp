@@ -1,0 +1,230 @@
+#include "reports_engine/windows/preview_window.h"
+
+#include "common/ui/ui.h"
+#include "reports_engine/report_service.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace duvo::report {
+
+// Paints the pages one under the other; only the pages in view are painted.
+class PageView : public QWidget {
+public:
+    explicit PageView(const Document &doc, QWidget *parent) : QWidget(parent), doc_(doc) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    double zoom() const { return zoom_; }
+    void setZoom(double z) {
+        zoom_ = std::clamp(z, 0.02, 0.5);
+        const QSizeF page = pageSize();
+        resize(int(page.width() + 2 * kGap), int(doc_.pageCount() * (page.height() + kGap) + kGap));
+        update();
+    }
+    QSizeF pageSize() const { return doc_.pageDots * zoom_; }
+    int pageTop(int i) const { return int(kGap + i * (pageSize().height() + kGap)); }
+    int pageAt(int y) const {
+        const int i = int((y - kGap / 2) / (pageSize().height() + kGap));
+        return std::clamp(i, 0, std::max(0, doc_.pageCount() - 1));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), QColor(128, 128, 128));
+        const QSizeF page = pageSize();
+        const int first = pageAt(e->rect().top());
+        const int last = pageAt(e->rect().bottom());
+        for (int i = first; i <= last && i < doc_.pageCount(); ++i) {
+            const QRectF r(kGap, pageTop(i), page.width(), page.height());
+            p.fillRect(r.translated(3, 3), QColor(60, 60, 60));
+            p.fillRect(r, Qt::white);
+            doc_.paintPage(p, i, r);
+        }
+    }
+
+private:
+    static constexpr int kGap = 16;
+    const Document &doc_;
+    double zoom_ = 0.08;
+};
+
+PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, const QString &caption, QWidget *parent)
+    : QWidget(parent, Qt::Window), doc_(std::move(doc)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    QString title = caption;
+    if (title.isEmpty()) title = doc_->windowTitle;
+    if (title.isEmpty()) title = doc_->title;
+    if (title.isEmpty()) title = doc_->name;
+    setWindowTitle(title);
+
+    auto *bar = new QToolBar(this);
+    actPrint_ = bar->addAction(QStringLiteral("Imprimir"), this, &PreviewWindow::printReport);
+    actPrint_->setShortcut(QKeySequence::Print);
+    actPdf_ = bar->addAction(QStringLiteral("Guardar PDF"), this, [this] { savePdf(); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("|<"), this, [this] { goToPage(0); })->setToolTip(QStringLiteral("Primera página"));
+    bar->addAction(QStringLiteral("<"), this, [this] { goToPage(currentPage() - 1); })->setToolTip(QStringLiteral("Página anterior"));
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(pageLabel_);
+    bar->addAction(QStringLiteral(">"), this, [this] { goToPage(currentPage() + 1); })->setToolTip(QStringLiteral("Página siguiente"));
+    bar->addAction(QStringLiteral(">|"), this, [this] { goToPage(doc_->pageCount() - 1); })->setToolTip(QStringLiteral("Última página"));
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Acercar"), this, &PreviewWindow::zoomIn);
+    bar->addAction(QStringLiteral("Alejar"), this, &PreviewWindow::zoomOut);
+    bar->addAction(QStringLiteral("Ajustar"), this, &PreviewWindow::fitWidth);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    view_ = new PageView(*doc_, scroll_);
+    scroll_->setWidget(view_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(bar);
+    lay->addWidget(scroll_);
+    resize(900, 700);
+    fitWidth();
+}
+
+int PreviewWindow::currentPage() const {
+    return view_->pageAt(scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() / 3);
+}
+
+double PreviewWindow::zoom() const { return view_->zoom(); }
+
+void PreviewWindow::goToPage(int page) {
+    page = std::clamp(page, 0, std::max(0, doc_->pageCount() - 1));
+    scroll_->verticalScrollBar()->setValue(view_->pageTop(page) - 8);
+    updatePageLabel();
+}
+
+void PreviewWindow::updatePageLabel() {
+    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(currentPage() + 1).arg(doc_->pageCount()));
+}
+
+void PreviewWindow::zoomIn() {
+    fitting_ = false;
+    const int page = currentPage();
+    view_->setZoom(view_->zoom() * 1.25);
+    goToPage(page);
+}
+
+void PreviewWindow::zoomOut() {
+    fitting_ = false;
+    const int page = currentPage();
+    view_->setZoom(view_->zoom() / 1.25);
+    goToPage(page);
+}
+
+void PreviewWindow::fitWidth() {
+    fitting_ = true;
+    const int page = currentPage();
+    const double avail = std::max(200, scroll_->viewport()->width() - 40);
+    view_->setZoom(avail / doc_->pageDots.width());
+    goToPage(page);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    if (fitting_) fitWidth();
+}
+
+// The viewport has its real width only once the window is laid out on screen:
+// fit the page again then, so the preview opens at a readable size.
+void PreviewWindow::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (fitting_)
+        QTimer::singleShot(0, this, [this] {
+            if (fitting_) fitWidth();
+        });
+}
+
+void PreviewWindow::printReport() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc_->pageLayout());
+    printer.setDocName(windowTitle());
+    QPrintDialog dlg(&printer, this);
+    dlg.setMinMax(1, doc_->pageCount());
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (!printDocument(*doc_, printer))
+        ui::ui().msgBox(QStringLiteral("No se pudo imprimir el reporte."), ui::Icon::Critical);
+}
+
+bool PreviewWindow::savePdf() {
+    QString path = ui::ui().saveFile(QStringLiteral("Guardar como PDF"),
+                                     QDir::home().filePath(doc_->name + QStringLiteral(".pdf")),
+                                     QStringLiteral("Documentos PDF (*.pdf)"));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    QString err;
+    ui::Hourglass busy;
+    if (!doc_->writePdf(path, &err)) {
+        ui::ui().msgBox(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(QDir::toNativeSeparators(path), err),
+                        ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool printDocument(const Document &doc, QPrinter &printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(doc.pageLayout());
+    if (printer.docName().isEmpty()) printer.setDocName(doc.windowTitle.isEmpty() ? doc.title : doc.windowTitle);
+    int from = 0, to = doc.pages.size() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = std::min(to, printer.toPage() - 1);
+    }
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        doc.paintPage(p, i, QRectF(0, 0, paper.width(), paper.height()));
+    }
+    return p.end();
+}
+
+
+void PreviewPresenter::present(std::shared_ptr<const Document> doc, const Request &request) {
+    auto *w = new PreviewWindow(std::move(doc), request.windowTitle);
+    if (request.previewSize.isValid()) w->resize(request.previewSize);
+    if (request.modal) {
+        w->setWindowModality(Qt::ApplicationModal);
+        QPointer<PreviewWindow> guard(w);
+        QEventLoop loop;
+        QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+        w->show();
+        loop.exec();
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void installPreviewWindows() {
+    static PreviewPresenter preview;
+    reports().setDefaultPresenter(&preview);
+}
+
+}  // namespace duvo::report

@@ -1,0 +1,49 @@
+#pragma once
+// The checks of the start-up that need no window: reading the start parameters,
+// whether they are configured, the owner check of a working database, reading a
+// file's structure version and the upgrade warning's text.
+
+#include <QDate>
+#include <QString>
+
+namespace duvo::startup {
+
+// A failure of the start-up, shown as "number - description".
+struct StartupError {
+    int number = 0;
+    QString description;
+    QString text() const;
+};
+
+// Reads the eight start parameters of settings group ParamInicio into the
+// session, with their defaults, and sets sRutaDatos. False when Perfil_Acceso is
+// not a number.
+bool leeParametrosInicio(StartupError *err = nullptr);
+
+// True when the start parameters count as not configured (an empty state; the
+// year and the profile always hold at least their defaults).
+bool parametrosSinConfigurar();
+
+// The owner check that follows every opening of a working database: the owner
+// profile of the database on cnBD (DUVOCfgIni.Propietario) must equal the
+// logged-in user's profile or admit it (fnPermisoPerfil). A refusal shows
+// "No tiene permisos para abrir la base de datos actual" (title "DUVO - Principal").
+enum class OwnerCheck { Allowed, Refused, Failed };
+OwnerCheck checkDatabaseOwner(StartupError *err = nullptr);
+
+// The upgrade warning shown before the structure upgrades run.
+QString textoAvisoActualizacion();
+
+// Error numbers of the start-up failures that carry no database error of their own.
+constexpr int kErrTipos = 13;   // a setting that should be a number is not one
+constexpr int kErrNoAbre = 14;  // the database file cannot be opened (SQLITE_CANTOPEN)
+constexpr int kErrNoEsBD = 26;  // the file is no database of ours (SQLITE_NOTADB)
+
+// A date as the settings store or the configuration row keeps it (dd/mm/yyyy,
+// d/m/yyyy or ISO); invalid when none of them reads.
+QDate leeFecha(const QString &text);
+
+// Opens a working database file for a moment and reads its structure version.
+bool leeVersionEstructura(const QString &path, int *version, StartupError *err);
+
+}  // namespace duvo::startup
