@@ -1,6 +1,7 @@
 # duvo_module(<folder> [GUI] [DEPS <core targets>...] [WINDOW_DEPS <window targets>...])
 #
-# Every src/<folder> gives two static libraries:
+# Every src/<folder> gives two static libraries (its testing/ folder, the test
+# doubles of its services, goes into the tests' support library instead):
 #   duvo_<folder>          the core: every .cpp under src/<folder>/ except windows/.
 #                          Linked to Qt Core and Qt Sql only (GUI adds Qt Gui, for
 #                          libraries that paint documents). A core file that includes
@@ -26,6 +27,8 @@ function(duvo_module name)
   foreach(f IN LISTS all)
     if(f MATCHES "^${dir}/windows/")
       list(APPEND win_srcs ${f})
+    elseif(f MATCHES "^${dir}/testing/")
+      # Test doubles: built into the test support library (tests/CMakeLists.txt).
     else()
       list(APPEND core_srcs ${f})
     endif()

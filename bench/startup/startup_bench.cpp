@@ -21,7 +21,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/windows/application.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "startup/windows/login_window.h"
 #include "startup/windows/startup_sequence.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "test_support.h"
 
 namespace duvo::test {

@@ -4,7 +4,7 @@
 
 #include "catalog_lookup/loaded_windows.h"
 #include "catalog_lookup/openers.h"
-#include "catalog_lookup/scripted_picker_opener.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "catalog_lookup/targets.h"
 #include "common/db/recordset.h"
 

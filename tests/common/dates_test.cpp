@@ -2,7 +2,7 @@
 
 #include "common/dates.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 
 using namespace duvo;
 using ui::Icon;

@@ -5,7 +5,7 @@
 #include "common/db/database.h"
 #include "common/table_helpers.h"
 #include "common/text_helpers.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "test_support.h"
 
 using namespace duvo;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/windows/leave_guard.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 
 using duvo::ui::LeaveGuard;
 

@@ -16,7 +16,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "death_capture/windows/capture_window.h"
 #include "death_capture/windows/masked_box.h"
 #include "test_support.h"

@@ -8,8 +8,8 @@
 #include "capture_fixture.h"
 #include "death_capture/entry_aids.h"
 #include "death_record/field_model.h"
-#include "search_queries/folio_dialog_scripted.h"
-#include "search_queries/sheet_type_dialog_scripted.h"
+#include "search_queries/testing/folio_dialog_scripted.h"
+#include "search_queries/testing/sheet_type_dialog_scripted.h"
 
 namespace duvo::capture::test {
 

@@ -11,7 +11,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "death_record/record.h"
 #include "death_record/record_store.h"
 #include "sample_certificate.h"

@@ -12,7 +12,7 @@
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "reports_engine/print_certificate.h"
 #include "reports_engine/report_service.h"
 #include "test_support.h"

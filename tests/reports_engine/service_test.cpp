@@ -9,7 +9,7 @@
 #include <QFile>
 
 #include "common/db/schema.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "reports_engine/windows/preview_window.h"
 #include "reports_engine/report_service.h"
 

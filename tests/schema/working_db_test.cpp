@@ -7,7 +7,7 @@
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "common/working_db.h"
 #include "test_support.h"
 

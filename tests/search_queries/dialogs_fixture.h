@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog_lookup/scripted_picker_opener.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "common/session.h"
 #include "common/windows/masked_edit.h"
 #include "search_queries/folio_dialog.h"
-#include "search_queries/folio_dialog_scripted.h"
+#include "search_queries/testing/folio_dialog_scripted.h"
 #include "search_queries/windows/folio_dialog_window.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 
 #include "common/session.h"
 #include "search_queries/sheet_type_dialog.h"
-#include "search_queries/sheet_type_dialog_scripted.h"
+#include "search_queries/testing/sheet_type_dialog_scripted.h"
 #include "search_queries/windows/sheet_type_dialog_window.h"
 
 #include <QClipboard>

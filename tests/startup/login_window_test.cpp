@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "startup/windows/entry_box.h"
 #include "startup/windows/login_window.h"
 #include "users_fixture.h"

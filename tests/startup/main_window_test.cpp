@@ -13,7 +13,7 @@
 
 #include "common/db/database.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "startup/windows/main_window.h"
 #include "test_support.h"
 

@@ -8,13 +8,13 @@
 #include <QSettings>
 #include <QSqlDatabase>
 
-#include "catalog_lookup/scripted_picker_opener.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "catalog_lookup/template_picker.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "test_support.h"
 
 namespace duvo::test {

@@ -18,7 +18,7 @@
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "common/working_db.h"
 #include "startup/windows/entry_box.h"
 #include "startup/windows/login_window.h"

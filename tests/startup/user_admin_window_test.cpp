@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "startup/windows/entry_box.h"
 #include "startup/windows/user_admin_window.h"
 #include "users_fixture.h"

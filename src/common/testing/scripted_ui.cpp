@@ -1,4 +1,4 @@
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 
 namespace duvo::ui {
 

@@ -1,4 +1,4 @@
-#include "search_queries/sheet_type_dialog_scripted.h"
+#include "search_queries/testing/sheet_type_dialog_scripted.h"
 
 #include "common/session.h"
 #include "common/ui/ui.h"

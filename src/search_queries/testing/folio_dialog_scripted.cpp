@@ -1,4 +1,4 @@
-#include "search_queries/folio_dialog_scripted.h"
+#include "search_queries/testing/folio_dialog_scripted.h"
 
 #include "common/session.h"
 #include "common/ui/ui.h"

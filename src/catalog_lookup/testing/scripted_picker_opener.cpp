@@ -1,4 +1,4 @@
-#include "catalog_lookup/scripted_picker_opener.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 
 #include "common/db/database.h"
 #include "common/db/recordset.h"
