@@ -1,7 +1,6 @@
 #include "fetal_capture/field_model.h"
 
 #include <QHash>
-#include <QSqlField>
 
 namespace duvo::fetal_capture {
 

@@ -91,9 +91,10 @@ void AsignaVariables(const FormaFetal &forma, const QString &sEstadoActual, Regi
 
 // The window's values for a stored row (any query selecting DEFFETAL's columns;
 // a missing column counts as null). Texts as stored, null as empty; each list
-// on the entry of its column's whole number (null, 0 or no number: the blank
-// entry); dates and hour from their parts, each null part as 0. The folio box
-// takes FETFOLIO.
+// takes its column's whole number, and null, 0 or a text that is no number
+// give the blank entry (the window selects the entry with sbBuscaValorCbo,
+// which also falls back to the blank entry for a key no entry carries); dates
+// and hour from their parts, each null part as 0. The folio box takes FETFOLIO.
 FormaFetal formaDesdeFila(const QSqlRecord &fila);
 
 }  // namespace duvo::fetal_capture
