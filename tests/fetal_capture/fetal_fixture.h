@@ -11,7 +11,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "fetal_capture/field_model.h"
 #include "fetal_capture/record_store.h"
 #include "test_support.h"

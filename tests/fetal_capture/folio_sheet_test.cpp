@@ -2,7 +2,7 @@
 
 #include "fetal_capture/folio_sheet.h"
 #include "fetal_fixture.h"
-#include "search_queries/sheet_type_dialog_scripted.h"
+#include "search_queries/testing/sheet_type_dialog_scripted.h"
 
 namespace duvo::fetal_capture::test {
 namespace {
