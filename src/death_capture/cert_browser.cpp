@@ -71,7 +71,7 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
     // The selection may carry an order of its own; the set is browsed by folio.
     if (!std::is_sorted(rows_.begin(), rows_.end(), less))
         std::stable_sort(rows_.begin(), rows_.end(), less);
-    pos_ = 0;
+    resetCursor(static_cast<int>(rows_.size()));
     open_ = true;
     if (err) *err = QSqlError();
     return true;
@@ -80,37 +80,18 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
 void CertBrowser::close() {
     rows_.clear();
     rows_.shrink_to_fit();
-    pos_ = 0;
+    resetCursor(0);
     open_ = false;
     readQuery_ = QSqlQuery();
     readPrepared_ = false;
 }
 
-void CertBrowser::Move(int n) {
-    long p = static_cast<long>(pos_) + n;
-    if (p < -1) p = -1;
-    if (p > RecordCount()) p = RecordCount();
-    pos_ = static_cast<int>(p);
-}
-
-int CertBrowser::AbsolutePosition() const {
-    if (rows_.empty()) return kPosUnknown;
-    if (pos_ < 0) return kPosBOF;
-    if (pos_ >= RecordCount()) return kPosEOF;
-    return pos_ + 1;
-}
-
-void CertBrowser::setAbsolutePosition(int oneBased) {
-    if (oneBased < 1 || oneBased > RecordCount()) return;
-    pos_ = oneBased - 1;
-}
-
-qint64 CertBrowser::Bookmark() const { return (isBOF() || isEOF()) ? 0 : rows_[pos_].rowid; }
+qint64 CertBrowser::Bookmark() const { return onRow() ? rows_[row()].rowid : 0; }
 
 bool CertBrowser::setBookmark(qint64 rowid) {
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].rowid == rowid) {
-            pos_ = static_cast<int>(i);
+            setRow(static_cast<int>(i));
             return true;
         }
     }
@@ -118,8 +99,8 @@ bool CertBrowser::setBookmark(qint64 rowid) {
 }
 
 QString CertBrowser::folio() const {
-    if (isBOF() || isEOF()) return {};
-    const Row &r = rows_[pos_];
+    if (!onRow()) return {};
+    const Row &r = rows_[row()];
     return QString::fromUtf8(r.folio.data(), r.len);
 }
 
@@ -127,16 +108,16 @@ bool CertBrowser::FindFolio(const QString &folio) {
     const Row want = makeRow(0, folio.toUtf8());
     auto it = std::lower_bound(rows_.begin(), rows_.end(), want, less);
     if (it == rows_.end() || std::memcmp(it->folio.data(), want.folio.data(), want.folio.size()) != 0) {
-        pos_ = RecordCount();
+        setRow(RecordCount());
         return false;
     }
-    pos_ = static_cast<int>(it - rows_.begin());
+    setRow(static_cast<int>(it - rows_.begin()));
     return true;
 }
 
 QSqlRecord CertBrowser::readCurrent(QSqlError *err) {
     if (err) *err = QSqlError();
-    if (isBOF() || isEOF()) return {};
+    if (!onRow()) return {};
     if (!readPrepared_) {
         readQuery_ = QSqlQuery(db_);
         readQuery_.setForwardOnly(true);
@@ -146,7 +127,7 @@ QSqlRecord CertBrowser::readCurrent(QSqlError *err) {
         }
         readPrepared_ = true;
     }
-    readQuery_.bindValue(0, rows_[pos_].rowid);
+    readQuery_.bindValue(0, rows_[row()].rowid);
     if (!readQuery_.exec()) {
         if (err) *err = readQuery_.lastError();
         return {};

@@ -4,10 +4,8 @@
 // certificate on display is read from the table when it is shown, so opening
 // the set costs one pass over two columns however many certificates there are.
 //
-// The moves follow the recordset the window always browsed with: a current
-// position that may stand before the first row (BOF) or after the last (EOF),
-// 1-based absolute positions with the markers kPosBOF and kPosEOF, a bookmark,
-// and a find by folio.
+// The moves, BOF/EOF and absolute positions are the shared static cursor's
+// (db::Cursor); the set adds a bookmark and a find by folio.
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,14 +17,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/db/cursor.h"
+
 namespace duvo::capture {
 
-class CertBrowser {
+class CertBrowser : public db::Cursor {
 public:
-    static constexpr int kPosUnknown = -1;
-    static constexpr int kPosBOF = -2;
-    static constexpr int kPosEOF = -3;
-
     // Opens the set. `sql` is empty (every certificate) or a selection of the form
     // "SELECT * FROM DEFUNCIONES <tail>", where the tail (WHERE, ORDER BY) may use
     // positional '?' placeholders filled from `binds`. Whatever order the tail
@@ -36,23 +32,6 @@ public:
               QSqlError *err = nullptr);
     void close();
     bool isOpen() const { return open_; }
-
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
-    bool empty() const { return rows_.empty(); }
-    bool isBOF() const { return rows_.empty() || pos_ < 0; }
-    bool isEOF() const { return rows_.empty() || pos_ >= RecordCount(); }
-
-    void MoveFirst() { pos_ = 0; }
-    void MoveLast() { pos_ = rows_.empty() ? 0 : RecordCount() - 1; }
-    void MoveNext() { if (pos_ < RecordCount()) ++pos_; }
-    void MovePrevious() { if (pos_ >= 0) --pos_; }
-    // Moves n rows (negative: back), stopping at BOF or EOF.
-    void Move(int n);
-
-    // 1-based position of the current row; kPosBOF before the first row, kPosEOF
-    // after the last, kPosUnknown when the set is empty.
-    int AbsolutePosition() const;
-    void setAbsolutePosition(int oneBased);
 
     // The current row's key: its row id (0 off the rows). A bookmark is the row id.
     qint64 Bookmark() const;
@@ -86,7 +65,6 @@ private:
 
     QSqlDatabase db_;
     std::vector<Row> rows_;
-    int pos_ = 0;
     bool open_ = false;
     QSqlQuery readQuery_;
     bool readPrepared_ = false;

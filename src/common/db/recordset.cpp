@@ -20,7 +20,7 @@ bool Recordset::open(QSqlDatabase db, const QString &sql, const QVariantList &va
         for (int i = 0; i < names_.size(); ++i) row << q.value(i);
         rows_ << row;
     }
-    pos_ = 0;
+    resetCursor(rows_.size());
     open_ = true;
     return true;
 }
@@ -28,7 +28,7 @@ bool Recordset::open(QSqlDatabase db, const QString &sql, const QVariantList &va
 void Recordset::close() {
     names_.clear();
     rows_.clear();
-    pos_ = 0;
+    resetCursor(0);
     open_ = false;
     err_ = QSqlError();
 }
@@ -41,22 +41,24 @@ int Recordset::fieldIndex(const QString &name) const {
 
 QVariant Recordset::value(int column) const {
     if (isEOF() || isBOF() || column < 0 || column >= names_.size()) return {};
-    return rows_.at(pos_).at(column);
+    return rows_.at(row()).at(column);
 }
 
 QVariant Recordset::value(const QString &name) const { return value(fieldIndex(name)); }
 
 bool Recordset::Find(const QString &column, const QVariant &value, bool fromStart) {
     const int c = fieldIndex(column);
-    if (fromStart || pos_ < 0) pos_ = 0;
-    if (c < 0) {
-        pos_ = rows_.size();
-        return false;
+    int r = (fromStart || isBOF()) ? 0 : row();
+    if (c >= 0) {
+        const QString want = value.toString();
+        for (; r < rows_.size(); ++r) {
+            if (rows_.at(r).at(c).toString().compare(want, Qt::CaseInsensitive) == 0) {
+                setRow(r);
+                return true;
+            }
+        }
     }
-    const QString want = value.toString();
-    for (; pos_ < rows_.size(); ++pos_) {
-        if (rows_.at(pos_).at(c).toString().compare(want, Qt::CaseInsensitive) == 0) return true;
-    }
+    setRow(rows_.size());
     return false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A query result held in memory with a current position: the static cursor the
-// windows browse with (MoveFirst/Last/Next/Previous, EOF/BOF, RecordCount,
-// AbsolutePosition, field access by name, Find).
+// windows browse with (the moves, EOF/BOF, RecordCount and AbsolutePosition of
+// db::Cursor), field access by name, Find.
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,9 +9,11 @@
 #include <QVariant>
 #include <QVector>
 
+#include "common/db/cursor.h"
+
 namespace duvo::db {
 
-class Recordset {
+class Recordset : public Cursor {
 public:
     Recordset() = default;
 
@@ -20,20 +22,6 @@ public:
     const QSqlError &lastError() const { return err_; }
     bool isOpen() const { return open_; }
     void close();
-
-    int RecordCount() const { return rows_.size(); }
-    bool isEOF() const { return rows_.isEmpty() || pos_ >= rows_.size(); }
-    bool isBOF() const { return rows_.isEmpty() || pos_ < 0; }
-    bool empty() const { return rows_.isEmpty(); }
-
-    void MoveFirst() { pos_ = rows_.isEmpty() ? 0 : 0; }
-    void MoveLast() { pos_ = rows_.isEmpty() ? 0 : rows_.size() - 1; }
-    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
-    void MovePrevious() { if (pos_ >= 0) --pos_; }
-
-    // 1-based position of the current row; -1 at EOF/BOF or when empty.
-    int AbsolutePosition() const { return (isEOF() || isBOF()) ? -1 : pos_ + 1; }
-    void setAbsolutePosition(int oneBased) { pos_ = oneBased - 1; }
 
     // Moves to the first row at or after the current one (or from the first row
     // when fromStart) whose column equals value (text comparison without regard
@@ -56,7 +44,6 @@ public:
 private:
     QStringList names_;
     QVector<QVariantList> rows_;
-    int pos_ = 0;
     bool open_ = false;
     QSqlError err_;
 };
