@@ -31,17 +31,18 @@ void BM_OpenBrowseSet(benchmark::State &state) {
     capture::frmCapCerDef &w = window();
     for (auto _ : state) {
         capture::prAbreRsCertDef(w, QStringLiteral("Select * From DEFUNCIONES"));
-        w.Actualiza_Ubicacion();
+        w.controller().Actualiza_Ubicacion();
     }
-    state.counters["rows"] = w.rsCertDef.RecordCount();
+    state.counters["rows"] = w.controller().rsCertDef.RecordCount();
 }
 BENCHMARK(BM_OpenBrowseSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_NextCertificate(benchmark::State &state) {
     capture::frmCapCerDef &w = window();
     capture::prAbreRsCertDef(w, {});
-    w.rsCertDef.setAbsolutePosition(w.rsCertDef.RecordCount() / 2);
-    for (auto _ : state) w.cmdMenu_Click(2);
+    capture::CertBrowser &rs = w.controller().rsCertDef;
+    rs.setAbsolutePosition(rs.RecordCount() / 2);
+    for (auto _ : state) w.controller().cmdMenu_Click(2);
 }
 BENCHMARK(BM_NextCertificate)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 #pragma once
 // A working database with the schema, the seed lists and small fixture
-// catalogues on the shared connection, a scripted Ui and a capture window.
+// catalogues on the shared connection, a scripted Ui, the sheet-type and folio
+// dialogs answered from scripts, a fixed clock; and the capture controller over
+// a form without widgets (ControllerTest) or over the real window (CaptureTest).
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,19 @@
 #include "common/db/schema.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "death_capture/capture_controller.h"
+#include "death_capture/entry_aids.h"
 #include "death_capture/windows/capture_window.h"
 #include "death_capture/windows/masked_box.h"
+#include "death_record/field_model.h"
+#include "fake_form.h"
+#include "search_queries/testing/folio_dialog_scripted.h"
+#include "search_queries/testing/sheet_type_dialog_scripted.h"
 #include "test_support.h"
 
 namespace duvo::capture::test {
 
-class CaptureTest : public ::testing::Test {
+class CaptureDb : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString path = home.file("DUVO1201_1.mdb");
@@ -42,6 +50,9 @@ protected:
         s.sLugarCaptura = "01";
         s.sEstadoActual = "01";
         s.sJurActual = "01";
+        s.sFechaCierre = "31/12/2012";
+        s.sMpoCaptura = "001";
+        s.sCluesCaptura = "ASSSA000001";
         s.UsuarioActual.Nom_Usu = "OPER";
         s.UsuarioActual.Der_usu = "1";
         s.UsuarioActual.PerfilId = 0;
@@ -78,31 +89,75 @@ protected:
             << db::errorText(e).toStdString();
     }
 
-    frmCapCerDef &window() {
-        if (!w) {
-            w = std::make_unique<frmCapCerDef>();
-            w->bModoAlta = w->bModoCambios = false;
+    int count(const QString &sql) { return db::scalar(db::cnBD(), sql).toInt(); }
+    QString value(const QString &sql) { return db::scalar(db::cnBD(), sql).toString(); }
+
+    // Fills every mandatory field not yet holding text with a value its box
+    // accepts, in the order of the copy (the reactions' order), twice so that a
+    // reaction that empties a later field is filled again; and the dates.
+    static void fillRest(CaptureController &c) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const death_record::FieldDef &d : death_record::camposCertDef()) {
+                if (d.kind != death_record::ControlKind::Txt || !d.bound()) continue;
+                const int i = d.index;
+                const bool mandatory = (i <= 37 || (i >= 84 && i <= 120)) && i != 111;
+                if (!mandatory || !c.txt(i).trimmed().isEmpty()) continue;
+                if (i == 9) c.setTxt(9, "3");
+                else if (i == 10) c.setTxt(10, "70");
+                else if (i == 4) c.setTxt(4, "1");
+                else {
+                    const auto cls = claseCampo(i);
+                    const bool digits = cls && cls->caracteres == "0123456789";
+                    c.setTxt(i, QString(std::max(1, std::min(2, d.width)), digits ? QChar('1') : QChar('X')));
+                }
+            }
         }
+        const char *dates[] = {"01/02/1940", "05/03/2012", "10:30", "05/03/2012", "07/03/2012"};
+        for (int i = 0; i < 5; ++i) c.form().putDateText(i, dates[i]);
+    }
+
+    duvo::test::TempHome home;
+    ui::ScriptedUi sui;
+    search::ScriptedSheetTypeOpener sheets;
+    search::ScriptedFolioOpener folios;
+    duvo::test::FixedClock clock{QDateTime(QDate(2012, 3, 10), QTime(9, 0))};
+};
+
+// The controller over a form without widgets, as the window stands once built.
+class ControllerTest : public CaptureDb {
+protected:
+    // Browsing every certificate on the first, as the menu opens the window.
+    CaptureController &browse() {
+        EXPECT_TRUE(c.startBrowsing());
+        return c;
+    }
+    QString t(int i) { return c.txt(i); }
+    bool on(int i) { return c.txtOn(i); }
+    QString label(int n) { return form.descriptions.value(n); }
+
+    FakeForm form;
+    CaptureController c{form};
+};
+
+// The real window, not shown.
+class CaptureTest : public CaptureDb {
+protected:
+    frmCapCerDef &window() {
+        if (!w) w = std::make_unique<frmCapCerDef>();
         return *w;
     }
     // Opens the browse set on every certificate and shows the first.
     frmCapCerDef &browse() {
         frmCapCerDef &f = window();
-        EXPECT_TRUE(f.rsCertDef.open(db::cnBD(), ""));
-        f.rsCertDef.MoveFirst();
-        f.LimpiaDatos_CertDef();
-        f.prMuestraCertDef();
-        f.Actualiza_Ubicacion();
-        f.prHabilitaMenuCertDef(0);
+        EXPECT_TRUE(f.controller().startBrowsing());
         return f;
     }
     QString label(int n) { return window().lblDatos.value(n)->text(); }
-    QString t(int i) { return window().txt(i); }
-    bool on(int i) { return window().txtdatos[i]->isEnabled(); }
+    QString t(int i) { return window().text(i); }
 
-    duvo::test::TempHome home;
-    ui::ScriptedUi sui;
     std::unique_ptr<frmCapCerDef> w;
 };
+
+inline std::string s(const QString &t) { return t.toStdString(); }
 
 }  // namespace duvo::capture::test

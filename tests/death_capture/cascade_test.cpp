@@ -1,10 +1,11 @@
-// The reactions of the capture window, as tables of cases.
+// The change and click reactions of the capture window's fields and their
+// dependent blocks, run by the controller over a form without widgets.
 #include "capture_fixture.h"
 
 namespace duvo::capture::test {
 
-TEST_F(CaptureTest, AgeKeyFillsTheAge) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, AgeKeyFillsTheAge) {
+    CaptureController &f = c;
     struct Case {
         const char *key;
         const char *age;
@@ -34,8 +35,8 @@ TEST_F(CaptureTest, AgeKeyFillsTheAge) {
     EXPECT_EQ(label(17), "");
 }
 
-TEST_F(CaptureTest, AgeKeyWarnsAboutTheInformantsKinship) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, AgeKeyWarnsAboutTheInformantsKinship) {
+    CaptureController &f = c;
     struct Case {
         const char *key, *kinship;
         const char *message;  // nullptr: no box, kinship kept
@@ -62,8 +63,8 @@ TEST_F(CaptureTest, AgeKeyWarnsAboutTheInformantsKinship) {
     }
 }
 
-TEST_F(CaptureTest, AgeAndWeightRulesActOnlyWhileKeying) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, AgeAndWeightRulesActOnlyWhileKeying) {
+    CaptureController &f = c;
     f.setTxt(113, "70");
     EXPECT_EQ(t(11), "");  // browsing: nothing filled
     f.bModoAlta = true;
@@ -92,8 +93,8 @@ TEST_F(CaptureTest, AgeAndWeightRulesActOnlyWhileKeying) {
     }
 }
 
-TEST_F(CaptureTest, PlaceCascadesEmptyTheLowerLevels) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, PlaceCascadesEmptyTheLowerLevels) {
+    CaptureController &f = c;
     struct Case {
         int state;
         std::vector<int> lower;
@@ -124,8 +125,8 @@ TEST_F(CaptureTest, PlaceCascadesEmptyTheLowerLevels) {
     EXPECT_EQ(label(20), "OTROS PAÍSES LATINOAMERICANOS");
 }
 
-TEST_F(CaptureTest, StateCodesFillOrFreeTheirPlaceBlock) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, StateCodesFillOrFreeTheirPlaceBlock) {
+    CaptureController &f = c;
     struct Case {
         int state;
         const char *code;
@@ -171,8 +172,8 @@ TEST_F(CaptureTest, StateCodesFillOrFreeTheirPlaceBlock) {
     EXPECT_EQ(t(16), "888");
 }
 
-TEST_F(CaptureTest, CauseTimeUnitsFillTheDuration) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, CauseTimeUnitsFillTheDuration) {
+    CaptureController &f = c;
     struct Case {
         const char *unit, *duration;
         bool enabled;
@@ -188,15 +189,15 @@ TEST_F(CaptureTest, CauseTimeUnitsFillTheDuration) {
             f.setTxt(unit, c.unit);
             EXPECT_EQ(t(unit + 1), c.duration) << unit << " unit " << c.unit;
             EXPECT_EQ(on(unit + 1), c.enabled);
-            EXPECT_EQ(f.txtdatos[unit + 1]->isReadOnly(), !c.enabled);
+            EXPECT_EQ(form.readOnly[unit + 1], !c.enabled);
             EXPECT_EQ(label(109 + j), c.label) << unit << " unit " << c.unit;
             f.setTxt(unit, "");
         }
     }
 }
 
-TEST_F(CaptureTest, SiteAndClues) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, SiteAndClues) {
+    CaptureController &f = c;
     // Any change of the site, even while browsing, empties and enables unit and CLUES.
     f.setTxt(23, "UNIDAD");
     f.setTxt(117, "ASSSA000001");
@@ -242,8 +243,8 @@ TEST_F(CaptureTest, SiteAndClues) {
     EXPECT_EQ(t(23), "KEPT");
 }
 
-TEST_F(CaptureTest, PresumedTypeFillsOrFreesTheInjuryBlock) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, PresumedTypeFillsOrFreesTheInjuryBlock) {
+    CaptureController &f = c;
     const int block[] = {32, 29, 30, 31, 28};
     struct Case {
         const char *type;
@@ -275,8 +276,8 @@ TEST_F(CaptureTest, PresumedTypeFillsOrFreesTheInjuryBlock) {
     EXPECT_EQ(t(29), "88");
 }
 
-TEST_F(CaptureTest, OptionBoxesDriveTheirBlocks) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, OptionBoxesDriveTheirBlocks) {
+    CaptureController &f = c;
     // Browsing: a click does nothing.
     f.setTxt(35, "CAUSA");
     f.setChk(4, 1);
@@ -294,20 +295,20 @@ TEST_F(CaptureTest, OptionBoxesDriveTheirBlocks) {
     EXPECT_EQ(t(31), "8888");
     EXPECT_EQ(t(103), "88888");
     EXPECT_EQ(t(106), "88");
-    EXPECT_EQ(f.mskDatos[4]->Text(), "88/88/8888");
-    EXPECT_FALSE(f.fraCertDef[2]->isEnabled());
+    EXPECT_EQ(f.msk(4), "88/88/8888");
+    EXPECT_FALSE(form.frames[2]);
     EXPECT_FALSE(f.bCambioPorCodigo);
     f.setChk(1, 1);
     for (int k : {87, 88, 89, 90, 91, 92, 32, 28, 29, 30, 31}) EXPECT_EQ(t(k), "") << k;
     EXPECT_EQ(t(103), "88888");
-    EXPECT_TRUE(f.fraCertDef[2]->isEnabled());
+    EXPECT_TRUE(form.frames[2]);
 
     // Editing: it only switches the frame.
     f.bModoAlta = false;
     f.bModoCambios = true;
     f.setTxt(87, "3");
     f.setChk(1, 0);
-    EXPECT_FALSE(f.fraCertDef[2]->isEnabled());
+    EXPECT_FALSE(form.frames[2]);
     EXPECT_EQ(t(87), "3");
 
     // The ICD box: unchecking empties the thirteen code fields, checking only disables the
@@ -315,13 +316,13 @@ TEST_F(CaptureTest, OptionBoxesDriveTheirBlocks) {
     f.setTxt(38, "A09X");
     f.setTxt(83, "A09X");
     f.setChk(0, 1);
-    EXPECT_FALSE(f.chkOpcion[1]->isEnabled());
+    EXPECT_FALSE(f.chkOn(1));
     EXPECT_EQ(t(38), "A09X");
     f.setChk(0, 0);
     EXPECT_EQ(t(38), "");
     EXPECT_EQ(t(83), "");
     EXPECT_FALSE(on(38));
-    EXPECT_TRUE(f.chkOpcion[1]->isEnabled());
+    EXPECT_TRUE(f.chkOn(1));
 
     // The rectified case empties the cause block and the surveillance boxes either way.
     for (int state : {1, 0}) {
@@ -357,8 +358,8 @@ TEST_F(CaptureTest, OptionBoxesDriveTheirBlocks) {
     }
 }
 
-TEST_F(CaptureTest, LoadedRecordLocks) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, LoadedRecordLocks) {
+    CaptureController &f = c;
     struct Case {
         std::vector<std::pair<int, const char *>> stored;
         std::vector<int> disabled;
@@ -404,8 +405,8 @@ TEST_F(CaptureTest, LoadedRecordLocks) {
     }
 }
 
-TEST_F(CaptureTest, AgeDependentKinshipSchoolingAndOccupation) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, AgeDependentKinshipSchoolingAndOccupation) {
+    CaptureController &f = c;
     struct Case {
         const char *unit, *age, *kinship;
         ui::Answer answer;

@@ -15,8 +15,8 @@ protected:
         frmCapCerDef &f = shown();
         session().iPerfilAcceso = 2;
         session().sLugarCaptura = "02";
-        f.cmdMenu_Click(4);
-        EXPECT_TRUE(f.bModoAlta);
+        f.controller().cmdMenu_Click(4);
+        EXPECT_TRUE(f.controller().bModoAlta);
         sui.clear();
         return f;
     }
@@ -40,10 +40,10 @@ TEST_F(EntryAidsTest, TypedCharactersFollowTheFieldsClassInUpperCase) {
         {117, "as_1", "AS1", 1},
     };
     frmCapCerDef &f = adding();
-    f.setTxt(9, "3");
+    f.controller().setTxt(9, "3");
     f.fraCertDef[2]->setEnabled(true);  // the injury block, as a violent death opens it
     for (const Case &c : cases) {
-        f.setTxt(c.field, "");
+        f.controller().setTxt(c.field, "");
         sui.beeps = 0;
         type(f.txtdatos[c.field], QString::fromUtf8(c.typed));
         EXPECT_EQ(s(t(c.field)), c.shown) << c.field;
@@ -55,7 +55,7 @@ TEST_F(EntryAidsTest, TypedCharactersFollowTheFieldsClassInUpperCase) {
     EXPECT_EQ(sui.beeps, 1);
 
     // Pasted text goes through the same class.
-    f.setTxt(2, "");
+    f.controller().setTxt(2, "");
     QGuiApplication::clipboard()->setText(QString::fromUtf8("ñu é\n1"));
     sui.beeps = 0;
     QTest::keyClick(f.txtdatos[2], Qt::Key_V, Qt::ControlModifier);
@@ -86,12 +86,12 @@ TEST_F(EntryAidsTest, F3AndF4FillEachFieldsCodedValues) {
         {4, Qt::Key_F3, {{4, "keep"}}},     // not in the table
     };
     frmCapCerDef &f = adding();
-    f.setTxt(9, "3");
-    f.setTxt(10, "70");
+    f.controller().setTxt(9, "3");
+    f.controller().setTxt(10, "70");
     for (const Case &c : cases) {
         std::map<int, QString> before;
         for (const auto &[k, v] : c.expected) {
-            f.setTxt(k, "keep");
+            f.controller().setTxt(k, "keep");
             before[k] = t(k);  // as much of it as the box holds
         }
         f.txtdatos[c.field]->setFocus();
@@ -99,14 +99,14 @@ TEST_F(EntryAidsTest, F3AndF4FillEachFieldsCodedValues) {
         for (const auto &[k, v] : c.expected)
             EXPECT_EQ(t(k), QString(v) == "keep" ? before[k] : QString(v)) << c.field << " -> " << k;
         EXPECT_EQ(focus(), f.txtdatos[c.field]) << c.field;  // the field keeps the focus
-        EXPECT_FALSE(f.bCambioPorCodigo);
+        EXPECT_FALSE(f.controller().bCambioPorCodigo);
     }
 }
 
 TEST_F(EntryAidsTest, EnterMovesOnInTheFormsOrder) {
     frmCapCerDef &f = adding();
-    f.setTxt(9, "3");
-    f.setTxt(10, "70");
+    f.controller().setTxt(9, "3");
+    f.controller().setTxt(10, "70");
     f.txtdatos[0]->setFocus();
     const std::vector<QWidget *> expected = {
         f.txtdatos[109], f.txtdatos[1],   f.txtdatos[2],   f.txtdatos[3],   f.txtdatos[12],
@@ -121,58 +121,24 @@ TEST_F(EntryAidsTest, EnterMovesOnInTheFormsOrder) {
     f.chkOpcion[2]->setFocus();
     QTest::keyClick(f.chkOpcion[2], Qt::Key_Return);
     EXPECT_EQ(focus(), f.chkOpcion[3]);
-    EXPECT_EQ(f.chk(2), 0);  // Enter does not tick the box
+    EXPECT_EQ(f.checkState(2), 0);  // Enter does not tick the box
     EXPECT_TRUE(sui.messages().isEmpty());
 }
 
-TEST_F(EntryAidsTest, FieldsThatNeedOthersFirstSendTheFocusBack) {
-    struct Case {
-        std::vector<std::pair<int, const char *>> set;  // fields set first, in order
-        int enter;
-        const char *message;  // empty: none
-        ui::Icon icon;
-        int focusTo;          // txtdatos index, -1 stays
-    };
-    const Case cases[] = {
-        {{}, 6, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
-        {{}, 95, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
-        {{}, 10, "Es necesario capturar primero el tipo de edad", ui::Icon::Critical, 9},
-        {{}, 13, "Es necesario capturar primero el campo sexo.", ui::Icon::Critical, 4},
-        {{{4, "1"}}, 13, "Es necesario capturar primero la edad cumplida.", ui::Icon::Exclamation, 9},
-        {{{4, "1"}, {9, "3"}, {10, "9"}}, 13,
-         "El estado conyugal capturado es inválido para la edad proporcionada, verifique",
-         ui::Icon::Critical, 9},
-        {{{4, "1"}, {9, "2"}, {10, "9"}}, 13, "", ui::Icon::None, -1},
-        {{{9, "3"}, {10, "40"}}, 36, "La descripción de la causa no debe quedar vacía.", ui::Icon::Critical, 35},
-        {{{9, "3"}, {10, "40"}, {35, "X"}}, 37, "La clave de tiempo no debe quedar vacía.", ui::Icon::Critical, 36},
-        {{}, 43, "La descripción de la primera causa múltiple no debe quedar vacía.", ui::Icon::Critical, 35},
-        {{{4, "2"}, {9, "3"}, {10, "55"}}, 84, "¿La edad capturada es correcta? 55 años", ui::Icon::Question, 10},
-        {{{4, "2"}, {9, "3"}, {10, "54"}}, 84, "", ui::Icon::None, -1},
-    };
+TEST_F(EntryAidsTest, EnteringOrLeavingAFieldRunsItsChecks) {
     frmCapCerDef &f = adding();
-    for (const Case &c : cases) {
-        for (int k : {4, 9, 10, 35, 36, 37, 43, 44}) f.setTxt(k, "");
-        for (const auto &[k, v] : c.set) f.setTxt(k, QString::fromUtf8(v));
-        f.txtdatos[1]->setFocus();
-        sui.clear();
-        sui.answers.enqueue(ui::Answer::No);
-        f.txtdatos[c.enter]->setFocus(Qt::TabFocusReason);
-        const std::string tag = "entering " + std::to_string(c.enter);
-        if (*c.message) {
-            ASSERT_EQ(sui.messages().size(), 1) << tag;
-            EXPECT_EQ(s(sui.lastMessage()), c.message) << tag;
-            EXPECT_EQ(sui.lastBox()->icon, c.icon) << tag;
-        } else {
-            EXPECT_TRUE(sui.messages().isEmpty()) << tag;
-        }
-        EXPECT_EQ(focus(), c.focusTo < 0 ? f.txtdatos[c.enter] : f.txtdatos[c.focusTo]) << tag;
-    }
+    CaptureController &c = f.controller();
+    // Entering the age without its key sends the focus back to the key.
+    f.txtdatos[1]->setFocus();
+    f.txtdatos[10]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(sui.lastMessage(), "Es necesario capturar primero el tipo de edad");
+    EXPECT_EQ(focus(), f.txtdatos[9]);
 
     // A time unit keyed without its description empties the line, silently.
-    f.setTxt(9, "3");
-    f.setTxt(10, "40");
-    f.setTxt(35, "X");
-    f.setTxt(44, "2");
+    c.setTxt(9, "3");
+    c.setTxt(10, "40");
+    c.setTxt(35, "X");
+    c.setTxt(44, "2");
     sui.clear();
     f.txtdatos[44]->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(sui.messages().isEmpty());
@@ -187,14 +153,14 @@ TEST_F(EntryAidsTest, FieldsThatNeedOthersFirstSendTheFocusBack) {
 
 TEST_F(EntryAidsTest, CauseLinesAreKeyedFromLeftToRightAndF9LeavesTheList) {
     frmCapCerDef &f = adding();
-    f.setTxt(9, "3");
-    f.setTxt(10, "40");
-    f.setTxt(35, "X");
-    f.setTxt(36, "2");
+    f.controller().setTxt(9, "3");
+    f.controller().setTxt(10, "40");
+    f.controller().setTxt(35, "X");
+    f.controller().setTxt(36, "2");
     f.txtdatos[36]->setFocus();
     // Leaving a time unit whose description was emptied meanwhile.
-    f.setTxt(35, "");
-    f.setTxt(36, "2");
+    f.controller().setTxt(35, "");
+    f.controller().setTxt(36, "2");
     sui.clear();
     f.txtdatos[1]->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(sui.lastMessage(), "La descripción de la causa no debe quedar vacía.");
@@ -203,18 +169,18 @@ TEST_F(EntryAidsTest, CauseLinesAreKeyedFromLeftToRightAndF9LeavesTheList) {
 
     // F9 in an empty later description jumps to the surveillance box; with text
     // it says why not; in line I a) it does nothing.
-    f.setTxt(35, "X");
+    f.controller().setTxt(35, "X");
     f.txtdatos[75]->setFocus();
     QTest::keyClick(f.txtdatos[75], Qt::Key_F9);
     EXPECT_EQ(focus(), f.chkOpcion[2]);
-    f.setTxt(67, "A");
+    f.controller().setTxt(67, "A");
     f.txtdatos[67]->setFocus();
     sui.clear();
     QTest::keyClick(f.txtdatos[67], Qt::Key_F9);
     EXPECT_EQ(focus(), f.txtdatos[67]);
     EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Information);
     EXPECT_TRUE(sui.lastMessage().startsWith("Termine de capturar o limpie la descripción capturada, \r"));
-    f.setTxt(35, "");
+    f.controller().setTxt(35, "");
     f.txtdatos[35]->setFocus();
     QTest::keyClick(f.txtdatos[35], Qt::Key_F9);
     EXPECT_EQ(focus(), f.txtdatos[35]);
@@ -246,9 +212,9 @@ TEST_F(EntryAidsTest, HourKeyedAsEightsOrNinesFillsTheWholeHour) {
 
 TEST_F(EntryAidsTest, FocusSelectsHighlightsAndScrollsToTheBlock) {
     frmCapCerDef &f = adding();
-    f.setTxt(9, "3");
-    f.setTxt(10, "40");
-    f.setTxt(1, "ANA");
+    f.controller().setTxt(9, "3");
+    f.controller().setTxt(10, "40");
+    f.controller().setTxt(1, "ANA");
     f.txtdatos[1]->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(f.txtdatos[1]->selectedText(), "ANA");
     EXPECT_EQ(f.txtdatos[1]->palette().color(QPalette::Base), frmCapCerDef::colorResaltado());
@@ -276,6 +242,54 @@ TEST_F(EntryAidsTest, FocusSelectsHighlightsAndScrollsToTheBlock) {
     const int injury = f.posicionVertical();
     f.txtdatos_GotFocus(93);
     EXPECT_GT(f.posicionVertical(), injury);
+}
+
+TEST_F(ControllerTest, FieldsThatNeedOthersFirstSendTheFocusBack) {
+    struct Case {
+        std::vector<std::pair<int, const char *>> set;  // fields set first, in order
+        int enter;
+        const char *message;  // empty: none
+        ui::Icon icon;
+        int focusTo;          // txtdatos index, -1 stays
+    };
+    const Case cases[] = {
+        {{}, 6, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
+        {{}, 95, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
+        {{}, 10, "Es necesario capturar primero el tipo de edad", ui::Icon::Critical, 9},
+        {{}, 13, "Es necesario capturar primero el campo sexo.", ui::Icon::Critical, 4},
+        {{{4, "1"}}, 13, "Es necesario capturar primero la edad cumplida.", ui::Icon::Exclamation, 9},
+        {{{4, "1"}, {9, "3"}, {10, "9"}}, 13,
+         "El estado conyugal capturado es inválido para la edad proporcionada, verifique",
+         ui::Icon::Critical, 9},
+        {{{4, "1"}, {9, "2"}, {10, "9"}}, 13, "", ui::Icon::None, -1},
+        {{{9, "3"}, {10, "40"}}, 36, "La descripción de la causa no debe quedar vacía.", ui::Icon::Critical, 35},
+        {{{9, "3"}, {10, "40"}, {35, "X"}}, 37, "La clave de tiempo no debe quedar vacía.", ui::Icon::Critical, 36},
+        {{}, 43, "La descripción de la primera causa múltiple no debe quedar vacía.", ui::Icon::Critical, 35},
+        {{{4, "2"}, {9, "3"}, {10, "55"}}, 84, "¿La edad capturada es correcta? 55 años", ui::Icon::Question, 10},
+        {{{4, "2"}, {9, "3"}, {10, "54"}}, 84, "", ui::Icon::None, -1},
+    };
+    session().iPerfilAcceso = 2;
+    session().sLugarCaptura = "02";
+    CaptureController &f = browse();
+    f.cmdMenu_Click(4);
+    ASSERT_TRUE(f.bModoAlta);
+    for (const Case &c : cases) {
+        for (int k : {4, 9, 10, 35, 36, 37, 43, 44}) f.setTxt(k, "");
+        for (const auto &[k, v] : c.set) f.setTxt(k, QString::fromUtf8(v));
+        form.setFocus(CaptureController::txtId(c.enter));
+        sui.clear();
+        sui.answers.enqueue(ui::Answer::No);
+        f.txtdatos_GotFocus(c.enter);
+        const std::string tag = "entering " + std::to_string(c.enter);
+        if (*c.message) {
+            ASSERT_EQ(sui.messages().size(), 1) << tag;
+            EXPECT_EQ(s(sui.lastMessage()), c.message) << tag;
+            EXPECT_EQ(sui.lastBox()->icon, c.icon) << tag;
+        } else {
+            EXPECT_TRUE(sui.messages().isEmpty()) << tag;
+        }
+        EXPECT_TRUE(form.focusOnTxt(c.focusTo < 0 ? c.enter : c.focusTo)) << tag;
+    }
 }
 
 TEST(EntryAidTables, ScrollGroupsBySize) {

@@ -1,110 +1,40 @@
-// Adding, changing, saving, cancelling and deleting certificates in the window.
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
-#include "commands_fixture.h"
-#include "death_capture/windows/capture_opener.h"
+// Adding, changing, saving, cancelling and deleting certificates: the
+// controller's commands over a form without widgets.
+#include "capture_fixture.h"
+#include "death_capture/field_rules.h"
 
 namespace duvo::capture::test {
 
+using death_record::FieldId;
 using search::FolioStep;
 using search::SheetTypeAnswer;
 
-TEST_F(CommandsTest, NewCertificateKeyedSavedChangedAndDeletedAsAnOperatorWould) {
-    frmCapCerDef &f = shown();
-    ASSERT_EQ(f.rsCertDef.RecordCount(), 0);
+namespace {
+// Field rules answering from functions and recording what they were asked,
+// installed for their lifetime.
+class ScriptedRules : public FieldRules {
+public:
+    bool onLeave(CaptureController &, FieldId field, bool silent) override {
+        asked << field;
+        silents << silent;
+        return leave(field);
+    }
+    bool wholeRecord(CaptureController &) override {
+        ++wholePasses;
+        return whole(wholePasses);
+    }
+    std::function<bool(FieldId)> leave = [](FieldId) { return true; };
+    std::function<bool(int)> whole = [](int) { return true; };
+    QList<FieldId> asked;
+    QList<bool> silents;
+    int wholePasses = 0;
 
-    // Alta at level 0, institution 01: the sheet is asked for.
-    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    QTest::mouseClick(f.cmdMenu[4], Qt::LeftButton);
-    ASSERT_TRUE(f.bModoAlta);
-    ASSERT_EQ(sheets.requests.size(), 1);
-    EXPECT_EQ(sheets.requests[0].mode, search::SheetTypeMode::Adding);
-    EXPECT_EQ(session().sTipoHojaSel, "1");
-    EXPECT_EQ(focus(), f.txtdatos[0]);
-    for (int b = 0; b < 12; ++b) EXPECT_EQ(f.cmdMenu[b]->isEnabled(), b == 6 || b == 7) << b;
+private:
+    ScopedOverride<FieldRules> override_{fieldRulesSlot(), this};
+};
+}  // namespace
 
-    // The folio moves on by itself when full; F3 fills the control folio; Enter
-    // goes on to the name, keyed in lower case.
-    QTest::keyClicks(f.txtdatos[0], "120000001");
-    EXPECT_EQ(focus(), f.txtdatos[109]);
-    QTest::keyClick(f.txtdatos[109], Qt::Key_F3);
-    EXPECT_EQ(t(109), "999999999");
-    QTest::keyClick(f.txtdatos[109], Qt::Key_Return);
-    EXPECT_EQ(focus(), f.txtdatos[1]);
-    QTest::keyClicks(f.txtdatos[1], "juan");
-    QTest::keyClick(f.txtdatos[1], Qt::Key_Return);
-    EXPECT_EQ(focus(), f.txtdatos[2]);
-    type(f.txtdatos[2], QString::fromUtf8("peña"));
-    QTest::keyClick(f.txtdatos[2], Qt::Key_Return);
-    QTest::keyClick(f.txtdatos[3], Qt::Key_F4);
-    EXPECT_EQ(t(1), "JUAN");
-    EXPECT_EQ(t(2), QString::fromUtf8("PEÑA"));
-    EXPECT_EQ(t(3), "SE IGNORA");
-    fillRest(f);
-
-    // Grabar: the folio and date are keyed again; the certificate is stored.
-    folios.steps.enqueue(FolioStep::type("120000001", "05/03/2012"));
-    QTest::mouseClick(f.cmdMenu[6], Qt::LeftButton);
-    ASSERT_EQ(folios.requests.size(), 1) << s(sui.messages().join(" | "));
-    EXPECT_EQ(folios.requests[0].folio, "120000001");
-    EXPECT_EQ(folios.requests[0].fecha, "05/03/2012");
-    EXPECT_TRUE(f.txtdatos[0]->isVisible());
-    EXPECT_TRUE(f.mskDatos[1]->isVisible());
-    EXPECT_EQ(sui.lastMessage(), "Registro guardado exitosamente");
-    EXPECT_EQ(sui.lastBox()->title, "DUVO");
-    EXPECT_FALSE(f.bModoAlta);
-    EXPECT_TRUE(f.bFinEdicion);
-    ASSERT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 1);
-    EXPECT_EQ(value("SELECT DEFNOMBRE || '/' || DEFFOLIOCO || '/' || DEFTIPFORM || '/' || DEFUSU_CRE "
-                    "|| '/' || DEFFEC_CRE FROM DEFUNCIONES"),
-              "JUAN/999999999/1/OPER /10/03/2012");
-    EXPECT_EQ(value("SELECT STATUS_A || '/' || STATUS_B || '/' || DEFFOLIO || '/' || DEFFEC_CRE "
-                    "FROM DEFUNCIONESMovimientos"),
-              "A//120000001/10/03/2012");
-    // Browsing again, on the stored certificate, folio boxes locked.
-    EXPECT_EQ(t(0), "120000001");
-    EXPECT_EQ(f.lblStatus->text(), "1 de 1");
-    EXPECT_TRUE(f.txtdatos[0]->isReadOnly());
-    EXPECT_FALSE(f.fraCertDef[0]->isEnabled());
-    EXPECT_TRUE(f.cmdMenu[5]->isEnabled());
-
-    // Cambios: the sheet is compared with the stored one; the change marks the
-    // pending movement "M" and writes no second row.
-    sui.clear();
-    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    QTest::mouseClick(f.cmdMenu[5], Qt::LeftButton);
-    ASSERT_TRUE(f.bModoCambios);
-    EXPECT_EQ(sheets.requests.last().mode, search::SheetTypeMode::Editing);
-    EXPECT_EQ(sheets.requests.last().sTipoHojaReg, "1");
-    EXPECT_EQ(focus(), f.txtdatos[109]);
-    EXPECT_FALSE(f.txtdatos[0]->isEnabled());
-    EXPECT_EQ(session().LlaveOriginal.DEFFOLIO, "120000001");
-    f.txtdatos[2]->setFocus();
-    f.txtdatos[2]->selectAll();
-    QTest::keyClicks(f.txtdatos[2], "lopez");
-    QTest::mouseClick(f.cmdMenu[6], Qt::LeftButton);
-    EXPECT_EQ(folios.requests.size(), 1);  // no re-entry for a change
-    EXPECT_EQ(sui.lastMessage(), "Registro guardado exitosamente");
-    EXPECT_FALSE(f.bModoCambios);
-    EXPECT_EQ(value("SELECT DEFAPEPATER FROM DEFUNCIONES"), "LOPEZ");
-    EXPECT_EQ(t(2), "LOPEZ");
-    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONESMovimientos"), 1);
-    EXPECT_EQ(value("SELECT STATUS_A || '/' || STATUS_B || '/' || DEFUSU_MOD FROM DEFUNCIONESMovimientos"),
-              "A/M/OPER ");
-
-    // Borrar: the certificate goes with its deletion row.
-    sui.answers.enqueue(ui::Answer::Yes);
-    QTest::mouseClick(f.cmdMenu[9], Qt::LeftButton);
-    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 0);
-    EXPECT_EQ(value("SELECT DEFFOLIO || '/' || DEFUSU_MOD || '/' || DEFFEC_MOD || '/' || DEFNIVCAPT FROM "
-                    "DEFUNCIONESBorradosCancelados"),
-              "120000001/OPER /10/03/2012/0");
-    EXPECT_EQ(f.lblStatus->text(), "0 de 0");
-    EXPECT_EQ(t(0), "");
-}
-
-TEST_F(CommandsTest, FolioReentryAnswersOnlyEqualStores) {
+TEST_F(ControllerTest, FolioReentryAnswersOnlyEqualStores) {
     struct Case {
         FolioStep step;
         int answer;
@@ -116,18 +46,18 @@ TEST_F(CommandsTest, FolioReentryAnswersOnlyEqualStores) {
         {FolioStep::type("120000009", "06/03/2012"), 4},
         {FolioStep::type("120000001", "05/03/2012"), 1},
     };
-    frmCapCerDef &f = shown();
+    CaptureController &f = browse();
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
     f.cmdMenu_Click(4);
     f.setTxt(0, "120000001");
-    fillRest(f);
+    fillRest(c);
     for (const Case &c : cases) {
         folios.steps.enqueue(c.step);
         sui.answers.enqueue(ui::Answer::No);  // a difference: back to the window
         f.cmdMenu_Click(6);
         EXPECT_EQ(session().iResultadoFolFN, c.answer);
-        EXPECT_TRUE(f.txtdatos[0]->isVisible());
-        EXPECT_TRUE(f.mskDatos[1]->isVisible());
+        EXPECT_TRUE(form.txtCtl[0].visible);
+        EXPECT_TRUE(form.mskCtl[1].visible);
         sui.answers.clear();
         if (c.answer != 1) {
             EXPECT_TRUE(f.bModoAlta) << c.answer;
@@ -139,14 +69,14 @@ TEST_F(CommandsTest, FolioReentryAnswersOnlyEqualStores) {
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 1);
 }
 
-TEST_F(CommandsTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
+TEST_F(ControllerTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
     ASSERT_TRUE(db::exec(db::cnBD(), "CREATE TRIGGER falla BEFORE INSERT ON DEFUNCIONESMovimientos "
                                      "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END"));
-    frmCapCerDef &f = shown();
+    CaptureController &f = browse();
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
     f.cmdMenu_Click(4);
     f.setTxt(0, "120000001");
-    fillRest(f);
+    fillRest(c);
     folios.steps.enqueue(FolioStep::type("120000001", "05/03/2012"));
     f.cmdMenu_Click(6);
     EXPECT_TRUE(sui.lastMessage().contains("bitacora llena"));
@@ -155,7 +85,7 @@ TEST_F(CommandsTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONESMovimientos"), 0);
     EXPECT_TRUE(f.bModoAlta);
     EXPECT_EQ(t(0), "120000001");
-    EXPECT_TRUE(f.cmdMenu[6]->isEnabled());
+    EXPECT_TRUE(form.buttons[6]);
 
     // The same failure on a change leaves the stored certificate as it was.
     ASSERT_TRUE(db::exec(db::cnBD(), "DROP TRIGGER falla"));
@@ -174,8 +104,8 @@ TEST_F(CommandsTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
     EXPECT_EQ(value("SELECT DEFNOMBRE FROM DEFUNCIONES"), "XX");
 }
 
-TEST_F(CommandsTest, PreSaveCheckAndWholeRecordPassStopTheSave) {
-    frmCapCerDef &f = shown();
+TEST_F(ControllerTest, PreSaveCheckAndWholeRecordPassStopTheSave) {
+    CaptureController &f = browse();
     session().iPerfilAcceso = 2;
     session().sLugarCaptura = "02";
     f.cmdMenu_Click(4);
@@ -183,26 +113,25 @@ TEST_F(CommandsTest, PreSaveCheckAndWholeRecordPassStopTheSave) {
     EXPECT_TRUE(sheets.requests.isEmpty());  // another institution: no question
     f.cmdMenu_Click(6);
     EXPECT_EQ(sui.lastMessage(), "El Folio del Certificado no puede ser 0 (cero) o ir en blanco, verifique....");
-    EXPECT_EQ(focus(), f.txtdatos[0]);
+    EXPECT_TRUE(form.focusOnTxt(0));
     EXPECT_TRUE(folios.requests.isEmpty());
 
     f.setTxt(0, "120000001");
-    fillRest(f);
-    int passes = 0;
-    frmCapCerDef::validaDatosCertDef() = [&](frmCapCerDef &) { return ++passes > 1; };
+    fillRest(c);
+    ScriptedRules rules;
+    rules.whole = [](int pass) { return pass > 1; };
     f.cmdMenu_Click(6);
-    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(rules.wholePasses, 1);
     EXPECT_TRUE(folios.requests.isEmpty());
     EXPECT_TRUE(f.bModoAlta);
     folios.steps.enqueue(FolioStep::type("120000001", "05/03/2012"));
     f.cmdMenu_Click(6);
-    frmCapCerDef::validaDatosCertDef() = nullptr;
-    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(rules.wholePasses, 2);
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES WHERE DEFTIPFORM = '2'"), 1);
 }
 
-TEST_F(CommandsTest, LevelsThreeAndFourConfirmBeforeSaving) {
-    frmCapCerDef &f = shown();
+TEST_F(ControllerTest, LevelsThreeAndFourConfirmBeforeSaving) {
+    CaptureController &f = browse();
     session().iPerfilAcceso = 4;
     f.cmdMenu_Click(4);
     ASSERT_TRUE(f.bModoAlta);
@@ -216,7 +145,7 @@ TEST_F(CommandsTest, LevelsThreeAndFourConfirmBeforeSaving) {
     EXPECT_TRUE(f.bModoAlta);
 }
 
-TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
+TEST_F(ControllerTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
     insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}, {"DEFTIPFORM", "1"}});
     struct Case {
         int level;
@@ -231,7 +160,7 @@ TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
         {2, "01", true, false, false, false, false}, {2, "02", false, false, false, false, false},
         {3, "01", false, false, false, false, false}, {4, "01", false, false, false, false, false},
     };
-    frmCapCerDef &f = shown();
+    CaptureController &f = browse();
     for (const Case &c : cases) {
         const std::string tag = "level " + std::to_string(c.level) + " inst " + c.inst;
         session().iPerfilAcceso = c.level;
@@ -242,8 +171,8 @@ TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
         f.cmdMenu_Click(4);
         ASSERT_TRUE(f.bModoAlta) << tag;
         EXPECT_EQ(sheets.requests.size() - before, c.asks ? 1 : 0) << tag;
-        EXPECT_EQ(f.chkOpcion[5]->isEnabled(), c.altaE) << tag;
-        EXPECT_EQ(f.chkOpcion[6]->isEnabled(), c.altaF) << tag;
+        EXPECT_EQ(f.chkOn(5), c.altaE) << tag;
+        EXPECT_EQ(f.chkOn(6), c.altaF) << tag;
         sheets.answers.clear();
         sui.answers.enqueue(ui::Answer::Yes);
         ASSERT_TRUE(f.Cancelar()) << tag;
@@ -251,8 +180,8 @@ TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
         sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
         f.cmdMenu_Click(5);
         ASSERT_TRUE(f.bModoCambios) << tag;
-        EXPECT_EQ(f.chkOpcion[5]->isEnabled(), c.cambiosE) << tag;
-        EXPECT_EQ(f.chkOpcion[6]->isEnabled(), c.cambiosF) << tag;
+        EXPECT_EQ(f.chkOn(5), c.cambiosE) << tag;
+        EXPECT_EQ(f.chkOn(6), c.cambiosF) << tag;
         sheets.answers.clear();
         sui.answers.enqueue(ui::Answer::Yes);
         ASSERT_TRUE(f.Cancelar()) << tag;
@@ -264,8 +193,8 @@ TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
     f.cmdMenu_Click(4);
     EXPECT_FALSE(f.bModoAlta);
     EXPECT_FALSE(f.bPreparaAlta);
-    EXPECT_TRUE(f.txtdatos[0]->isReadOnly());
-    EXPECT_TRUE(f.txtdatos[109]->isReadOnly());
+    EXPECT_TRUE(form.readOnly[0]);
+    EXPECT_TRUE(form.readOnly[109]);
     EXPECT_EQ(t(0), "120000001");
     // An original edited from a copy is refused: back to browsing.
     sheets.answers.enqueue(SheetTypeAnswer::choose("2"));
@@ -274,10 +203,10 @@ TEST_F(CommandsTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
     EXPECT_TRUE(sui.lastMessage().contains("no se permitirá la edición"));
 }
 
-TEST_F(CommandsTest, CancelarRestoresTheStoredCertificateAndNoKeepsTheMode) {
+TEST_F(ControllerTest, CancelarRestoresTheStoredCertificateAndNoKeepsTheMode) {
     insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
     insert({{"DEFFOLIO", "120000002"}, {"DEFNOMBRE", "LUIS"}});
-    frmCapCerDef &f = shown();
+    CaptureController &f = browse();
     f.cmdMenu_Click(3);
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
     f.cmdMenu_Click(5);
@@ -292,15 +221,13 @@ TEST_F(CommandsTest, CancelarRestoresTheStoredCertificateAndNoKeepsTheMode) {
     EXPECT_FALSE(f.bFinEdicion);
     EXPECT_EQ(t(1), "CAMBIADO");
 
-    // Esc in a text field asks the same question.
     sui.answers.enqueue(ui::Answer::Yes);
-    f.txtdatos[109]->setFocus();
-    QTest::keyClick(f.txtdatos[109], Qt::Key_Escape);
+    f.cmdMenu_Click(7);
     EXPECT_FALSE(f.bModoCambios);
     EXPECT_TRUE(f.bFinEdicion);
     EXPECT_EQ(t(1), "LUIS");
-    EXPECT_EQ(f.lblStatus->text(), "2 de 2");
-    EXPECT_EQ(focus(), f.cmdMenu[0]);
+    EXPECT_EQ(form.position, "2 de 2");
+    EXPECT_EQ(form.focusedButton, 0);
     EXPECT_EQ(value("SELECT DEFNOMBRE FROM DEFUNCIONES WHERE DEFFOLIO = '120000002'"), "LUIS");
 
     // Cancelling an addition shows the first certificate.
@@ -309,68 +236,13 @@ TEST_F(CommandsTest, CancelarRestoresTheStoredCertificateAndNoKeepsTheMode) {
     sui.answers.enqueue(ui::Answer::Yes);
     f.cmdMenu_Click(7);
     EXPECT_EQ(t(1), "ANA");
-    EXPECT_EQ(f.lblStatus->text(), "1 de 2");
+    EXPECT_EQ(form.position, "1 de 2");
 }
 
-TEST_F(CommandsTest, ClosingInAModeAsksFirst) {
-    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
-    frmCapCerDef &f = shown();
-    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    f.cmdMenu_Click(4);
-    sui.answers.enqueue(ui::Answer::No);
-    EXPECT_FALSE(f.close());
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_TRUE(f.bModoAlta);
-    EXPECT_TRUE(f.rsCertDef.isOpen());
-    sui.answers.enqueue(ui::Answer::Yes);
-    EXPECT_TRUE(f.close());
-    EXPECT_FALSE(f.rsCertDef.isOpen());
-}
-
-TEST_F(CommandsTest, ClosingTheMdiWindowInAModeAsksFirst) {
-    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
-    QMdiArea area;
-    area.show();
-    prAbreCapturaCertDef(&area);
-    frmCapCerDef *f = capturaCertDef();
-    ASSERT_NE(f, nullptr);
-    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    f->cmdMenu_Click(4);
-    ASSERT_TRUE(f->bModoAlta);
-    sui.answers.enqueue(ui::Answer::No);
-    EXPECT_FALSE(cierraCapturaCertDef());
-    ASSERT_EQ(capturaCertDef(), f);
-    EXPECT_TRUE(f->rsCertDef.isOpen());
-    EXPECT_EQ(area.subWindowList().size(), 1);
-
-    // The menu entry on the window in add mode asks too: No keeps the keyed
-    // certificate and the mode, Yes goes back to browsing every certificate.
-    f->setTxt(1, "PEDRO");
-    sui.answers.enqueue(ui::Answer::No);
-    prAbreCapturaCertDef(&area);
-    EXPECT_TRUE(f->bModoAlta);
-    EXPECT_EQ(f->txt(1), "PEDRO");
-    EXPECT_TRUE(f->cmdMenu[6]->isEnabled());
-    EXPECT_FALSE(f->cmdMenu[4]->isEnabled());
-    sui.answers.enqueue(ui::Answer::Yes);
-    prAbreCapturaCertDef(&area);
-    EXPECT_FALSE(f->bModoAlta);
-    EXPECT_EQ(f->txt(1), "ANA");
-    EXPECT_TRUE(f->cmdMenu[4]->isEnabled());
-    EXPECT_EQ(f->lblStatus->text(), "1 de 1");
-    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    f->cmdMenu_Click(4);
-    ASSERT_TRUE(f->bModoAlta);
-    sui.answers.enqueue(ui::Answer::Yes);
-    EXPECT_TRUE(area.subWindowList().first()->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(capturaCertDef(), nullptr);
-}
-
-TEST_F(CommandsTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
+TEST_F(ControllerTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
     insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}, {"DEFMODIFICABE", "1"}});
     insert({{"DEFFOLIO", "120000002"}, {"DEFNOMBRE", "LUIS"}});
-    frmCapCerDef &f = shown();
+    CaptureController &f = browse();
     session().iPerfilAcceso = 1;
     session().UsuarioActual.PerfilId = 1;
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
@@ -383,11 +255,11 @@ TEST_F(CommandsTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
     f.ValidaFolioBuscarParaConsulta("120000002");
     ASSERT_TRUE(f.ValidaFolioEditar(session().sTipoHojaSel, ""));
     EXPECT_TRUE(f.bModoCambios);
-    EXPECT_FALSE(f.txtdatos[0]->isEnabled());
-    EXPECT_EQ(focus(), f.txtdatos[109]);
+    EXPECT_FALSE(f.txtOn(0));
+    EXPECT_TRUE(form.focusOnTxt(109));
     EXPECT_EQ(session().LlaveOriginal.DEFFOLIO, "120000002");
-    EXPECT_TRUE(f.chkOpcion[5]->isEnabled());
-    EXPECT_FALSE(f.chkOpcion[6]->isEnabled());
+    EXPECT_TRUE(f.chkOn(5));
+    EXPECT_FALSE(f.chkOn(6));
     sui.answers.enqueue(ui::Answer::Yes);
     f.Cancelar();
 
@@ -405,28 +277,42 @@ TEST_F(CommandsTest, EditingAStoredFolioFromTheFolioRuleIsJudgedLikeCambios) {
     EXPECT_FALSE(f.bModoAlta);
 }
 
-TEST_F(CommandsTest, OpenedWindowFillsTheAreaHeightAndEnterPressesAFocusedButton) {
+TEST_F(ControllerTest, FieldRulesRunOnLeavingOnlyWhileKeying) {
     insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
-    QMdiArea area;
-    area.resize(1200, 860);
-    area.show();
-    prAbreCapturaCertDef(&area);
-    frmCapCerDef *f = capturaCertDef();
-    ASSERT_NE(f, nullptr);
-    auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->geometry().top(), 0);
-    EXPECT_GE(sub->height(), area.viewport()->height());
+    ScriptedRules rules;
+    rules.leave = [](FieldId field) { return field.index != 5; };
+    CaptureController &f = browse();
+    // Browsing: nothing is judged.
+    EXPECT_TRUE(f.reglaCampo(5));
+    EXPECT_TRUE(f.reglaFecha(1));
+    EXPECT_TRUE(rules.asked.isEmpty());
 
-    // An operator who reaches Alta with the keyboard presses it with Enter.
-    f->cmdMenu[4]->setFocus();
+    // Adding: every text and date box, the folio too; a refusal keeps the focus.
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-    QTest::keyClick(f->cmdMenu[4], Qt::Key_Return);
-    EXPECT_TRUE(f->bModoAlta);
-    f->cmdMenu[7]->setFocus();
+    f.cmdMenu_Click(4);
+    ASSERT_TRUE(f.bModoAlta);
+    EXPECT_TRUE(rules.asked.isEmpty());  // nothing while Alta prepared the window
+    EXPECT_TRUE(f.reglaCampo(0));
+    EXPECT_FALSE(f.reglaCampo(5));
+    EXPECT_TRUE(f.reglaFecha(1));
+    const QList<FieldId> added = {CaptureController::txtId(0), CaptureController::txtId(5),
+                                  CaptureController::mskId(1)};
+    EXPECT_EQ(rules.asked, added);
+    EXPECT_EQ(rules.silents, (QList<bool>{false, false, false}));
+
+    // Changing: the folio is not judged; nothing while the mode is left.
     sui.answers.enqueue(ui::Answer::Yes);
-    QTest::keyClick(f->cmdMenu[7], Qt::Key_Enter);
-    EXPECT_FALSE(f->bModoAlta);
+    f.cmdMenu_Click(7);
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    f.cmdMenu_Click(5);
+    ASSERT_TRUE(f.bModoCambios);
+    rules.asked.clear();
+    EXPECT_TRUE(f.reglaCampo(0));
+    EXPECT_FALSE(f.reglaCampo(5));
+    EXPECT_EQ(rules.asked.size(), 1);
+    f.bFinEdicion = true;
+    EXPECT_TRUE(f.reglaCampo(5));
+    EXPECT_EQ(rules.asked.size(), 1);
 }
 
 }  // namespace duvo::capture::test

@@ -3,7 +3,12 @@
 
 namespace duvo::capture::test {
 
-TEST_F(CaptureTest, SheetTypeLevelAndInstitutionSetUp) {
+namespace {
+// The sheet-type label's text colour as the window paints it.
+QColor colour(const Rgb &c) { return QColor(c.r, c.g, c.b); }
+}  // namespace
+
+TEST_F(ControllerTest, SheetTypeLevelAndInstitutionSetUp) {
     struct Case {
         bool add;
         int level;
@@ -35,7 +40,7 @@ TEST_F(CaptureTest, SheetTypeLevelAndInstitutionSetUp) {
         {false, 3, "01", "1", "2", false, false, false, 0, "XX"},
         {false, 4, "02", "1", "2", false, false, false, 0, "XX"},
     };
-    frmCapCerDef &f = window();
+    CaptureController &f = c;
     Session &s = session();
     s.sCluesCaptura = "ASSSA000001";
     for (const Case &c : cases) {
@@ -55,24 +60,24 @@ TEST_F(CaptureTest, SheetTypeLevelAndInstitutionSetUp) {
         }
         f.prAplicaTipoHojaCertDef("");
         EXPECT_EQ(s.sTipoHojaSel, c.sheet) << tag;
-        EXPECT_EQ(f.fraCertDef[4]->isEnabled(), c.registry) << tag;
-        for (int k : {0, 1, 3}) EXPECT_TRUE(f.fraCertDef[k]->isEnabled()) << tag;
-        EXPECT_EQ(f.chkOpcion[5]->isEnabled(), c.stateLock) << tag;
-        EXPECT_EQ(f.chkOpcion[6]->isEnabled(), c.federalLock) << tag;
+        EXPECT_EQ(form.frames[4], c.registry) << tag;
+        for (int k : {0, 1, 3}) EXPECT_TRUE(form.frames[k]) << tag;
+        EXPECT_EQ(f.chkOn(5), c.stateLock) << tag;
+        EXPECT_EQ(f.chkOn(6), c.federalLock) << tag;
         EXPECT_EQ(f.chk(0), c.icdTicked) << tag;
         EXPECT_EQ(t(22), c.site) << tag;
         EXPECT_EQ(t(116), c.add ? "88" : "02") << tag;
-        EXPECT_EQ(f.Label5_4->text(), QString(c.sheet) == "1"
+        EXPECT_EQ(form.sheetLabel, QString(c.sheet) == "1"
                                           ? "CERTIFICADO ORIGINAL (HOJA BLANCA)"
                                           : "CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")
             << tag;
-        EXPECT_EQ(f.Label5_4->palette().color(QPalette::WindowText),
+        EXPECT_EQ(colour(form.sheetColours.text),
                   QString(c.sheet) == "1" ? QColor(255, 0, 0) : QColor(0, 192, 0))
             << tag;
-        EXPECT_FALSE(f.fraCertDef[2]->isEnabled()) << tag;  // the violence section waits for its box
+        EXPECT_FALSE(form.frames[2]) << tag;  // the violence section waits for its box
         for (int k : {38, 82, 83}) EXPECT_FALSE(on(k)) << tag << " code " << k;
         if (c.add) {
-            EXPECT_TRUE(f.chkOpcion[1]->isEnabled()) << tag;
+            EXPECT_TRUE(f.chkOn(1)) << tag;
             EXPECT_EQ(t(87), "8") << tag;  // the violence block holds its not-applicable codes
         }
         if (c.add && c.level == 3) {
@@ -83,15 +88,15 @@ TEST_F(CaptureTest, SheetTypeLevelAndInstitutionSetUp) {
     }
 }
 
-TEST_F(CaptureTest, SheetTypeArgumentAndEdgeCases) {
-    frmCapCerDef &f = window();
+TEST_F(ControllerTest, SheetTypeArgumentAndEdgeCases) {
+    CaptureController &f = c;
     Session &s = session();
     // With neither mode the argument is kept and nothing else changes.
     s.bCapturaAlta = s.bCapturaCambios = false;
     s.sTipoHojaSel = "1";
     f.prAplicaTipoHojaCertDef("2X");
     EXPECT_EQ(s.sTipoHojaSel, "2");
-    EXPECT_FALSE(f.fraCertDef[0]->isEnabled() && f.Label5_4->text().size() > 0);
+    EXPECT_FALSE(form.frames[0] && form.sheetLabel.size() > 0);
 
     // A sheet type the catalogue does not hold, at institution 01: unknown, black, registry open.
     s.bCapturaAlta = true;
@@ -99,9 +104,9 @@ TEST_F(CaptureTest, SheetTypeArgumentAndEdgeCases) {
     s.iPerfilAcceso = 0;
     s.sLugarCaptura = "01";
     f.prAplicaTipoHojaCertDef("0");
-    EXPECT_EQ(f.Label5_4->text(), "CVE INEXISTENTE");
-    EXPECT_EQ(f.Label5_4->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-    EXPECT_TRUE(f.fraCertDef[4]->isEnabled());
+    EXPECT_EQ(form.sheetLabel, "CVE INEXISTENTE");
+    EXPECT_EQ(colour(form.sheetColours.text), QColor(0, 0, 0));
+    EXPECT_TRUE(form.frames[4]);
 
     // Level 3 with a unit absent from the catalogue keeps the institution and disables the name.
     f.LimpiaDatos_CertDef();
@@ -123,17 +128,17 @@ TEST_F(CaptureTest, SheetTypeArgumentAndEdgeCases) {
     f.prAplicaTipoHojaCertDef("1");
     EXPECT_EQ(f.chk(0), 1);
     EXPECT_EQ(f.chk(1), 1);
-    EXPECT_FALSE(f.chkOpcion[1]->isEnabled());
+    EXPECT_FALSE(f.chkOn(1));
     EXPECT_EQ(t(83), "V892");
 
     // Editing at level 0 of another institution a certificate without a basic
     // cause leaves the violent-death box as it was (only adding enables it).
     f.LimpiaDatos_CertDef();
-    f.chkOpcion[1]->setEnabled(false);
+    f.setEnabledChk(1, false);
     s.sLugarCaptura = "02";
     f.prAplicaTipoHojaCertDef("");
-    EXPECT_FALSE(f.chkOpcion[1]->isEnabled());
-    EXPECT_FALSE(f.chkOpcion[0]->isEnabled());
+    EXPECT_FALSE(f.chkOn(1));
+    EXPECT_FALSE(f.chkOn(0));
 }
 
 }  // namespace duvo::capture::test

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QLineEdit>
-#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -39,34 +37,26 @@ bool cierraCapturaCertDef() {
 
 bool prAbreRsCertDef(frmCapCerDef &frm, const QString &sSQL, const QVariantList &binds,
                      QSqlError *err) {
-    ui::Hourglass busy;
-    QSqlError e;
-    if (!frm.rsCertDef.open(db::cnBD(), sSQL, binds, &e)) {
-        if (err) *err = e;
-        return false;
-    }
-    if (frm.rsCertDef.RecordCount() > 0) frm.prMuestraCertDef();
-    if (err) *err = QSqlError();
-    return true;
+    return frm.controller().prAbreRsCertDef(sSQL, binds, err);
 }
 
 void prAbreCapturaCertDef(QMdiArea *area) {
     // A certificate being keyed is never dropped without the Cancelar question:
     // No leaves the window as it is, in its mode.
-    if (frmCapCerDef *open = instance().data(); open && (open->bModoAlta || open->bModoCambios)) {
+    if (frmCapCerDef *open = instance().data(); open && open->controller().editando()) {
         auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget());
         if (sub && area) area->setActiveSubWindow(sub);
-        if (!open->Cancelar()) return;
+        if (!open->controller().Cancelar()) return;
     }
     ui::Hourglass busy;
     ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
     if (auto &before = alAbrirCapturaCertDef()) before();
 
     // Imprimir prints the certificate on display by its stored key.
-    if (!frmCapCerDef::imprimeCertificado()) {
-        frmCapCerDef::imprimeCertificado() = [](frmCapCerDef &f) {
-            imprimeCertificado(f.llaveMostrada(),
-                               CajasCertificado{f.txt(0), f.txt(1), f.txt(2), f.txt(3)});
+    if (!CaptureController::imprimeCertificado()) {
+        CaptureController::imprimeCertificado() = [](CaptureController &c) {
+            imprimeCertificado(c.llaveMostrada(),
+                               CajasCertificado{c.txt(0), c.txt(1), c.txt(2), c.txt(3)});
         };
     }
 
@@ -86,32 +76,12 @@ void prAbreCapturaCertDef(QMdiArea *area) {
         sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
     }
 
-    frm->prHabilitaMenuCertDef(0);
-    for (int i : {0, 109}) {
-        frm->txtdatos[i]->setEnabled(true);
-        frm->txtdatos[i]->setReadOnly(true);
-    }
-    for (QGroupBox *g : frm->fraCertDef) g->setEnabled(false);
-
-    QSqlError err;
-    if (!prAbreRsCertDef(*frm, QStringLiteral("Select * From DEFUNCIONES"), {}, &err)) {
-        ui::ui().setStatus(QString());
-        const QString number = QString::number(db::errorNumber(err));
-        ui::ui().msgBox(number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
-                        ui::Icon::Information, ui::Buttons::OK,
-                        QStringLiteral("Certificados de Defunción"));
-        frm->Actualiza_Ubicacion();
-        frm->prHabilitaMenuCertDef(0);
-        return;
-    }
+    if (!frm->controller().startBrowsing()) return;
     if (sub) sub->move(0, 0);
     // A new window takes the work area's full height (the form scrolls inside it),
     // not the few fields of its size hint.
     if (sub && nueva && area)
         sub->resize(sub->width(), std::max(sub->height(), area->viewport()->height()));
-    frm->Actualiza_Ubicacion();
-    frm->prHabilitaMenuCertDef(0);
-    ui::ui().setStatus(QString());
     if (sub) {
         sub->show();
         if (area) area->setActiveSubWindow(sub);

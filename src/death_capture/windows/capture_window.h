@@ -3,30 +3,25 @@
 // the layout of the paper form, its controls in the arrays txtdatos(0..120),
 // mskDatos(0..4), chkOpcion(0..6), cmdMenu(0..11), the section frames
 // fraCertDef(0..4), the description labels lblDatos(n) and the sheet-type label
-// Label5(4). The field model of death_record builds and drives the controls.
+// Label5(4). The field model of death_record builds the controls.
 //
-// This file holds browsing (the browse set, showing a stored certificate, the
-// position label, the browse buttons and Ctrl keys), the change reactions of the
-// text boxes, the dependent blocks and option boxes, the locks of a loaded
-// record, the set-up by sheet type, level and institution, and the age-dependent
-// fields. record_commands.cpp holds adding, changing, saving, cancelling and
-// deleting; entry_aids_window.cpp the focus and key aids of the fields.
+// The window draws and forwards: its modes, commands, reactions and checks are
+// the CaptureController's (capture_controller.h), which drives the window
+// through the CaptureForm interface implemented here. This file holds building
+// the form, the interface, the browse keys and closing; entry_aids_window.cpp
+// the keys, paste, highlight, scrolling and tab order of the fields.
 
 #include <QMap>
 #include <QSize>
-#include <QVariantList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
-#include "common/session.h"
-#include "death_capture/cert_browser.h"
-#include "death_record/record.h"
+#include "death_capture/capture_controller.h"
+#include "death_capture/capture_form.h"
 
 class QCheckBox;
 class QColor;
 class QCloseEvent;
-class QFocusEvent;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
@@ -38,7 +33,7 @@ namespace duvo::capture {
 
 class MaskedBox;
 
-class frmCapCerDef : public QWidget {
+class frmCapCerDef : public QWidget, public CaptureForm {
     Q_OBJECT
 public:
     explicit frmCapCerDef(QWidget *parent = nullptr);
@@ -55,68 +50,18 @@ public:
     QLabel *lblStatus = nullptr;   // "n de m"
     QWidget *Picture2 = nullptr;   // the button bar
 
-    // ---- the browse set ----
-    CertBrowser rsCertDef;
+    // The window's behaviour: modes, commands, reactions, the browse set.
+    CaptureController &controller() { return ctl_; }
+    const CaptureController &controller() const { return ctl_; }
 
-    // ---- window state ----
-    bool bModoAlta = false;
-    bool bModoCambios = false;
-    bool bPreparaAlta = false;
-    bool bFinEdicion = false;
-    bool bCambioPorCodigo = false;
-    bool bCambioEnCurso = false;
-    qint64 vMarcador = 0;
-    int iBuscaMultiplePaso = 0;
-    QString sComparaI, SComparaV;
-
-    // True while a stored certificate is being written into the window: the
-    // reactions fill descriptions and dependent fields but ask nothing.
-    bool cargando() const { return bCargando_; }
-    // A certificate is on display, read and shown whole.
-    bool hayCertificado() const { return certificadoMostrado_; }
-    // The stored key of the certificate on display (empty when none is shown).
-    const LlaveCertificado &llaveMostrada() const { return llave_; }
-
-    // ---- record operations ----
-    // Shows the browse set's current certificate (nothing when it stands on no row).
-    void prMuestraCertDef();
-    void LimpiaDatos_CertDef();
-    void Actualiza_Ubicacion();
-    void ValidaFolioBuscarParaConsulta(const QString &sFolio);
-    // Buttons by mode: 0 browse, 1 add or edit; any other value changes nothing.
-    void prHabilitaMenuCertDef(int iModo);
-    // The change-or-delete rule on the certificate shown: capture level, the user's
-    // right, the lock boxes; false when no certificate is shown.
-    bool permiteCambioBorrado() const;
-    void cmdMenu_Click(int index);
-
-    // ---- record commands (commands 4 to 7 and 9) ----
-    void Alta();
-    void Cambios();
-    // Saves the certificate being added or changed.
-    void Grabar();
-    // Asks the Cancelar question; true when the mode was left.
-    bool Cancelar();
-    void Borrar();
-    // Puts the certificate on display into edit mode with that sheet type, without
-    // the sheet-type question; false (with a message) when the user, the capture
-    // level or the certificate's locks do not allow changing it.
-    bool ValidaFolioEditar(const QString &sTipoHoja, const QString &sFolio);
-    // Leaves add or edit mode without saving and without asking.
-    void cancela_desde_TipoHoja();
-    // The whole-record pass run by Grabar after the check before saving.
-    bool ValidaDatosCertDef();
-    // The window's fields as a record buffer (what Grabar saves).
-    death_record::RegistroCertDef registroVentana() const;
     // The control of a field (nullptr for none).
     QWidget *control(death_record::FieldId id) const;
 
-    // ---- entry aids ----
+    // ---- entry aids (entry_aids_window.cpp) ----
     void txtdatos_GotFocus(int index);
     // A typed key in add or edit mode; true when the key was handled here (dropped
     // or replaced), false to let the box take it.
     bool txtdatos_KeyPress(int index, QKeyEvent *e);
-    void txtdatos_KeyUp(int index, QKeyEvent *e);
     void txtdatos_LostFocus(int index);
     void mskDatos_GotFocus(int index);
     bool mskDatos_KeyPress(int index, QKeyEvent *e);
@@ -132,48 +77,43 @@ public:
     void ventanaArriba();
     static QColor colorResaltado();
 
-    // ---- change and click reactions ----
-    void txtdatos_Change(int index);
-    void chkOpcion_Click(int index);
+    // ---- CaptureForm ----
+    QString text(int i) const override;
+    void putText(int i, const QString &text) override;
+    int maxLength(int i) const override;
+    void setMaxLength(int i, int length) override;
+    void setReadOnly(int i, bool readOnly) override;
+    QString dateText(int i) const override;
+    void putDateText(int i, const QString &text) override;
+    void clearDate(int i) override;
+    int checkState(int i) const override;
+    void putCheckState(int i, int state) override;
+    bool isEnabled(death_record::FieldId id) const override;
+    void setEnabled(death_record::FieldId id, bool enabled) override;
+    void setVisible(death_record::FieldId id, bool visible) override;
+    bool hasFocus(death_record::FieldId id) const override;
+    void setFocus(death_record::FieldId id) override;
+    void focusIfShown(death_record::FieldId id) override;
+    bool frameEnabled(int s) const override;
+    void setFrameEnabled(int s, bool enabled) override;
+    void setDescription(int n, const QString &text) override;
+    void setSheetLabel(const QString &text) override;
+    void paintSheetLabel(const SheetColours &colours) override;
+    bool buttonEnabled(int i) const override;
+    void setButtonEnabled(int i, bool enabled) override;
+    void focusButton(int i) override;
+    void setPosition(const QString &text) override;
+    void scrollToTop() override { ventanaArriba(); }
+    void advanceFrom(int i) override;
+    void closeWindow() override;
+    QWidget *dialogParent() override { return this; }
 
-    // ---- dependent blocks ----
-    void Activa_CIE(int iAccion, bool NoActivabRegresa);
-    void Activa_Lesiones(int iAccion, bool NoActivabRegresa);
-    void Activa_Rectificacion(int iAccion);
-    void ValGeograficos_333435_a_8s(int iIndice_del_control);
-    void ValidaAuxCIE1_AccV();
-    bool ValidaAuxCIE1_AccV_Complemento(int iIndice) const;
-    void ValidaAuxEdad1();
-    void habilitaCampo(int index);
-    void Validacion_de_Bloqueo_Generica();
-    void prAplicaTipoHojaCertDef(const QString &sTipoHoja);
-    void prValidaParentescoEdad();
-    void ObtenDatosCLUES(const QString &sCLUES);
-
-    // ---- helpers ----
-    QString txt(int i) const;
-    void setTxt(int i, const QString &text);
-    void setEnabledTxt(int i, bool enabled);
-    // Sets a check box's state (0, 1, 2); the click reaction follows a change.
-    void setChk(int i, int state);
-    int chk(int i) const;
-    void pintaTipoHoja(const QString &sTipoHoja);
-
-    // ---- hooks for commands that live elsewhere ----
-    // Prints the certificate shown (Imprimir); the button stays disabled while unset.
-    static std::function<void(frmCapCerDef &)> &imprimeCertificado();
-    // Opens the search menu (Buscar); the button stays disabled while unset.
-    static std::function<void(frmCapCerDef &)> &abreBusqueda();
-    // The field rules: run when a text box is left in add or edit mode (not while
-    // Alta prepares or a mode is being left; the folio's only in add mode);
-    // false keeps the focus.
-    static std::function<bool(frmCapCerDef &, int)> &reglaCampo();
-    // Runs when a date box is left in add or edit mode; false keeps the focus.
-    static std::function<bool(frmCapCerDef &, int)> &reglaFecha();
-    // The whole-record pass that Grabar runs after the check before saving;
-    // false stops the save (the pass has told why and placed the focus). Unset
-    // passes.
-    static std::function<bool(frmCapCerDef &)> &validaDatosCertDef();
+    // QWidget's own, which the interface's overloads would hide.
+    using QWidget::isEnabled;
+    using QWidget::setEnabled;
+    using QWidget::setFocus;
+    using QWidget::setVisible;
+    using QWidget::hasFocus;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -185,27 +125,18 @@ private:
     void buildUi();
     void notaTeclaNavegacion(QKeyEvent *e);
     bool teclaNavegacion(QKeyEvent *e);
-    void describe(int index);
-    void advance(int index);
-    void muestraFallo(const QString &text);
     void fijaOrdenTabulacion();
-    bool puedeCambiar(bool avisa);
-    void pasoCasillasBloqueo();
-    void tipoHoja(bool editando);
-    void entraCambios();
-    void terminaModo();
-    void finGrabar();
-    bool reabreBusqueda(const QString &sql, const QVariantList &binds);
     void desplazaBloque(int index);
     void resalta(QWidget *w, bool on);
     void enfoca(QWidget *w);
 
-    bool bCargando_ = false;
-    bool certificadoMostrado_ = false;
+    CaptureController ctl_{*this};
+    // Set while the controller writes a box: its change or click signal is then
+    // no event of the operator's (the controller runs the reaction itself).
+    bool escribiendo_ = false;
     // The browse letter (P, A, S or U) that last went down with Ctrl alone held;
     // 0 when none is down.
     int teclaConCtrl_ = 0;
-    LlaveCertificado llave_;
     QScrollArea *scroll_ = nullptr;
     QSize pantalla_;
 };

@@ -1,8 +1,8 @@
-// The entry aids of the capture window: what happens when a field receives or
-// loses the focus (scroll to its block, select, highlight, the fields that must
-// be keyed first, the cause lines keyed left to right) and when a key is typed
-// or released in it (character classes in upper case, Enter as Tab, Esc, F3,
-// F4, F9, the hour's "88:88" and "99:99").
+// The entry aids of the capture window that belong to its widgets: what a field
+// shows when it receives or loses the focus (scroll to its block, select,
+// highlight; the controller then makes its checks), the keys typed in it
+// (character classes in upper case, Enter as Tab, Esc, the hour's "88:88" and
+// "99:99"), paste, and the tab order.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,26 +24,6 @@
 namespace duvo::capture {
 
 namespace {
-
-const QString kTitulo = QStringLiteral("Certificado de Defunción");
-const QString kEdadPrimero = QStringLiteral("Es necesario capturar primero la edad cumplida.");
-const QString kDescripcionVacia = QStringLiteral("La descripción de la causa no debe quedar vacía.");
-const QString kTiempoVacio = QStringLiteral("La clave de tiempo no debe quedar vacía.");
-
-// Leading digits as a number, as the age is read.
-long enteroInicial(const QString &s) {
-    long n = 0;
-    for (QChar c : s.trimmed()) {
-        if (!c.isDigit()) break;
-        n = n * 10 + c.digitValue();
-        if (n > 100000000) break;
-    }
-    return n;
-}
-
-void critico(const QString &text) {
-    ui::ui().msgBox(text, ui::Icon::Critical, ui::Buttons::OK, kTitulo);
-}
 
 bool teclaMovimiento(int key) {
     switch (key) {
@@ -84,6 +64,10 @@ QSize frmCapCerDef::pantalla() const {
 
 int frmCapCerDef::posicionVertical() const {
     return scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+}
+
+void frmCapCerDef::ventanaArriba() {
+    if (scroll_) scroll_->verticalScrollBar()->setValue(0);
 }
 
 void frmCapCerDef::resalta(QWidget *w, bool on) {
@@ -130,95 +114,14 @@ void frmCapCerDef::desplazaBloque(int index) {
 void frmCapCerDef::txtdatos_GotFocus(int i) {
     QLineEdit *e = txtdatos[i];
     if (!e) return;
-    const bool editando = bModoAlta || bModoCambios;
     desplazaBloque(i);
     e->selectAll();
-    if (editando) resalta(e, true);
-
-    auto vacio = [this](int k) { return txt(k).trimmed().isEmpty(); };
-    const int unidad = lineaCausa(i, 1);
-    const int tiempo = lineaCausa(i, 2);
-    const int descripcion = lineaCausa(i, 0);
-
-    // The age comes first.
-    if (i == 6 || i == 8 || i == 18 || i == 19 || i == 95 || unidad >= 0) {
-        if (vacio(9) || vacio(10)) {
-            critico(kEdadPrimero);
-            enfoca(txtdatos[9]);
-            if (unidad < 0) return;  // a time unit goes on with its line's checks
-        }
-    }
-    if (i == 36 && vacio(36) && vacio(35)) {
-        critico(kDescripcionVacia);
-        enfoca(txtdatos[35]);
-        return;
-    }
-    if (unidad >= 0 && vacio(causaDescripcion(unidad)) && !vacio(i)) {
-        // A time unit without its description: the whole line goes.
-        for (int k = causaDescripcion(unidad); k <= causaDescripcion(unidad) + 3; ++k) setTxt(k, QString());
-        enfoca(txtdatos[causaDescripcion(unidad)]);
-        return;
-    }
-    if (i == 10 && vacio(9)) {
-        critico(QStringLiteral("Es necesario capturar primero el tipo de edad"));
-        enfoca(txtdatos[9]);
-        return;
-    }
-    if (i == 13) {
-        if (vacio(4)) {
-            critico(QStringLiteral("Es necesario capturar primero el campo sexo."));
-            enfoca(txtdatos[4]);
-            return;
-        }
-        if (vacio(9) || vacio(10)) {
-            ui::ui().msgBox(kEdadPrimero, ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
-            enfoca(txtdatos[9]);
-            return;
-        }
-        if (txt(9) == QLatin1String("3") && enteroInicial(txt(10)) < 10) {
-            critico(QStringLiteral("El estado conyugal capturado es inválido para la edad "
-                                   "proporcionada, verifique"));
-            enfoca(txtdatos[9]);
-            return;
-        }
-    }
-    if (i == 37 && vacio(37) && vacio(36)) {
-        critico(kTiempoVacio);
-        enfoca(txtdatos[36]);
-        return;
-    }
-    if (tiempo >= 0 && vacio(causaUnidad(tiempo)) && !vacio(i)) {
-        critico(kTiempoVacio);
-        enfoca(txtdatos[causaUnidad(tiempo)]);
-        return;
-    }
-    if (descripcion >= 1 && vacio(35)) {
-        critico(QStringLiteral("La descripción de la primera causa múltiple no debe quedar vacía."));
-        enfoca(txtdatos[35]);
-        return;
-    }
-    if (i == 84 && txt(4) == QLatin1String("2") && txt(9) == QLatin1String("3")) {
-        static const QStringList edades = {"8", "9", "55", "56", "57", "58", "59"};
-        if (edades.contains(txt(10))) {
-            if (ui::ui().msgBox(QStringLiteral("¿La edad capturada es correcta? ") + txt(10) +
-                                    QStringLiteral(" años"),
-                                ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
-                enfoca(txtdatos[10]);
-            return;
-        }
-    }
-    if (i == 12)
-        ui::ui().setStatus(QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
-                                          "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
-                                          "números del 0 al 9'"));
-    if (i == 22) {
-        sComparaI = QStringLiteral("22");
-        SComparaV = txt(22);
-    }
+    if (ctl_.editando()) resalta(e, true);
+    ctl_.txtdatos_GotFocus(i);
 }
 
 bool frmCapCerDef::txtdatos_KeyPress(int i, QKeyEvent *e) {
-    if (!(bModoAlta || bModoCambios)) return false;
+    if (!ctl_.editando()) return false;
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // The leave guard has already let the field go; move on as Tab does.
@@ -226,7 +129,7 @@ bool frmCapCerDef::txtdatos_KeyPress(int i, QKeyEvent *e) {
         return true;
     }
     if (key == Qt::Key_Escape) {
-        cmdMenu_Click(7);
+        ctl_.cmdMenu_Click(7);
         return true;
     }
     if (e->matches(QKeySequence::Paste)) {
@@ -271,7 +174,7 @@ void frmCapCerDef::pegaFiltrado(int i) {
     QLineEdit *e = txtdatos[i];
     if (!e || e->isReadOnly() || !e->isEnabled()) return;
     const QString clip = QGuiApplication::clipboard()->text();
-    if (!(bModoAlta || bModoCambios)) {
+    if (!ctl_.editando()) {
         e->paste();
         return;
     }
@@ -281,37 +184,9 @@ void frmCapCerDef::pegaFiltrado(int i) {
     if (!ok.isEmpty()) e->insert(ok);
 }
 
-void frmCapCerDef::txtdatos_KeyUp(int i, QKeyEvent *e) {
-    if (!(bModoAlta || bModoCambios)) return;
-    bCambioPorCodigo = true;
-    const int key = e->key();
-    if (key == Qt::Key_F3 || key == Qt::Key_F4) {
-        for (const auto &[k, value] : rellenoTecla(i, key == Qt::Key_F4)) setTxt(k, value);
-    } else if (key == Qt::Key_F9 && lineaCausa(i, 0) >= 1) {
-        if (txt(i).isEmpty()) {
-            if (chkOpcion[2]->isEnabled()) chkOpcion[2]->setFocus(Qt::OtherFocusReason);
-        } else {
-            ui::ui().msgBox(QStringLiteral("Termine de capturar o limpie la descripción capturada, \r"
-                                           "el campo de afección necesita todos sus campos con "
-                                           "información"),
-                            ui::Icon::Information, ui::Buttons::OK, kTitulo);
-        }
-    }
-    bCambioPorCodigo = false;
-}
-
 void frmCapCerDef::txtdatos_LostFocus(int i) {
     resalta(txtdatos[i], false);
-    auto vacio = [this](int k) { return txt(k).trimmed().isEmpty(); };
-    if (const int k = lineaCausa(i, 1); k >= 0 && vacio(causaDescripcion(k)) && !vacio(i)) {
-        critico(kDescripcionVacia);
-        setTxt(i, QString());
-        enfoca(txtdatos[causaDescripcion(k)]);
-    } else if (const int k2 = lineaCausa(i, 2); k2 >= 0 && vacio(causaUnidad(k2)) && !vacio(i)) {
-        critico(kTiempoVacio);
-        setTxt(i, QString());
-        enfoca(txtdatos[causaUnidad(k2)]);
-    }
+    ctl_.txtdatos_LostFocus(i);
 }
 
 // ---------------------------------------------------------------- date and hour boxes
@@ -321,17 +196,13 @@ void frmCapCerDef::mskDatos_GotFocus(int i) {
     m->selectAll();
     resalta(m, true);
     scroll_->ensureWidgetVisible(m, 10, 10);
-    if (i == 3 && mskDatos[1]->Text() == QLatin1String("__/__/____")) {
-        ui::ui().msgBox(QStringLiteral("Antes de capturar este valor capture la fecha de defunción"),
-                        ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
-        enfoca(mskDatos[1]);
-    }
+    ctl_.mskDatos_GotFocus(i);
 }
 
 bool frmCapCerDef::mskDatos_KeyPress(int i, QKeyEvent *e) {
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!(bModoAlta || bModoCambios)) return false;
+        if (!ctl_.editando()) return false;
         focusNextPrevChild(true);
         return true;
     }
@@ -350,7 +221,7 @@ bool frmCapCerDef::mskDatos_KeyPress(int i, QKeyEvent *e) {
 void frmCapCerDef::mskDatos_LostFocus(int i) { resalta(mskDatos[i], false); }
 
 bool frmCapCerDef::chkOpcion_KeyPress(int /*i*/, QKeyEvent *e) {
-    if (!(bModoAlta || bModoCambios)) return false;
+    if (!ctl_.editando()) return false;
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
     focusNextPrevChild(true);
     return true;
