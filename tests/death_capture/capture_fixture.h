@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QVariantMap>
 #include <memory>
@@ -124,8 +126,19 @@ protected:
 };
 
 // The controller over a form without widgets, as the window stands once built.
+// The test fails when the controller made a widget of its own.
 class ControllerTest : public CaptureDb {
 protected:
+    void SetUp() override {
+        CaptureDb::SetUp();
+        const QWidgetList before = QApplication::allWidgets();
+        widgetsBefore_ = QSet<QWidget *>(before.begin(), before.end());
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::allWidgets())
+            EXPECT_TRUE(widgetsBefore_.contains(w)) << "a widget was made: " << w->metaObject()->className();
+        CaptureDb::TearDown();
+    }
     // Browsing every certificate on the first, as the menu opens the window.
     CaptureController &browse() {
         EXPECT_TRUE(c.startBrowsing());
@@ -137,6 +150,9 @@ protected:
 
     FakeForm form;
     CaptureController c{form};
+
+private:
+    QSet<QWidget *> widgetsBefore_;
 };
 
 // The real window, not shown.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 #include "death_capture/capture_form.h"
 #include "death_record/field_model.h"
@@ -91,7 +92,7 @@ public:
     int checkState(int i) const override { return checks[i]; }
     void putCheckState(int i, int state) override { checks[i] = state; }
     bool isEnabled(FieldId id) const override {
-        const Control &c = const_cast<FakeForm *>(this)->slot(id);
+        const Control &c = slot(id);
         return c.enabled && (c.section < 0 || frames[c.section]);
     }
     void setEnabled(FieldId id, bool on) override { slot(id).enabled = on; }
@@ -120,7 +121,7 @@ public:
     void advanceFrom(int i) override { advancedFrom << i; }
     void closeWindow() override { ++closeRequests; }
 
-    Control &slot(FieldId id) {
+    const Control &slot(FieldId id) const {
         switch (id.kind) {
         case ControlKind::Txt: return txtCtl[id.index];
         case ControlKind::Msk: return mskCtl[id.index];
@@ -129,6 +130,7 @@ public:
         }
         return sheetCtl;
     }
+    Control &slot(FieldId id) { return const_cast<Control &>(std::as_const(*this).slot(id)); }
 };
 
 }  // namespace duvo::capture::test
