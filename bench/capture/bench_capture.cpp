@@ -53,9 +53,12 @@ int main(int argc, char **argv) {
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--rows" && i + 1 < argc) gRows = std::atoll(argv[++i]);
-        else if (a == "--db" && i + 1 < argc) gPath = QString::fromLocal8Bit(argv[++i]);
-        else rest.push_back(argv[i]);
+        if (a == "--rows" && i + 1 < argc)
+            gRows = std::atoll(argv[++i]);
+        else if (a == "--db" && i + 1 < argc)
+            gPath = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
     }
     int n = static_cast<int>(rest.size());
     ui::Application app(n, rest.data());

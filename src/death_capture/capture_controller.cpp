@@ -81,7 +81,8 @@ bool CaptureController::ValidaDatosCertDef() {
 
 // ---------------------------------------------------------------- opening and closing
 
-bool CaptureController::prAbreRsCertDef(const QString &sSQL, const QVariantList &binds, QSqlError *err) {
+bool CaptureController::prAbreRsCertDef(const QString &sSQL, const QVariantList &binds,
+                                        QSqlError *err) {
     ui::Hourglass busy;
     QSqlError e;
     if (!rsCertDef.open(db::cnBD(), sSQL, binds, &e)) {
@@ -105,8 +106,9 @@ bool CaptureController::startBrowsing() {
     if (!prAbreRsCertDef(QStringLiteral("Select * From DEFUNCIONES"), {}, &err)) {
         ui::ui().setStatus(QString());
         const QString number = QString::number(db::errorNumber(err));
-        ui::ui().msgBox(number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
-                        ui::Icon::Information, ui::Buttons::OK, kTituloCopia);
+        ui::ui().msgBox(
+            number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
+            ui::Icon::Information, ui::Buttons::OK, kTituloCopia);
         Actualiza_Ubicacion();
         prHabilitaMenuCertDef(0);
         return false;
@@ -151,7 +153,8 @@ void CaptureController::LimpiaDatos_CertDef() {
 }
 
 void CaptureController::prMuestraCertDef() {
-    if (!rsCertDef.isOpen() || rsCertDef.RecordCount() == 0 || rsCertDef.isEOF() || rsCertDef.isBOF())
+    if (!rsCertDef.isOpen() || rsCertDef.RecordCount() == 0 || rsCertDef.isEOF() ||
+        rsCertDef.isBOF())
         return;
     // Read and convert the whole certificate before touching the window.
     QSqlError err;
@@ -175,9 +178,10 @@ void CaptureController::prMuestraCertDef() {
     LimpiaDatos_CertDef();
     {
         auto key = [&row](const char *c) { return row.value(QLatin1String(c)).toString(); };
-        llave_ = {key("CEDOCAPT"), key("DEFFOLIO"), key("DEFFECH_DEF"), key("DEFEDOCAPT_CRE"),
-                  key("DEFJURCAPT_CRE"), key("DEFINSTCAPT_CRE"), key("DEFCLUESCAPT_CRE"),
-                  key("DEFMPOCAPT_CRE"), key("DEFNIVCAPT_CRE"), key("DEFTIPFORM")};
+        llave_ = {key("CEDOCAPT"),         key("DEFFOLIO"),       key("DEFFECH_DEF"),
+                  key("DEFEDOCAPT_CRE"),   key("DEFJURCAPT_CRE"), key("DEFINSTCAPT_CRE"),
+                  key("DEFCLUESCAPT_CRE"), key("DEFMPOCAPT_CRE"), key("DEFNIVCAPT_CRE"),
+                  key("DEFTIPFORM")};
     }
     bCargando_ = true;
     for (const DisplayValue &v : cert->values) {
@@ -188,22 +192,20 @@ void CaptureController::prMuestraCertDef() {
             if (s.isEmpty()) s = QStringLiteral(" ");
             session().sTipoHojaReg = s;
             pintaTipoHoja(s);
-            form_.setSheetLabel(catalog::fnDescripcionCatalogo(catalog::lookup(
-                QStringLiteral("CatTipoHojaCertificado"), QStringLiteral("IdTipoHojaCertificado"), s)));
+            form_.setSheetLabel(catalog::fnDescripcionCatalogo(
+                catalog::lookup(QStringLiteral("CatTipoHojaCertificado"),
+                                QStringLiteral("IdTipoHojaCertificado"), s)));
             break;
         }
         case ControlKind::Txt:
             if (!f.bound()) break;  // txtdatos(111)
             // A stored text longer than the box is shown whole, never cut.
-            if (v.text.size() > form_.maxLength(f.index)) form_.setMaxLength(f.index, v.text.size());
+            if (v.text.size() > form_.maxLength(f.index))
+                form_.setMaxLength(f.index, v.text.size());
             setTxt(f.index, v.text);
             break;
-        case ControlKind::Msk:
-            form_.putDateText(f.index, v.text);
-            break;
-        case ControlKind::Chk:
-            setChk(f.index, f.bound() ? v.checkState : 0);
-            break;
+        case ControlKind::Msk: form_.putDateText(f.index, v.text); break;
+        case ControlKind::Chk: setChk(f.index, f.bound() ? v.checkState : 0); break;
         }
     }
     bCargando_ = false;
@@ -228,7 +230,8 @@ void CaptureController::Actualiza_Ubicacion() {
         prMuestraCertDef();
     }
     const int pos = rsCertDef.AbsolutePosition();
-    form_.setPosition(QStringLiteral("%1 de %2").arg(pos < 0 ? 0 : pos).arg(rsCertDef.RecordCount()));
+    form_.setPosition(
+        QStringLiteral("%1 de %2").arg(pos < 0 ? 0 : pos).arg(rsCertDef.RecordCount()));
 }
 
 void CaptureController::ValidaFolioBuscarParaConsulta(const QString &sFolio) {
@@ -301,8 +304,7 @@ void CaptureController::browseTo(int command) {
             prMuestraCertDef();
         }
         break;
-    default:
-        return;
+    default: return;
     }
     Actualiza_Ubicacion();
     prHabilitaMenuCertDef(0);
@@ -330,8 +332,7 @@ void CaptureController::cmdMenu_Click(int index) {
         // The close handler asks first in add or edit mode and closes the set.
         form_.closeWindow();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -62,7 +62,8 @@ public:
     // with '?' placeholders filled from binds; empty for every certificate) and
     // shows its first certificate. False with err on a failed open: the set is
     // then closed and empty and nothing on the window changed.
-    bool prAbreRsCertDef(const QString &sSQL, const QVariantList &binds = {}, QSqlError *err = nullptr);
+    bool prAbreRsCertDef(const QString &sSQL, const QVariantList &binds = {},
+                         QSqlError *err = nullptr);
     // Opening from the menu: browse mode over every certificate in folio order,
     // on the first. A failed open is reported in a box titled "Certificados de
     // Defunción"; false then.

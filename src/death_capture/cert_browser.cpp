@@ -17,8 +17,7 @@ QString CertBrowser::keyQuery(const QString &sql, QString *problem) {
     if (trimmed.isEmpty()) return QString::fromLatin1(kHead);
     static const QRegularExpression re(
         QStringLiteral("^select\\s+\\*\\s+from\\s+defunciones\\b(.*)$"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(trimmed);
     if (!m.hasMatch()) {
         if (problem)
@@ -86,7 +85,9 @@ void CertBrowser::close() {
     readPrepared_ = false;
 }
 
-qint64 CertBrowser::Bookmark() const { return onRow() ? rows_[row()].rowid : 0; }
+qint64 CertBrowser::Bookmark() const {
+    return onRow() ? rows_[row()].rowid : 0;
+}
 
 bool CertBrowser::setBookmark(qint64 rowid) {
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -107,7 +108,8 @@ QString CertBrowser::folio() const {
 bool CertBrowser::FindFolio(const QString &folio) {
     const Row want = makeRow(0, folio.toUtf8());
     auto it = std::lower_bound(rows_.begin(), rows_.end(), want, less);
-    if (it == rows_.end() || std::memcmp(it->folio.data(), want.folio.data(), want.folio.size()) != 0) {
+    if (it == rows_.end() ||
+        std::memcmp(it->folio.data(), want.folio.data(), want.folio.size()) != 0) {
         setRow(RecordCount());
         return false;
     }
@@ -134,8 +136,8 @@ QSqlRecord CertBrowser::readCurrent(QSqlError *err) {
     }
     if (!readQuery_.next()) {
         if (err)
-            *err = QSqlError(QStringLiteral("El certificado ya no está en la base de datos."),
-                             {}, QSqlError::StatementError);
+            *err = QSqlError(QStringLiteral("El certificado ya no está en la base de datos."), {},
+                             QSqlError::StatementError);
         return {};
     }
     QSqlRecord rec = readQuery_.record();

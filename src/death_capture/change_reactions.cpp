@@ -27,7 +27,9 @@ const QString kNoAplica = QStringLiteral("NO APLICA");
 // The ICD-10 code fields of the causes and the basic cause, in their order.
 const std::array<int, 13> kCodigosCIE = {38, 42, 46, 50, 54, 58, 62, 66, 70, 74, 78, 82, 83};
 
-bool esUnidadTiempo(int i) { return i >= 36 && i <= 80 && (i - 36) % 4 == 0; }
+bool esUnidadTiempo(int i) {
+    return i >= 36 && i <= 80 && (i - 36) % 4 == 0;
+}
 
 // Leading digits of a text as a number, 0 when there are none.
 long numeroInicial(const QString &s) {
@@ -78,17 +80,16 @@ void CaptureController::describe(int i) {
     }
     default: {
         if (f->catalog == CatalogKind::None || !f->catTable) return;
-        catalog::CatalogLookup q = catalog::lookup(QString::fromLatin1(f->catTable),
-                                                   QString::fromLatin1(f->catKey), text);
+        catalog::CatalogLookup q =
+            catalog::lookup(QString::fromLatin1(f->catTable), QString::fromLatin1(f->catKey), text);
         q.column = QString::fromLatin1(f->catText ? f->catText : "Descrip");
         // The window's own filters: the age key never shows "5", a cause's time
         // unit never "8", the first affiliation never "88".
         if (i == 9) q.excluded = {QStringLiteral("5")};
         if (esUnidadTiempo(i)) q.excluded = {QStringLiteral("8")};
         if (i == 20) q.excluded = {QStringLiteral("88")};
-        d = catalog::fnDescripcionCatalogo(q, f->catalog == CatalogKind::Icd10 ? QStringLiteral("CB")
-                                                                               : QString(),
-                                           &err);
+        d = catalog::fnDescripcionCatalogo(
+            q, f->catalog == CatalogKind::Icd10 ? QStringLiteral("CB") : QString(), &err);
         break;
     }
     }
@@ -146,14 +147,16 @@ void CaptureController::txtdatos_Change(int i) {
         if (kinYoung && !bCargando_) {
             static const QStringList young = {"0", "1", "2", "4", "5"};
             if (young.contains(t)) {
-                ui::ui().msgBox(QStringLiteral("Actualizar la información del campo 25. Parentesco con el(la) "
-                                               "fallecido(a), ya que no es congruente con la edad."),
-                                ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
+                ui::ui().msgBox(
+                    QStringLiteral("Actualizar la información del campo 25. Parentesco con el(la) "
+                                   "fallecido(a), ya que no es congruente con la edad."),
+                    ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
                 setTxt(95, QString());
             } else if (t == QLatin1String("3")) {
-                ui::ui().msgBox(QStringLiteral("Actualizar la información del campo 25. Parentesco con el(la) "
-                                               "fallecido(a)."),
-                                ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
+                ui::ui().msgBox(
+                    QStringLiteral("Actualizar la información del campo 25. Parentesco con el(la) "
+                                   "fallecido(a)."),
+                    ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
                 setTxt(95, QString());
             }
         }
@@ -167,8 +170,10 @@ void CaptureController::txtdatos_Change(int i) {
         }
         const QString kin = txt(95), key = txt(9);
         const long age = numeroInicial(txt(10));
-        if (kin == QLatin1String("06") && key == QLatin1String("3") && age > 80) setTxt(95, QString());
-        if (kin == QLatin1String("04") && key == QLatin1String("3") && age > 90) setTxt(95, QString());
+        if (kin == QLatin1String("06") && key == QLatin1String("3") && age > 80)
+            setTxt(95, QString());
+        if (kin == QLatin1String("04") && key == QLatin1String("3") && age > 90)
+            setTxt(95, QString());
         bCambioPorCodigo = true;
         break;
     }
@@ -178,21 +183,51 @@ void CaptureController::txtdatos_Change(int i) {
             setTxt(11, QStringLiteral("000"));
         }
         break;
-    case 15: describe(15); empties({16, 17, 7}); break;
-    case 16: describe(16); empties({17, 7}); break;
-    case 17: describe(17); empties({7}); break;
-    case 25: describe(25); empties({26, 27, 118, 110}); break;
-    case 26: describe(26); empties({27, 118, 110}); break;
-    case 27: describe(27); empties({118, 110}); break;
-    case 29: describe(29); empties({30, 31, 28}); break;
-    case 30: describe(30); empties({31, 28}); break;
-    case 31: describe(31); empties({28}); break;
+    case 15:
+        describe(15);
+        empties({16, 17, 7});
+        break;
+    case 16:
+        describe(16);
+        empties({17, 7});
+        break;
+    case 17:
+        describe(17);
+        empties({7});
+        break;
+    case 25:
+        describe(25);
+        empties({26, 27, 118, 110});
+        break;
+    case 26:
+        describe(26);
+        empties({27, 118, 110});
+        break;
+    case 27:
+        describe(27);
+        empties({118, 110});
+        break;
+    case 29:
+        describe(29);
+        empties({30, 31, 28});
+        break;
+    case 30:
+        describe(30);
+        empties({31, 28});
+        break;
+    case 31:
+        describe(31);
+        empties({28});
+        break;
     case 106:
         describe(106);
         setTxt(107, QStringLiteral("888"));
         setTxt(108, QStringLiteral("8888"));
         break;
-    case 107: describe(107); empties({108}); break;
+    case 107:
+        describe(107);
+        empties({108});
+        break;
     case 22:  // site
         describe(22);
         habilitaCampo(23);
@@ -238,7 +273,8 @@ void CaptureController::txtdatos_Change(int i) {
             form_.setReadOnly(dur, false);
             setTxt(dur, QString());
             if (t == QLatin1String("8") || t == QLatin1String("9")) {
-                setTxt(dur, t == QLatin1String("8") ? QStringLiteral("888") : QStringLiteral("999"));
+                setTxt(dur,
+                       t == QLatin1String("8") ? QStringLiteral("888") : QStringLiteral("999"));
                 setEnabledTxt(dur, false);
                 form_.setReadOnly(dur, true);
             }
@@ -272,11 +308,8 @@ void CaptureController::chkOpcion_Click(int i) {
         else
             Activa_Lesiones(checked ? 3 : 2, false);
         break;
-    case 4:
-        Activa_Rectificacion(checked ? 1 : 0);
-        break;
-    default:
-        break;
+    case 4: Activa_Rectificacion(checked ? 1 : 0); break;
+    default: break;
     }
 }
 
@@ -300,8 +333,9 @@ void CaptureController::Activa_Lesiones(int iAccion, bool NoActivabRegresa) {
     switch (iAccion) {
     case 0: {
         const std::pair<int, const char *> block[] = {
-            {87, "8"}, {88, "8"}, {89, "88"}, {90, "88"}, {91, "NO APLICA"}, {92, "NO APLICA"},
-            {32, "NO APLICA"}, {28, "NO APLICA"}, {29, "88"}, {30, "888"}, {31, "8888"}};
+            {87, "8"},         {88, "8"},         {89, "88"},        {90, "88"},
+            {91, "NO APLICA"}, {92, "NO APLICA"}, {32, "NO APLICA"}, {28, "NO APLICA"},
+            {29, "88"},        {30, "888"},       {31, "8888"}};
         for (const auto &[k, v] : block) setTxt(k, QString::fromLatin1(v));
         form_.setFrameEnabled(2, false);
         for (int k : {103, 104, 105}) setTxt(k, QStringLiteral("88888"));
@@ -334,7 +368,10 @@ void CaptureController::ValGeograficos_333435_a_8s(int i) {
     int colonia = -1, jur = -1;
     switch (i) {
     case 15: colonia = 7; break;
-    case 25: colonia = 118; jur = 110; break;
+    case 25:
+        colonia = 118;
+        jur = 110;
+        break;
     case 29: colonia = 28; break;
     case 106: break;
     default: return;
@@ -344,11 +381,20 @@ void CaptureController::ValGeograficos_333435_a_8s(int i) {
     bool enabled = true;
     QString vMpo, vLoc, vCol, vJur;
     if (s == QLatin1String("99")) {
-        vMpo = "999"; vLoc = "9999"; vCol = "SE IGNORA"; vJur = "99";
+        vMpo = "999";
+        vLoc = "9999";
+        vCol = "SE IGNORA";
+        vJur = "99";
     } else if (s == QLatin1String("00")) {
-        vMpo = "000"; vLoc = "0000"; vCol = "NO ESPECIFICADO"; vJur = "00";
+        vMpo = "000";
+        vLoc = "0000";
+        vCol = "NO ESPECIFICADO";
+        vJur = "00";
     } else if (s == QLatin1String("33") || s == QLatin1String("34") || s == QLatin1String("35")) {
-        vMpo = "888"; vLoc = "8888"; vCol = kNoAplica; vJur = "88";
+        vMpo = "888";
+        vLoc = "8888";
+        vCol = kNoAplica;
+        vJur = "88";
         enabled = false;
     }
     const bool write = !vMpo.isEmpty();
@@ -378,14 +424,17 @@ void CaptureController::ValidaAuxCIE1_AccV() {
 }
 
 void CaptureController::ValidaAuxEdad1() {
-    const std::pair<int, const char *> values[] = {{112, "8"}, {8, "88"}, {18, "8"}, {13, "8"}, {19, "01"}};
+    const std::pair<int, const char *> values[] = {
+        {112, "8"}, {8, "88"}, {18, "8"}, {13, "8"}, {19, "01"}};
     for (const auto &[k, v] : values) {
         setTxt(k, QString::fromLatin1(v));
         setEnabledTxt(k, false);
     }
 }
 
-void CaptureController::habilitaCampo(int index) { setEnabledTxt(index, true); }
+void CaptureController::habilitaCampo(int index) {
+    setEnabledTxt(index, true);
+}
 
 // ---------------------------------------------------------------- locks of a loaded record
 
@@ -417,8 +466,9 @@ void CaptureController::Validacion_de_Bloqueo_Generica() {
         setTxt(116, QStringLiteral("00"));
     }
     {
-        catalog::CatalogLookup q = catalog::lookup(QStringLiteral("CatCLUES"), QStringLiteral("CLUES"),
-                                                   txt(117), {"9997", "9998", "9999"});
+        catalog::CatalogLookup q =
+            catalog::lookup(QStringLiteral("CatCLUES"), QStringLiteral("CLUES"), txt(117),
+                            {"9997", "9998", "9999"});
         q.column = QStringLiteral("NOM_UNI");
         const QString d = catalog::fnDescripcionCatalogo(q);
         if (d != catalog::cveInexistente()) {
@@ -462,8 +512,10 @@ void CaptureController::prAplicaTipoHojaCertDef(const QString &sTipoHoja) {
 
     auto sections = [this](bool with4) {
         for (int k : {0, 1, 3}) form_.setFrameEnabled(k, true);
-        if (with4) form_.setFrameEnabled(4, true);
-        else form_.setFrameEnabled(4, false);
+        if (with4)
+            form_.setFrameEnabled(4, true);
+        else
+            form_.setFrameEnabled(4, false);
     };
     auto sheetRule = [&]() {
         if (!inst01) {
@@ -583,12 +635,14 @@ void CaptureController::prValidaParentescoEdad() {
     static const QStringList doubtful = {"01", "03", "13"};
     static const QStringList refused = {"01", "02", "03", "07", "13"};
     if (age > 12 && doubtful.contains(kin)) {
-        const bool yes = ui::ui().msgBox(
-                             QStringLiteral("¿Es correcto el parentesco del fallecido seleccionado?: ") + kin,
-                             ui::Icon::Question, ui::Buttons::YesNo, {}, 0) == ui::Answer::Yes;
+        const bool yes =
+            ui::ui().msgBox(
+                QStringLiteral("¿Es correcto el parentesco del fallecido seleccionado?: ") + kin,
+                ui::Icon::Question, ui::Buttons::YesNo, {}, 0) == ui::Answer::Yes;
         if (!yes) {
-            ui::ui().msgBox(QStringLiteral("Complete la información referente a parentesco del fallecido"),
-                            ui::Icon::Information, ui::Buttons::OK);
+            ui::ui().msgBox(
+                QStringLiteral("Complete la información referente a parentesco del fallecido"),
+                ui::Icon::Information, ui::Buttons::OK);
             setTxt(95, QString());
         }
     } else if (age < 8 && refused.contains(kin)) {

@@ -9,12 +9,13 @@ namespace duvo::capture {
 std::optional<DatosCLUES> datosCLUES(QSqlDatabase db, const QString &clues, QSqlError *err) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!db::execQuery(q,
-                       QStringLiteral("SELECT CATCLUES.CVE_ENT, CATCLUES.CVE_MUN, CATCLUES.CVE_LOC, "
-                                      "CATCLUES.DOMICIL, CatSitios.IDSITIO, CATCLUES.NOM_UNI "
-                                      "FROM CATCLUES LEFT JOIN CatSitios ON CATCLUES.INST = CatSitios.INST "
-                                      "WHERE CATCLUES.CLUES = ?"),
-                       {clues}, err) ||
+    if (!db::execQuery(
+            q,
+            QStringLiteral("SELECT CATCLUES.CVE_ENT, CATCLUES.CVE_MUN, CATCLUES.CVE_LOC, "
+                           "CATCLUES.DOMICIL, CatSitios.IDSITIO, CATCLUES.NOM_UNI "
+                           "FROM CATCLUES LEFT JOIN CatSitios ON CATCLUES.INST = CatSitios.INST "
+                           "WHERE CATCLUES.CLUES = ?"),
+            {clues}, err) ||
         !q.next())
         return std::nullopt;
     DatosCLUES d;
@@ -27,18 +28,20 @@ std::optional<DatosCLUES> datosCLUES(QSqlDatabase db, const QString &clues, QSql
     return d;
 }
 
-QStringList jurisdiccionesMunicipio(QSqlDatabase db, const QString &estado, const QString &municipio,
-                                    QSqlError *err) {
+QStringList jurisdiccionesMunicipio(QSqlDatabase db, const QString &estado,
+                                    const QString &municipio, QSqlError *err) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QStringList found;
-    if (!db::execQuery(q,
-                       QStringLiteral("SELECT CATJURISD.JUR FROM CATJURISD INNER JOIN CatJurisdMpo "
-                                      "ON (CATJURISD.JUR = CatJurisdMpo.JUR) AND (CATJURISD.EDO = CatJurisdMpo.EDO) "
-                                      "WHERE CATJURISD.JUR NOT IN (?, ?, ?) AND CATJURISD.EDO = ? "
-                                      "AND CatJurisdMpo.MPO = ?"),
-                       {QStringLiteral("00"), QStringLiteral("88"), QStringLiteral("99"), estado, municipio},
-                       err))
+    if (!db::execQuery(
+            q,
+            QStringLiteral(
+                "SELECT CATJURISD.JUR FROM CATJURISD INNER JOIN CatJurisdMpo "
+                "ON (CATJURISD.JUR = CatJurisdMpo.JUR) AND (CATJURISD.EDO = CatJurisdMpo.EDO) "
+                "WHERE CATJURISD.JUR NOT IN (?, ?, ?) AND CATJURISD.EDO = ? "
+                "AND CatJurisdMpo.MPO = ?"),
+            {QStringLiteral("00"), QStringLiteral("88"), QStringLiteral("99"), estado, municipio},
+            err))
         return found;
     while (q.next()) found << q.value(0).toString();
     return found;

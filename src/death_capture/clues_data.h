@@ -22,11 +22,12 @@ struct DatosCLUES {
 };
 
 // The unit with that CLUES (as given, untrimmed); nullopt when there is none.
-std::optional<DatosCLUES> datosCLUES(QSqlDatabase db, const QString &clues, QSqlError *err = nullptr);
+std::optional<DatosCLUES> datosCLUES(QSqlDatabase db, const QString &clues,
+                                     QSqlError *err = nullptr);
 
 // The jurisdictions (CATJURISD.JUR) that CatJurisdMpo gives the municipality
 // of a state, leaving out the coded 00, 88 and 99.
-QStringList jurisdiccionesMunicipio(QSqlDatabase db, const QString &estado, const QString &municipio,
-                                    QSqlError *err = nullptr);
+QStringList jurisdiccionesMunicipio(QSqlDatabase db, const QString &estado,
+                                    const QString &municipio, QSqlError *err = nullptr);
 
 }  // namespace duvo::capture

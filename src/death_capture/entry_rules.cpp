@@ -14,7 +14,8 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Certificado de Defunción");
 const QString kEdadPrimero = QStringLiteral("Es necesario capturar primero la edad cumplida.");
-const QString kDescripcionVacia = QStringLiteral("La descripción de la causa no debe quedar vacía.");
+const QString kDescripcionVacia =
+    QStringLiteral("La descripción de la causa no debe quedar vacía.");
 const QString kTiempoVacio = QStringLiteral("La clave de tiempo no debe quedar vacía.");
 
 // Leading digits as a number, as the age is read.
@@ -55,7 +56,8 @@ void CaptureController::txtdatos_GotFocus(int i) {
     }
     if (unidad >= 0 && vacio(causaDescripcion(unidad)) && !vacio(i)) {
         // A time unit without its description: the whole line goes.
-        for (int k = causaDescripcion(unidad); k <= causaDescripcion(unidad) + 3; ++k) setTxt(k, QString());
+        for (int k = causaDescripcion(unidad); k <= causaDescripcion(unidad) + 3; ++k)
+            setTxt(k, QString());
         form_.focusIfShown(txtId(causaDescripcion(unidad)));
         return;
     }
@@ -76,8 +78,9 @@ void CaptureController::txtdatos_GotFocus(int i) {
             return;
         }
         if (txt(9) == QLatin1String("3") && enteroInicial(txt(10)) < 10) {
-            critico(QStringLiteral("El estado conyugal capturado es inválido para la edad "
-                                   "proporcionada, verifique"));
+            critico(
+                QStringLiteral("El estado conyugal capturado es inválido para la edad "
+                               "proporcionada, verifique"));
             form_.focusIfShown(txtId(9));
             return;
         }
@@ -93,7 +96,8 @@ void CaptureController::txtdatos_GotFocus(int i) {
         return;
     }
     if (descripcion >= 1 && vacio(35)) {
-        critico(QStringLiteral("La descripción de la primera causa múltiple no debe quedar vacía."));
+        critico(
+            QStringLiteral("La descripción de la primera causa múltiple no debe quedar vacía."));
         form_.focusIfShown(txtId(35));
         return;
     }
@@ -108,9 +112,10 @@ void CaptureController::txtdatos_GotFocus(int i) {
         }
     }
     if (i == 12)
-        ui::ui().setStatus(QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
-                                          "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
-                                          "números del 0 al 9'"));
+        ui::ui().setStatus(
+            QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
+                           "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
+                           "números del 0 al 9'"));
     if (i == 22) {
         sComparaI = QStringLiteral("22");
         SComparaV = txt(22);
@@ -126,10 +131,11 @@ void CaptureController::txtdatos_KeyUp(int i, int key) {
         if (txt(i).isEmpty()) {
             if (chkOn(2)) form_.setFocus(chkId(2));
         } else {
-            ui::ui().msgBox(QStringLiteral("Termine de capturar o limpie la descripción capturada, \r"
-                                           "el campo de afección necesita todos sus campos con "
-                                           "información"),
-                            ui::Icon::Information, ui::Buttons::OK, kTitulo);
+            ui::ui().msgBox(
+                QStringLiteral("Termine de capturar o limpie la descripción capturada, \r"
+                               "el campo de afección necesita todos sus campos con "
+                               "información"),
+                ui::Icon::Information, ui::Buttons::OK, kTitulo);
         }
     }
     bCambioPorCodigo = false;
@@ -150,8 +156,9 @@ void CaptureController::txtdatos_LostFocus(int i) {
 
 void CaptureController::mskDatos_GotFocus(int i) {
     if (i == 3 && msk(1) == QLatin1String("__/__/____")) {
-        ui::ui().msgBox(QStringLiteral("Antes de capturar este valor capture la fecha de defunción"),
-                        ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
+        ui::ui().msgBox(
+            QStringLiteral("Antes de capturar este valor capture la fecha de defunción"),
+            ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
         form_.focusIfShown(mskId(1));
     }
 }

@@ -34,7 +34,9 @@ RegistroCertDef CaptureController::registroVentana() const {
         switch (f.kind) {
         case ControlKind::Txt: r.setTexto(f.id(), txt(f.index)); break;
         case ControlKind::Msk: r.setTexto(f.id(), msk(f.index)); break;
-        case ControlKind::Chk: r.setTexto(f.id(), chk(f.index) == 1 ? QStringLiteral("1") : QStringLiteral("0")); break;
+        case ControlKind::Chk:
+            r.setTexto(f.id(), chk(f.index) == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
         case ControlKind::Label: r.setTexto(f.id(), session().sTipoHojaReg); break;
         }
     }
@@ -51,11 +53,13 @@ bool CaptureController::puedeCambiar(bool avisa) {
     if (!hayCertificado())
         why = QStringLiteral("No hay un certificado en pantalla.");
     else if (session().UsuarioActual.soloConsulta())
-        why = QStringLiteral("El usuario actual sólo tiene permiso de consulta; no puede modificar ni "
-                             "borrar certificados.");
+        why = QStringLiteral(
+            "El usuario actual sólo tiene permiso de consulta; no puede modificar ni "
+            "borrar certificados.");
     else
-        why = QStringLiteral("El certificado no puede ser modificado ni borrado desde este nivel de "
-                             "captura o se encuentra bloqueado.");
+        why = QStringLiteral(
+            "El certificado no puede ser modificado ni borrado desde este nivel de "
+            "captura o se encuentra bloqueado.");
     ui::ui().msgBox(why, ui::Icon::Exclamation, ui::Buttons::OK, kTitulo);
     return false;
 }
@@ -72,8 +76,7 @@ void CaptureController::pasoCasillasBloqueo() {
         setEnabledChk(5, true);
         setEnabledChk(6, false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -85,9 +88,9 @@ void CaptureController::tipoHoja(bool enEdicion) {
         prAplicaTipoHojaCertDef(QString());
         return;
     }
-    const search::SheetTypeResult r =
-        search::askSheetType(enEdicion ? search::SheetTypeMode::Editing : search::SheetTypeMode::Adding,
-                             s.sTipoHojaReg, form_.dialogParent());
+    const search::SheetTypeResult r = search::askSheetType(
+        enEdicion ? search::SheetTypeMode::Editing : search::SheetTypeMode::Adding, s.sTipoHojaReg,
+        form_.dialogParent());
     if (r.applies())
         prAplicaTipoHojaCertDef(QString());
     else if (r.endsMode())
@@ -190,8 +193,8 @@ void CaptureController::Grabar() {
             if (ui::ui().msgBox(QStringLiteral("Una vez guardado el registro no se permitirá su "
                                                "modificación o borrado, ¿está seguro que desea "
                                                "continuar?"),
-                                ui::Icon::Critical, ui::Buttons::YesNo, ui::defaultTitle()) !=
-                ui::Answer::Yes)
+                                ui::Icon::Critical, ui::Buttons::YesNo,
+                                ui::defaultTitle()) != ui::Answer::Yes)
                 return;
         }
         const RegistroCertDef r = registroVentana();
@@ -211,7 +214,8 @@ void CaptureController::Grabar() {
             form_.setVisible(txtId(0), false);
             form_.setVisible(mskId(1), false);
             ui::ui().setBusy(false);
-            const int answer = search::askFolioAndDate(r.txtdatos[0], r.mskDatos[1], form_.dialogParent());
+            const int answer =
+                search::askFolioAndDate(r.txtdatos[0], r.mskDatos[1], form_.dialogParent());
             ui::ui().setBusy(true);
             form_.setVisible(txtId(0), true);
             form_.setVisible(mskId(1), true);
@@ -269,7 +273,9 @@ bool CaptureController::Cancelar() {
     return true;
 }
 
-void CaptureController::cancela_desde_TipoHoja() { terminaModo(); }
+void CaptureController::cancela_desde_TipoHoja() {
+    terminaModo();
+}
 
 // Leaves add or edit mode without saving: back to the first certificate after
 // an addition, to the certificate as stored after a change.
@@ -310,18 +316,19 @@ void CaptureController::Borrar() {
                         ui::Buttons::YesNo, QStringLiteral("Atención")) != ui::Answer::Yes)
         return;
     ui::Hourglass busy;
-    const death_record::ResultadoGrabado res =
-        death_record::borraCertDef(db::cnBD(), llaveMostrada(), death_record::ContextoCaptura::deSesion());
+    const death_record::ResultadoGrabado res = death_record::borraCertDef(
+        db::cnBD(), llaveMostrada(), death_record::ContextoCaptura::deSesion());
     if (!res.ok) {
         ui::ui().setBusy(false);
-        ui::ui().msgBox(res.error.isValid() ? db::errorText(res.error) : res.mensaje, ui::Icon::Critical,
-                        ui::Buttons::OK, kTitulo);
+        ui::ui().msgBox(res.error.isValid() ? db::errorText(res.error) : res.mensaje,
+                        ui::Icon::Critical, ui::Buttons::OK, kTitulo);
         ui::ui().setBusy(true);
         return;
     }
     // Every certificate is shown afterwards; the search in force stays kept for
     // the next save.
-    if (reabreBusqueda(QStringLiteral("Select * From DEFUNCIONES"), {}) && rsCertDef.RecordCount() > 0)
+    if (reabreBusqueda(QStringLiteral("Select * From DEFUNCIONES"), {}) &&
+        rsCertDef.RecordCount() > 0)
         rsCertDef.MoveLast();
     LimpiaDatos_CertDef();
     prMuestraCertDef();

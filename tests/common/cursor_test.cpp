@@ -21,7 +21,8 @@ TEST(Cursor, MovesStopOneStepPastEitherEndWithTheirMarkers) {
     };
     const Step steps[] = {
         {[](Cursor &c) { c.MovePrevious(); }, Cursor::kPosBOF, true, false},
-        {[](Cursor &c) { c.MovePrevious(); }, Cursor::kPosBOF, true, false},  // stays before the first
+        {[](Cursor &c) { c.MovePrevious(); }, Cursor::kPosBOF, true,
+         false},  // stays before the first
         {[](Cursor &c) { c.MoveNext(); }, 1, false, false},
         {[](Cursor &c) { c.MoveLast(); }, 3, false, false},
         {[](Cursor &c) { c.MoveNext(); }, Cursor::kPosEOF, false, true},
@@ -30,7 +31,8 @@ TEST(Cursor, MovesStopOneStepPastEitherEndWithTheirMarkers) {
         {[](Cursor &c) { c.Move(-10); }, Cursor::kPosBOF, true, false},
         {[](Cursor &c) { c.Move(10); }, Cursor::kPosEOF, false, true},
         {[](Cursor &c) { c.setAbsolutePosition(2); }, 2, false, false},
-        {[](Cursor &c) { c.setAbsolutePosition(4); }, 2, false, false},  // outside the rows: unchanged
+        {[](Cursor &c) { c.setAbsolutePosition(4); }, 2, false,
+         false},  // outside the rows: unchanged
         {[](Cursor &c) { c.setAbsolutePosition(0); }, 2, false, false},
         {[](Cursor &c) { c.MoveFirst(); }, 1, false, false},
     };

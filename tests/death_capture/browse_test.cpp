@@ -13,8 +13,8 @@ TEST_F(ControllerTest, BrowseButtonsBeepAtTheEnds) {
         QString position;
         int beeps;
     };
-    const Step steps[] = {{1, "1 de 3", 1}, {2, "2 de 3", 1}, {3, "3 de 3", 1}, {2, "3 de 3", 2},
-                          {0, "1 de 3", 2}};
+    const Step steps[] = {
+        {1, "1 de 3", 1}, {2, "2 de 3", 1}, {3, "3 de 3", 1}, {2, "3 de 3", 2}, {0, "1 de 3", 2}};
     for (const Step &s : steps) {
         f.cmdMenu_Click(s.command);
         EXPECT_EQ(form.position, s.position) << "command " << s.command;
@@ -46,7 +46,8 @@ TEST_F(ControllerTest, ChangeAndDeleteFollowLevelLocksAndUserRight) {
     };
     int n = 0;
     for (const Case &c : cases) {
-        insert({{"DEFFOLIO", QString("1200000%1").arg(10 + n++)}, {"DEFMODIFICABE", c.lockE},
+        insert({{"DEFFOLIO", QString("1200000%1").arg(10 + n++)},
+                {"DEFMODIFICABE", c.lockE},
                 {"DEFMODIFICABF", c.lockF}});
     }
     session().iPerfilAcceso = 0;
@@ -73,7 +74,8 @@ TEST_F(ControllerTest, ChangeAndDeleteFollowLevelLocksAndUserRight) {
     f.cmdMenu_Click(9);
     EXPECT_FALSE(f.bModoCambios);
     EXPECT_EQ(sui.messages().size(), 2);  // refused, and no deletion question
-    for (const QString &m : sui.messages()) EXPECT_TRUE(m.contains("sólo tiene permiso de consulta"));
+    for (const QString &m : sui.messages())
+        EXPECT_TRUE(m.contains("sólo tiene permiso de consulta"));
 
     // Mode 1 leaves only Grabar and Cancelar; any other mode changes nothing.
     f.prHabilitaMenuCertDef(1);
@@ -92,7 +94,7 @@ TEST_F(ControllerTest, UnreadableCertificateClearsTheWindowAndBlocksEditing) {
     for (const char *column : {"DEFMODIFICABE", "DEFFECH_CER"}) {
         sui.clear();
         f.cmdMenu_Click(2);
-        EXPECT_EQ(f.txt(1), "") << column;   // nothing of either certificate on screen
+        EXPECT_EQ(f.txt(1), "") << column;  // nothing of either certificate on screen
         EXPECT_EQ(f.txt(0), "") << column;
         EXPECT_FALSE(f.hayCertificado());
         EXPECT_FALSE(form.buttons[5]);

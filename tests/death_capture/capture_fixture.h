@@ -41,7 +41,8 @@ protected:
         QSqlError e;
         ASSERT_TRUE(db::applySchema(scratch, &e)) << db::errorText(e).toStdString();
         ASSERT_TRUE(db::applySeeds(scratch, &e)) << db::errorText(e).toStdString();
-        ASSERT_TRUE(db::execScript(scratch, duvo::test::fixtureText("death_capture/catalogos.sql"), &e))
+        ASSERT_TRUE(
+            db::execScript(scratch, duvo::test::fixtureText("death_capture/catalogos.sql"), &e))
             << db::errorText(e).toStdString();
         scratch = QSqlDatabase();
         db::closeConnection("capture_setup");
@@ -84,10 +85,10 @@ protected:
             values << it.value();
         }
         QSqlError e;
-        ASSERT_TRUE(db::exec(db::cnBD(),
-                             "INSERT INTO DEFUNCIONES (" + names.join(',') + ") VALUES (" +
-                                 marks.join(',') + ")",
-                             values, &e))
+        ASSERT_TRUE(db::exec(
+            db::cnBD(),
+            "INSERT INTO DEFUNCIONES (" + names.join(',') + ") VALUES (" + marks.join(',') + ")",
+            values, &e))
             << db::errorText(e).toStdString();
     }
 
@@ -104,13 +105,17 @@ protected:
                 const int i = d.index;
                 const bool mandatory = (i <= 37 || (i >= 84 && i <= 120)) && i != 111;
                 if (!mandatory || !c.txt(i).trimmed().isEmpty()) continue;
-                if (i == 9) c.setTxt(9, "3");
-                else if (i == 10) c.setTxt(10, "70");
-                else if (i == 4) c.setTxt(4, "1");
+                if (i == 9)
+                    c.setTxt(9, "3");
+                else if (i == 10)
+                    c.setTxt(10, "70");
+                else if (i == 4)
+                    c.setTxt(4, "1");
                 else {
                     const auto cls = claseCampo(i);
                     const bool digits = cls && cls->caracteres == "0123456789";
-                    c.setTxt(i, QString(std::max(1, std::min(2, d.width)), digits ? QChar('1') : QChar('X')));
+                    c.setTxt(i, QString(std::max(1, std::min(2, d.width)),
+                                        digits ? QChar('1') : QChar('X')));
                 }
             }
         }
@@ -136,7 +141,8 @@ protected:
     }
     void TearDown() override {
         for (QWidget *w : QApplication::allWidgets())
-            EXPECT_TRUE(widgetsBefore_.contains(w)) << "a widget was made: " << w->metaObject()->className();
+            EXPECT_TRUE(widgetsBefore_.contains(w))
+                << "a widget was made: " << w->metaObject()->className();
         CaptureDb::TearDown();
     }
     // Browsing every certificate on the first, as the menu opens the window.
@@ -174,6 +180,8 @@ protected:
     std::unique_ptr<frmCapCerDef> w;
 };
 
-inline std::string s(const QString &t) { return t.toStdString(); }
+inline std::string s(const QString &t) {
+    return t.toStdString();
+}
 
 }  // namespace duvo::capture::test

@@ -42,7 +42,9 @@ TEST_F(ControllerTest, AgeKeyWarnsAboutTheInformantsKinship) {
         const char *message;  // nullptr: no box, kinship kept
     };
     const Case cases[] = {
-        {"2", "03", "Actualizar la información del campo 25. Parentesco con el(la) fallecido(a), ya que no es congruente con la edad."},
+        {"2", "03",
+         "Actualizar la información del campo 25. Parentesco con el(la) fallecido(a), ya que no es "
+         "congruente con la edad."},
         {"3", "07", "Actualizar la información del campo 25. Parentesco con el(la) fallecido(a)."},
         {"3", "05", nullptr},
     };
@@ -80,7 +82,8 @@ TEST_F(ControllerTest, AgeAndWeightRulesActOnlyWhileKeying) {
         const char *kinship, *age;
         bool kept;
     };
-    const Case cases[] = {{"04", "95", false}, {"06", "85", false}, {"06", "80", true}, {"04", "90", true}};
+    const Case cases[] = {
+        {"04", "95", false}, {"06", "85", false}, {"06", "80", true}, {"04", "90", true}};
     for (const Case &c : cases) {
         f.setTxt(9, "3");
         f.setTxt(8, "05");
@@ -179,8 +182,11 @@ TEST_F(ControllerTest, CauseTimeUnitsFillTheDuration) {
         bool enabled;
         const char *label;
     };
-    const Case cases[] = {{"8", "888", false, ""}, {"9", "999", false, "NO ESPECIFICADO"},
-                          {"2", "", true, "MESES"}, {"", "", true, ""}, {"5", "", true, "INMEDIATO"}};
+    const Case cases[] = {{"8", "888", false, ""},
+                          {"9", "999", false, "NO ESPECIFICADO"},
+                          {"2", "", true, "MESES"},
+                          {"", "", true, ""},
+                          {"5", "", true, "INMEDIATO"}};
     for (int unit : {36, 52, 80}) {
         const int j = (unit - 36) / 4;
         for (const Case &c : cases) {
@@ -343,7 +349,8 @@ TEST_F(ControllerTest, OptionBoxesDriveTheirBlocks) {
         const char *code;
         int ticked;
     };
-    const Case cases[] = {{38, "V892", 1}, {83, "X59X", 1}, {42, "v892", 0}, {46, "A09X", 0}, {38, "", 0}};
+    const Case cases[] = {
+        {38, "V892", 1}, {83, "X59X", 1}, {42, "v892", 0}, {46, "A09X", 0}, {38, "", 0}};
     for (const Case &c : cases) {
         for (int k : {38, 42, 46, 83}) f.setTxt(k, "");
         f.setTxt(c.field, c.code);
@@ -352,7 +359,8 @@ TEST_F(ControllerTest, OptionBoxesDriveTheirBlocks) {
     }
 
     f.ValidaAuxEdad1();
-    for (auto [k, v] : std::vector<std::pair<int, QString>>{{112, "8"}, {8, "88"}, {18, "8"}, {13, "8"}, {19, "01"}}) {
+    for (auto [k, v] : std::vector<std::pair<int, QString>>{
+             {112, "8"}, {8, "88"}, {18, "8"}, {13, "8"}, {19, "01"}}) {
         EXPECT_EQ(t(k), v);
         EXPECT_FALSE(on(k));
     }
@@ -376,9 +384,12 @@ TEST_F(ControllerTest, LoadedRecordLocks) {
         {{{20, "99"}, {21, "123"}, {116, "02"}}, {21, 116}, {{21, "NO APLICA"}, {116, "00"}}},
         {{{117, "ASSSA000001"}}, {23}, {}},
         {{{117, "9997"}}, {117, 23}, {}},
-        {{{25, "34"}}, {26, 27, 118, 110}, {{26, "888"}, {27, "8888"}, {118, "NO APLICA"}, {110, "88"}}},
+        {{{25, "34"}},
+         {26, 27, 118, 110},
+         {{26, "888"}, {27, "8888"}, {118, "NO APLICA"}, {110, "88"}}},
         {{{33, "8"}, {34, "8"}, {84, "8"}, {85, "8"}, {86, "8"}, {95, "88"}, {120, "8"}},
-         {33, 34, 84, 85, 86, 95, 120}, {}},
+         {33, 34, 84, 85, 86, 95, 120},
+         {}},
         {{{96, "5"}}, {97}, {{97, "8888888"}}},
         {{{96, "4"}}, {97}, {{97, "8888888"}}},
         {{{44, "8"}, {80, "9"}}, {45, 81}, {}},
@@ -390,7 +401,8 @@ TEST_F(ControllerTest, LoadedRecordLocks) {
         for (int k = 0; k < 121; ++k) f.habilitaCampo(k);
         f.Validacion_de_Bloqueo_Generica();
         for (int k = 0; k < 121; ++k) {
-            const bool shouldBeOff = std::find(c.disabled.begin(), c.disabled.end(), k) != c.disabled.end();
+            const bool shouldBeOff =
+                std::find(c.disabled.begin(), c.disabled.end(), k) != c.disabled.end();
             EXPECT_EQ(on(k), !shouldBeOff) << "field " << k << " after " << c.stored.front().first;
         }
         for (auto [k, v] : c.written) EXPECT_EQ(t(k), v) << k;
@@ -459,7 +471,8 @@ TEST_F(ControllerTest, AgeDependentKinshipSchoolingAndOccupation) {
     f.setTxt(95, "01");
     sui.answers.enqueue(ui::Answer::Yes);
     f.prValidaParentescoEdad();
-    EXPECT_EQ(sui.messages().value(0), "¿Es correcto el parentesco del fallecido seleccionado?: 01");
+    EXPECT_EQ(sui.messages().value(0),
+              "¿Es correcto el parentesco del fallecido seleccionado?: 01");
 }
 
 }  // namespace duvo::capture::test

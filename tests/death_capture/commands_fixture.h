@@ -34,8 +34,8 @@ protected:
     // Types text as key clicks, one character at a time (any Latin-1 letter).
     static void type(QWidget *w, const QString &text) {
         for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
     }
 };
 

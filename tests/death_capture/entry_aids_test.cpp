@@ -30,11 +30,11 @@ TEST_F(EntryAidsTest, TypedCharactersFollowTheFieldsClassInUpperCase) {
         int beeps;
     };
     const Case cases[] = {
-        {2, "peña lópez", "PEÑA LPEZ", 1},    // ñ becomes Ñ, an accented letter is refused
+        {2, "peña lópez", "PEÑA LPEZ", 1},  // ñ becomes Ñ, an accented letter is refused
         {1, "ana 2.", "ANA 2.", 0},
-        {12, "ab c1ñ", "ABC1", 2},           // no space and no Ñ in a CURP
-        {10, "7a0", "70", 1},                 // the age takes digits only
-        {109, "a{b} ", "A{B}", 1},            // the control folio takes no space
+        {12, "ab c1ñ", "ABC1", 2},  // no space and no Ñ in a CURP
+        {10, "7a0", "70", 1},       // the age takes digits only
+        {109, "a{b} ", "A{B}", 1},  // the control folio takes no space
         {92, "(x);:", "(X);:", 0},
         {98, "dr. o/a-b", "DR. O/A-B", 0},
         {117, "as_1", "AS1", 1},
@@ -82,8 +82,8 @@ TEST_F(EntryAidsTest, F3AndF4FillEachFieldsCodedValues) {
         {6, Qt::Key_F3, {{6, "888888888"}}},
         {117, Qt::Key_F4, {{117, "9998"}}},
         {119, Qt::Key_F3, {{119, "9999999999"}}},
-        {21, Qt::Key_F4, {{21, "keep"}}},   // no unknown value
-        {4, Qt::Key_F3, {{4, "keep"}}},     // not in the table
+        {21, Qt::Key_F4, {{21, "keep"}}},  // no unknown value
+        {4, Qt::Key_F3, {{4, "keep"}}},    // not in the table
     };
     frmCapCerDef &f = adding();
     f.controller().setTxt(9, "3");
@@ -97,7 +97,8 @@ TEST_F(EntryAidsTest, F3AndF4FillEachFieldsCodedValues) {
         f.txtdatos[c.field]->setFocus();
         QTest::keyClick(f.txtdatos[c.field], c.key);
         for (const auto &[k, v] : c.expected)
-            EXPECT_EQ(t(k), QString(v) == "keep" ? before[k] : QString(v)) << c.field << " -> " << k;
+            EXPECT_EQ(t(k), QString(v) == "keep" ? before[k] : QString(v))
+                << c.field << " -> " << k;
         EXPECT_EQ(focus(), f.txtdatos[c.field]) << c.field;  // the field keeps the focus
         EXPECT_FALSE(f.controller().bCambioPorCodigo);
     }
@@ -109,13 +110,14 @@ TEST_F(EntryAidsTest, EnterMovesOnInTheFormsOrder) {
     f.controller().setTxt(10, "70");
     f.txtdatos[0]->setFocus();
     const std::vector<QWidget *> expected = {
-        f.txtdatos[109], f.txtdatos[1],   f.txtdatos[2],   f.txtdatos[3],   f.txtdatos[12],
-        f.txtdatos[4],   f.txtdatos[5],   f.txtdatos[112], f.txtdatos[113], f.txtdatos[11],
-        f.txtdatos[114], f.txtdatos[115], f.mskDatos[0],   f.txtdatos[9],   f.txtdatos[10],
-        f.txtdatos[6]};
+        f.txtdatos[109], f.txtdatos[1],  f.txtdatos[2],   f.txtdatos[3],
+        f.txtdatos[12],  f.txtdatos[4],  f.txtdatos[5],   f.txtdatos[112],
+        f.txtdatos[113], f.txtdatos[11], f.txtdatos[114], f.txtdatos[115],
+        f.mskDatos[0],   f.txtdatos[9],  f.txtdatos[10],  f.txtdatos[6]};
     for (QWidget *next : expected) {
         QTest::keyClick(focus(), Qt::Key_Return);
-        ASSERT_EQ(focus(), next) << s(focus()->objectName()) << " instead of " << s(next->objectName());
+        ASSERT_EQ(focus(), next) << s(focus()->objectName()) << " instead of "
+                                 << s(next->objectName());
     }
     // Option boxes too.
     f.chkOpcion[2]->setFocus();
@@ -179,7 +181,8 @@ TEST_F(EntryAidsTest, CauseLinesAreKeyedFromLeftToRightAndF9LeavesTheList) {
     QTest::keyClick(f.txtdatos[67], Qt::Key_F9);
     EXPECT_EQ(focus(), f.txtdatos[67]);
     EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Information);
-    EXPECT_TRUE(sui.lastMessage().startsWith("Termine de capturar o limpie la descripción capturada, \r"));
+    EXPECT_TRUE(
+        sui.lastMessage().startsWith("Termine de capturar o limpie la descripción capturada, \r"));
     f.controller().setTxt(35, "");
     f.txtdatos[35]->setFocus();
     QTest::keyClick(f.txtdatos[35], Qt::Key_F9);
@@ -250,22 +253,44 @@ TEST_F(ControllerTest, FieldsThatNeedOthersFirstSendTheFocusBack) {
         int enter;
         const char *message;  // empty: none
         ui::Icon icon;
-        int focusTo;          // txtdatos index, -1 stays
+        int focusTo;  // txtdatos index, -1 stays
     };
     const Case cases[] = {
         {{}, 6, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
         {{}, 95, "Es necesario capturar primero la edad cumplida.", ui::Icon::Critical, 9},
         {{}, 10, "Es necesario capturar primero el tipo de edad", ui::Icon::Critical, 9},
         {{}, 13, "Es necesario capturar primero el campo sexo.", ui::Icon::Critical, 4},
-        {{{4, "1"}}, 13, "Es necesario capturar primero la edad cumplida.", ui::Icon::Exclamation, 9},
-        {{{4, "1"}, {9, "3"}, {10, "9"}}, 13,
+        {{{4, "1"}},
+         13,
+         "Es necesario capturar primero la edad cumplida.",
+         ui::Icon::Exclamation,
+         9},
+        {{{4, "1"}, {9, "3"}, {10, "9"}},
+         13,
          "El estado conyugal capturado es inválido para la edad proporcionada, verifique",
-         ui::Icon::Critical, 9},
+         ui::Icon::Critical,
+         9},
         {{{4, "1"}, {9, "2"}, {10, "9"}}, 13, "", ui::Icon::None, -1},
-        {{{9, "3"}, {10, "40"}}, 36, "La descripción de la causa no debe quedar vacía.", ui::Icon::Critical, 35},
-        {{{9, "3"}, {10, "40"}, {35, "X"}}, 37, "La clave de tiempo no debe quedar vacía.", ui::Icon::Critical, 36},
-        {{}, 43, "La descripción de la primera causa múltiple no debe quedar vacía.", ui::Icon::Critical, 35},
-        {{{4, "2"}, {9, "3"}, {10, "55"}}, 84, "¿La edad capturada es correcta? 55 años", ui::Icon::Question, 10},
+        {{{9, "3"}, {10, "40"}},
+         36,
+         "La descripción de la causa no debe quedar vacía.",
+         ui::Icon::Critical,
+         35},
+        {{{9, "3"}, {10, "40"}, {35, "X"}},
+         37,
+         "La clave de tiempo no debe quedar vacía.",
+         ui::Icon::Critical,
+         36},
+        {{},
+         43,
+         "La descripción de la primera causa múltiple no debe quedar vacía.",
+         ui::Icon::Critical,
+         35},
+        {{{4, "2"}, {9, "3"}, {10, "55"}},
+         84,
+         "¿La edad capturada es correcta? 55 años",
+         ui::Icon::Question,
+         10},
         {{{4, "2"}, {9, "3"}, {10, "54"}}, 84, "", ui::Icon::None, -1},
     };
     session().iPerfilAcceso = 2;
@@ -304,7 +329,8 @@ TEST(EntryAidTables, ScrollGroupsBySize) {
         {640, 480, 35, -6500},   {640, 480, 120, -13500}, {1024, 768, 111, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(posicionBloque(QSize(c.w, c.h), c.field), c.twips) << c.w << "x" << c.h << " " << c.field;
+        EXPECT_EQ(posicionBloque(QSize(c.w, c.h), c.field), c.twips)
+            << c.w << "x" << c.h << " " << c.field;
 }
 
 }  // namespace duvo::capture::test

@@ -66,9 +66,7 @@ public:
     int closeRequests = 0;
     QList<int> advancedFrom;
 
-    static QString emptyDate(int i) {
-        return QString::fromLatin1(i == 2 ? "__:__" : "__/__/____");
-    }
+    static QString emptyDate(int i) { return QString::fromLatin1(i == 2 ? "__:__" : "__/__/____"); }
     bool focusOn(FieldId id) const { return focusedButton < 0 && focused == id; }
     bool focusOnTxt(int i) const { return focusOn({ControlKind::Txt, i}); }
 

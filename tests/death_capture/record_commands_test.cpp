@@ -70,8 +70,9 @@ TEST_F(ControllerTest, FolioReentryAnswersOnlyEqualStores) {
 }
 
 TEST_F(ControllerTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
-    ASSERT_TRUE(db::exec(db::cnBD(), "CREATE TRIGGER falla BEFORE INSERT ON DEFUNCIONESMovimientos "
-                                     "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END"));
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         "CREATE TRIGGER falla BEFORE INSERT ON DEFUNCIONESMovimientos "
+                         "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END"));
     CaptureController &f = browse();
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
     f.cmdMenu_Click(4);
@@ -92,8 +93,9 @@ TEST_F(ControllerTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
     folios.steps.enqueue(FolioStep::type("120000001", "05/03/2012"));
     f.cmdMenu_Click(6);
     ASSERT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 1);
-    ASSERT_TRUE(db::exec(db::cnBD(), "CREATE TRIGGER falla BEFORE UPDATE ON DEFUNCIONESMovimientos "
-                                     "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END"));
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         "CREATE TRIGGER falla BEFORE UPDATE ON DEFUNCIONESMovimientos "
+                         "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END"));
     sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
     f.cmdMenu_Click(5);
     ASSERT_TRUE(f.bModoCambios);
@@ -112,7 +114,8 @@ TEST_F(ControllerTest, PreSaveCheckAndWholeRecordPassStopTheSave) {
     ASSERT_TRUE(f.bModoAlta);
     EXPECT_TRUE(sheets.requests.isEmpty());  // another institution: no question
     f.cmdMenu_Click(6);
-    EXPECT_EQ(sui.lastMessage(), "El Folio del Certificado no puede ser 0 (cero) o ir en blanco, verifique....");
+    EXPECT_EQ(sui.lastMessage(),
+              "El Folio del Certificado no puede ser 0 (cero) o ir en blanco, verifique....");
     EXPECT_TRUE(form.focusOnTxt(0));
     EXPECT_TRUE(folios.requests.isEmpty());
 
@@ -155,9 +158,9 @@ TEST_F(ControllerTest, SheetTypeQuestionAndLockBoxesByLevelAndInstitution) {
         bool cambiosE, cambiosF;  // after Cambios (levels 0 to 2)
     };
     const Case cases[] = {
-        {0, "01", true, false, false, true, true},   {0, "02", false, false, false, false, false},
-        {1, "01", true, true, false, true, false},   {1, "02", false, true, false, false, false},
-        {2, "01", true, false, false, false, false}, {2, "02", false, false, false, false, false},
+        {0, "01", true, false, false, true, true},    {0, "02", false, false, false, false, false},
+        {1, "01", true, true, false, true, false},    {1, "02", false, true, false, false, false},
+        {2, "01", true, false, false, false, false},  {2, "02", false, false, false, false, false},
         {3, "01", false, false, false, false, false}, {4, "01", false, false, false, false, false},
     };
     CaptureController &f = browse();
@@ -215,7 +218,9 @@ TEST_F(ControllerTest, CancelarRestoresTheStoredCertificateAndNoKeepsTheMode) {
 
     sui.answers.enqueue(ui::Answer::No);
     EXPECT_FALSE(f.Cancelar());
-    EXPECT_EQ(sui.lastMessage(), "Se perderán los cambios hechos al registro actual.\r\r¿Desea terminar esta operación?");
+    EXPECT_EQ(
+        sui.lastMessage(),
+        "Se perderán los cambios hechos al registro actual.\r\r¿Desea terminar esta operación?");
     EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Exclamation);
     EXPECT_TRUE(f.bModoCambios);
     EXPECT_FALSE(f.bFinEdicion);

@@ -5,7 +5,9 @@ namespace duvo::capture::test {
 
 namespace {
 // The sheet-type label's text colour as the window paints it.
-QColor colour(const Rgb &c) { return QColor(c.r, c.g, c.b); }
+QColor colour(const Rgb &c) {
+    return QColor(c.r, c.g, c.b);
+}
 }  // namespace
 
 TEST_F(ControllerTest, SheetTypeLevelAndInstitutionSetUp) {
@@ -13,12 +15,12 @@ TEST_F(ControllerTest, SheetTypeLevelAndInstitutionSetUp) {
         bool add;
         int level;
         const char *inst;
-        const char *chosen;    // sTipoHojaSel before the call
-        const char *sheet;     // sTipoHojaSel after
-        bool registry;         // fraCertDef(4) enabled
+        const char *chosen;           // sTipoHojaSel before the call
+        const char *sheet;            // sTipoHojaSel after
+        bool registry;                // fraCertDef(4) enabled
         bool stateLock, federalLock;  // chkOpcion(5), chkOpcion(6) enabled
-        int icdTicked;         // chkOpcion(0)
-        const char *site;      // txtdatos(22) after
+        int icdTicked;                // chkOpcion(0)
+        const char *site;             // txtdatos(22) after
     };
     const Case cases[] = {
         // add mode
@@ -68,8 +70,8 @@ TEST_F(ControllerTest, SheetTypeLevelAndInstitutionSetUp) {
         EXPECT_EQ(t(22), c.site) << tag;
         EXPECT_EQ(t(116), c.add ? "88" : "02") << tag;
         EXPECT_EQ(form.sheetLabel, QString(c.sheet) == "1"
-                                          ? "CERTIFICADO ORIGINAL (HOJA BLANCA)"
-                                          : "CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")
+                                       ? "CERTIFICADO ORIGINAL (HOJA BLANCA)"
+                                       : "CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")
             << tag;
         EXPECT_EQ(colour(form.sheetColours.text),
                   QString(c.sheet) == "1" ? QColor(255, 0, 0) : QColor(0, 192, 0))

@@ -10,8 +10,12 @@
 namespace duvo::capture::test {
 
 namespace {
-QColor textColour(QLabel *l) { return l->palette().color(QPalette::WindowText); }
-QColor backColour(QLabel *l) { return l->palette().color(QPalette::Window); }
+QColor textColour(QLabel *l) {
+    return l->palette().color(QPalette::WindowText);
+}
+QColor backColour(QLabel *l) {
+    return l->palette().color(QPalette::Window);
+}
 }  // namespace
 
 using search::FolioStep;
@@ -19,11 +23,22 @@ using search::SheetTypeAnswer;
 
 TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColour) {
     insert({{"DEFFOLIO", "120000002"}, {"DEFSEXO", "2"}, {"DEFTIPFORM", "2"}});
-    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "JUAN"}, {"DEFSEXO", "1"}, {"DEFCLV_EDA", "3"},
-            {"DEFEDAD", 45}, {"DEFENT_HAB", "01"}, {"DEFDEL_HAB", "001"}, {"DEFLOC_HAB", "0001"},
-            {"DEFCOL_HAB", "CENTRO"}, {"DEFNACION", "7"}, {"DEFCAUSABAS", "A09X"},
-            {"DEFFECH_NAC", "1/2/1960"}, {"DEFFECH_DEF", "99/99/9999"}, {"DEFHORA", "8:05"},
-            {"DEFVEREPI", "1"}, {"DEFTIPFORM", "1"}});
+    insert({{"DEFFOLIO", "120000001"},
+            {"DEFNOMBRE", "JUAN"},
+            {"DEFSEXO", "1"},
+            {"DEFCLV_EDA", "3"},
+            {"DEFEDAD", 45},
+            {"DEFENT_HAB", "01"},
+            {"DEFDEL_HAB", "001"},
+            {"DEFLOC_HAB", "0001"},
+            {"DEFCOL_HAB", "CENTRO"},
+            {"DEFNACION", "7"},
+            {"DEFCAUSABAS", "A09X"},
+            {"DEFFECH_NAC", "1/2/1960"},
+            {"DEFFECH_DEF", "99/99/9999"},
+            {"DEFHORA", "8:05"},
+            {"DEFVEREPI", "1"},
+            {"DEFTIPFORM", "1"}});
     insert({{"DEFFOLIO", "120000003"}, {"DEFTIPFORM", QVariant()}});
 
     QMdiArea area;
@@ -46,7 +61,7 @@ TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColo
     EXPECT_EQ(f->text(7), "CENTRO");  // the place cascade did not empty it
     EXPECT_EQ(f->lblDatos.value(69)->text(), "DIARREA Y GASTROENTERITIS");
     EXPECT_EQ(f->lblDatos.value(18)->text(), "CVE INEXISTENTE");  // nationality 7 is unknown
-    EXPECT_EQ(f->text(5), "7");  // and the stored code stays
+    EXPECT_EQ(f->text(5), "7");                                   // and the stored code stays
     EXPECT_EQ(f->mskDatos[0]->Text(), "01/02/1960");
     EXPECT_EQ(f->mskDatos[1]->Text(), "99/99/9999");
     EXPECT_EQ(f->mskDatos[2]->Text(), "08:05");
@@ -180,9 +195,10 @@ TEST_F(CommandsTest, NewCertificateKeyedSavedChangedAndDeletedAsAnOperatorWould)
     EXPECT_FALSE(f.controller().bModoAlta);
     EXPECT_TRUE(f.controller().bFinEdicion);
     ASSERT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 1);
-    EXPECT_EQ(value("SELECT DEFNOMBRE || '/' || DEFFOLIOCO || '/' || DEFTIPFORM || '/' || DEFUSU_CRE "
-                    "|| '/' || DEFFEC_CRE FROM DEFUNCIONES"),
-              "JUAN/999999999/1/OPER /10/03/2012");
+    EXPECT_EQ(
+        value("SELECT DEFNOMBRE || '/' || DEFFOLIOCO || '/' || DEFTIPFORM || '/' || DEFUSU_CRE "
+              "|| '/' || DEFFEC_CRE FROM DEFUNCIONES"),
+        "JUAN/999999999/1/OPER /10/03/2012");
     EXPECT_EQ(value("SELECT STATUS_A || '/' || STATUS_B || '/' || DEFFOLIO || '/' || DEFFEC_CRE "
                     "FROM DEFUNCIONESMovimientos"),
               "A//120000001/10/03/2012");
@@ -214,16 +230,19 @@ TEST_F(CommandsTest, NewCertificateKeyedSavedChangedAndDeletedAsAnOperatorWould)
     EXPECT_EQ(value("SELECT DEFAPEPATER FROM DEFUNCIONES"), "LOPEZ");
     EXPECT_EQ(t(2), "LOPEZ");
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONESMovimientos"), 1);
-    EXPECT_EQ(value("SELECT STATUS_A || '/' || STATUS_B || '/' || DEFUSU_MOD FROM DEFUNCIONESMovimientos"),
-              "A/M/OPER ");
+    EXPECT_EQ(
+        value(
+            "SELECT STATUS_A || '/' || STATUS_B || '/' || DEFUSU_MOD FROM DEFUNCIONESMovimientos"),
+        "A/M/OPER ");
 
     // Borrar: the certificate goes with its deletion row.
     sui.answers.enqueue(ui::Answer::Yes);
     QTest::mouseClick(f.cmdMenu[9], Qt::LeftButton);
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 0);
-    EXPECT_EQ(value("SELECT DEFFOLIO || '/' || DEFUSU_MOD || '/' || DEFFEC_MOD || '/' || DEFNIVCAPT FROM "
-                    "DEFUNCIONESBorradosCancelados"),
-              "120000001/OPER /10/03/2012/0");
+    EXPECT_EQ(
+        value("SELECT DEFFOLIO || '/' || DEFUSU_MOD || '/' || DEFFEC_MOD || '/' || DEFNIVCAPT FROM "
+              "DEFUNCIONESBorradosCancelados"),
+        "120000001/OPER /10/03/2012/0");
     EXPECT_EQ(f.lblStatus->text(), "0 de 0");
     EXPECT_EQ(t(0), "");
 }

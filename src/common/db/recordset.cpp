@@ -44,7 +44,9 @@ QVariant Recordset::value(int column) const {
     return rows_.at(row()).at(column);
 }
 
-QVariant Recordset::value(const QString &name) const { return value(fieldIndex(name)); }
+QVariant Recordset::value(const QString &name) const {
+    return value(fieldIndex(name));
+}
 
 bool Recordset::Find(const QString &column, const QVariant &value, bool fromStart) {
     const int c = fieldIndex(column);

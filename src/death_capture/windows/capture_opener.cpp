@@ -25,7 +25,9 @@ std::function<void()> &alAbrirCapturaCertDef() {
     return f;
 }
 
-frmCapCerDef *capturaCertDef() { return instance().data(); }
+frmCapCerDef *capturaCertDef() {
+    return instance().data();
+}
 
 bool cierraCapturaCertDef() {
     frmCapCerDef *w = instance().data();

@@ -48,14 +48,14 @@ void frmCapCerDef::buildUi() {
     Picture2->setObjectName(QStringLiteral("Picture2"));
     auto *bar = new QHBoxLayout(Picture2);
     bar->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"),
-                                  QStringLiteral(">|"), QStringLiteral("&Alta"),
-                                  QStringLiteral("Ca&mbios"), QStringLiteral("&Grabar"),
-                                  QStringLiteral("Ca&ncelar"), QStringLiteral("&Buscar"),
-                                  QStringLiteral("B&orrar"), QStringLiteral("&Imprimir"),
-                                  QStringLiteral("&Cerrar")};
-    const QStringList tips = {QStringLiteral("Primero (Ctrl+P)"), QStringLiteral("Anterior (Ctrl+A)"),
-                              QStringLiteral("Siguiente (Ctrl+S)"), QStringLiteral("Último (Ctrl+U)")};
+    const QStringList captions = {
+        QStringLiteral("|<"),      QStringLiteral("<"),         QStringLiteral(">"),
+        QStringLiteral(">|"),      QStringLiteral("&Alta"),     QStringLiteral("Ca&mbios"),
+        QStringLiteral("&Grabar"), QStringLiteral("Ca&ncelar"), QStringLiteral("&Buscar"),
+        QStringLiteral("B&orrar"), QStringLiteral("&Imprimir"), QStringLiteral("&Cerrar")};
+    const QStringList tips = {
+        QStringLiteral("Primero (Ctrl+P)"), QStringLiteral("Anterior (Ctrl+A)"),
+        QStringLiteral("Siguiente (Ctrl+S)"), QStringLiteral("Último (Ctrl+U)")};
     for (int i = 0; i < 12; ++i) {
         auto *b = new QPushButton(captions.at(i), Picture2);
         b->setObjectName(QStringLiteral("cmdMenu_%1").arg(i));
@@ -113,7 +113,8 @@ void frmCapCerDef::buildUi() {
     cg->addWidget(new QLabel(heads.value(0)), 0, 1);
     cg->addWidget(new QLabel(heads.value(1)), 0, 2, 1, 3);
     cg->addWidget(new QLabel(heads.value(2)), 0, 5);
-    for (int k = 0; k < 6; ++k) cg->addWidget(new QLabel(death_record::causaRenglon(k)), 1 + 2 * k, 0);
+    for (int k = 0; k < 6; ++k)
+        cg->addWidget(new QLabel(death_record::causaRenglon(k)), 1 + 2 * k, 0);
     bool causasPuestas = false;
 
     auto makeTxt = [&](const FieldDef &f) {
@@ -122,7 +123,8 @@ void frmCapCerDef::buildUi() {
         e->setMaxLength(std::max(1, f.width));
         // As wide as its longest entry (long texts scroll past 32 characters).
         const int chars = std::clamp(f.width, 2, 32);
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 + 14);
+        e->setMinimumWidth(
+            e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 + 14);
         txtdatos[f.index] = e;
         return e;
     };
@@ -156,7 +158,8 @@ void frmCapCerDef::buildUi() {
             if (fld == 2) cg->addWidget(w, r, 4);
             if (fld == 3) cg->addWidget(w, r, 5);
             if (!causasPuestas) {
-                grids[1]->addWidget(new QLabel(QStringLiteral("20. CAUSAS DE LA DEFUNCIÓN")), rows[1]++, 0, 1, 5);
+                grids[1]->addWidget(new QLabel(QStringLiteral("20. CAUSAS DE LA DEFUNCIÓN")),
+                                    rows[1]++, 0, 1, 5);
                 grids[1]->addWidget(causas, rows[1]++, 0, 1, 5);
                 causasPuestas = true;
             }
@@ -164,12 +167,11 @@ void frmCapCerDef::buildUi() {
         }
         QWidget *control = nullptr;
         switch (f.kind) {
-        case ControlKind::Txt:
-            control = makeTxt(f);
-            break;
+        case ControlKind::Txt: control = makeTxt(f); break;
         case ControlKind::Msk: {
-            auto *m = new MaskedBox(f.form == death_record::StorageForm::Hour ? MaskedBox::Kind::Hour
-                                                                               : MaskedBox::Kind::Date);
+            auto *m =
+                new MaskedBox(f.form == death_record::StorageForm::Hour ? MaskedBox::Kind::Hour
+                                                                        : MaskedBox::Kind::Date);
             m->setObjectName(QStringLiteral("mskDatos_%1").arg(f.index));
             mskDatos[f.index] = m;
             control = m;
@@ -188,8 +190,8 @@ void frmCapCerDef::buildUi() {
             Label5_4->setObjectName(QStringLiteral("Label5_4"));
             Label5_4->setAutoFillBackground(true);
             // Wide enough for the longest description of the sheet types.
-            Label5_4->setMinimumWidth(Label5_4->fontMetrics().horizontalAdvance(
-                                          QStringLiteral("CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")) +
+            Label5_4->setMinimumWidth(Label5_4->fontMetrics().horizontalAdvance(QStringLiteral(
+                                          "CERTIFICADO RECUPERADO (HOJA VERDE O FOTOCOPIA)")) +
                                       12);
             control = Label5_4;
             break;
@@ -285,7 +287,9 @@ QWidget *frmCapCerDef::control(FieldId id) const {
     return nullptr;
 }
 
-QString frmCapCerDef::text(int i) const { return txtdatos[i] ? txtdatos[i]->text() : QString(); }
+QString frmCapCerDef::text(int i) const {
+    return txtdatos[i] ? txtdatos[i]->text() : QString();
+}
 
 void frmCapCerDef::putText(int i, const QString &text) {
     if (!txtdatos[i]) return;
@@ -295,7 +299,9 @@ void frmCapCerDef::putText(int i, const QString &text) {
     escribiendo_ = was;
 }
 
-int frmCapCerDef::maxLength(int i) const { return txtdatos[i] ? txtdatos[i]->maxLength() : 0; }
+int frmCapCerDef::maxLength(int i) const {
+    return txtdatos[i] ? txtdatos[i]->maxLength() : 0;
+}
 
 void frmCapCerDef::setMaxLength(int i, int length) {
     if (txtdatos[i]) txtdatos[i]->setMaxLength(length);
@@ -305,9 +311,15 @@ void frmCapCerDef::setReadOnly(int i, bool readOnly) {
     if (txtdatos[i]) txtdatos[i]->setReadOnly(readOnly);
 }
 
-QString frmCapCerDef::dateText(int i) const { return mskDatos[i]->Text(); }
-void frmCapCerDef::putDateText(int i, const QString &text) { mskDatos[i]->setBoxText(text); }
-void frmCapCerDef::clearDate(int i) { mskDatos[i]->reset(); }
+QString frmCapCerDef::dateText(int i) const {
+    return mskDatos[i]->Text();
+}
+void frmCapCerDef::putDateText(int i, const QString &text) {
+    mskDatos[i]->setBoxText(text);
+}
+void frmCapCerDef::clearDate(int i) {
+    mskDatos[i]->reset();
+}
 
 int frmCapCerDef::checkState(int i) const {
     switch (chkOpcion[i]->checkState()) {
@@ -349,29 +361,46 @@ void frmCapCerDef::setFocus(FieldId id) {
     if (QWidget *w = control(id)) w->setFocus();
 }
 
-void frmCapCerDef::focusIfShown(FieldId id) { enfoca(control(id)); }
+void frmCapCerDef::focusIfShown(FieldId id) {
+    enfoca(control(id));
+}
 
-bool frmCapCerDef::frameEnabled(int s) const { return fraCertDef[s]->isEnabled(); }
-void frmCapCerDef::setFrameEnabled(int s, bool enabled) { fraCertDef[s]->setEnabled(enabled); }
+bool frmCapCerDef::frameEnabled(int s) const {
+    return fraCertDef[s]->isEnabled();
+}
+void frmCapCerDef::setFrameEnabled(int s, bool enabled) {
+    fraCertDef[s]->setEnabled(enabled);
+}
 
 void frmCapCerDef::setDescription(int n, const QString &text) {
     if (QLabel *l = lblDatos.value(n)) l->setText(text);
 }
 
-void frmCapCerDef::setSheetLabel(const QString &text) { Label5_4->setText(text); }
+void frmCapCerDef::setSheetLabel(const QString &text) {
+    Label5_4->setText(text);
+}
 
 void frmCapCerDef::paintSheetLabel(const SheetColours &c) {
     QPalette p = Label5_4->palette();
     p.setColor(QPalette::WindowText, QColor(c.text.r, c.text.g, c.text.b));
-    p.setColor(QPalette::Window, c.background.valid ? QColor(c.background.r, c.background.g, c.background.b)
-                                                        : palette().color(QPalette::Button));
+    p.setColor(QPalette::Window, c.background.valid
+                                     ? QColor(c.background.r, c.background.g, c.background.b)
+                                     : palette().color(QPalette::Button));
     Label5_4->setPalette(p);
 }
 
-bool frmCapCerDef::buttonEnabled(int i) const { return cmdMenu[i]->isEnabled(); }
-void frmCapCerDef::setButtonEnabled(int i, bool enabled) { cmdMenu[i]->setEnabled(enabled); }
-void frmCapCerDef::focusButton(int i) { cmdMenu[i]->setFocus(); }
-void frmCapCerDef::setPosition(const QString &text) { lblStatus->setText(text); }
+bool frmCapCerDef::buttonEnabled(int i) const {
+    return cmdMenu[i]->isEnabled();
+}
+void frmCapCerDef::setButtonEnabled(int i, bool enabled) {
+    cmdMenu[i]->setEnabled(enabled);
+}
+void frmCapCerDef::focusButton(int i) {
+    cmdMenu[i]->setFocus();
+}
+void frmCapCerDef::setPosition(const QString &text) {
+    lblStatus->setText(text);
+}
 
 void frmCapCerDef::advanceFrom(int i) {
     QWidget *w = txtdatos[i];
@@ -423,8 +452,8 @@ bool frmCapCerDef::teclaNavegacion(QKeyEvent *e) {
     // (a quick hand lets go of it first): the letter then counts when it went
     // down with Ctrl alone held.
     const Qt::KeyboardModifiers mods = modificadores(e);
-    const bool conCtrl = mods == Qt::ControlModifier ||
-                         (mods == Qt::NoModifier && teclaConCtrl_ == e->key());
+    const bool conCtrl =
+        mods == Qt::ControlModifier || (mods == Qt::NoModifier && teclaConCtrl_ == e->key());
     if (!e->isAutoRepeat() && teclaConCtrl_ == e->key()) teclaConCtrl_ = 0;
     if (ctl_.editando() || !conCtrl) return false;
     ctl_.cmdMenu_Click(cmd);
@@ -489,8 +518,7 @@ bool frmCapCerDef::eventFilter(QObject *watched, QEvent *e) {
         if (const int i = indexOf(mskDatos); i >= 0) mskDatos_LostFocus(i);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, e);
 }

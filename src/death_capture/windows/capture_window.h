@@ -109,11 +109,11 @@ public:
     QWidget *dialogParent() override { return this; }
 
     // QWidget's own, which the interface's overloads would hide.
+    using QWidget::hasFocus;
     using QWidget::isEnabled;
     using QWidget::setEnabled;
     using QWidget::setFocus;
     using QWidget::setVisible;
-    using QWidget::hasFocus;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

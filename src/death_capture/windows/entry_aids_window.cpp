@@ -44,16 +44,16 @@ bool teclaMovimiento(int key) {
     case Qt::Key_Alt:
     case Qt::Key_Meta:
     case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-        return true;
-    default:
-        return false;
+    case Qt::Key_CapsLock: return true;
+    default: return false;
     }
 }
 
 }  // namespace
 
-QColor frmCapCerDef::colorResaltado() { return QColor(128, 255, 128); }
+QColor frmCapCerDef::colorResaltado() {
+    return QColor(128, 255, 128);
+}
 
 QSize frmCapCerDef::pantalla() const {
     if (pantalla_.isValid()) return pantalla_;
@@ -147,7 +147,7 @@ bool frmCapCerDef::txtdatos_KeyPress(int i, QKeyEvent *e) {
         return true;
     }
     if (text.isEmpty()) return false;  // function keys and the like: no character
-    if (text.size() > 1) {  // several characters at once (an input method)
+    if (text.size() > 1) {             // several characters at once (an input method)
         int refused = 0;
         const QString ok = filtraTexto(i, text, &refused);
         if (refused) ui::ui().beep();
@@ -213,12 +213,15 @@ bool frmCapCerDef::mskDatos_KeyPress(int i, QKeyEvent *e) {
     if (h->hasSelectedText() || h->cursorPosition() != 1) return false;
     const QString first = h->Text().left(1);
     if (first != QLatin1String("8") && first != QLatin1String("9")) return false;
-    mskDatos[2]->setBoxText(first == QLatin1String("8") ? QStringLiteral("88:88") : QStringLiteral("99:99"));
+    mskDatos[2]->setBoxText(first == QLatin1String("8") ? QStringLiteral("88:88")
+                                                        : QStringLiteral("99:99"));
     enfoca(txtdatos[33]);
     return true;  // the box already holds the whole hour
 }
 
-void frmCapCerDef::mskDatos_LostFocus(int i) { resalta(mskDatos[i], false); }
+void frmCapCerDef::mskDatos_LostFocus(int i) {
+    resalta(mskDatos[i], false);
+}
 
 bool frmCapCerDef::chkOpcion_KeyPress(int /*i*/, QKeyEvent *e) {
     if (!ctl_.editando()) return false;
