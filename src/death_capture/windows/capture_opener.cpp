@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "common/db/database.h"
 #include "common/ui/ui.h"
 #include "death_capture/windows/capture_window.h"
 #include "reports_engine/print_certificate.h"
