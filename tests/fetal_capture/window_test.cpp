@@ -2,6 +2,7 @@
 // keying and saving a certificate as an operator would, the folio box's rule
 // on leaving it, the activation of the MDI child, colours and pickers.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -117,6 +118,26 @@ TEST_F(VentanaFetal, AnOperatorKeysAndSavesACertificate) {
     QKeyEvent enie(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ñ"));
     QApplication::sendEvent(nombre, &enie);
     EXPECT_EQ(nombre->text(), "MARÑ");
+    // Pasted text goes the way typed keys go; stored text shows as stored.
+    nombre->clear();
+    QApplication::clipboard()->setText(QStringLiteral("lópez"));
+    nombre->paste();
+    EXPECT_EQ(nombre->text(), "LÓPEZ");
+    QLineEdit *peso = caja(w, "txt_3");
+    peso->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("15a0"));
+    peso->paste();
+    EXPECT_EQ(peso->text(), "150");
+    w->ponTexto(QStringLiteral("txt_17n"), QStringLiteral("maría"));
+    EXPECT_EQ(w->texto(QStringLiteral("txt_17n")), "maría");
+
+    // Tab leaves a picker as it leaves a box.
+    QWidget *fecha8 = w->control(QStringLiteral("dtpFecha_8"));
+    fecha8->setFocus();
+    QTest::keyClick(fecha8, Qt::Key_Tab);
+    EXPECT_TRUE(w->control(QStringLiteral("dtpHr_8"))->hasFocus());
+    QTest::keyClick(w->control(QStringLiteral("dtpHr_8")), Qt::Key_Tab);
+    EXPECT_TRUE(w->control(QStringLiteral("txt_9_5"))->hasFocus());
 
     FormaFetal f = formaCompleta();
     escribe(*w, f);

@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeEdit>
@@ -61,12 +60,30 @@ private:
     int maximo_;
 };
 
-// Upper-cases whatever reaches the box (typed or pasted).
+// What the operator puts into a box by pasting goes the way typed keys go:
+// upper-cased, or only its digits in a digit box. Text written from code
+// (a stored certificate) is shown as stored.
 class Mayusculas : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override {
         input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+class Digitos : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override {
+        QString d;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input.at(i).isDigit() && input.at(i).unicode() < 128)
+                d += input.at(i);
+            else if (i < pos)
+                --pos;
+        }
+        input = d;
         return Acceptable;
     }
 };
@@ -83,6 +100,11 @@ public:
     }
     void pon(const QDate &d) { setDate(d.isValid() ? d : minimumDate()); }
     QDate valor() const { return date() == minimumDate() ? QDate() : date(); }
+
+protected:
+    // Tab leaves the picker as it leaves a box (the arrows move between day,
+    // month and year).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 // The hour picker of item 8, also able to show no value.
@@ -104,6 +126,9 @@ public:
         --escribiendo_;
     }
     QTime valor() const { return sinValor_ ? QTime() : time(); }
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     bool sinValor_ = false;
@@ -160,8 +185,7 @@ QWidget *frmCapCerDefFetal::creaControl(const QString &nombre) {
                 e->setFixedWidth(anchoPara(
                     e, nombre == QLatin1String("txt_10_1") ? 48 : std::clamp(c->ancho, 2, 24)));
                 if (cajaNumerica(nombre))
-                    e->setValidator(new QRegularExpressionValidator(
-                        QRegularExpression(QStringLiteral("[0-9]*")), e));
+                    e->setValidator(new Digitos(e));
                 else
                     e->setValidator(new Mayusculas(e));
                 w = e;
@@ -236,6 +260,8 @@ void frmCapCerDefFetal::construye() {
         lblTipoforCaptura->setPalette(p);
         lblTipoforCaptura->setWordWrap(true);
         lblTipoforCaptura->setMinimumWidth(220);
+        // Room for a description of two lines, so the bar does not move.
+        lblTipoforCaptura->setMinimumHeight(lblTipoforCaptura->fontMetrics().lineSpacing() * 2);
     }
     cabeza->addWidget(lblTipoforCaptura, 1);
     outer->addLayout(cabeza);
@@ -519,7 +545,12 @@ QString frmCapCerDefFetal::texto(const QString &c) const {
 
 void frmCapCerDefFetal::ponTexto(const QString &c, const QString &t) {
     QWidget *w = controles_.value(c);
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(t);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        const QValidator *v = e->validator();
+        e->setValidator(nullptr);
+        e->setText(t);
+        e->setValidator(v);
+    }
     if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(t);
 }
 
@@ -668,8 +699,9 @@ void frmCapCerDefFetal::pulsa(Boton b) {
     // A button reached by its key leaves the control with the focus without a
     // click: that control's rule runs first, as for a click (Cancelar excepted).
     QPushButton *btn = boton(b);
-    if (b != Boton::btnCancelar &&
-        !ui::LeaveGuard::instance().mayLeave(QApplication::focusWidget(), btn))
+    QWidget *foco = QApplication::focusWidget();
+    if (b != Boton::btnCancelar && foco && isAncestorOf(foco) &&
+        !ui::LeaveGuard::instance().mayLeave(foco, btn))
         return;
     ctl_.comando(b);
 }
