@@ -2,6 +2,7 @@
 
 #include "common/windows/about_window.h"
 #include "death_capture/windows/capture_opener.h"
+#include "fetal_capture/windows/fetal_opener.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
 #include "startup/windows/user_admin_window.h"
@@ -18,6 +19,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
     capture::alAbrirCapturaCertDef() = [win] {
         win->cierraHija(QStringLiteral("frmCapCerDefFetal"));
     };
+    // The main window unloads the capture window before this runs; a capture
+    // window still open (kept in its mode by the operator) keeps the fetal one shut.
+    w.setHandler(QStringLiteral("mnuCap(1)"), [win] {
+        if (capture::cierraCapturaCertDef()) fetal_capture::prAbreCapturaFetal(win->mdiArea());
+    });
 
     // Herramientas
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
