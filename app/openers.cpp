@@ -1,5 +1,6 @@
 #include "openers.h"
 
+#include "catalog_windows/windows/catalog_window.h"
 #include "common/windows/about_window.h"
 #include "death_capture/windows/capture_opener.h"
 #include "fetal_capture/windows/fetal_opener.h"
@@ -24,6 +25,24 @@ void registerOpeners(startup::mdiPrincipal &w) {
     w.setHandler(QStringLiteral("mnuCap(1)"), [win] {
         if (capture::cierraCapturaCertDef()) fetal_capture::prAbreCapturaFetal(win->mdiArea());
     });
+
+    // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)
+    {
+        namespace cw = catalog_windows;
+        const struct {
+            const char *item;
+            cw::frmCatalogo *(*open)(QMdiArea *);
+        } catalogos[] = {
+            {"mnuCat(0)", &cw::prAbreCatEstados},    {"mnuCat(1)", &cw::prAbreCatJurisd},
+            {"mnuCat(2)", &cw::prAbreCatMpos},       {"mnuCat(3)", &cw::prAbreCatLocalidades},
+            {"mnuCat(4)", &cw::prAbreCatOficialias}, {"mnuCat(13)", &cw::prAbreDerechoHab},
+            {"mnuCat(15)", &cw::prAbreProgPrior},
+        };
+        for (const auto &c : catalogos) {
+            auto open = c.open;
+            w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
+        }
+    }
 
     // Herramientas
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -144,19 +145,25 @@ void mdiPrincipal::buildMenus() {
     };
     const auto s = [](const char *t) { return QString::fromUtf8(t); };
 
+    // The menus and items the program keeps hidden appear only under the
+    // setting Menus/MostrarOcultos.
+    const bool ocultos = mostrarOcultos();
+
     // Archivo
     QMenu *arch = newMenu(nullptr, s("mnuArchivo"), s("&Archivo"));
     addItem(arch, s("mnuArch(0)"), s("Abrir &base de INEGI"), [this] { mnuArch0(); })
-        ->setVisible(false);
+        ->setVisible(ocultos);
     addItem(arch, s("mnuArch(1)"), s("&Salir"), [this] { close(); });
 
     // Catálogos: the whole menu is not shown; its items open once registered.
     QMenu *cat = newMenu(nullptr, s("mnuCatalogos"), s("&Catálogos"));
-    cat->menuAction()->setVisible(false);
+    cat->menuAction()->setVisible(ocultos);
     addItem(cat, s("mnuCat(0)"), s("&Estados"));
     addItem(cat, s("mnuCat(1)"), s("&Jurisdicciones"));
     addItem(cat, s("mnuCat(2)"), s("&Municipios"));
     addItem(cat, s("mnuCat(3)"), s("&Localidades"));
+    // The offices' window has no item of its own; index 4 is free for it.
+    addItem(cat, s("mnuCat(4)"), s("Of&icialías"))->setVisible(ocultos);
     addSeparator(cat, s("mnuCat(5)"));
     addItem(cat, s("mnuCat(6)"), s("Lista &Detallada"));
     addItem(cat, s("mnuCat(7)"), s("Lista &Uno"));
@@ -215,7 +222,7 @@ void mdiPrincipal::buildMenus() {
 
     // Ventana: the list of open child windows; not shown.
     QMenu *ven = newMenu(nullptr, s("mnuVentana"), s("&Ventana"));
-    ven->menuAction()->setVisible(false);
+    ven->menuAction()->setVisible(ocultos);
     connect(ven, &QMenu::aboutToShow, this, [this, ven] {
         ven->clear();
         for (QMdiSubWindow *w : area_->subWindowList()) {
@@ -574,5 +581,9 @@ void prAsignaIconosBarra(QWidget *window, int mode) {
 }
 
 void prModoEdicion(int, QWidget *) {}
+
+bool mostrarOcultos() {
+    return QSettings().value(QStringLiteral("Menus/MostrarOcultos"), false).toBool();
+}
 
 }  // namespace duvo::startup

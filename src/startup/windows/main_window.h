@@ -187,4 +187,10 @@ void prAsignaIconosBarra(QWidget *window, int mode);
 // and editing (1). It has no effect.
 void prModoEdicion(int mode, QWidget *window);
 
+// The setting Menus/MostrarOcultos (default false): the menus and items the
+// program keeps hidden ("&Catálogos", "&Ventana", "Abrir &base de INEGI" and
+// the items of windows without a menu of their own) are shown only when it is
+// true. Read when the main window is built.
+bool mostrarOcultos();
+
 }  // namespace duvo::startup

@@ -1,0 +1,44 @@
+#include "catalog_windows/key_sets.h"
+
+namespace duvo::catalog_windows {
+
+const QString &characters(KeySet set) {
+    static const QString digits = QStringLiteral("0123456789");
+    static const QString text = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890.");
+    static const QString wildcard = text + QLatin1Char('%');
+    switch (set) {
+    case KeySet::Digits: return digits;
+    case KeySet::Text: return text;
+    case KeySet::TextWildcard: return wildcard;
+    }
+    return digits;
+}
+
+bool admitsSpace(KeySet set) { return set != KeySet::Digits; }
+bool admitsWildcard(KeySet set) { return set == KeySet::TextWildcard; }
+
+std::optional<QChar> admitKey(KeySet set, QChar typed) {
+    if (typed == QLatin1Char(' ')) {
+        if (admitsSpace(set)) return typed;
+        return std::nullopt;
+    }
+    const QChar up = typed.toUpper();
+    if (characters(set).contains(up)) return up;
+    return std::nullopt;
+}
+
+QString filterText(KeySet set, const QString &text, int *refused) {
+    QString out;
+    out.reserve(text.size());
+    int dropped = 0;
+    for (const QChar c : text) {
+        if (const auto k = admitKey(set, c))
+            out += *k;
+        else
+            ++dropped;
+    }
+    if (refused) *refused = dropped;
+    return out;
+}
+
+}  // namespace duvo::catalog_windows
