@@ -148,7 +148,7 @@ void BM_BareOpenAllColumns(benchmark::State &state) {
 BENCHMARK(BM_BareOpenAllColumns)->Unit(benchmark::kMillisecond);
 
 // One filter keystroke in an open window: a description prefix ("S": a tenth of
-// the rows), and the municipality box's first digit ("0": every row).
+// the rows), and the municipality box's first digit ("0": a third of them).
 void keystroke(benchmark::State &state, int box, const QString &key) {
     frmCatalogo w(catLocalidades());
     w.open();
@@ -168,10 +168,10 @@ void BM_KeystrokeDescription(benchmark::State &state) {
     keystroke(state, 7, QStringLiteral("S"));
 }
 BENCHMARK(BM_KeystrokeDescription)->Unit(benchmark::kMillisecond);
-void BM_KeystrokeMunicipalityAllRows(benchmark::State &state) {
+void BM_KeystrokeMunicipality(benchmark::State &state) {
     keystroke(state, 5, QStringLiteral("0"));
 }
-BENCHMARK(BM_KeystrokeMunicipalityAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeMunicipality)->Unit(benchmark::kMillisecond);
 
 void BM_BareKeystrokeDescription(benchmark::State &state) {
     Bare b;
@@ -182,14 +182,14 @@ void BM_BareKeystrokeDescription(benchmark::State &state) {
 }
 BENCHMARK(BM_BareKeystrokeDescription)->Unit(benchmark::kMillisecond);
 
-void BM_BareKeystrokeMunicipalityAllRows(benchmark::State &state) {
+void BM_BareKeystrokeMunicipality(benchmark::State &state) {
     Bare b;
     for (auto _ : state)
         b.run("SELECT rowid FROM CATLOCAL WHERE (EDO = ?) AND (MPO LIKE ? ESCAPE '\\') "
               "ORDER BY EDO, MPO, LOC",
               {"09", "0%"});
 }
-BENCHMARK(BM_BareKeystrokeMunicipalityAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareKeystrokeMunicipality)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -792,3 +792,21 @@ TEST_F(CatalogWindowsTest, TheOfficesPickStateAndMunicipalityWhileAdding) {
     c.txtdatos_Enter(2);
     EXPECT_EQ(ui_.beeps, 1);
 }
+
+TEST_F(CatalogWindowsTest, AFailedWriteIsShownAsNumberAndDescriptionAndKeepsTheRow) {
+    exec(QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON PROGRAMA "
+                        "BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+    CatalogController c(progPrior());
+    c.open();
+    c.run(Command::Altas);
+    c.txtdatos_Change(0, QStringLiteral("07"));
+    c.txtdatos_Change(1, QStringLiteral("NUEVO"));
+    c.run(Command::Grabar);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().endsWith(QStringLiteral(" - sin espacio")))
+        << ui_.lastMessage().toStdString();
+    EXPECT_EQ(ui_.lastBox()->icon, Icon::Critical);
+    EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catálogo de Programas Prioritarios"));
+    EXPECT_EQ(c.mode(), Mode::Adding);
+    EXPECT_EQ(c.text(1), QStringLiteral("NUEVO"));
+}

@@ -123,11 +123,15 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent)
     green.setColor(QPalette::WindowText, QColor(0, 128, 0));
     fraBuscar->setPalette(green);
     auto *filterRow = new QHBoxLayout(fraBuscar);
+    // Only the frame's caption is bold and green.
+    QFont normal = font();
+    normal.setBold(false);
+    QPalette plain = fraBuscar->palette();
+    plain.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
     for (int i = int(d.dataBoxes.size()); i < n; ++i) {
         makeBox(i, fraBuscar);
-        QFont normal = font();
         lblDatos[size_t(i)]->setFont(normal);
-        lblDatos[size_t(i)]->setPalette(palette());
+        lblDatos[size_t(i)]->setPalette(plain);
         txtdatos[size_t(i)]->setFont(normal);
         filterRow->addWidget(lblDatos[size_t(i)]);
         filterRow->addWidget(txtdatos[size_t(i)]);
