@@ -28,17 +28,17 @@ using namespace duvo::catalog_windows;
 
 namespace {
 
-const char *kWords[] = {"SAN", "SANTA", "EL", "LA", "LOS", "LAS", "RANCHO", "EJIDO",
-                        "COLONIA", "BARRIO", "NUEVO", "VIEJO", "ALTO", "BAJO", "CERRO",
-                        "LOMA", "OJO", "PALO", "PUERTO", "VALLE"};
-const char *kNames[] = {"JOSE", "MIGUEL", "ANTONIO", "MARIA", "JUAN", "PEDRO", "LUIS", "ROSA",
-                        "AGUA", "PIEDRA", "VERDE", "BLANCO", "GRANDE", "CHICO", "HONDO",
-                        "PRIETO", "FLORES", "ENCINO", "MEZQUITE", "NOPAL", "TULE", "SAUZ"};
+const char *kWords[] = {"SAN",   "SANTA",   "EL",     "LA",    "LOS",    "LAS",  "RANCHO",
+                        "EJIDO", "COLONIA", "BARRIO", "NUEVO", "VIEJO",  "ALTO", "BAJO",
+                        "CERRO", "LOMA",    "OJO",    "PALO",  "PUERTO", "VALLE"};
+const char *kNames[] = {"JOSE",     "MIGUEL", "ANTONIO", "MARIA",  "JUAN",   "PEDRO",
+                        "LUIS",     "ROSA",   "AGUA",    "PIEDRA", "VERDE",  "BLANCO",
+                        "GRANDE",   "CHICO",  "HONDO",   "PRIETO", "FLORES", "ENCINO",
+                        "MEZQUITE", "NOPAL",  "TULE",    "SAUZ"};
 
 QString placeName(int i) {
     return QString::fromLatin1(kWords[i % 20]) + QLatin1Char(' ') +
-           QString::fromLatin1(kNames[(i / 20) % 22]) + QLatin1Char(' ') +
-           QString::number(i % 997);
+           QString::fromLatin1(kNames[(i / 20) % 22]) + QLatin1Char(' ') + QString::number(i % 997);
 }
 
 QString g_path;
@@ -132,9 +132,10 @@ void BM_BareOpenIds(benchmark::State &state) {
     Bare b;
     for (auto _ : state) {
         b.run("SELECT rowid FROM CATLOCAL WHERE (EDO = ?) ORDER BY EDO, MPO, LOC", {"09"});
-        b.run("SELECT rowid, EDO, MPO, LOC, DESCRIP FROM CATLOCAL WHERE rowid IN "
-              "(SELECT rowid FROM CATLOCAL WHERE EDO = ? ORDER BY EDO, MPO, LOC LIMIT 64)",
-              {"09"});
+        b.run(
+            "SELECT rowid, EDO, MPO, LOC, DESCRIP FROM CATLOCAL WHERE rowid IN "
+            "(SELECT rowid FROM CATLOCAL WHERE EDO = ? ORDER BY EDO, MPO, LOC LIMIT 64)",
+            {"09"});
     }
 }
 BENCHMARK(BM_BareOpenIds)->Unit(benchmark::kMillisecond);
@@ -176,18 +177,20 @@ BENCHMARK(BM_KeystrokeMunicipality)->Unit(benchmark::kMillisecond);
 void BM_BareKeystrokeDescription(benchmark::State &state) {
     Bare b;
     for (auto _ : state)
-        b.run("SELECT rowid FROM CATLOCAL WHERE (EDO = ?) AND (DESCRIP LIKE ? ESCAPE '\\') "
-              "ORDER BY EDO, MPO, LOC",
-              {"09", "S%"});
+        b.run(
+            "SELECT rowid FROM CATLOCAL WHERE (EDO = ?) AND (DESCRIP LIKE ? ESCAPE '\\') "
+            "ORDER BY EDO, MPO, LOC",
+            {"09", "S%"});
 }
 BENCHMARK(BM_BareKeystrokeDescription)->Unit(benchmark::kMillisecond);
 
 void BM_BareKeystrokeMunicipality(benchmark::State &state) {
     Bare b;
     for (auto _ : state)
-        b.run("SELECT rowid FROM CATLOCAL WHERE (EDO = ?) AND (MPO LIKE ? ESCAPE '\\') "
-              "ORDER BY EDO, MPO, LOC",
-              {"09", "0%"});
+        b.run(
+            "SELECT rowid FROM CATLOCAL WHERE (EDO = ?) AND (MPO LIKE ? ESCAPE '\\') "
+            "ORDER BY EDO, MPO, LOC",
+            {"09", "0%"});
 }
 BENCHMARK(BM_BareKeystrokeMunicipality)->Unit(benchmark::kMillisecond);
 

@@ -72,7 +72,9 @@ bool CatalogRows::load(const QString &filter, const QVariantList &values, QSqlEr
     return true;
 }
 
-void CatalogRows::clear() { setRows({}); }
+void CatalogRows::clear() {
+    setRows({});
+}
 
 int CatalogRows::find(const RowId &id) const {
     for (size_t i = 0; i < ids_.size(); ++i)

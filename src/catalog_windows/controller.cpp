@@ -25,7 +25,8 @@ const QString kGone =
 // Which tables a descriptor reads (for telling a missing table from a failure).
 QStringList tablesOf(const CatalogDescriptor &d) {
     QStringList out;
-    const QStringList words = QString(d.from).replace(QLatin1Char('('), QLatin1Char(' '))
+    const QStringList words = QString(d.from)
+                                  .replace(QLatin1Char('('), QLatin1Char(' '))
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int i = 0; i < words.size(); ++i) {
         if (i == 0 || words.at(i - 1).compare(QLatin1String("JOIN"), Qt::CaseInsensitive) == 0)
@@ -42,8 +43,7 @@ QString likePrefix(const QString &text, bool wildcard) {
     QString out;
     out.reserve(text.size() + 2);
     for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('_') ||
-            (c == QLatin1Char('%') && !wildcard))
+        if (c == QLatin1Char('\\') || c == QLatin1Char('_') || (c == QLatin1Char('%') && !wildcard))
             out += QLatin1Char('\\');
         out += c;
     }
@@ -55,9 +55,8 @@ Filter buildFilter(const CatalogDescriptor &d, const QStringList &filterTexts) {
     QStringList parts;
     for (int i = 0; i < d.filterBoxes.size(); ++i) {
         const BoxDef &b = d.filterBoxes.at(i);
-        const QString t = filterText(b.keys, filterTexts.value(i).left(b.maxLength))
-                              .trimmed()
-                              .toUpper();
+        const QString t =
+            filterText(b.keys, filterTexts.value(i).left(b.maxLength)).trimmed().toUpper();
         if (t.isEmpty()) continue;
         // The column is the descriptor's own text; the typed text is bound.
         parts << b.expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -127,13 +126,13 @@ bool CatalogController::buttonEnabled(int index) const {
     const ButtonDef &b = d_.buttons.at(index - 1);
     if (b.availability != Availability::Yes) return false;
     switch (b.command) {
-    case Command::Primero:
-    case Command::Anterior:
-    case Command::Siguiente:
-    case Command::Ultimo:
-        return movesEnabled_;
-    default:
-        return !closed_;
+        case Command::Primero:
+        case Command::Anterior:
+        case Command::Siguiente:
+        case Command::Ultimo:
+            return movesEnabled_;
+        default:
+            return !closed_;
     }
 }
 
@@ -160,8 +159,10 @@ bool CatalogController::reread(QSqlError *err) {
     bool ok = rows_.load(filter_.where, filter_.values, &e);
     if (!ok) {
         rows_.clear();
-        if (!readFailed(e)) ok = true;
-        else if (err) *err = e;
+        if (!readFailed(e))
+            ok = true;
+        else if (err)
+            *err = e;
     }
     movesEnabled_ = rows_.count() > 0;
     current_ = -1;
@@ -199,20 +200,39 @@ void CatalogController::tbrDatos_ButtonClick(int index) {
 void CatalogController::run(Command c) {
     if (closed_) return;
     switch (c) {
-    case Command::Primero:
-    case Command::Anterior:
-    case Command::Siguiente:
-    case Command::Ultimo: move(c); break;
-    case Command::Altas: altas(); break;
-    case Command::Cambios: cambios(); break;
-    case Command::Refrescar: refrescar(); break;
-    case Command::Grabar: grabar(); break;
-    case Command::Cancelar: cancelar(); break;
-    case Command::Bajas: bajas(); break;
-    case Command::Imprimir: imprimir(); break;
-    case Command::Cerrar: cerrar(); break;
-    case Command::Buscar:  // searching is done only through the filter boxes
-    case Command::None: break;
+        case Command::Primero:
+        case Command::Anterior:
+        case Command::Siguiente:
+        case Command::Ultimo:
+            move(c);
+            break;
+        case Command::Altas:
+            altas();
+            break;
+        case Command::Cambios:
+            cambios();
+            break;
+        case Command::Refrescar:
+            refrescar();
+            break;
+        case Command::Grabar:
+            grabar();
+            break;
+        case Command::Cancelar:
+            cancelar();
+            break;
+        case Command::Bajas:
+            bajas();
+            break;
+        case Command::Imprimir:
+            imprimir();
+            break;
+        case Command::Cerrar:
+            cerrar();
+            break;
+        case Command::Buscar:  // searching is done only through the filter boxes
+        case Command::None:
+            break;
     }
 }
 
@@ -305,33 +325,38 @@ void CatalogController::move(Command c) {
     if (refuseWhileEditing()) return;
     const int n = rows_.count();
     switch (c) {
-    case Command::Primero:
-        if (n == 0) ui::ui().beep();
-        else setCurrent(0);
-        break;
-    case Command::Ultimo:
-        if (n == 0) ui::ui().beep();
-        else setCurrent(n - 1);
-        break;
-    case Command::Anterior:
-        if (n == 0) break;
-        if (current_ > 0) {
-            setCurrent(current_ - 1);
-        } else {
-            ui::ui().beep();
-            setCurrent(0);
-        }
-        break;
-    case Command::Siguiente:
-        if (n == 0) break;
-        if (current_ >= 0 && current_ < n - 1) {
-            setCurrent(current_ + 1);
-        } else {
-            ui::ui().beep();
-            setCurrent(n - 1);
-        }
-        break;
-    default: break;
+        case Command::Primero:
+            if (n == 0)
+                ui::ui().beep();
+            else
+                setCurrent(0);
+            break;
+        case Command::Ultimo:
+            if (n == 0)
+                ui::ui().beep();
+            else
+                setCurrent(n - 1);
+            break;
+        case Command::Anterior:
+            if (n == 0) break;
+            if (current_ > 0) {
+                setCurrent(current_ - 1);
+            } else {
+                ui::ui().beep();
+                setCurrent(0);
+            }
+            break;
+        case Command::Siguiente:
+            if (n == 0) break;
+            if (current_ >= 0 && current_ < n - 1) {
+                setCurrent(current_ + 1);
+            } else {
+                ui::ui().beep();
+                setCurrent(n - 1);
+            }
+            break;
+        default:
+            break;
     }
     showCurrent();
     sync();
@@ -430,12 +455,11 @@ bool CatalogController::validate() {
         values << boxes_[size_t(i)].text.trimmed();
     }
     QSqlError err;
-    const QVariant found = db::scalar(rows_.db(),
-                                      QStringLiteral("SELECT 1 FROM ") + db::ident(d_.table) +
-                                          QStringLiteral(" WHERE ") +
-                                          where.join(QStringLiteral(" AND ")) +
-                                          QStringLiteral(" LIMIT 1"),
-                                      values, &err);
+    const QVariant found = db::scalar(
+        rows_.db(),
+        QStringLiteral("SELECT 1 FROM ") + db::ident(d_.table) + QStringLiteral(" WHERE ") +
+            where.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"),
+        values, &err);
     if (err.isValid()) {
         trap(err);
         return false;
@@ -594,13 +618,13 @@ void CatalogController::bajas() {
         ui::Hourglass busy;
         QSqlDatabase db = rows_.db();
         db::Transaction tx(db);
-        const bool ok = tx.ok() &&
-                        db::exec(db,
-                                 QStringLiteral("DELETE FROM ") + db::ident(d_.table) +
-                                     QStringLiteral(" WHERE ") +
-                                     where.join(QStringLiteral(" AND ")),
-                                 values, &err) &&
-                        tx.commit(&err);
+        const bool ok =
+            tx.ok() &&
+            db::exec(db,
+                     QStringLiteral("DELETE FROM ") + db::ident(d_.table) +
+                         QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                     values, &err) &&
+            tx.commit(&err);
         if (!ok) {
             if (!err.isValid()) err = tx.error();
             trap(err);

@@ -157,6 +157,10 @@ private:
     bool refuseReadOnly();
 
     // ---- checks and writes ----
+    // The key check before Grabar, one for every window (fnValidaEstado,
+    // fnValidaOficialia, fnValidaDerechoHab, fnValidaProgPrior): no blank box,
+    // and no stored row with the trimmed key while the key box is enabled (the
+    // offices: while adding). Shows its message and asks the focus on a failure.
     bool validate();
     bool duplicateCheckRuns() const;
     bool writeRow(QSqlError *err, bool *duplicate, bool *gone);

@@ -61,8 +61,8 @@ QVector<ButtonDef> nine() {
     };
 }
 
-BoxDef box(const char *label, int maxLength, KeySet keys, const char *expr,
-           const char *column = "", bool key = false) {
+BoxDef box(const char *label, int maxLength, KeySet keys, const char *expr, const char *column = "",
+           bool key = false) {
     BoxDef b;
     b.label = QString::fromUtf8(label);
     b.maxLength = maxLength;
@@ -98,7 +98,8 @@ const CatalogDescriptor &catEstados() {
         d.noMatchTitle = QStringLiteral("Catálogo de Estados");
         d.blankTitle = QStringLiteral("Catalogo de Estados");
         d.duplicateTitle = QStringLiteral("Catalogo de Estados");
-        d.duplicateMessage = QStringLiteral("Esta Clave de Estado ya existe, por favor verifique....");
+        d.duplicateMessage =
+            QStringLiteral("Esta Clave de Estado ya existe, por favor verifique....");
         d.afterEmptiedFilter = Landing::FirstRow;
         d.report = QStringLiteral("rptCatEstados");
         return d;
@@ -322,7 +323,7 @@ const CatalogDescriptor &progPrior() {
 }
 
 QVector<const CatalogDescriptor *> allCatalogs() {
-    return {&catEstados(), &catJurisd(),  &catMpos(),  &catLocalidades(),
+    return {&catEstados(),    &catJurisd(),  &catMpos(),  &catLocalidades(),
             &catOficialias(), &derechoHab(), &progPrior()};
 }
 

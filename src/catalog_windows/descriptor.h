@@ -51,16 +51,16 @@ struct ButtonDef {
 enum class Picker { None, Estados, Municipios };
 
 struct BoxDef {
-    QString label;         // "Estado :"
+    QString label;  // "Estado :"
     int maxLength = 0;
     KeySet keys = KeySet::Digits;
-    QString expr;          // what the box shows or filters: a column of the query
-    QString column;        // data boxes of an editable window: the column written
-    bool key = false;      // data box: part of the table's key (not changed by Cambios)
-    int padWidth = 0;      // data box: leading zeros when it is left (0: none)
+    QString expr;      // what the box shows or filters: a column of the query
+    QString column;    // data boxes of an editable window: the column written
+    bool key = false;  // data box: part of the table's key (not changed by Cambios)
+    int padWidth = 0;  // data box: leading zeros when it is left (0: none)
     Picker picker = Picker::None;
-    int pickerMode = 0;    // the picker's mode
-    int pickerCode = 0;    // the picker's request code (which box receives the row)
+    int pickerMode = 0;       // the picker's mode
+    int pickerCode = 0;       // the picker's request code (which box receives the row)
     int pickerStateBox = -1;  // Municipios: the box holding the state
 };
 
@@ -83,15 +83,15 @@ struct CatalogDescriptor {
     QString tabCaption;  // the one tab of SSTab1
     int widthTwips = 8025;
     int heightTwips = 5460;
-    int divisor = 3;     // placed at (main - own) / divisor
+    int divisor = 3;  // placed at (main - own) / divisor
 
     // ---- reading ----
     // The rows: SELECT <ids>, <data box exprs> FROM <from> [WHERE <fixedWhere>
     // [AND <filter>]] ORDER BY <orderBy>. idColumns identify a row for fetching
     // it again: one row id, or two for a joined list.
     QString from;
-    QString fixedWhere;                          // may hold '?' placeholders
-    std::function<QVariantList()> fixedValues;   // their values, taken when the window opens
+    QString fixedWhere;                         // may hold '?' placeholders
+    std::function<QVariantList()> fixedValues;  // their values, taken when the window opens
     QStringList idColumns;
     QString orderBy;
 
@@ -107,9 +107,9 @@ struct CatalogDescriptor {
     QVector<ButtonDef> buttons;
 
     // ---- texts ----
-    QString errorTitle;       // the error trap's title
-    QString noMatchTitle;     // "No se encontró ningún registro...."
-    QString blankTitle;       // "Este campo no puede ir en blanco"
+    QString errorTitle;    // the error trap's title
+    QString noMatchTitle;  // "No se encontró ningún registro...."
+    QString blankTitle;    // "Este campo no puede ir en blanco"
     QString duplicateTitle;
     QString duplicateMessage;
 
@@ -121,7 +121,7 @@ struct CatalogDescriptor {
     bool keyCheckOnlyWhenAdding = false;
 
     // ---- printout ----
-    QString report;           // definition name, "rpt" + name
+    QString report;              // definition name, "rpt" + name
     bool reportByState = false;  // the printout takes the state the window lists
 
     // ---- derived ----

@@ -7,15 +7,22 @@ const QString &characters(KeySet set) {
     static const QString text = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890.");
     static const QString wildcard = text + QLatin1Char('%');
     switch (set) {
-    case KeySet::Digits: return digits;
-    case KeySet::Text: return text;
-    case KeySet::TextWildcard: return wildcard;
+        case KeySet::Digits:
+            return digits;
+        case KeySet::Text:
+            return text;
+        case KeySet::TextWildcard:
+            return wildcard;
     }
     return digits;
 }
 
-bool admitsSpace(KeySet set) { return set != KeySet::Digits; }
-bool admitsWildcard(KeySet set) { return set == KeySet::TextWildcard; }
+bool admitsSpace(KeySet set) {
+    return set != KeySet::Digits;
+}
+bool admitsWildcard(KeySet set) {
+    return set == KeySet::TextWildcard;
+}
 
 std::optional<QChar> admitKey(KeySet set, QChar typed) {
     if (typed == QLatin1Char(' ')) {

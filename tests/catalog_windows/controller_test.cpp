@@ -41,13 +41,20 @@ TEST(KeySets, TypedCharactersAreUpperCasedOrRefused) {
         std::optional<QChar> kept;
     };
     const Case cases[] = {
-        {KeySet::Digits, u'7', u'7'},          {KeySet::Digits, u'a', std::nullopt},
-        {KeySet::Digits, u' ', std::nullopt},  {KeySet::Digits, u'%', std::nullopt},
-        {KeySet::Text, u'a', u'A'},            {KeySet::Text, u'ñ', u'Ñ'},
-        {KeySet::Text, u' ', u' '},            {KeySet::Text, u'.', u'.'},
-        {KeySet::Text, u'á', std::nullopt},    {KeySet::Text, u'\'', std::nullopt},
-        {KeySet::Text, u'%', std::nullopt},    {KeySet::Text, u'_', std::nullopt},
-        {KeySet::Text, u'\r', std::nullopt},   {KeySet::TextWildcard, u'%', u'%'},
+        {KeySet::Digits, u'7', u'7'},
+        {KeySet::Digits, u'a', std::nullopt},
+        {KeySet::Digits, u' ', std::nullopt},
+        {KeySet::Digits, u'%', std::nullopt},
+        {KeySet::Text, u'a', u'A'},
+        {KeySet::Text, u'ñ', u'Ñ'},
+        {KeySet::Text, u' ', u' '},
+        {KeySet::Text, u'.', u'.'},
+        {KeySet::Text, u'á', std::nullopt},
+        {KeySet::Text, u'\'', std::nullopt},
+        {KeySet::Text, u'%', std::nullopt},
+        {KeySet::Text, u'_', std::nullopt},
+        {KeySet::Text, u'\r', std::nullopt},
+        {KeySet::TextWildcard, u'%', u'%'},
         {KeySet::TextWildcard, u'\\', std::nullopt},
     };
     for (const Case &c : cases) {
@@ -72,18 +79,28 @@ TEST(Filters, HostileTextIsBoundAndKeptToTheBoxSet) {
     const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
     const Case cases[] = {
         // a quote, "_" and a backslash never reach the pattern
-        {&catEstados(), {QString(), QStringLiteral("o'ha_ra\\")}, QStringLiteral("DESCRIP") + like,
+        {&catEstados(),
+         {QString(), QStringLiteral("o'ha_ra\\")},
+         QStringLiteral("DESCRIP") + like,
          {QStringLiteral("OHARA%")}},
         // "%" is dropped where the box does not take it, a wildcard where it does
-        {&catEstados(), {QString(), QStringLiteral("50%")}, QStringLiteral("DESCRIP") + like,
+        {&catEstados(),
+         {QString(), QStringLiteral("50%")},
+         QStringLiteral("DESCRIP") + like,
          {QStringLiteral("50%")}},
-        {&derechoHab(), {QString(), QStringLiteral("%ss")}, QStringLiteral("Descrip") + like,
+        {&derechoHab(),
+         {QString(), QStringLiteral("%ss")},
+         QStringLiteral("Descrip") + like,
          {QStringLiteral("%SS%")}},
         // 250 characters are cut to the box's length
-        {&derechoHab(), {QString(), QString(250, u'x')}, QStringLiteral("Descrip") + like,
+        {&derechoHab(),
+         {QString(), QString(250, u'x')},
+         QStringLiteral("Descrip") + like,
          {QString(22, u'X') + QLatin1Char('%')}},
         // pasted characters outside the set are dropped, blanks trimmed
-        {&catEstados(), {QStringLiteral(" 1a\t"), QStringLiteral("  ")}, QStringLiteral("EDO") + like,
+        {&catEstados(),
+         {QStringLiteral(" 1a\t"), QStringLiteral("  ")},
+         QStringLiteral("EDO") + like,
          {QStringLiteral("1%")}},
         // several boxes, joined in box order, on the window's own columns
         {&catMpos(),
@@ -207,21 +224,24 @@ TEST_F(CatalogWindowsTest, EachCommandActsOrIsRefusedWithABeepByMode) {
     };
     const Mode B = Mode::Browsing, A = Mode::Adding, Ch = Mode::Changing;
     const Case cases[] = {
-        {B, C::Primero, false, B},   {B, C::Anterior, false, B},  {B, C::Siguiente, false, B},
-        {B, C::Ultimo, false, B},    {B, C::Altas, false, A},     {B, C::Cambios, false, Ch},
-        {B, C::Refrescar, false, B}, {B, C::Grabar, false, B},    {B, C::Cancelar, false, B},
-        {B, C::Buscar, false, B},    {B, C::Bajas, false, B},     {B, C::Imprimir, false, B},
-        {A, C::Primero, true, A},    {A, C::Anterior, true, A},   {A, C::Siguiente, true, A},
-        {A, C::Ultimo, true, A},     {A, C::Altas, true, A},      {A, C::Cambios, true, A},
-        {A, C::Refrescar, true, A},  {A, C::Bajas, true, A},      {A, C::Grabar, false, A},
-        {A, C::Cancelar, false, B},  {A, C::Buscar, false, A},    {A, C::Imprimir, false, A},
-        {Ch, C::Primero, true, Ch},  {Ch, C::Anterior, true, Ch}, {Ch, C::Siguiente, true, Ch},
-        {Ch, C::Ultimo, true, Ch},   {Ch, C::Altas, true, Ch},    {Ch, C::Cambios, true, Ch},
-        {Ch, C::Refrescar, true, Ch}, {Ch, C::Bajas, true, Ch},   {Ch, C::Grabar, false, B},
-        {Ch, C::Cancelar, false, B}, {Ch, C::Buscar, false, Ch},  {Ch, C::Imprimir, false, Ch},
+        {B, C::Primero, false, B},    {B, C::Anterior, false, B},  {B, C::Siguiente, false, B},
+        {B, C::Ultimo, false, B},     {B, C::Altas, false, A},     {B, C::Cambios, false, Ch},
+        {B, C::Refrescar, false, B},  {B, C::Grabar, false, B},    {B, C::Cancelar, false, B},
+        {B, C::Buscar, false, B},     {B, C::Bajas, false, B},     {B, C::Imprimir, false, B},
+        {A, C::Primero, true, A},     {A, C::Anterior, true, A},   {A, C::Siguiente, true, A},
+        {A, C::Ultimo, true, A},      {A, C::Altas, true, A},      {A, C::Cambios, true, A},
+        {A, C::Refrescar, true, A},   {A, C::Bajas, true, A},      {A, C::Grabar, false, A},
+        {A, C::Cancelar, false, B},   {A, C::Buscar, false, A},    {A, C::Imprimir, false, A},
+        {Ch, C::Primero, true, Ch},   {Ch, C::Anterior, true, Ch}, {Ch, C::Siguiente, true, Ch},
+        {Ch, C::Ultimo, true, Ch},    {Ch, C::Altas, true, Ch},    {Ch, C::Cambios, true, Ch},
+        {Ch, C::Refrescar, true, Ch}, {Ch, C::Bajas, true, Ch},    {Ch, C::Grabar, false, B},
+        {Ch, C::Cancelar, false, B},  {Ch, C::Buscar, false, Ch},  {Ch, C::Imprimir, false, Ch},
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1 command %2").arg(int(k.mode)).arg(int(k.command)).toStdString());
+        SCOPED_TRACE(QStringLiteral("mode %1 command %2")
+                         .arg(int(k.mode))
+                         .arg(int(k.command))
+                         .toStdString());
         CatalogController c(catEstados());
         int printed = 0;
         c.printHook = [&] { ++printed; };
@@ -400,15 +420,16 @@ TEST_F(CatalogWindowsTest, EachWindowFiltersOnItsOwnColumns) {
 }
 
 TEST_F(CatalogWindowsTest, HostileSearchTextIsHarmless) {
-    exec(QStringLiteral("INSERT INTO CATDEREC VALUES ('08', 'A_B'), ('09', 'AXB'), ('10', '50% DESC')"));
+    exec(QStringLiteral(
+        "INSERT INTO CATDEREC VALUES ('08', 'A_B'), ('09', 'AXB'), ('10', '50% DESC')"));
     CatalogController c(derechoHab());
     c.open();
     // "_" never reaches the pattern: it is no character of the box.
     type(c, 3, QStringLiteral("A_"));
     EXPECT_EQ(keys(c), (QStringList{"08", "09"}));
     c.txtdatos_Change(3, QString());
-    for (const QString &t : {QStringLiteral("'"), QStringLiteral("\\"), QStringLiteral("x' OR '1'='1"),
-                             QString(250, u'z')}) {
+    for (const QString &t : {QStringLiteral("'"), QStringLiteral("\\"),
+                             QStringLiteral("x' OR '1'='1"), QString(250, u'z')}) {
         ui_.clear();
         c.txtdatos_Change(3, t);
         EXPECT_NE(ui_.lastBox() ? ui_.lastBox()->icon : Icon::Information, Icon::Critical)
@@ -502,8 +523,10 @@ TEST_F(CatalogWindowsTest, TheKeyCheckRefusesBlanksAndDuplicates) {
     };
     const Case cases[] = {
         {QString(), QStringLiteral("NUEVO"), kBlank, QStringLiteral("Catalogo de Estados"), 0},
-        {QStringLiteral("  "), QStringLiteral("NUEVO"), kBlank, QStringLiteral("Catalogo de Estados"), 0},
-        {QStringLiteral("40"), QStringLiteral("   "), kBlank, QStringLiteral("Catalogo de Estados"), 1},
+        {QStringLiteral("  "), QStringLiteral("NUEVO"), kBlank,
+         QStringLiteral("Catalogo de Estados"), 0},
+        {QStringLiteral("40"), QStringLiteral("   "), kBlank, QStringLiteral("Catalogo de Estados"),
+         1},
         {QStringLiteral("09"), QStringLiteral("OTRO"),
          QStringLiteral("Esta Clave de Estado ya existe, por favor verifique...."),
          QStringLiteral("Catalogo de Estados"), 0},
@@ -537,8 +560,9 @@ TEST_F(CatalogWindowsTest, TheKeyCheckRefusesBlanksAndDuplicates) {
     EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catálogo de Programas Prioritarios"));
     p.txtdatos_Change(1, QStringLiteral("X"));
     p.run(Command::Grabar);
-    EXPECT_EQ(ui_.lastMessage(),
-              QStringLiteral("Esta Clave de Programas Prioritarios ya existe, por favor verifique...."));
+    EXPECT_EQ(
+        ui_.lastMessage(),
+        QStringLiteral("Esta Clave de Programas Prioritarios ya existe, por favor verifique...."));
     EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catalogo de Programas Prioritarios"));
 }
 
@@ -559,8 +583,9 @@ TEST_F(CatalogWindowsTest, GrabarWhileBrowsingChecksTheRowShownAndWritesNothing)
 
 TEST_F(CatalogWindowsTest, ARaceOnTheKeyShowsTheWindowsOwnDuplicateMessage) {
     // Another program stores the key between the check and the write.
-    exec(QStringLiteral("CREATE TEMP TRIGGER race BEFORE INSERT ON CATESTADOS WHEN NEW.EDO = '40' "
-                        "BEGIN INSERT INTO CATESTADOS VALUES ('40', 'OTRA'); END"));
+    exec(
+        QStringLiteral("CREATE TEMP TRIGGER race BEFORE INSERT ON CATESTADOS WHEN NEW.EDO = '40' "
+                       "BEGIN INSERT INTO CATESTADOS VALUES ('40', 'OTRA'); END"));
     CatalogController c(catEstados());
     c.open();
     c.run(Command::Altas);
@@ -568,11 +593,13 @@ TEST_F(CatalogWindowsTest, ARaceOnTheKeyShowsTheWindowsOwnDuplicateMessage) {
     c.txtdatos_Change(1, QStringLiteral("NUEVO"));
     c.run(Command::Grabar);
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_EQ(ui_.lastMessage(), QStringLiteral("Esta Clave de Estado ya existe, por favor verifique...."));
+    EXPECT_EQ(ui_.lastMessage(),
+              QStringLiteral("Esta Clave de Estado ya existe, por favor verifique...."));
     EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catalogo de Estados"));
     EXPECT_EQ(c.mode(), Mode::Adding);
     EXPECT_EQ(c.text(1), QStringLiteral("NUEVO"));  // nothing typed is lost
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '40'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '40'")).toInt(),
+              0);
 }
 
 TEST_F(CatalogWindowsTest, GrabarLandsOnTheLastRowAfterAnAddAndOnTheChangedRowAfterAChange) {
@@ -619,7 +646,8 @@ TEST_F(CatalogWindowsTest, AChangeToARowDeletedMeanwhileIsToldAndWritesNothing) 
     EXPECT_EQ(ui_.messages().size(), 1);
     EXPECT_EQ(c.mode(), Mode::Browsing);
     EXPECT_EQ(c.rows().count(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PROGRAMA WHERE DESCRIP = 'OTRA'")).toInt(), 0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM PROGRAMA WHERE DESCRIP = 'OTRA'")).toInt(), 0);
 }
 
 TEST_F(CatalogWindowsTest, BajasDeletesTheStoredRowAndLandsAsEachWindowSays) {
@@ -636,8 +664,10 @@ TEST_F(CatalogWindowsTest, BajasDeletesTheStoredRowAndLandsAsEachWindowSays) {
         EXPECT_EQ(ui_.lastBox()->text, QStringLiteral("¿Desea borrar el registro Actual?"));
         EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Atención"));
         EXPECT_EQ(ui_.lastBox()->icon, Icon::Question);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '14'")).toInt(), 0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '10'")).toInt(), 1);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '14'")).toInt(), 0);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM CATESTADOS WHERE EDO = '10'")).toInt(), 1);
         EXPECT_TRUE(c.text(2).isEmpty());
         EXPECT_TRUE(c.filter().empty());
         EXPECT_EQ(c.rows().count(), 7);
@@ -674,20 +704,23 @@ TEST_F(CatalogWindowsTest, BajasDeletesTheStoredRowAndLandsAsEachWindowSays) {
 // ---------------------------------------------------------------- toolbars
 
 TEST_F(CatalogWindowsTest, EachWindowHasItsButtons) {
-    const QStringList thirteen = {"Primero", "Anterior", "Siguiente", "Ultimo", "Altas", "Cambios",
-                                  "Re&frescar", "Grabar", "Cance&lar", "&Buscar", "Bajas",
-                                  "&Imprimir", "Cerrar"};
-    const QStringList nine = {"Primero", "Anterior", "Siguiente", "Ultimo", "Re&frescar",
-                              "Cance&lar", "&Buscar", "&Imprimir", "Cerrar"};
+    const QStringList thirteen = {"Primero", "Anterior",   "Siguiente", "Ultimo",    "Altas",
+                                  "Cambios", "Re&frescar", "Grabar",    "Cance&lar", "&Buscar",
+                                  "Bajas",   "&Imprimir",  "Cerrar"};
+    const QStringList nine = {"Primero",   "Anterior", "Siguiente", "Ultimo", "Re&frescar",
+                              "Cance&lar", "&Buscar",  "&Imprimir", "Cerrar"};
     struct Case {
         const CatalogDescriptor *d;
         QStringList captions;
         QString enabled;  // per button: Y pressable, O off
     };
     const Case cases[] = {
-        {&catEstados(), thirteen, "YYYYYYYYYYYYY"},    {&catJurisd(), nine, "YYYYYYYYY"},
-        {&catMpos(), nine, "YYYYYYYYY"},               {&catLocalidades(), nine, "YYYYYYYYY"},
-        {&catOficialias(), thirteen, "YYYYYYYYYYYYY"}, {&derechoHab(), thirteen, "YYYYYYYYYOYYY"},
+        {&catEstados(), thirteen, "YYYYYYYYYYYYY"},
+        {&catJurisd(), nine, "YYYYYYYYY"},
+        {&catMpos(), nine, "YYYYYYYYY"},
+        {&catLocalidades(), nine, "YYYYYYYYY"},
+        {&catOficialias(), thirteen, "YYYYYYYYYYYYY"},
+        {&derechoHab(), thirteen, "YYYYYYYYYOYYY"},
         {&progPrior(), thirteen, "YYYYYYYYYOYYY"},
     };
     for (const Case &k : cases) {
@@ -748,7 +781,8 @@ TEST_F(CatalogWindowsTest, TheOfficesStoreTheirKeysWithLeadingZeros) {
     c.txtdatos_Change(2, QStringLiteral("5"));
     c.txtdatos_Change(3, QStringLiteral("OTRA"));
     c.run(Command::Grabar);
-    EXPECT_EQ(ui_.lastMessage(), QStringLiteral("Esta Clave de Oficialía ya existe, por favor verifique...."));
+    EXPECT_EQ(ui_.lastMessage(),
+              QStringLiteral("Esta Clave de Oficialía ya existe, por favor verifique...."));
     EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catalogo de Oficialías"));
     c.run(Command::Cancelar);
     c.run(Command::Cambios);
@@ -794,8 +828,9 @@ TEST_F(CatalogWindowsTest, TheOfficesPickStateAndMunicipalityWhileAdding) {
 }
 
 TEST_F(CatalogWindowsTest, AFailedWriteIsShownAsNumberAndDescriptionAndKeepsTheRow) {
-    exec(QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON PROGRAMA "
-                        "BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+    exec(
+        QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON PROGRAMA "
+                       "BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
     CatalogController c(progPrior());
     c.open();
     c.run(Command::Altas);

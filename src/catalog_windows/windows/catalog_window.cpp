@@ -30,7 +30,9 @@ namespace duvo::catalog_windows {
 
 namespace {
 
-int twips(int t) { return t / 15; }
+int twips(int t) {
+    return t / 15;
+}
 
 // The toolbar image of each command (the images the main window lends).
 int imageOf(Command c) {
@@ -40,8 +42,7 @@ int imageOf(Command c) {
 
 }  // namespace
 
-frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent)
-    : QWidget(parent), ctl_(d) {
+frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(parent), ctl_(d) {
     setObjectName(d.formName);
     setWindowTitle(d.caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -163,9 +164,13 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent)
     layoutGrid();
 }
 
-frmCatalogo::~frmCatalogo() { ctl_.setForm(nullptr); }
+frmCatalogo::~frmCatalogo() {
+    ctl_.setForm(nullptr);
+}
 
-void frmCatalogo::open() { ctl_.open(); }
+void frmCatalogo::open() {
+    ctl_.open();
+}
 
 void frmCatalogo::layoutGrid() {
     const auto &grid = ctl_.descriptor().grid;
@@ -278,26 +283,26 @@ bool frmCatalogo::eventFilter(QObject *watched, QEvent *event) {
     const int box = boxIndex(watched);
     if (box < 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPress(box, static_cast<QKeyEvent *>(event));
-    case QEvent::FocusIn: {
-        QLineEdit *b = txtdatos[size_t(box)];
-        QTimer::singleShot(0, b, [b] { b->selectAll(); });
-        break;
-    }
-    case QEvent::FocusOut:
-        ctl_.txtdatos_LostFocus(box);
-        break;
-    case QEvent::MouseButtonDblClick:
-        ctl_.txtdatos_DblClick(box);
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        // The middle button pastes the selection past the key set.
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) return true;
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+            return keyPress(box, static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn: {
+            QLineEdit *b = txtdatos[size_t(box)];
+            QTimer::singleShot(0, b, [b] { b->selectAll(); });
+            break;
+        }
+        case QEvent::FocusOut:
+            ctl_.txtdatos_LostFocus(box);
+            break;
+        case QEvent::MouseButtonDblClick:
+            ctl_.txtdatos_DblClick(box);
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // The middle button pastes the selection past the key set.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) return true;
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -325,10 +330,9 @@ frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area) {
         w->show();
         return w;
     }
-    QMdiSubWindow *sub = area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                   Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint |
-                                                   Qt::WindowCloseButtonHint);
+    QMdiSubWindow *sub =
+        area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
     sub->setFixedSize(sub->size());
@@ -338,12 +342,26 @@ frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area) {
     return w;
 }
 
-frmCatalogo *prAbreCatEstados(QMdiArea *area) { return abreCatalogo(catEstados(), area); }
-frmCatalogo *prAbreCatJurisd(QMdiArea *area) { return abreCatalogo(catJurisd(), area); }
-frmCatalogo *prAbreCatMpos(QMdiArea *area) { return abreCatalogo(catMpos(), area); }
-frmCatalogo *prAbreCatLocalidades(QMdiArea *area) { return abreCatalogo(catLocalidades(), area); }
-frmCatalogo *prAbreCatOficialias(QMdiArea *area) { return abreCatalogo(catOficialias(), area); }
-frmCatalogo *prAbreDerechoHab(QMdiArea *area) { return abreCatalogo(derechoHab(), area); }
-frmCatalogo *prAbreProgPrior(QMdiArea *area) { return abreCatalogo(progPrior(), area); }
+frmCatalogo *prAbreCatEstados(QMdiArea *area) {
+    return abreCatalogo(catEstados(), area);
+}
+frmCatalogo *prAbreCatJurisd(QMdiArea *area) {
+    return abreCatalogo(catJurisd(), area);
+}
+frmCatalogo *prAbreCatMpos(QMdiArea *area) {
+    return abreCatalogo(catMpos(), area);
+}
+frmCatalogo *prAbreCatLocalidades(QMdiArea *area) {
+    return abreCatalogo(catLocalidades(), area);
+}
+frmCatalogo *prAbreCatOficialias(QMdiArea *area) {
+    return abreCatalogo(catOficialias(), area);
+}
+frmCatalogo *prAbreDerechoHab(QMdiArea *area) {
+    return abreCatalogo(derechoHab(), area);
+}
+frmCatalogo *prAbreProgPrior(QMdiArea *area) {
+    return abreCatalogo(progPrior(), area);
+}
 
 }  // namespace duvo::catalog_windows

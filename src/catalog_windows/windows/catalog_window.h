@@ -64,6 +64,8 @@ private:
     void paste(int box);
     void edited(int box, const QString &text);
     void rowChosen(int row);
+    // The grid's column widths (prConfiguraGridEstados and the like), from the
+    // descriptor, whenever the list is read again.
     void layoutGrid();
 
     CatalogController ctl_;

@@ -20,15 +20,26 @@ bool prImprimeCatalogo(const CatalogDescriptor &d, const QVariantList &fixedValu
     return report::reports().run(printRequest(d, fixedValues));
 }
 
-bool prImprimeCatEstados() { return prImprimeCatalogo(catEstados(), {}); }
-bool prImprimeCatJurisd() { return prImprimeCatalogo(catJurisd(), {}); }
-bool prImprimeCatMpos() { return prImprimeCatalogo(catMpos(), {}); }
-bool prImprimeCatLocalidades(const QString &sEdo) {
-    return prImprimeCatalogo(catLocalidades(),
-                             {sEdo.isEmpty() ? session().sEstadoActual : sEdo});
+bool prImprimeCatEstados() {
+    return prImprimeCatalogo(catEstados(), {});
 }
-bool prImprimeCatOficialias() { return prImprimeCatalogo(catOficialias(), {}); }
-bool prImprimeDerechoHab() { return prImprimeCatalogo(derechoHab(), {}); }
-bool prImprimeProgPrior() { return prImprimeCatalogo(progPrior(), {}); }
+bool prImprimeCatJurisd() {
+    return prImprimeCatalogo(catJurisd(), {});
+}
+bool prImprimeCatMpos() {
+    return prImprimeCatalogo(catMpos(), {});
+}
+bool prImprimeCatLocalidades(const QString &sEdo) {
+    return prImprimeCatalogo(catLocalidades(), {sEdo.isEmpty() ? session().sEstadoActual : sEdo});
+}
+bool prImprimeCatOficialias() {
+    return prImprimeCatalogo(catOficialias(), {});
+}
+bool prImprimeDerechoHab() {
+    return prImprimeCatalogo(derechoHab(), {});
+}
+bool prImprimeProgPrior() {
+    return prImprimeCatalogo(progPrior(), {});
+}
 
 }  // namespace duvo::catalog_windows
