@@ -126,13 +126,11 @@ bool CatalogController::buttonEnabled(int index) const {
     const ButtonDef &b = d_.buttons.at(index - 1);
     if (b.availability != Availability::Yes) return false;
     switch (b.command) {
-        case Command::Primero:
-        case Command::Anterior:
-        case Command::Siguiente:
-        case Command::Ultimo:
-            return movesEnabled_;
-        default:
-            return !closed_;
+    case Command::Primero:
+    case Command::Anterior:
+    case Command::Siguiente:
+    case Command::Ultimo: return movesEnabled_;
+    default: return !closed_;
     }
 }
 
@@ -200,39 +198,20 @@ void CatalogController::tbrDatos_ButtonClick(int index) {
 void CatalogController::run(Command c) {
     if (closed_) return;
     switch (c) {
-        case Command::Primero:
-        case Command::Anterior:
-        case Command::Siguiente:
-        case Command::Ultimo:
-            move(c);
-            break;
-        case Command::Altas:
-            altas();
-            break;
-        case Command::Cambios:
-            cambios();
-            break;
-        case Command::Refrescar:
-            refrescar();
-            break;
-        case Command::Grabar:
-            grabar();
-            break;
-        case Command::Cancelar:
-            cancelar();
-            break;
-        case Command::Bajas:
-            bajas();
-            break;
-        case Command::Imprimir:
-            imprimir();
-            break;
-        case Command::Cerrar:
-            cerrar();
-            break;
-        case Command::Buscar:  // searching is done only through the filter boxes
-        case Command::None:
-            break;
+    case Command::Primero:
+    case Command::Anterior:
+    case Command::Siguiente:
+    case Command::Ultimo: move(c); break;
+    case Command::Altas: altas(); break;
+    case Command::Cambios: cambios(); break;
+    case Command::Refrescar: refrescar(); break;
+    case Command::Grabar: grabar(); break;
+    case Command::Cancelar: cancelar(); break;
+    case Command::Bajas: bajas(); break;
+    case Command::Imprimir: imprimir(); break;
+    case Command::Cerrar: cerrar(); break;
+    case Command::Buscar:  // searching is done only through the filter boxes
+    case Command::None: break;
     }
 }
 
@@ -325,38 +304,37 @@ void CatalogController::move(Command c) {
     if (refuseWhileEditing()) return;
     const int n = rows_.count();
     switch (c) {
-        case Command::Primero:
-            if (n == 0)
-                ui::ui().beep();
-            else
-                setCurrent(0);
-            break;
-        case Command::Ultimo:
-            if (n == 0)
-                ui::ui().beep();
-            else
-                setCurrent(n - 1);
-            break;
-        case Command::Anterior:
-            if (n == 0) break;
-            if (current_ > 0) {
-                setCurrent(current_ - 1);
-            } else {
-                ui::ui().beep();
-                setCurrent(0);
-            }
-            break;
-        case Command::Siguiente:
-            if (n == 0) break;
-            if (current_ >= 0 && current_ < n - 1) {
-                setCurrent(current_ + 1);
-            } else {
-                ui::ui().beep();
-                setCurrent(n - 1);
-            }
-            break;
-        default:
-            break;
+    case Command::Primero:
+        if (n == 0)
+            ui::ui().beep();
+        else
+            setCurrent(0);
+        break;
+    case Command::Ultimo:
+        if (n == 0)
+            ui::ui().beep();
+        else
+            setCurrent(n - 1);
+        break;
+    case Command::Anterior:
+        if (n == 0) break;
+        if (current_ > 0) {
+            setCurrent(current_ - 1);
+        } else {
+            ui::ui().beep();
+            setCurrent(0);
+        }
+        break;
+    case Command::Siguiente:
+        if (n == 0) break;
+        if (current_ >= 0 && current_ < n - 1) {
+            setCurrent(current_ + 1);
+        } else {
+            ui::ui().beep();
+            setCurrent(n - 1);
+        }
+        break;
+    default: break;
     }
     showCurrent();
     sync();

@@ -7,12 +7,9 @@ const QString &characters(KeySet set) {
     static const QString text = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890.");
     static const QString wildcard = text + QLatin1Char('%');
     switch (set) {
-        case KeySet::Digits:
-            return digits;
-        case KeySet::Text:
-            return text;
-        case KeySet::TextWildcard:
-            return wildcard;
+    case KeySet::Digits: return digits;
+    case KeySet::Text: return text;
+    case KeySet::TextWildcard: return wildcard;
     }
     return digits;
 }

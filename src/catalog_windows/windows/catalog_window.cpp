@@ -283,26 +283,20 @@ bool frmCatalogo::eventFilter(QObject *watched, QEvent *event) {
     const int box = boxIndex(watched);
     if (box < 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyPress(box, static_cast<QKeyEvent *>(event));
-        case QEvent::FocusIn: {
-            QLineEdit *b = txtdatos[size_t(box)];
-            QTimer::singleShot(0, b, [b] { b->selectAll(); });
-            break;
-        }
-        case QEvent::FocusOut:
-            ctl_.txtdatos_LostFocus(box);
-            break;
-        case QEvent::MouseButtonDblClick:
-            ctl_.txtdatos_DblClick(box);
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            // The middle button pastes the selection past the key set.
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) return true;
-            break;
-        default:
-            break;
+    case QEvent::KeyPress: return keyPress(box, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn: {
+        QLineEdit *b = txtdatos[size_t(box)];
+        QTimer::singleShot(0, b, [b] { b->selectAll(); });
+        break;
+    }
+    case QEvent::FocusOut: ctl_.txtdatos_LostFocus(box); break;
+    case QEvent::MouseButtonDblClick: ctl_.txtdatos_DblClick(box); return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection past the key set.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) return true;
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
