@@ -1,0 +1,278 @@
+#include "formats/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cstdio>
+#include <memory>
+
+namespace duvo::formats {
+
+namespace {
+
+struct ReadCloser {
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+    void operator()(archive *a) const { archive_write_free(a); }
+};
+using Reader = std::unique_ptr<archive, ReadCloser>;
+using Writer = std::unique_ptr<archive, WriteCloser>;
+
+QString archiveError(archive *a) {
+    const char *s = archive_error_string(a);
+    return s ? QString::fromLocal8Bit(s) : QStringLiteral("error desconocido");
+}
+
+bool fail(QString *error, const QString &text) {
+    if (error) *error = text;
+    return false;
+}
+
+// Opens a zip or rar archive for reading; nullptr with error filled when it
+// cannot be read as one.
+Reader openReader(const QString &path, QString *error) {
+    if (!QFileInfo(path).isFile()) {
+        fail(error, QStringLiteral("No se encontró el archivo ") + path);
+        return nullptr;
+    }
+    Reader a(archive_read_new());
+    archive_read_support_format_zip(a.get());
+    archive_read_support_format_rar(a.get());
+    archive_read_support_format_rar5(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 64 * 1024) !=
+        ARCHIVE_OK) {
+        fail(error, QStringLiteral("No se pudo leer el archivo comprimido ") +
+                        QFileInfo(path).fileName() + QStringLiteral(": ") + archiveError(a.get()));
+        return nullptr;
+    }
+    return a;
+}
+
+ArchiveEntry describe(archive_entry *e) {
+    ArchiveEntry out;
+    if (const char *u = archive_entry_pathname_utf8(e))
+        out.name = QString::fromUtf8(u);
+    else if (const char *p = archive_entry_pathname(e))
+        out.name = QString::fromLatin1(p);
+    if (archive_entry_hardlink(e)) {
+        out.type = ArchiveEntry::Type::Hardlink;
+    } else {
+        switch (archive_entry_filetype(e)) {
+        case AE_IFREG: out.type = ArchiveEntry::Type::File; break;
+        case AE_IFDIR: out.type = ArchiveEntry::Type::Directory; break;
+        case AE_IFLNK: out.type = ArchiveEntry::Type::Symlink; break;
+        default: out.type = ArchiveEntry::Type::Other; break;
+        }
+    }
+    out.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
+    return out;
+}
+
+bool plainRelativeName(const QString &name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':')) return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &p : parts)
+        if (p.isEmpty() || p == QLatin1String("..") || p == QLatin1String(".")) return false;
+    return true;
+}
+
+QString tempNameBeside(const QString &path) {
+    const QFileInfo fi(path);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
+}
+
+bool renameOver(const QString &from, const QString &to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QString *error) {
+    Reader a = openReader(archivePath, error);
+    if (!a) return false;
+    QList<ArchiveEntry> out;
+    archive_entry *e = nullptr;
+    int r;
+    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        out << describe(e);
+        if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+            return fail(error, QStringLiteral("El archivo comprimido está dañado: ") +
+                                   archiveError(a.get()));
+    }
+    if (r != ARCHIVE_EOF)
+        return fail(error,
+                    QStringLiteral("El archivo comprimido está dañado: ") + archiveError(a.get()));
+    if (entries) *entries = out;
+    return true;
+}
+
+QString memberProblem(const ArchiveEntry &entry, qint64 maxSize) {
+    const QString &n = entry.name;
+    if (n.isEmpty()) return QStringLiteral("no tiene nombre");
+    if (n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\')) ||
+        (n.size() >= 2 && n.at(1) == QLatin1Char(':')))
+        return QStringLiteral("es una ruta absoluta");
+    const QStringList parts = QString(n).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")))
+        return QStringLiteral("su nombre sale de la carpeta (\"..\")");
+    switch (entry.type) {
+    case ArchiveEntry::Type::Directory: return QStringLiteral("es una carpeta");
+    case ArchiveEntry::Type::Symlink:
+    case ArchiveEntry::Type::Hardlink: return QStringLiteral("es un enlace");
+    case ArchiveEntry::Type::Other: return QStringLiteral("no es un archivo común");
+    case ArchiveEntry::Type::File: break;
+    }
+    if (parts.size() > 1) return QStringLiteral("está dentro de una carpeta");
+    if (n == QLatin1String(".")) return QStringLiteral("no tiene nombre");
+    if (entry.size > maxSize)
+        return QStringLiteral("excede el tamaño permitido (%1 bytes)").arg(maxSize);
+    return {};
+}
+
+bool extractMember(const QString &archivePath, const QString &memberName, const QString &destDir,
+                   const QString &destName, qint64 maxSize, QString *error) {
+    if (destName.isEmpty() || destName.contains(QLatin1Char('/')) ||
+        destName.contains(QLatin1Char('\\')) || destName == QLatin1String("..") ||
+        destName == QLatin1String("."))
+        return fail(error, QStringLiteral("Nombre de destino no válido: ") + destName);
+    Reader a = openReader(archivePath, error);
+    if (!a) return false;
+    archive_entry *e = nullptr;
+    int r;
+    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        const ArchiveEntry d = describe(e);
+        if (d.name != memberName) {
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) break;
+            continue;
+        }
+        if (d.type != ArchiveEntry::Type::File)
+            return fail(error, QStringLiteral("El miembro ") + memberName +
+                                   QStringLiteral(" del archivo comprimido no es un archivo común"));
+        if (d.size > maxSize)
+            return fail(error, QStringLiteral("El miembro ") + memberName +
+                                   QStringLiteral(" excede el tamaño permitido (%1 bytes)")
+                                       .arg(maxSize));
+        const QString target = QDir(destDir).filePath(destName);
+        const QString part = tempNameBeside(target);
+        QFile out(part);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(error, QStringLiteral("No se pudo escribir ") + part + QStringLiteral(": ") +
+                                   out.errorString());
+        QByteArray buf(64 * 1024, Qt::Uninitialized);
+        qint64 total = 0;
+        QString problem;
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a.get(), buf.data(), size_t(buf.size()));
+            if (n == 0) break;
+            if (n < 0) {
+                problem = QStringLiteral("El archivo comprimido está dañado: ") +
+                          archiveError(a.get());
+                break;
+            }
+            total += n;
+            if (total > maxSize) {
+                problem = QStringLiteral("El miembro ") + memberName +
+                          QStringLiteral(" excede el tamaño permitido (%1 bytes)").arg(maxSize);
+                break;
+            }
+            if (out.write(buf.constData(), n) != n) {
+                problem = QStringLiteral("No se pudo escribir ") + part + QStringLiteral(": ") +
+                          out.errorString();
+                break;
+            }
+        }
+        if (problem.isEmpty() && !out.flush())
+            problem = QStringLiteral("No se pudo escribir ") + part;
+        out.close();
+        if (problem.isEmpty() && !renameOver(part, target))
+            problem = QStringLiteral("No se pudo escribir ") + target;
+        if (!problem.isEmpty()) {
+            QFile::remove(part);
+            return fail(error, problem);
+        }
+        return true;
+    }
+    if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
+        return fail(error,
+                    QStringLiteral("El archivo comprimido está dañado: ") + archiveError(a.get()));
+    return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
+}
+
+bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *error) {
+    for (const ZipMember &m : members)
+        if (!plainRelativeName(m.name))
+            return fail(error, QStringLiteral("Nombre no válido para un archivo comprimido: ") +
+                                   m.name);
+    const QString part = tempNameBeside(zipPath);
+    QString problem;
+    {
+        Writer a(archive_write_new());
+        archive_write_set_format_zip(a.get());
+        archive_write_zip_set_compression_deflate(a.get());
+        if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) !=
+            ARCHIVE_OK)
+            return fail(error, QStringLiteral("No se pudo escribir ") + zipPath +
+                                   QStringLiteral(": ") + archiveError(a.get()));
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const ZipMember &m : members) {
+            QFile src;
+            qint64 size = m.data.size();
+            if (!m.sourcePath.isEmpty()) {
+                src.setFileName(m.sourcePath);
+                if (!src.open(QIODevice::ReadOnly)) {
+                    problem = QStringLiteral("No se pudo leer ") + m.sourcePath +
+                              QStringLiteral(": ") + src.errorString();
+                    break;
+                }
+                size = src.size();
+            }
+            archive_entry *e = archive_entry_new();
+            archive_entry_set_pathname_utf8(e, m.name.toUtf8().constData());
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_perm(e, 0644);
+            archive_entry_set_size(e, size);
+            archive_entry_set_mtime(e, now, 0);
+            const bool headerOk = archive_write_header(a.get(), e) == ARCHIVE_OK;
+            archive_entry_free(e);
+            if (!headerOk) {
+                problem = archiveError(a.get());
+                break;
+            }
+            if (m.sourcePath.isEmpty()) {
+                if (!m.data.isEmpty() &&
+                    archive_write_data(a.get(), m.data.constData(), size_t(m.data.size())) < 0)
+                    problem = archiveError(a.get());
+            } else {
+                QByteArray buf(64 * 1024, Qt::Uninitialized);
+                qint64 n;
+                while (problem.isEmpty() && (n = src.read(buf.data(), buf.size())) > 0)
+                    if (archive_write_data(a.get(), buf.constData(), size_t(n)) < 0)
+                        problem = archiveError(a.get());
+            }
+            if (!problem.isEmpty()) break;
+        }
+        if (problem.isEmpty() && archive_write_close(a.get()) != ARCHIVE_OK)
+            problem = archiveError(a.get());
+    }
+    if (problem.isEmpty() && !renameOver(part, zipPath))
+        problem = QStringLiteral("No se pudo escribir ") + zipPath;
+    if (!problem.isEmpty()) {
+        QFile::remove(part);
+        return fail(error, QStringLiteral("No se pudo crear el archivo comprimido ") +
+                               QFileInfo(zipPath).fileName() + QStringLiteral(": ") + problem);
+    }
+    return true;
+}
+
+}  // namespace duvo::formats

@@ -1,0 +1,236 @@
+// The archive layer: zips written and read back, unsafe members told apart, and
+// extraction that takes only the named member, only into the given folder.
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "formats/archive.h"
+
+using namespace duvo::formats;
+using Type = ArchiveEntry::Type;
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A zip written member by member with libarchive itself, so that a test can put
+// in what our own writer refuses (links, folders, "../" and absolute names).
+struct RawMember {
+    QByteArray name;
+    Type type = Type::File;
+    QByteArray data;
+    QByteArray linkTarget;
+};
+void writeRawZip(const QString &path, const QList<RawMember> &members) {
+    archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const RawMember &m : members) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.name.constData());
+        archive_entry_set_perm(e, 0644);
+        switch (m.type) {
+        case Type::Directory: archive_entry_set_filetype(e, AE_IFDIR); break;
+        case Type::Symlink:
+            archive_entry_set_filetype(e, AE_IFLNK);
+            archive_entry_set_symlink(e, m.linkTarget.constData());
+            break;
+        default:
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_size(e, m.data.size());
+            break;
+        }
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK);
+        if (m.type == Type::File && !m.data.isEmpty())
+            archive_write_data(a, m.data.constData(), size_t(m.data.size()));
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+}  // namespace
+
+TEST(Archive, ZipWrittenFromDataAndFilesReadsBackMemberByMember) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("fuente.bin"));
+    QByteArray big(300 * 1024, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(big);
+    }
+    const QString zip = dir.filePath(QStringLiteral("paquete.zip"));
+    QString err;
+    ASSERT_TRUE(writeZip(zip,
+                         {{QStringLiteral("ListaCatalogos.txt"), {}, QByteArray("BASEDATOS|x.mdb\r\n")},
+                          {QStringLiteral("datos.mdb"), src, {}},
+                          {QStringLiteral("vacío.txt"), {}, {}}},
+                         &err))
+        << err.toStdString();
+
+    QList<ArchiveEntry> entries;
+    ASSERT_TRUE(listArchive(zip, &entries, &err)) << err.toStdString();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].name, QStringLiteral("ListaCatalogos.txt"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("datos.mdb"));
+    EXPECT_EQ(entries[1].size, big.size());
+    EXPECT_EQ(entries[2].name, QStringLiteral("vacío.txt"));
+    for (const ArchiveEntry &e : entries) EXPECT_EQ(memberProblem(e), QString()) << e.name.toStdString();
+
+    QTemporaryDir out;
+    ASSERT_TRUE(extractMember(zip, QStringLiteral("datos.mdb"), out.path(), QStringLiteral("p.db"),
+                              kDefaultMemberLimit, &err))
+        << err.toStdString();
+    EXPECT_EQ(readAll(out.filePath(QStringLiteral("p.db"))), big);
+    ASSERT_TRUE(extractMember(zip, QStringLiteral("vacío.txt"), out.path(), QStringLiteral("v"),
+                              kDefaultMemberLimit, &err));
+    EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("v"))).size(), 0);
+    // Nothing else lands in the folder.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+
+    EXPECT_FALSE(extractMember(zip, QStringLiteral("otro.txt"), out.path(), QStringLiteral("o"),
+                               kDefaultMemberLimit, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("no contiene otro.txt"))) << err.toStdString();
+}
+
+TEST(Archive, WriterRefusesNamesLeavingTheArchiveAndKeepsAnExistingFile) {
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    QString err;
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("a.txt"), {}, QByteArray("uno")}}, &err));
+    const QByteArray before = readAll(zip);
+    for (const char *bad : {"../a.txt", "/etc/a.txt", "c:\\a.txt", "a/../../b", ""}) {
+        EXPECT_FALSE(writeZip(zip, {{QString::fromLatin1(bad), {}, QByteArray("x")}}, &err)) << bad;
+        EXPECT_EQ(readAll(zip), before) << bad;
+    }
+    // A missing source file fails as a whole and leaves no partial archive.
+    EXPECT_FALSE(writeZip(zip, {{QStringLiteral("b"), dir.filePath(QStringLiteral("no")), {}}}, &err));
+    EXPECT_EQ(readAll(zip), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(Archive, MemberProblems) {
+    const qint64 limit = 1000;
+    struct Case {
+        const char *name;
+        Type type;
+        qint64 size;
+        const char *problem;  // empty: fine
+    };
+    const Case cases[] = {
+        {"ListaCatalogos.txt", Type::File, 10, ""},
+        {"catalogos.mdb", Type::File, 1000, ""},
+        {"catalogos.mdb", Type::File, -1, ""},
+        {"catalogos.mdb", Type::File, 1001, "excede el tamaño permitido (1000 bytes)"},
+        {"sub/catalogos.mdb", Type::File, 10, "está dentro de una carpeta"},
+        {"sub\\catalogos.mdb", Type::File, 10, "está dentro de una carpeta"},
+        {"sub/", Type::Directory, 0, "es una carpeta"},
+        {"../Datos/DUVO0000.mdb", Type::File, 10, "su nombre sale de la carpeta (\"..\")"},
+        {"..\\DUVO0000.mdb", Type::File, 10, "su nombre sale de la carpeta (\"..\")"},
+        {"/etc/passwd", Type::File, 10, "es una ruta absoluta"},
+        {"C:\\Windows\\x.dll", Type::File, 10, "es una ruta absoluta"},
+        {"\\\\servidor\\x", Type::File, 10, "es una ruta absoluta"},
+        {"enlace.mdb", Type::Symlink, 0, "es un enlace"},
+        {"duro.mdb", Type::Hardlink, 0, "es un enlace"},
+        {"fifo", Type::Other, 0, "no es un archivo común"},
+        {"", Type::File, 0, "no tiene nombre"},
+    };
+    for (const Case &c : cases) {
+        const ArchiveEntry e{QString::fromUtf8(c.name), c.type, c.size};
+        EXPECT_EQ(memberProblem(e, limit), QString::fromUtf8(c.problem)) << c.name;
+    }
+}
+
+TEST(Archive, HostileMembersAreListedForWhatTheyAreAndNeverWrittenOutside) {
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("hostil.zip"));
+    writeRawZip(zip, {{"../fuera.txt", Type::File, "fuera", {}},
+                      {"/tmp/absoluto.txt", Type::File, "abs", {}},
+                      {"carpeta/", Type::Directory, {}, {}},
+                      {"enlace.mdb", Type::Symlink, {}, "/etc/passwd"},
+                      {"bien.txt", Type::File, "bien", {}}});
+    QList<ArchiveEntry> entries;
+    QString err;
+    ASSERT_TRUE(listArchive(zip, &entries, &err)) << err.toStdString();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0].name, QStringLiteral("../fuera.txt"));
+    EXPECT_FALSE(memberProblem(entries[0]).isEmpty());
+    EXPECT_FALSE(memberProblem(entries[1]).isEmpty());
+    EXPECT_EQ(entries[2].type, Type::Directory);
+    EXPECT_EQ(entries[3].type, Type::Symlink);
+    EXPECT_EQ(memberProblem(entries[4]), QString());
+
+    QTemporaryDir out;
+    // Extracting by name writes only under the given name in the given folder.
+    ASSERT_TRUE(extractMember(zip, QStringLiteral("../fuera.txt"), out.path(), QStringLiteral("x"),
+                              kDefaultMemberLimit, &err));
+    EXPECT_EQ(readAll(out.filePath(QStringLiteral("x"))), QByteArray("fuera"));
+    EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("../fuera.txt"))));
+    // A link is never followed nor made.
+    EXPECT_FALSE(extractMember(zip, QStringLiteral("enlace.mdb"), out.path(), QStringLiteral("l"),
+                               kDefaultMemberLimit, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("no es un archivo común"))) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("l"))));
+    // The destination must be a plain name.
+    EXPECT_FALSE(extractMember(zip, QStringLiteral("bien.txt"), out.path(), QStringLiteral("../y"),
+                               kDefaultMemberLimit, &err));
+}
+
+TEST(Archive, ExtractionStopsAtTheSizeLimitAndLeavesNothing) {
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("grande.zip"));
+    QString err;
+    // Highly compressible: small in the archive, large once extracted.
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("bomba.mdb"), {}, QByteArray(2 << 20, 'A')}}, &err));
+    EXPECT_LT(QFileInfo(zip).size(), 64 * 1024);
+    QTemporaryDir out;
+    EXPECT_FALSE(extractMember(zip, QStringLiteral("bomba.mdb"), out.path(), QStringLiteral("b"),
+                               1 << 20, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("excede el tamaño permitido"))) << err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST(Archive, MissingDamagedOrForeignFilesAreRefusedWithAReason) {
+    QTemporaryDir dir;
+    QString err;
+    QList<ArchiveEntry> entries;
+    EXPECT_FALSE(listArchive(dir.filePath(QStringLiteral("no.zip")), &entries, &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("No se encontró el archivo"))) << err.toStdString();
+
+    const QString text = dir.filePath(QStringLiteral("texto.zip"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es un archivo comprimido\n");
+    }
+    EXPECT_FALSE(listArchive(text, &entries, &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("No se pudo leer el archivo comprimido texto.zip")))
+        << err.toStdString();
+
+    // A zip cut short.
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    QByteArray data(100000, '\0');
+    for (int i = 0; i < data.size(); ++i) data[i] = char((i * 2654435761u) >> 13);
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("d.mdb"), {}, data}}, &err));
+    QByteArray bytes = readAll(zip);
+    const QString cut = dir.filePath(QStringLiteral("cortado.zip"));
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() / 2));
+    }
+    QTemporaryDir out;
+    EXPECT_FALSE(extractMember(cut, QStringLiteral("d.mdb"), out.path(), QStringLiteral("d"),
+                               kDefaultMemberLimit, &err));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("d"))));
+}

@@ -1,0 +1,164 @@
+// The package-database reader: the kind told from the header, and the rows of
+// SQLite and Access (Jet 3, Jet 4) files read the same way.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "formats/package_db.h"
+
+using namespace duvo::formats;
+
+namespace {
+
+QString accessFixture(const char *name) {
+    return QStringLiteral(DUVO_FIXTURES_DIR "/access/") + QString::fromLatin1(name);
+}
+
+QList<QVariantList> allRows(PackageDb &db, const QString &table) {
+    QList<QVariantList> rows;
+    QString err;
+    EXPECT_TRUE(db.readRows(table, [&](const QVariantList &r) {
+        rows << r;
+        return true;
+    }, &err)) << err.toStdString();
+    return rows;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(PackageDb, KindIsToldFromTheHeader) {
+    QTemporaryDir dir;
+    const QString sqlite = dir.filePath(QStringLiteral("a.mdb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("k"));
+        db.setDatabaseName(sqlite);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (a)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("k"));
+    QByteArray ace(64, '\0');
+    ace.replace(4, 15, "Standard ACE DB");
+    QByteArray jet5(64, '\0');
+    jet5.replace(4, 15, "Standard Jet DB");
+    jet5[0x14] = 2;
+    writeFile(dir.filePath(QStringLiteral("ace.accdb")), ace);
+    writeFile(dir.filePath(QStringLiteral("jet5.mdb")), jet5);
+    writeFile(dir.filePath(QStringLiteral("texto.mdb")), "BASEDATOS|x\r\n");
+    writeFile(dir.filePath(QStringLiteral("vacio.mdb")), {});
+
+    const struct {
+        QString path;
+        PackageDbFormat kind;
+    } cases[] = {
+        {sqlite, PackageDbFormat::SQLite},
+        {accessFixture("jet3-four-tables.mdb"), PackageDbFormat::Jet3},
+        {accessFixture("jet4-numeric.mdb"), PackageDbFormat::Jet4},
+        {dir.filePath(QStringLiteral("ace.accdb")), PackageDbFormat::OtherAccess},
+        {dir.filePath(QStringLiteral("jet5.mdb")), PackageDbFormat::OtherAccess},
+        {dir.filePath(QStringLiteral("texto.mdb")), PackageDbFormat::Unknown},
+        {dir.filePath(QStringLiteral("vacio.mdb")), PackageDbFormat::Unknown},
+        {dir.filePath(QStringLiteral("no.mdb")), PackageDbFormat::Missing},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sniffPackageDb(c.path), c.kind) << c.path.toStdString();
+        QString err;
+        const auto db = PackageDb::open(c.path, &err);
+        const bool readable = c.kind == PackageDbFormat::SQLite || c.kind == PackageDbFormat::Jet3 ||
+                              c.kind == PackageDbFormat::Jet4;
+        EXPECT_EQ(db != nullptr, readable) << c.path.toStdString() << ": " << err.toStdString();
+        if (!readable) {
+            EXPECT_FALSE(err.isEmpty());
+        }
+    }
+    QString err;
+    PackageDb::open(dir.filePath(QStringLiteral("ace.accdb")), &err);
+    EXPECT_EQ(err, QStringLiteral("El archivo ace.accdb es una base de datos de Access 2007 o "
+                                  "posterior; sólo se leen bases de datos de Access 97 y Access 2000."));
+}
+
+TEST(PackageDb, Jet3TablesColumnsAndRows) {
+    QString err;
+    const auto db = PackageDb::open(accessFixture("jet3-four-tables.mdb"), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    EXPECT_EQ(db->format(), PackageDbFormat::Jet3);
+    EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
+                                         QStringLiteral("Table3"), QStringLiteral("Table4")}));
+    EXPECT_EQ(db->findTable(QStringLiteral("TABLE1")), QStringLiteral("Table1"));
+    EXPECT_EQ(db->findTable(QStringLiteral("MSysObjects")), QString());
+
+    QList<PackageColumn> cols;
+    ASSERT_TRUE(db->columns(QStringLiteral("table1"), &cols, &err)) << err.toStdString();
+    QStringList desc;
+    for (const PackageColumn &c : cols) desc << c.name + QLatin1Char(' ') + c.sqlType;
+    EXPECT_EQ(desc.join(QStringLiteral(", ")),
+              QStringLiteral("A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER, F REAL, G TEXT, "
+                             "H REAL, I INTEGER"));
+
+    const QList<QVariantList> rows = allRows(*db, QStringLiteral("Table1"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("a"), QStringLiteral("b"), 0LL, 0LL, 0LL, 0.0,
+                                     QStringLiteral("12/12/1981"), 0.0, 0}));
+    EXPECT_EQ(rows[1], (QVariantList{QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), 2LL,
+                                     222LL, 333333333LL, 444.555, QStringLiteral("21/09/1974"),
+                                     3.5, 1}));
+    ASSERT_TRUE(db->columns(QStringLiteral("Table2"), &cols, &err));
+    EXPECT_EQ(cols.size(), 89);
+    EXPECT_TRUE(allRows(*db, QStringLiteral("Table2")).isEmpty());
+    EXPECT_FALSE(db->readRows(QStringLiteral("NoExiste"), [](const QVariantList &) { return true; }, &err));
+    EXPECT_EQ(err, QStringLiteral("No existe la tabla NoExiste"));
+}
+
+TEST(PackageDb, Jet4NumericColumns) {
+    QString err;
+    const auto db = PackageDb::open(accessFixture("jet4-numeric.mdb"), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    EXPECT_EQ(db->tables(), QStringList{QStringLiteral("test")});
+    const QList<QVariantList> rows = allRows(*db, QStringLiteral("test"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("some data"), 1LL, 0LL, 0LL, 4LL, -1LL, 1LL}));
+}
+
+TEST(PackageDb, SqlitePackageShowsPlainTablesOnlyAndReadsNulls) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("s"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *s : {"CREATE TABLE CatMuestra (Clave TEXT, Descrip TEXT, N INTEGER)",
+                              "INSERT INTO CatMuestra VALUES ('01', 'UNO', 1), ('02', NULL, NULL)",
+                              "CREATE VIEW Vista AS SELECT * FROM CatMuestra",
+                              "CREATE TABLE \"Con \"\"comillas\"\"\" (x)"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(s))) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("s"));
+    QString err;
+    const auto db = PackageDb::open(path, &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("CatMuestra"), QStringLiteral("Con \"comillas\"")}));
+    QList<PackageColumn> cols;
+    ASSERT_TRUE(db->columns(QStringLiteral("catmuestra"), &cols, &err));
+    ASSERT_EQ(cols.size(), 3);
+    EXPECT_EQ(cols[2].sqlType, QStringLiteral("INTEGER"));
+    const QList<QVariantList> rows = allRows(*db, QStringLiteral("CATMUESTRA"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("01"), QStringLiteral("UNO"), 1}));
+    EXPECT_FALSE(rows[1][1].isValid());
+    // Stopping early is no error.
+    int seen = 0;
+    EXPECT_TRUE(db->readRows(QStringLiteral("CatMuestra"), [&](const QVariantList &) { return ++seen < 1; }, &err));
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(allRows(*db, QStringLiteral("Con \"comillas\"")).isEmpty());
+}
