@@ -1,9 +1,13 @@
 #include "openers.h"
 
+#include "catalog_lookup/template_picker.h"
 #include "catalog_windows/windows/catalog_window.h"
+#include "common/paths.h"
 #include "common/windows/about_window.h"
 #include "death_capture/windows/capture_opener.h"
 #include "fetal_capture/windows/fetal_opener.h"
+#include "maintenance/catalog_update_form.h"
+#include "maintenance/windows/catalog_update_window.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
 #include "startup/windows/user_admin_window.h"
@@ -45,6 +49,8 @@ void registerOpeners(startup::mdiPrincipal &w) {
     }
 
     // Herramientas
+    w.setHandler(QStringLiteral("mnuHerra(2)"),
+                 [win] { maintenance::prAbreActualizaCatalogos(win); });
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
     w.setHandler(QStringLiteral("mnuHerra(9)"), [win] { startup::prAbreParametrosInicioMenu(win); });
 
@@ -59,6 +65,12 @@ startup::StartupHooks programHooks() {
     startup::StartupHooks h;
     h.prepareWindow = [](startup::mdiPrincipal &w) { registerOpeners(w); };
     h.abreParametrosInicio = &startup::prAbreParametrosInicioArranque;
+    // First configuration on a template without institutions or health units:
+    // offer a catalogue package for it.
+    startup::alMostrarPrimeraConfiguracion() = [] {
+        catalog::cierraPlantilla();
+        maintenance::ofrecePaqueteCatalogos(paths::plantillaPath());
+    };
     return h;
 }
 

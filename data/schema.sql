@@ -433,6 +433,15 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES_BITACORA_FETAL (
 );
 CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_BITACORA_FETAL_FETFOLIO ON DEFUNCIONES_BITACORA_FETAL (FETFOLIO);
 
+-- Log of catalogue updates: one row per run of a catalogue update package in
+-- the working database that was open (the package database's file name, the
+-- package's version text and the first error of the run, empty when none).
+CREATE TABLE IF NOT EXISTS ActualizaCatalogos (
+    NombreArchivo  VARCHAR(255),
+    Version        VARCHAR(255),
+    Detalle        TEXT
+);
+
 -- Send and reception logs (kept for the log browsers; nothing writes them yet).
 CREATE TABLE IF NOT EXISTS BITENVIO (
     NOMB_ARCH        VARCHAR(50),

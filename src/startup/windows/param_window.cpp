@@ -313,7 +313,11 @@ void frmParamInicio::showEvent(QShowEvent *e) {
     if (!activado_) {
         activado_ = true;
         // Once the window is up, as the original's activation did.
-        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+        QTimer::singleShot(0, this, [this] {
+            if (session().bParamSinConfigurar != 0 && alMostrarPrimeraConfiguracion())
+                alMostrarPrimeraConfiguracion()();
+            Form_Activate();
+        });
     }
 }
 
@@ -894,6 +898,11 @@ void prAbreParametrosInicioMenu(QWidget *parent) {
     if (prAbreParametrosInicio(0, parent) != frmParamInicio::Resultado::TerminarPrograma) return;
     db::closeCnBD();
     QCoreApplication::quit();
+}
+
+std::function<void()> &alMostrarPrimeraConfiguracion() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 bool prAbreParametrosInicioArranque(int iModo) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "startup/apply_params.h"
@@ -123,6 +124,11 @@ void prAbreParametrosInicioMenu(QWidget *parent = nullptr);
 // The start-up's hook on first configuration: true once the parameters were
 // accepted and applied.
 bool prAbreParametrosInicioArranque(int iModo);
+
+// Runs once when the window is first shown on a first configuration, before its
+// activation. The program plugs in the offer to load a catalogue package into a
+// template that has no institutions or health units.
+std::function<void()> &alMostrarPrimeraConfiguracion();
 
 // The window as prAbreParametrosInicio prepares it, not yet shown (tests);
 // nullptr when a window of the main window refused to close (the opener then

@@ -1,0 +1,646 @@
+#include "maintenance/catalog_update.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <memory>
+
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "formats/archive.h"
+#include "formats/package_db.h"
+
+namespace duvo::maintenance {
+
+namespace {
+
+const QString kLista = QStringLiteral("ListaCatalogos.txt");
+constexpr qint64 kListaLimit = 1 << 20;
+const QString kAlias = QStringLiteral("duvo_paquete");
+
+QString uniqueConnection(const QString &what) {
+    return QStringLiteral("duvo_catalogos_") + what + QLatin1Char('_') +
+           QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A connection of the update's own, closed and removed on scope exit.
+class OwnConnection {
+public:
+    explicit OwnConnection(const QString &what) : name_(uniqueConnection(what)) {}
+    ~OwnConnection() { db::closeConnection(name_); }
+    bool open(const QString &path, QString *error) { return db::openFile(path, name_, error); }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+};
+
+UpdateError sqlError(const QSqlError &e, const QString &context = {}) {
+    QString d = db::errorDescription(e);
+    if (!context.isEmpty()) d += QStringLiteral(" (") + context + QStringLiteral(")");
+    const int n = db::errorNumber(e);
+    return {n == 0 ? -1 : n, d};
+}
+
+// The SQLite type a column of ours gets for a declared type of the package: its
+// type affinity, so that no text of the package is ever pasted into SQL.
+QString affinity(const QString &declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+// ------------------------------------------------------------------ schema
+
+// The tables of schema.sql as SQLite keeps them: their CREATE statements, their
+// indexes' and their columns.
+struct SchemaTable {
+    QString name;
+    QString createSql;
+    QStringList indexSql;
+    QStringList columns;
+    QSet<QString> notNull;  // upper-cased
+};
+
+class SchemaTables {
+public:
+    bool load(QString *error) {
+        QFile f(db::schemaPath());
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error) *error = QStringLiteral("No se pudo leer ") + db::schemaPath();
+            return false;
+        }
+        const QString script = QString::fromUtf8(f.readAll());
+        const QString conn = uniqueConnection(QStringLiteral("esquema"));
+        bool ok = false;
+        {
+            QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+            mem.setDatabaseName(QStringLiteral(":memory:"));
+            QSqlError e;
+            if (mem.open() && db::execScript(mem, script, &e)) {
+                ok = true;
+                QSqlQuery q(mem);
+                q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
+                while (q.next()) {
+                    SchemaTable t{q.value(0).toString(), q.value(1).toString(), {}, {}, {}};
+                    QSqlQuery c(mem);
+                    c.exec(QStringLiteral("PRAGMA table_info(") + db::ident(t.name) +
+                           QStringLiteral(")"));
+                    while (c.next()) {
+                        t.columns << c.value(1).toString();
+                        if (c.value(3).toInt() != 0) t.notNull.insert(c.value(1).toString().toUpper());
+                    }
+                    QSqlQuery ix(mem);
+                    db::execQuery(ix,
+                                  QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                 "AND tbl_name = ? AND sql IS NOT NULL"),
+                                  {t.name});
+                    while (ix.next()) t.indexSql << ix.value(0).toString();
+                    tables_.insert(t.name.toUpper(), t);
+                }
+            } else if (error) {
+                *error = QStringLiteral("No se pudo leer ") + db::schemaPath() +
+                         QStringLiteral(": ") + db::errorText(e.isValid() ? e : mem.lastError());
+            }
+            mem.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
+        return ok;
+    }
+    const SchemaTable *find(const QString &name) const {
+        const auto it = tables_.constFind(name.toUpper());
+        return it == tables_.constEnd() ? nullptr : &it.value();
+    }
+
+private:
+    QHash<QString, SchemaTable> tables_;
+};
+
+// Columns a schema table fills from another source column when the package
+// lacks its own: the principal-causes window reads descrip, the concentrated
+// reports Desprinc, and a package brings one or both.
+QString fallbackColumn(const QString &table, const QString &column) {
+    if (table.compare(QLatin1String("PRINCAU"), Qt::CaseInsensitive) != 0) return {};
+    if (column.compare(QLatin1String("Desprinc"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("descrip");
+    if (column.compare(QLatin1String("descrip"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Desprinc");
+    return {};
+}
+
+// ------------------------------------------------------------------ plan
+
+// One entry as it will run: the source in the staged package database and the
+// column lists of the copy.
+struct Plan {
+    CatalogEntry entry;
+    QString source;            // spelling in the staged database
+    QString target;            // the schema's spelling, or the entry's
+    const SchemaTable *schema = nullptr;
+    QStringList targetColumns;  // INSERT list
+    QStringList sourceColumns;  // SELECT list, parallel
+    QStringList createColumns;  // "name" TYPE, for a target outside the schema
+
+    QString label() const {
+        return QStringLiteral("CAT%1: %2;%3").arg(entry.number).arg(entry.source, entry.target);
+    }
+};
+
+bool validTargetName(const QString &t) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    return re.match(t).hasMatch() && !t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+// ------------------------------------------------------------------ one database
+
+// prActualizaCatalogo: replaces every planned table of one database in one
+// transaction. tableDone is called after each entry, inside the transaction.
+UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
+                          const QList<Plan> &plans, const std::function<void(int)> &tableDone) {
+    OwnConnection c(QStringLiteral("base"));
+    QString openError;
+    if (!c.open(dbPath, &openError))
+        return {QFileInfo::exists(dbPath) ? err::kNoEsBase : err::kArchivo, openError};
+    QSqlDatabase db = c.db();
+    {
+        // Nothing of the package's own schema may run functions of ours.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    }
+    QSqlError e;
+    if (!db::exec(db, QStringLiteral("ATTACH DATABASE ? AS ") + kAlias, {stagingPath}, &e))
+        return sqlError(e);
+    UpdateError result;
+    {
+        db::Transaction t(db);
+        if (!t.ok()) {
+            result = sqlError(t.error());
+        } else {
+            int done = 0;
+            for (const Plan &p : plans) {
+                const QString target = QStringLiteral("main.") + db::ident(p.target);
+                QStringList tcols, scols;
+                for (const QString &col : p.targetColumns) tcols << db::ident(col);
+                for (const QString &col : p.sourceColumns) scols << db::ident(col);
+                QStringList statements;
+                statements << QStringLiteral("DROP TABLE IF EXISTS ") + target;
+                if (p.schema) {
+                    statements << p.schema->createSql;
+                    statements << p.schema->indexSql;
+                } else {
+                    statements << QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (") +
+                                      p.createColumns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(")");
+                }
+                statements << QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                                  tcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                                  scols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                  kAlias + QLatin1Char('.') + db::ident(p.source);
+                for (const QString &s : statements) {
+                    if (!db::exec(db, s, {}, &e)) {
+                        result = sqlError(e, p.label());
+                        break;
+                    }
+                }
+                if (result.isSet()) break;
+                if (tableDone) tableDone(++done);
+            }
+            if (!result.isSet() && !t.commit(&e)) result = sqlError(e);
+        }
+    }
+    db::exec(db, QStringLiteral("DETACH DATABASE ") + kAlias);
+    return result;
+}
+
+// ------------------------------------------------------------------ package
+
+class Updater {
+public:
+    Updater(const UpdateOptions &o, const ProgressFn &p) : opts_(o), progress_(p) {}
+
+    UpdateResult run(const QString &archivePath) {
+        r_.inicio = session().now();
+        report({});
+        if (prepare(archivePath)) walk();
+        r_.termino = session().now();
+        return r_;
+    }
+
+private:
+    bool stop(UpdateStage stage, UpdateError e, bool unsafe = false) {
+        r_.failure = UpdateFailure{stage, unsafe, std::move(e)};
+        return false;
+    }
+    void report(const UpdateProgress &p) {
+        if (progress_) progress_(p);
+    }
+
+    bool prepare(const QString &archivePath) {
+        // The archive: every member must be safe to carry.
+        const QString path = archivePath.trimmed();
+        if (!QFileInfo(path).isFile())
+            return stop(UpdateStage::Archive,
+                        {err::kArchivo, QStringLiteral("No se encontró el archivo ") + path});
+        QList<formats::ArchiveEntry> members;
+        QString msg;
+        if (!formats::listArchive(path, &members, &msg))
+            return stop(UpdateStage::Archive, {err::kNoEsBase, msg});
+        static const QRegularExpression working(QStringLiteral("^DUVO.*\\.mdb$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        QList<formats::ArchiveEntry> listas;
+        for (const formats::ArchiveEntry &m : members) {
+            QString problem = formats::memberProblem(m, opts_.memberLimit);
+            if (problem.isEmpty() && working.match(m.name).hasMatch())
+                problem = QStringLiteral("tiene el nombre de una base de datos de trabajo");
+            if (!problem.isEmpty()) {
+                const QString who = m.name.isEmpty() ? QStringLiteral("un archivo")
+                                                     : QStringLiteral("el archivo \"") + m.name +
+                                                           QStringLiteral("\", que");
+                return stop(UpdateStage::Archive,
+                            {err::kRuta, QStringLiteral("El paquete contiene ") + who +
+                                             QLatin1Char(' ') + problem +
+                                             QStringLiteral("; no se actualizó ningún catálogo")},
+                            true);
+            }
+            if (m.name.compare(kLista, Qt::CaseInsensitive) == 0) listas << m;
+        }
+        if (listas.size() > 1)
+            return stop(UpdateStage::Archive,
+                        {err::kRuta, QStringLiteral("El paquete contiene más de un archivo ") +
+                                         kLista + QStringLiteral("; no se actualizó ningún "
+                                                                 "catálogo")},
+                        true);
+
+        // A private folder for what is taken out of the archive.
+        const QString base = opts_.workDir.isEmpty() ? paths::dataDir() : opts_.workDir;
+        QDir().mkpath(base);
+        tmp_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.actualiza-catalogos-XXXXXX"));
+        if (!tmp_->isValid())
+            return stop(UpdateStage::Archive,
+                        {err::kRuta, QStringLiteral("No se pudo crear la carpeta temporal en ") +
+                                         base + QStringLiteral(": ") + tmp_->errorString()});
+
+        // The control file.
+        if (listas.isEmpty())
+            return stop(UpdateStage::ControlFile,
+                        {err::kArchivo, QStringLiteral("No se encontró el archivo ") + kLista +
+                                            QStringLiteral(" en el paquete")});
+        if (listas.first().size > kListaLimit)
+            return stop(UpdateStage::ControlFile,
+                        {err::kRuta, kLista + QStringLiteral(" excede el tamaño permitido")});
+        if (!formats::extractMember(path, listas.first().name, tmp_->path(),
+                                    QStringLiteral("lista.txt"), kListaLimit, &msg))
+            return stop(UpdateStage::ControlFile, {err::kArchivo, msg});
+        QFile lf(tmp_->filePath(QStringLiteral("lista.txt")));
+        if (!lf.open(QIODevice::ReadOnly))
+            return stop(UpdateStage::ControlFile,
+                        {err::kArchivo, QStringLiteral("No se pudo leer ") + kLista});
+        ListaCatalogos lista;
+        UpdateError e;
+        const bool listaOk = lista.lee(lf.readAll(), &e);
+        r_.baseDatos = lista.valor(QStringLiteral("BASEDATOS"));
+        r_.actualiza = lista.valor(QStringLiteral("ACTUALIZA"));
+        if (!listaOk) return stop(UpdateStage::ControlFile, e);
+
+        // The entries.
+        QList<CatalogEntry> entries;
+        if (!entradasCatalogo(lista, &entries, &e)) return stop(UpdateStage::Package, e);
+        QSet<QString> targets;
+        for (const CatalogEntry &en : entries) {
+            if (!validTargetName(en.target))
+                return stop(UpdateStage::Package,
+                            {err::kArgumento,
+                             QStringLiteral("La tabla destino \"%1\" de la entrada CAT%2 no es un "
+                                            "nombre de tabla válido")
+                                 .arg(en.target)
+                                 .arg(en.number)});
+            if (tablaProtegida(en.target))
+                return stop(UpdateStage::Package,
+                            {err::kArgumento,
+                             QStringLiteral("La tabla %1 de la entrada CAT%2 no es un catálogo y no "
+                                            "se reemplaza")
+                                 .arg(en.target)
+                                 .arg(en.number)});
+            if (targets.contains(en.target.toUpper()))
+                return stop(UpdateStage::Package,
+                            {err::kClaveRepetida,
+                             QStringLiteral("La tabla destino %1 aparece en más de una entrada "
+                                            "(CAT%2)")
+                                 .arg(en.target)
+                                 .arg(en.number)});
+            targets.insert(en.target.toUpper());
+        }
+
+        // The package database.
+        const QString name = r_.baseDatos;
+        if (name.isEmpty())
+            return stop(UpdateStage::Package,
+                        {err::kArchivo, kLista + QStringLiteral(" no indica la base de datos del "
+                                                                "paquete (BASEDATOS)")});
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name == QLatin1String(".") || name == QLatin1String(".."))
+            return stop(UpdateStage::Package,
+                        {err::kRuta, QStringLiteral("El nombre de la base de datos del paquete no "
+                                                    "es válido: ") +
+                                         name});
+        QString member;
+        for (const formats::ArchiveEntry &m : members)
+            if (m.name.compare(name, Qt::CaseInsensitive) == 0) {
+                if (!member.isEmpty())
+                    return stop(UpdateStage::Archive,
+                                {err::kRuta, QStringLiteral("El paquete contiene más de un "
+                                                            "archivo ") +
+                                                 name + QStringLiteral("; no se actualizó ningún "
+                                                                       "catálogo")},
+                                true);
+                member = m.name;
+            }
+        if (member.isEmpty())
+            return stop(UpdateStage::Package,
+                        {err::kArchivo, QStringLiteral("No se encontró el archivo ") + name +
+                                            QStringLiteral(" en el paquete")});
+        // Under its own (plain) name, in a folder of its own, so that messages
+        // name the file the office sent.
+        const QString packageDir = tmp_->filePath(QStringLiteral("paquete"));
+        QDir().mkpath(packageDir);
+        const QString packagePath = QDir(packageDir).filePath(member);
+        if (!formats::extractMember(path, member, packageDir, member, opts_.memberLimit, &msg))
+            return stop(UpdateStage::Package, {err::kArchivo, msg});
+        auto pkg = formats::PackageDb::open(packagePath, &msg);
+        if (!pkg) return stop(UpdateStage::Package, {err::kNoEsBase, msg});
+
+        // Every source, checked against its target.
+        QString schemaError;
+        if (!schema_.load(&schemaError)) return stop(UpdateStage::Package, {err::kArchivo, schemaError});
+        for (const CatalogEntry &en : entries) {
+            Plan p;
+            p.entry = en;
+            p.source = pkg->findTable(en.source);
+            if (p.source.isEmpty())
+                return stop(UpdateStage::Package,
+                            {err::kArchivo, QStringLiteral("No se encontró la tabla %1 en la base "
+                                                           "de datos del paquete (CAT%2)")
+                                                .arg(en.source)
+                                                .arg(en.number)});
+            QList<formats::PackageColumn> cols;
+            if (!pkg->columns(p.source, &cols, &msg))
+                return stop(UpdateStage::Package, {err::kNoEsBase, msg});
+            if (cols.isEmpty())
+                return stop(UpdateStage::Package,
+                            {err::kArchivo, QStringLiteral("La tabla %1 del paquete no tiene "
+                                                           "columnas")
+                                                .arg(p.source)});
+            QHash<QString, QString> byName;
+            for (const formats::PackageColumn &c : cols) byName.insert(c.name.toUpper(), c.name);
+            p.schema = schema_.find(en.target);
+            if (p.schema) {
+                p.target = p.schema->name;
+                for (const QString &col : p.schema->columns) {
+                    QString from = byName.value(col.toUpper());
+                    if (from.isEmpty()) {
+                        const QString alt = fallbackColumn(p.target, col);
+                        if (!alt.isEmpty()) from = byName.value(alt.toUpper());
+                    }
+                    if (from.isEmpty()) {
+                        if (p.schema->notNull.contains(col.toUpper()))
+                            return stop(UpdateStage::Package,
+                                        {err::kArchivo,
+                                         QStringLiteral("La tabla %1 del paquete no tiene la "
+                                                        "columna %2 que requiere %3 (CAT%4)")
+                                             .arg(p.source, col, p.target)
+                                             .arg(en.number)});
+                        continue;
+                    }
+                    p.targetColumns << col;
+                    p.sourceColumns << from;
+                }
+                if (p.targetColumns.isEmpty())
+                    return stop(UpdateStage::Package,
+                                {err::kArchivo,
+                                 QStringLiteral("La tabla %1 del paquete no tiene ninguna columna "
+                                                "de %2 (CAT%3)")
+                                     .arg(p.source, p.target)
+                                     .arg(en.number)});
+            } else {
+                p.target = en.target;
+                for (const formats::PackageColumn &c : cols) {
+                    p.targetColumns << c.name;
+                    p.sourceColumns << c.name;
+                    p.createColumns << db::ident(c.name) + QLatin1Char(' ') + affinity(c.sqlType);
+                }
+            }
+            plans_ << p;
+        }
+
+        // An Access package is staged into a SQLite file of ours; a SQLite one is
+        // read where it lies.
+        if (pkg->format() == formats::PackageDbFormat::SQLite) {
+            staging_ = packagePath;
+        } else {
+            staging_ = tmp_->filePath(QStringLiteral("paquete.sqlite"));
+            if (!stage(*pkg, &e)) return stop(UpdateStage::Package, e);
+        }
+        pkg.reset();
+
+        // The whole package once on a scratch database.
+        const QString scratch = tmp_->filePath(QStringLiteral("prueba.sqlite"));
+        {
+            QFile f(scratch);
+            f.open(QIODevice::WriteOnly);
+        }
+        e = replaceTables(scratch, staging_, plans_, {});
+        if (e.isSet()) return stop(UpdateStage::Package, e);
+        QFile::remove(scratch);
+        return true;
+    }
+
+    // Copies every listed source of an Access package into staging_.
+    bool stage(formats::PackageDb &pkg, UpdateError *e) {
+        OwnConnection c(QStringLiteral("paquete"));
+        {
+            QFile f(staging_);
+            f.open(QIODevice::WriteOnly);
+        }
+        QString msg;
+        if (!c.open(staging_, &msg)) {
+            *e = {err::kNoEsBase, msg};
+            return false;
+        }
+        QSqlDatabase db = c.db();
+        db::Transaction t(db);
+        QSet<QString> done;
+        for (Plan &p : plans_) {
+            const QString key = p.source.toUpper();
+            if (done.contains(key)) continue;
+            done.insert(key);
+            QList<formats::PackageColumn> cols;
+            if (!pkg.columns(p.source, &cols, &msg)) {
+                *e = {err::kNoEsBase, msg};
+                return false;
+            }
+            QStringList defs, marks;
+            for (const formats::PackageColumn &col : cols) {
+                defs << db::ident(col.name) + QLatin1Char(' ') + affinity(col.sqlType);
+                marks << QStringLiteral("?");
+            }
+            QSqlError se;
+            if (!db::exec(db, QStringLiteral("CREATE TABLE ") + db::ident(p.source) +
+                                  QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
+                                  QStringLiteral(")"),
+                          {}, &se)) {
+                *e = sqlError(se);
+                return false;
+            }
+            QSqlQuery ins(db);
+            if (!ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(p.source) +
+                             QStringLiteral(" VALUES (") + marks.join(QStringLiteral(", ")) +
+                             QStringLiteral(")"))) {
+                *e = sqlError(ins.lastError());
+                return false;
+            }
+            bool ok = true;
+            const bool read = pkg.readRows(p.source, [&](const QVariantList &row) {
+                for (int i = 0; i < row.size(); ++i) ins.bindValue(i, row.at(i));
+                if (!ins.exec()) {
+                    *e = sqlError(ins.lastError(), p.source);
+                    ok = false;
+                }
+                return ok;
+            }, &msg);
+            if (!ok) return false;
+            if (!read) {
+                *e = {err::kNoEsBase, msg};
+                return false;
+            }
+        }
+        QSqlError ce;
+        if (!t.commit(&ce)) {
+            *e = sqlError(ce);
+            return false;
+        }
+        return true;
+    }
+
+    void walk() {
+        const QString dir = opts_.datosDir.isEmpty() ? paths::datosDir() : opts_.datosDir;
+        const QStringList bases = opts_.onlyBases.isEmpty() ? basesDeDatos(dir) : opts_.onlyBases;
+        const int total = int(bases.size());
+        for (int i = 0; i < total; ++i) {
+            const QString &b = bases.at(i);
+            UpdateProgress p;
+            p.base = b;
+            p.index = i;
+            p.total = total;
+            p.tables = int(plans_.size());
+            p.stage = UpdateProgress::Stage::DatabaseStarted;
+            report(p);
+            DatabaseOutcome o;
+            o.base = b;
+            o.error = replaceTables(QDir(dir).filePath(b), staging_, plans_, [&](int done) {
+                UpdateProgress t = p;
+                t.stage = UpdateProgress::Stage::TableReplaced;
+                t.table = done;
+                report(t);
+            });
+            o.updated = !o.error.isSet();
+            r_.databases << o;
+            p.stage = UpdateProgress::Stage::DatabaseFinished;
+            p.table = o.updated ? p.tables : 0;
+            p.outcome = &r_.databases.last();
+            report(p);
+        }
+    }
+
+    UpdateOptions opts_;
+    ProgressFn progress_;
+    UpdateResult r_;
+    std::unique_ptr<QTemporaryDir> tmp_;
+    SchemaTables schema_;
+    QList<Plan> plans_;
+    QString staging_;
+};
+
+}  // namespace
+
+QString UpdateFailure::where() const {
+    switch (stage) {
+    case UpdateStage::ControlFile: return QStringLiteral("prObtieneListaCatalogos");
+    case UpdateStage::Package: return QStringLiteral("prActualizaCatalogo");
+    case UpdateStage::Archive: break;
+    }
+    return QStringLiteral("Actualiza Catalogos");
+}
+
+bool UpdateResult::allUpdated() const {
+    if (failure) return false;
+    for (const DatabaseOutcome &d : databases)
+        if (!d.updated) return false;
+    return true;
+}
+
+QString UpdateResult::detalle() const {
+    if (failure) return failure->error.logged(failure->where());
+    for (const DatabaseOutcome &d : databases)
+        if (!d.updated) return d.error.logged(QStringLiteral("prActualizaCatalogo"));
+    return {};
+}
+
+UpdateResult actualizaCatalogos(const QString &archivePath, const UpdateOptions &options,
+                                const ProgressFn &progress) {
+    Updater u(options, progress);
+    return u.run(archivePath);
+}
+
+QStringList basesDeDatos(const QString &datosDir) {
+    QDir d(datosDir);
+    return d.entryList({QStringLiteral("DUVO*.mdb")}, QDir::Files,
+                       QDir::Name | QDir::IgnoreCase);
+}
+
+bool tablaProtegida(const QString &table) {
+    static const QStringList t{
+        QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFETAL"),
+        QStringLiteral("DUVOCfgIni"), QStringLiteral("Usuarios"),
+        QStringLiteral("DEFUNCIONESMovimientos"), QStringLiteral("DEFUNCIONESBorradosCancelados"),
+        QStringLiteral("DEFUNCIONES_BITACORA"), QStringLiteral("DEFUNCIONES_BITACORA_FETAL"),
+        QStringLiteral("BITENVIO"), QStringLiteral("BITRECEP"),
+        QStringLiteral("ActualizaCatalogos"), QStringLiteral("DEF_PAQUETESMMDS")};
+    return t.contains(table, Qt::CaseInsensitive);
+}
+
+bool escribeBitacora(QSqlDatabase db, const UpdateResult &r, QSqlError *err) {
+    return db::exec(db,
+                    QStringLiteral("INSERT INTO ActualizaCatalogos (NombreArchivo, Version, Detalle) "
+                                   "VALUES (?, ?, ?)"),
+                    {r.baseDatos, r.actualiza, r.detalle()}, err);
+}
+
+bool faltanCatalogosBase(const QString &path) {
+    OwnConnection c(QStringLiteral("revision"));
+    QString msg;
+    if (!c.open(path, &msg)) return true;
+    QSqlError e;
+    const QVariant v = db::scalar(c.db(),
+                                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM CatSitios) AND "
+                                                 "EXISTS (SELECT 1 FROM CATCLUES)"),
+                                  {}, &e);
+    return e.isValid() || v.toInt() == 0;
+}
+
+}  // namespace duvo::maintenance

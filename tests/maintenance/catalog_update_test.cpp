@@ -1,0 +1,434 @@
+// The catalogue update without its window: which databases change, how their
+// tables are made again, and what a bad package touches (nothing).
+#include <csignal>
+
+#include "maintenance/catalog_list.h"
+#include "package_fixture.h"
+
+using namespace duvo;
+using namespace duvo::maintenance;
+using duvo::test::kLista;
+using duvo::test::kPackageSql;
+
+namespace {
+
+class CatalogUpdate : public test::PackageHome {};
+
+QStringList bases(const UpdateResult &r) {
+    QStringList out;
+    for (const DatabaseOutcome &o : r.databases)
+        out << o.base + (o.updated ? QString() : QStringLiteral(" X"));
+    return out;
+}
+
+const QStringList kWalk{QStringLiteral("DUVO0000.mdb"), QStringLiteral("DUVO1201_01.mdb"),
+                        QStringLiteral("DUVO1214.mdb")};
+
+}  // namespace
+
+TEST_F(CatalogUpdate, TwoEntriesReplaceTheirTablesInEveryWorkingDatabaseAndTheTemplate) {
+    const QString pkg = zip(kLista, packageDb(QString::fromUtf8(kPackageSql)));
+    QStringList seen;
+    const UpdateResult r = actualizaCatalogos(pkg, {}, [&](const UpdateProgress &p) {
+        if (p.stage == UpdateProgress::Stage::DatabaseFinished)
+            seen << QStringLiteral("%1 %2/%3").arg(p.base).arg(p.index + 1).arg(p.total);
+    });
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(bases(r), kWalk);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("DUVO0000.mdb 1/3"),
+                                 QStringLiteral("DUVO1201_01.mdb 2/3"),
+                                 QStringLiteral("DUVO1214.mdb 3/3")}));
+    EXPECT_EQ(r.baseDatos, QStringLiteral("catalogos.mdb"));
+    EXPECT_EQ(r.actualiza, QStringLiteral("VERSION 2024.1"));
+    EXPECT_EQ(r.detalle(), QString());
+
+    for (const QString &b : kWalk) {
+        const QString path = datos(b);
+        EXPECT_EQ(rows(path, QStringLiteral("SELECT IdSexo, Descrip FROM CatSexo ORDER BY 1")),
+                  (QStringList{QStringLiteral("1|HOMBRE NUEVO"), QStringLiteral("2|MUJER NUEVA"),
+                               QStringLiteral("9|NO ESPECIFICADO NUEVO")}))
+            << b.toStdString();
+        // Filled by column name; the package's extra column is not taken.
+        EXPECT_EQ(rows(path, QStringLiteral("SELECT * FROM CATMPO ORDER BY EDO, MPO")),
+                  (QStringList{QStringLiteral("01|001|01|NUEVO UNO"),
+                               QStringLiteral("01|003|02|NUEVO TRES"),
+                               QStringLiteral("14|039|01|NUEVO GDL")}));
+        // Made from the schema: codes still compare without regard to case, the
+        // key still holds and the other catalogues are as they were.
+        EXPECT_EQ(rows(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'CATMPO'"))
+                      .value(0)
+                      .count(QStringLiteral("COLLATE NOCASE")),
+                  3);
+        EXPECT_EQ(rows(path, QStringLiteral("PRAGMA index_list(CATMPO)")).size(), 1);
+        EXPECT_EQ(rows(path, QStringLiteral("SELECT Descrip FROM CatSitios")),
+                  QStringList{QStringLiteral("VIEJA SSA")});
+    }
+    // The file that is no working database is left alone; nothing of the
+    // package stays anywhere.
+    EXPECT_EQ(QDir(paths::datosDir()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("DUVO0000.mdb"), QStringLiteral("DUVO1201_01.mdb"),
+                           QStringLiteral("DUVO1214.mdb"), QStringLiteral("otro.mdb")}));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(CatalogUpdate, KeysOfTheSchemaHoldAfterTheUpdate) {
+    // A package whose rows break the target's key cannot be applied anywhere.
+    const QString pkg = zip(kLista, packageDb(QString::fromUtf8(kPackageSql) +
+                                              QStringLiteral("INSERT INTO MPOS_2024 VALUES ('01', "
+                                                             "'001', '01', 'REPETIDO', '');")));
+    const auto before = datosFingerprint();
+    const UpdateResult r = actualizaCatalogos(pkg);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->stage, UpdateStage::Package);
+    EXPECT_TRUE(r.detalle().startsWith(QStringLiteral("prActualizaCatalogo - 1555: UNIQUE constraint failed")))
+        << r.detalle().toStdString();
+    EXPECT_TRUE(r.detalle().endsWith(QStringLiteral("(CAT2: MPOS_2024;CATMPO)")));
+    EXPECT_TRUE(r.databases.isEmpty());
+    EXPECT_EQ(datosFingerprint(), before);
+}
+
+TEST_F(CatalogUpdate, ATargetMissingFromADatabaseIsCreatedThereAndTheOtherEntriesStillRun) {
+    {
+        const QString conn = QStringLiteral("drop");
+        test::openScratch(datos(QStringLiteral("DUVO1214.mdb")), conn,
+                          QStringLiteral("DROP TABLE CatSexo"));
+        db::closeConnection(conn);
+    }
+    const UpdateResult r = actualizaCatalogos(zip(kLista, packageDb(QString::fromUtf8(kPackageSql))));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(bases(r), kWalk);
+    const QString b = datos(QStringLiteral("DUVO1214.mdb"));
+    EXPECT_EQ(rows(b, QStringLiteral("SELECT count(*) FROM CatSexo")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(b, QStringLiteral("SELECT count(*) FROM CATMPO")), QStringList{QStringLiteral("3")});
+}
+
+TEST_F(CatalogUpdate, ACountKeyInLowerCaseLeavesEveryTableButStillWalksEveryDatabase) {
+    const QByteArray lista = QByteArray(kLista).replace("CATCOUNT", "catcount");
+    const UpdateResult r = actualizaCatalogos(zip(lista, packageDb(QString::fromUtf8(kPackageSql))));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(bases(r), kWalk);
+    for (const QString &b : kWalk)
+        EXPECT_EQ(rows(datos(b), QStringLiteral("SELECT Descrip FROM CATMPO ORDER BY MPO")),
+                  (QStringList{QStringLiteral("VIEJO UNO"), QStringLiteral("VIEJO DOS")}));
+}
+
+TEST_F(CatalogUpdate, BadControlFilesAndEntriesStopBeforeAnyDatabaseIsTouched) {
+    const QString good = packageDb(QString::fromUtf8(kPackageSql) +
+                                   QStringLiteral("CREATE TABLE SinClave (Descrip TEXT);"));
+    const QString text = home.file(QStringLiteral("texto.mdb"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no soy una base de datos");
+    }
+    const QByteArray head = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\n";
+    struct Case {
+        const char *name;
+        QByteArray lista;
+        QString db;
+        UpdateStage stage;
+        QString detalle;
+    };
+    const Case cases[] = {
+        {"entry missing", head + "CATCOUNT|3\r\nCAT1|CatSexo;CatSexo\r\nCAT2|MPOS_2024;CATMPO\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 9: El subíndice está fuera del intervalo (falta la "
+                        "entrada CAT3 en ListaCatalogos.txt)")},
+        {"entry without ;", head + "CATCOUNT|1\r\nCAT1|CatSexo\r\n", good, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 9: El subíndice está fuera del intervalo (la "
+                        "entrada CAT1 no tiene \";\")")},
+        {"count not a number", head + "CATCOUNT|dos\r\n", good, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 13: No coinciden los tipos (CATCOUNT = \"dos\" no es "
+                        "un número)")},
+        {"count too large", head + "CATCOUNT|40000\r\n", good, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 6: Desbordamiento (CATCOUNT = 40000)")},
+        {"line without |", head + "CATCOUNT 1\r\n", good, UpdateStage::ControlFile,
+         QStringLiteral("prObtieneListaCatalogos - 9: El subíndice está fuera del intervalo (la "
+                        "línea 3 de ListaCatalogos.txt no tiene \"|\")")},
+        {"key twice", head + "CATCOUNT|0\r\nCATCOUNT|1\r\n", good, UpdateStage::ControlFile,
+         QStringLiteral("prObtieneListaCatalogos - 457: Esta clave ya está asociada con un "
+                        "elemento de esta colección (CATCOUNT, línea 4 de ListaCatalogos.txt)")},
+        {"no package database named", "ACTUALIZA|V\r\nCATCOUNT|0\r\n", good, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 53: ListaCatalogos.txt no indica la base de datos "
+                        "del paquete (BASEDATOS)")},
+        {"package database with a folder", "BASEDATOS|../Datos/DUVO1214.mdb\r\nCATCOUNT|0\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 75: El nombre de la base de datos del paquete no es "
+                        "válido: ../Datos/DUVO1214.mdb")},
+        {"package database not in the archive", "BASEDATOS|otra.mdb\r\nCATCOUNT|0\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 53: No se encontró el archivo otra.mdb en el "
+                        "paquete")},
+        {"package database not a database", head + "CATCOUNT|0\r\n", text, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 26: El archivo catalogos.mdb no es una base de "
+                        "datos válida o está dañado.")},
+        {"source missing", head + "CATCOUNT|1\r\nCAT1|CatO'Brien;CatSexo\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 53: No se encontró la tabla CatO'Brien en la base "
+                        "de datos del paquete (CAT1)")},
+        {"records as target", head + "CATCOUNT|1\r\nCAT1|CatSexo;Defunciones\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 5: La tabla Defunciones de la entrada CAT1 no es un "
+                        "catálogo y no se reemplaza")},
+        {"target not a name", head + "CATCOUNT|1\r\nCAT1|CatSexo;CatSexo; DROP\r\n", good,
+         UpdateStage::Package, QString()},  // ";" ends the target: "CatSexo" is fine
+        {"target with blanks", head + "CATCOUNT|1\r\nCAT1|CatSexo;Cat Sexo\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 5: La tabla destino \"Cat Sexo\" de la entrada CAT1 "
+                        "no es un nombre de tabla válido")},
+        {"target twice", head + "CATCOUNT|2\r\nCAT1|CatSexo;CATMPO\r\nCAT2|MPOS_2024;CatMpo\r\n",
+         good, UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 457: La tabla destino CatMpo aparece en más de una "
+                        "entrada (CAT2)")},
+        {"key column missing", head + "CATCOUNT|1\r\nCAT1|SinClave;CatSexo\r\n", good,
+         UpdateStage::Package,
+         QStringLiteral("prActualizaCatalogo - 53: La tabla SinClave del paquete no tiene la "
+                        "columna IdSexo que requiere CatSexo (CAT1)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = datosFingerprint();
+        const UpdateResult r = actualizaCatalogos(zip(c.lista, c.db));
+        if (c.detalle.isEmpty()) {
+            EXPECT_FALSE(r.failure) << r.detalle().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->stage, c.stage);
+        EXPECT_EQ(r.detalle(), c.detalle);
+        EXPECT_TRUE(r.databases.isEmpty());
+        EXPECT_EQ(datosFingerprint(), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+}
+
+TEST_F(CatalogUpdate, HostileArchivesAreRefusedWholeAndDatosIsNotTouched) {
+    QFile dbFile(packageDb(QString::fromUtf8(kPackageSql)));
+    ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+    const QByteArray dbBytes = dbFile.readAll();
+    const QString done = QStringLiteral("; no se actualizó ningún catálogo");
+    struct Case {
+        const char *name;
+        QList<test::RawMember> extra;  // added to a good package
+        qint64 limit;
+        QString detalle;
+    };
+    const qint64 big = qint64(2) << 30;
+    const Case cases[] = {
+        {"zip slip", {{"../../Datos/DUVO1214.mdb", "x", {}}}, big,
+         QStringLiteral("El paquete contiene el archivo \"../../Datos/DUVO1214.mdb\", que su nombre "
+                        "sale de la carpeta (\"..\")")},
+        {"absolute path", {{"/tmp/catalogos.mdb", dbBytes, {}}}, big,
+         QStringLiteral("El paquete contiene el archivo \"/tmp/catalogos.mdb\", que es una ruta "
+                        "absoluta")},
+        {"link", {{"enlace.mdb", {}, "../Datos/DUVO1214.mdb"}}, big,
+         QStringLiteral("El paquete contiene el archivo \"enlace.mdb\", que es un enlace")},
+        {"member in a folder", {{"Datos/x.txt", "x", {}}}, big,
+         QStringLiteral("El paquete contiene el archivo \"Datos/x.txt\", que está dentro de una "
+                        "carpeta")},
+        {"named like a working database", {{"duvo1214.MDB", dbBytes, {}}}, big,
+         QStringLiteral("El paquete contiene el archivo \"duvo1214.MDB\", que tiene el nombre de "
+                        "una base de datos de trabajo")},
+        {"oversize", {}, 1000,
+         QStringLiteral("El paquete contiene el archivo \"catalogos.mdb\", que excede el tamaño "
+                        "permitido (1000 bytes)")},
+        {"two control files", {{"listacatalogos.TXT", kLista, {}}}, big,
+         QStringLiteral("El paquete contiene más de un archivo ListaCatalogos.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = home.file(QStringLiteral("hostil.zip"));
+        QFile::remove(path);
+        QList<test::RawMember> m{{"ListaCatalogos.txt", kLista, {}}, {"catalogos.mdb", dbBytes, {}}};
+        m << c.extra;
+        test::writeRawZip(path, m);
+        const auto before = datosFingerprint();
+        UpdateOptions o;
+        o.memberLimit = c.limit;
+        const UpdateResult r = actualizaCatalogos(path, o);
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->stage, UpdateStage::Archive);
+        EXPECT_TRUE(r.failure->unsafeMember);
+        EXPECT_EQ(r.detalle(), QStringLiteral("Actualiza Catalogos - 75: ") + c.detalle + done);
+        EXPECT_EQ(datosFingerprint(), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/catalogos.mdb")));
+    }
+}
+
+TEST_F(CatalogUpdate, ADatabaseThatFailsKeepsAllItsOldTablesAndTheOthersAreUpdated) {
+    // In DUVO1201_01.mdb the second target is a view: its drop fails after the
+    // first table was already replaced in the same transaction.
+    {
+        const QString conn = QStringLiteral("view");
+        test::openScratch(datos(QStringLiteral("DUVO1201_01.mdb")), conn,
+                          QStringLiteral("ALTER TABLE CATMPO RENAME TO CATMPO_T; "
+                                         "CREATE VIEW CATMPO AS SELECT * FROM CATMPO_T;"));
+        db::closeConnection(conn);
+    }
+    // And one file named like a working database is no database at all.
+    {
+        QFile f(datos(QStringLiteral("DUVO1299.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("texto");
+    }
+    const UpdateResult r = actualizaCatalogos(zip(kLista, packageDb(QString::fromUtf8(kPackageSql))));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(bases(r), (QStringList{QStringLiteral("DUVO0000.mdb"), QStringLiteral("DUVO1201_01.mdb X"),
+                                     QStringLiteral("DUVO1214.mdb"), QStringLiteral("DUVO1299.mdb X")}));
+    EXPECT_EQ(r.detalle(), QStringLiteral("prActualizaCatalogo - 1: use DROP VIEW to delete view "
+                                          "CATMPO (CAT2: MPOS_2024;CATMPO)"));
+    EXPECT_EQ(r.databases[3].error.number, err::kNoEsBase);
+    const QString failed = datos(QStringLiteral("DUVO1201_01.mdb"));
+    EXPECT_EQ(rows(failed, QStringLiteral("SELECT Descrip FROM CatSexo ORDER BY IdSexo")),
+              (QStringList{QStringLiteral("HOMBRE"), QStringLiteral("MUJER"),
+                           QStringLiteral("NO ESPECIFICADO")}));
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")),
+                   QStringLiteral("SELECT count(*) FROM CATMPO")),
+              QStringList{QStringLiteral("3")});
+}
+
+TEST_F(CatalogUpdate, AnUpdateKilledInTheMiddleLeavesEveryDatabaseWithOldOrNewTables) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString pkg = zip(kLista, packageDb(QString::fromUtf8(kPackageSql)));
+    // Killed inside the second database's transaction, after its first table.
+    EXPECT_EXIT(
+        {
+            actualizaCatalogos(pkg, {}, [](const UpdateProgress &p) {
+                if (p.stage == UpdateProgress::Stage::TableReplaced && p.index == 1 && p.table == 1)
+                    std::raise(SIGKILL);
+            });
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    const QStringList oldSexo{QStringLiteral("HOMBRE"), QStringLiteral("MUJER"),
+                              QStringLiteral("NO ESPECIFICADO")};
+    const QStringList newSexo{QStringLiteral("HOMBRE NUEVO"), QStringLiteral("MUJER NUEVA"),
+                              QStringLiteral("NO ESPECIFICADO NUEVO")};
+    const QStringList expectNew{QStringLiteral("DUVO0000.mdb")};
+    for (const QString &b : kWalk) {
+        SCOPED_TRACE(b.toStdString());
+        const bool isNew = expectNew.contains(b);
+        EXPECT_EQ(rows(datos(b), QStringLiteral("SELECT Descrip FROM CatSexo ORDER BY IdSexo")),
+                  isNew ? newSexo : oldSexo);
+        EXPECT_EQ(rows(datos(b), QStringLiteral("SELECT count(*) FROM CATMPO")),
+                  QStringList{isNew ? QStringLiteral("3") : QStringLiteral("2")});
+    }
+    // A later run completes the update everywhere.
+    const UpdateResult r = actualizaCatalogos(pkg);
+    EXPECT_TRUE(r.allUpdated()) << r.detalle().toStdString();
+}
+
+TEST_F(CatalogUpdate, AnAccessPackageIsReadThroughLibmdb) {
+    const QString jet3 = QStringLiteral(DUVO_FIXTURES_DIR "/access/jet3-four-tables.mdb");
+    // The control file in the Windows code page: "ACTUALIZACIÓN" with Ó as 0xD3.
+    const QByteArray lista = "BASEDATOS|Catalogos97.mdb\r\nACTUALIZA|ACTUALIZACI\xD3N 97\r\n"
+                             "CATCOUNT|1\r\nCAT1|table1;CatAccess\r\n";
+    const UpdateResult r = actualizaCatalogos(zip(lista, jet3, QStringLiteral("Catalogos97.mdb")));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(r.actualiza, QStringLiteral("ACTUALIZACIÓN 97"));
+    EXPECT_TRUE(r.allUpdated());
+    // A target outside the schema takes the source's columns and values.
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")),
+                   QStringLiteral("SELECT A, B, C, E, F, G, H, I, typeof(E), typeof(F) FROM CatAccess ORDER BY A")),
+              (QStringList{QStringLiteral("a|b|0|0|0|12/12/1981|0|0|integer|real"),
+                           QStringLiteral("abcdefg|hijklmnop|2|333333333|444.555|21/09/1974|3.5|1|"
+                                          "integer|real")}));
+}
+
+TEST_F(CatalogUpdate, PrincipalCausesGetBothDescriptionColumns) {
+    const QByteArray lista = "BASEDATOS|c.mdb\r\nCATCOUNT|1\r\nCAT1|PRINCIPALES;PRINCAU\r\n";
+    const QString pkgDb = packageDb(QStringLiteral(
+        "CREATE TABLE PRINCIPALES (principal TEXT, descrip TEXT, cie10 TEXT);"
+        "INSERT INTO PRINCIPALES VALUES ('01', 'DIABETES', 'E10-E14');"));
+    const UpdateResult r = actualizaCatalogos(zip(lista, pkgDb, QStringLiteral("c.mdb")));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(rows(paths::plantillaPath(), QStringLiteral("SELECT * FROM PRINCAU")),
+              QStringList{QStringLiteral("01|DIABETES|E10-E14|DIABETES")});
+}
+
+TEST_F(CatalogUpdate, OnlyTheNamedDatabasesAreWalkedWhenAsked) {
+    const auto other = rows(datos(QStringLiteral("DUVO1214.mdb")), QStringLiteral("SELECT * FROM CATMPO"));
+    UpdateOptions o;
+    o.onlyBases = {QStringLiteral("DUVO0000.mdb")};
+    const UpdateResult r = actualizaCatalogos(zip(kLista, packageDb(QString::fromUtf8(kPackageSql))), o);
+    EXPECT_EQ(bases(r), QStringList{QStringLiteral("DUVO0000.mdb")});
+    EXPECT_EQ(rows(paths::plantillaPath(), QStringLiteral("SELECT count(*) FROM CATMPO")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")), QStringLiteral("SELECT * FROM CATMPO")), other);
+}
+
+TEST_F(CatalogUpdate, TheSamplePackageFillsAFreshTemplate) {
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(DUVO_SAMPLE_PACKAGE)));
+    QFile::remove(paths::plantillaPath());
+    QString e;
+    ASSERT_TRUE(db::ensureTemplate(&e)) << e.toStdString();
+    EXPECT_TRUE(faltanCatalogosBase(paths::plantillaPath()));
+    UpdateOptions o;
+    o.onlyBases = {QStringLiteral("DUVO0000.mdb")};
+    const UpdateResult r = actualizaCatalogos(QStringLiteral(DUVO_SAMPLE_PACKAGE), o);
+    ASSERT_TRUE(r.allUpdated()) << r.detalle().toStdString();
+    EXPECT_FALSE(faltanCatalogosBase(paths::plantillaPath()));
+    const QString t = paths::plantillaPath();
+    // Every row is plainly a sample.
+    const struct {
+        const char *table;
+        const char *column;
+    } marked[] = {{"CatSitios", "Descrip"}, {"CATCLUES", "NOM_UNI"}, {"CATJURISD", "DESCRIP"},
+                  {"CATMPO", "DESCRIP"},    {"CATLOCAL", "DESCRIP"}, {"CatCIE10", "Nombre"},
+                  {"LISTADET", "DESCRIP"},  {"CatSiNo", "Descrip"},  {"CATMESES", "MES"}};
+    for (const auto &m : marked) {
+        SCOPED_TRACE(m.table);
+        const QString sql = QStringLiteral("SELECT count(*), sum(%2 LIKE '%(MUESTRA)') FROM %1")
+                                .arg(QString::fromLatin1(m.table), QString::fromLatin1(m.column));
+        const QStringList counts = rows(t, sql).value(0).split(QLatin1Char('|'));
+        EXPECT_GT(counts.value(0).toInt(), 0);
+        EXPECT_EQ(counts.value(0), counts.value(1));
+    }
+    // Enough for a start: an institution with health units in a state, and the
+    // look-ups of the capture window.
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT count(*) FROM CATCLUES c JOIN CatSitios s ON c.INST = "
+                                     "s.Inst WHERE s.IdSitio = '01' AND c.CVE_ENT = '01'")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT Nombre FROM CatCIE10 WHERE Clave = 'j189'")),
+              QStringList{QStringLiteral("NEUMONÍA, NO ESPECIFICADA (MUESTRA)")});
+}
+
+TEST(CatalogList, ControlFileReading) {
+    ListaCatalogos l;
+    UpdateError e;
+    // Any line end; a third field ignored; nothing trimmed; keys exact.
+    ASSERT_TRUE(l.lee("BASEDATOS|a.mdb|ignorado\nACTUALIZA| v 1 \rCATCOUNT|2\r\n\r\nCat1|x;y\r\n"
+                      "CAT1|s;t;u\r\nCAT2|s2;t2",
+                      &e));
+    EXPECT_EQ(l.valor(QStringLiteral("BASEDATOS")), QStringLiteral("a.mdb"));
+    EXPECT_EQ(l.valor(QStringLiteral("ACTUALIZA")), QStringLiteral(" v 1 "));
+    EXPECT_EQ(l.valor(QStringLiteral("NADA")), QString());
+    QList<CatalogEntry> entries;
+    ASSERT_TRUE(entradasCatalogo(l, &entries, &e));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].source, QStringLiteral("s"));
+    EXPECT_EQ(entries[0].target, QStringLiteral("t"));
+    EXPECT_EQ(entries[1].target, QStringLiteral("t2"));
+
+    // CATCOUNT as a 16-bit whole number.
+    const struct {
+        const char *count;
+        int entries;  // -1: error
+        int number;
+    } counts[] = {{" 2 ", 2, 0}, {"1.5", 2, 0}, {"2.5", 2, 0}, {"-3", 0, 0}, {"0", 0, 0},
+                  {"", -1, 13},  {"x", -1, 13}, {"32768", -1, 6}};
+    for (const auto &c : counts) {
+        ListaCatalogos k;
+        ASSERT_TRUE(k.lee(QByteArray("CAT1|a;b\nCAT2|c;d\nCATCOUNT|") + c.count, &e));
+        UpdateError ce;
+        QList<CatalogEntry> out;
+        const bool ok = entradasCatalogo(k, &out, &ce);
+        EXPECT_EQ(ok, c.entries >= 0) << c.count;
+        if (ok) {
+            EXPECT_EQ(out.size(), c.entries) << c.count;
+        } else {
+            EXPECT_EQ(ce.number, c.number) << c.count;
+        }
+    }
+}
