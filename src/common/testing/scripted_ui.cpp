@@ -49,8 +49,8 @@ void ScriptedUi::setStatus(const QString &text) {
     calls << UiCall{QStringLiteral("status"), text, {}};
 }
 
-QString ScriptedUi::openFile(const QString &title, const QString &, const QString &) {
-    calls << UiCall{QStringLiteral("openFile"), {}, title};
+QString ScriptedUi::openFile(const QString &title, const QString &dir, const QString &) {
+    calls << UiCall{QStringLiteral("openFile"), dir, title};
     return files.isEmpty() ? QString() : files.dequeue();
 }
 

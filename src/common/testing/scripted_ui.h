@@ -12,7 +12,7 @@ namespace duvo::ui {
 
 struct UiCall {
     QString kind;   // "msgBox", "inputBox", "beep", "status", "openFile", "saveFile", "chooseFolder"
-    QString text;
+    QString text;   // the box's text; the start folder of an open-file dialog
     QString title;  // as shown (the program's title when the caller named none)
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
