@@ -66,10 +66,12 @@ startup::StartupHooks programHooks() {
     h.prepareWindow = [](startup::mdiPrincipal &w) { registerOpeners(w); };
     h.abreParametrosInicio = &startup::prAbreParametrosInicioArranque;
     // First configuration on a template without institutions or health units:
-    // offer a catalogue package for it.
-    startup::alMostrarPrimeraConfiguracion() = [] {
+    // offer a catalogue package for it. The window takes no input meanwhile.
+    startup::alMostrarPrimeraConfiguracion() = [](QWidget *window) {
         catalog::cierraPlantilla();
+        window->setEnabled(false);
         maintenance::ofrecePaqueteCatalogos(paths::plantillaPath());
+        window->setEnabled(true);
     };
     return h;
 }

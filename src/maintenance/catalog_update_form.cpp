@@ -128,7 +128,7 @@ bool ofrecePaqueteCatalogos(const QString &plantilla) {
     const QFileInfo fi(plantilla);
     const bool si = ui::ui().ask(
         QStringLiteral("La base de datos plantilla ") + fi.fileName() +
-            QStringLiteral(" no tiene instituciones ni unidades médicas en sus catálogos, por lo "
+            QStringLiteral(" no tiene instituciones o unidades médicas en sus catálogos, por lo "
                            "que los parámetros de inicio no se podrán aceptar.\r\r¿Desea cargar "
                            "ahora un paquete de actualización de catálogos en la plantilla?"),
         kTituloActualizacion());

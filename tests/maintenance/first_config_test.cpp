@@ -70,7 +70,7 @@ protected:
 };
 
 const QString kOferta = QStringLiteral(
-    "La base de datos plantilla DUVO0000.mdb no tiene instituciones ni unidades médicas en sus "
+    "La base de datos plantilla DUVO0000.mdb no tiene instituciones o unidades médicas en sus "
     "catálogos, por lo que los parámetros de inicio no se podrán aceptar.\r\r¿Desea cargar ahora "
     "un paquete de actualización de catálogos en la plantilla?");
 
@@ -118,9 +118,11 @@ TEST_F(FirstConfig, DecliningTheOfferOrTheFileDialogChangesNothing) {
 
 TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
     // Wired as the program wires it.
-    startup::alMostrarPrimeraConfiguracion() = [] {
+    startup::alMostrarPrimeraConfiguracion() = [](QWidget *window) {
         catalog::cierraPlantilla();
+        window->setEnabled(false);
         maintenance::ofrecePaqueteCatalogos(paths::plantillaPath());
+        window->setEnabled(true);
     };
     startup::StartupHooks hooks;
     hooks.login = [] {
@@ -173,4 +175,19 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
                   .toString(),
               QStringLiteral("MUNICIPIO DE MUESTRA 001 (MUESTRA)"));
     EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM CatCIE10")).toInt(), 15);
+}
+
+TEST_F(FirstConfig, TheOfferIsMadeOnlyOnAFirstConfiguration) {
+    QString e;
+    ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e));
+    int calls = 0;
+    startup::alMostrarPrimeraConfiguracion() = [&](QWidget *) { ++calls; };
+    for (int modo : {0, -1}) {
+        frmParamInicio *w = startup::preparaParametrosInicio(modo);
+        ASSERT_TRUE(w);
+        w->show();
+        settle();
+        delete w;
+    }
+    EXPECT_EQ(calls, 1);
 }

@@ -315,7 +315,7 @@ void frmParamInicio::showEvent(QShowEvent *e) {
         // Once the window is up, as the original's activation did.
         QTimer::singleShot(0, this, [this] {
             if (session().bParamSinConfigurar != 0 && alMostrarPrimeraConfiguracion())
-                alMostrarPrimeraConfiguracion()();
+                alMostrarPrimeraConfiguracion()(this);
             Form_Activate();
         });
     }
@@ -900,8 +900,8 @@ void prAbreParametrosInicioMenu(QWidget *parent) {
     QCoreApplication::quit();
 }
 
-std::function<void()> &alMostrarPrimeraConfiguracion() {
-    static std::function<void()> hook;
+std::function<void(QWidget *)> &alMostrarPrimeraConfiguracion() {
+    static std::function<void(QWidget *)> hook;
     return hook;
 }
 

@@ -126,9 +126,9 @@ void prAbreParametrosInicioMenu(QWidget *parent = nullptr);
 bool prAbreParametrosInicioArranque(int iModo);
 
 // Runs once when the window is first shown on a first configuration, before its
-// activation. The program plugs in the offer to load a catalogue package into a
-// template that has no institutions or health units.
-std::function<void()> &alMostrarPrimeraConfiguracion();
+// activation, with the window. The program plugs in the offer to load a
+// catalogue package into a template that has no institutions or health units.
+std::function<void(QWidget *window)> &alMostrarPrimeraConfiguracion();
 
 // The window as prAbreParametrosInicio prepares it, not yet shown (tests);
 // nullptr when a window of the main window refused to close (the opener then
