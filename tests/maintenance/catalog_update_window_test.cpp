@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/windows/catalog_update_window.h"
 #include "package_fixture.h"

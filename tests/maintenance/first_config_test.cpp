@@ -9,14 +9,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "catalog_lookup/scripted_picker_opener.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "catalog_lookup/template_picker.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "maintenance/catalog_update_form.h"
-#include "startup/main_window.h"
-#include "startup/param_window.h"
-#include "startup/startup_sequence.h"
+#include "startup/windows/main_window.h"
+#include "startup/windows/param_window.h"
+#include "startup/windows/startup_sequence.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
