@@ -136,6 +136,7 @@ void FetalController::seleccionaSinRegla(const QString &lista, int codigo) {
 }
 
 void FetalController::ponLista(const QString &lista, int codigo) {
+    listasGuardadas_.remove(lista);  // the list is chosen anew
     seleccionaSinRegla(lista, codigo);
     if (ReglasFetal *r = reglasFetal()) r->alElegir(*this, lista);
 }
@@ -167,9 +168,13 @@ FormaFetal FetalController::leeForma() const {
             case TipoControl::Texto:
                 f.texto.insert(n, forma_.texto(n));
                 break;
-            case TipoControl::Lista:
-                f.lista.insert(n, forma_.lista(n));
+            case TipoControl::Lista: {
+                const int v = forma_.lista(n);
+                f.lista.insert(n, v);
+                if (v == kEntradaVacia && listasGuardadas_.contains(n))
+                    f.listaGuardada.insert(n, listasGuardadas_.value(n));
                 break;
+            }
             case TipoControl::Fecha: {
                 const bool es8 = n == QLatin1String("dtpFecha_8");
                 const QDate d = forma_.fecha(n);
@@ -278,6 +283,7 @@ void FetalController::LimpiaDatos_CertDefFetal() {
     partesFecha8_.clear();
     partesHora8_.clear();
     partesFecha37_.clear();
+    listasGuardadas_.clear();
     // Last of all every list goes back to its blank entry, and its rule runs
     // with the boxes it depends on already emptied.
     for (const QString &l : listasEnOrdenDeCarga()) ponLista(l, kEntradaVacia);
@@ -516,6 +522,19 @@ void FetalController::cargaFila(const QSqlRecord &fila) {
         escribe(c, f);  // a list runs its rule once, on the stored entry
         if (reglas && cajaDeLugar(c)) reglas->alCargar(*this, c);
     }
+    // A list whose stored value no entry carries shows its blank entry; the
+    // stored text is kept so that a save without a new choice writes it back
+    // as it was (a null or 0 is the blank entry itself and is saved as 0).
+    listasGuardadas_.clear();
+    for (const QString &n : listasEnOrdenDeCarga()) {
+        const ControlFetal *c = controlFetal(n);
+        const QVariant v = fila.value(QString::fromLatin1(c->columna));
+        const QString guardado = v.isNull() ? QString() : v.toString();
+        bool numero = false;
+        const int codigo = guardado.trimmed().toInt(&numero);
+        if (guardado.trimmed().isEmpty() || (numero && codigo == 0)) continue;
+        if (forma_.lista(n) == kEntradaVacia) listasGuardadas_.insert(n, guardado);
+    }
 }
 
 bool FetalController::recarga(const QString &folio) {
@@ -579,6 +598,7 @@ void FetalController::alPerder(const QString &control) {
 }
 
 void FetalController::alElegir(const QString &lista) {
+    listasGuardadas_.remove(lista);  // the operator's choice replaces the stored text
     if (ReglasFetal *r = reglasFetal()) r->alElegir(*this, lista);
 }
 

@@ -13,6 +13,7 @@
 // can mend and try again.
 
 #include <QHash>
+#include <QMap>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -155,6 +156,9 @@ private:
     QHash<QString, ListaFetal> listas_;
     // Stored date and hour parts that no picker can hold (kept from a load).
     QStringList partesFecha8_, partesHora8_, partesFecha37_;
+    // Stored list texts that no entry carries, by list (kept from a load until
+    // the list is chosen anew).
+    QMap<QString, QString> listasGuardadas_;
 };
 
 }  // namespace duvo::fetal_capture

@@ -157,7 +157,8 @@ FormaFetal FormaFetal::vacia(const QDate &hoy, const QTime &ahora) {
 bool FormaFetal::operator==(const FormaFetal &o) const {
     return texto == o.texto && lista == o.lista && fecha8 == o.fecha8 && hora8 == o.hora8 &&
            fecha37 == o.fecha37 && partesFecha8 == o.partesFecha8 &&
-           partesHora8 == o.partesHora8 && partesFecha37 == o.partesFecha37;
+           partesHora8 == o.partesHora8 && partesFecha37 == o.partesFecha37 &&
+           listaGuardada == o.listaGuardada;
 }
 
 QString quitaEspacios(const QString &s) {
@@ -223,6 +224,8 @@ void AsignaVariables(const FormaFetal &forma, const QString &sEstadoActual, Regi
             const int v = forma.cbo(nombre);
             if (v == kSinSeleccion) break;  // keeps the value it had
             r->setCodigo(columna, v == kEntradaVacia ? 0 : v);
+            if (v == kEntradaVacia && forma.listaGuardada.contains(nombre))
+                r->setCodigoGuardado(columna, forma.listaGuardada.value(nombre));
             break;
         }
         case TipoControl::Fecha: {

@@ -68,6 +68,11 @@ struct FormaFetal {
     // so it is left without a value (invalid date or time) and a save writes
     // these parts back unchanged. Empty when the stored value was valid.
     QStringList partesFecha8, partesHora8, partesFecha37;
+    // The stored text of a list column whose value no entry of the list
+    // carries (the list shows its blank entry): while the list stays on its
+    // blank entry a save writes this text back unchanged. Only the lists
+    // loaded so; the controller drops a list's text once it is chosen anew.
+    QMap<QString, QString> listaGuardada;
 
     // An empty window: every box empty, every list on its blank entry, the
     // pickers on `hoy`/`ahora` as clearing the window leaves them.
@@ -85,7 +90,9 @@ QString quitaEspacios(const QString &s);
 // AsignaVariables: copies the window into the buffer. The folio goes as shown;
 // texts without their outer spaces; each list's item data (the blank entry as
 // 0; a list with no selection leaves its field as it was); the pickers' parts
-// (a picker without a value writes its stored parts back); edo := sEstadoActual.
+// (a picker without a value writes its stored parts back; a list on its blank
+// entry with a stored text in listaGuardada writes that text back);
+// edo := sEstadoActual.
 // Sheet type, user and stamps are not touched.
 void AsignaVariables(const FormaFetal &forma, const QString &sEstadoActual, RegistroFetal *r);
 

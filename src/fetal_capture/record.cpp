@@ -154,6 +154,12 @@ int RegistroFetal::codigo(const QString &columna) const { return codigos_.value(
 void RegistroFetal::setCodigo(const QString &columna, int valor) {
     Q_ASSERT(codigos_.contains(columna));
     if (codigos_.contains(columna)) codigos_[columna] = valor;
+    codigosGuardados_.remove(columna);
+}
+
+void RegistroFetal::setCodigoGuardado(const QString &columna, const QString &texto) {
+    Q_ASSERT(codigos_.contains(columna));
+    if (codigos_.contains(columna)) codigosGuardados_.insert(columna, texto);
 }
 
 QString RegistroFetal::valorColumna(const QString &columna) const {
@@ -161,7 +167,9 @@ QString RegistroFetal::valorColumna(const QString &columna) const {
     if (!c) return {};
     switch (c->tipo) {
     case TipoColumna::Llave: return FETFOLIO;
-    case TipoColumna::Codigo: return QString::number(codigo(columna));
+    case TipoColumna::Codigo:
+        return codigosGuardados_.contains(columna) ? codigosGuardados_.value(columna)
+                                                   : QString::number(codigo(columna));
     case TipoColumna::Usuario: return usuario;
     case TipoColumna::Sello: return fechaHora;
     case TipoColumna::Hoja: return idTipoHojaCertificado;
@@ -173,6 +181,7 @@ QString RegistroFetal::valorColumna(const QString &columna) const {
 void RegistroFetal::sbLimpiaVariables() {
     for (auto it = textos_.begin(); it != textos_.end(); ++it) it.value() = QLatin1String("");
     for (auto it = codigos_.begin(); it != codigos_.end(); ++it) it.value() = 0;
+    codigosGuardados_.clear();
     idTipoHojaCertificado = QLatin1String("");
     edo = QLatin1String("");
 }
@@ -180,7 +189,8 @@ void RegistroFetal::sbLimpiaVariables() {
 bool RegistroFetal::operator==(const RegistroFetal &o) const {
     return FETFOLIO == o.FETFOLIO && idTipoHojaCertificado == o.idTipoHojaCertificado &&
            edo == o.edo && usuario == o.usuario && fechaHora == o.fechaHora &&
-           textos_ == o.textos_ && codigos_ == o.codigos_;
+           textos_ == o.textos_ && codigos_ == o.codigos_ &&
+           codigosGuardados_ == o.codigosGuardados_;
 }
 
 }  // namespace duvo::fetal_capture

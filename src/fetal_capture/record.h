@@ -61,7 +61,12 @@ public:
     QString texto(const QString &columna) const;
     void setTexto(const QString &columna, const QString &valor);
     int codigo(const QString &columna) const;
+    // Sets a code; any stored text kept for the column is dropped.
     void setCodigo(const QString &columna, int valor);
+    // Keeps a code column's stored text that no list entry carries (a key of a
+    // certificate made elsewhere, a text that is no number): the column is
+    // written with it, unchanged, until setCodigo gives the column a code.
+    void setCodigoGuardado(const QString &columna, const QString &texto);
 
     // The text a column is written with.
     QString valorColumna(const QString &columna) const;
@@ -76,6 +81,7 @@ public:
 private:
     QHash<QString, QString> textos_;
     QHash<QString, int> codigos_;
+    QHash<QString, QString> codigosGuardados_;
 };
 
 }  // namespace duvo::fetal_capture

@@ -51,6 +51,9 @@ class ControladorFetal : public FetalDb {
 public:
     void SetUp() override {
         FetalDb::SetUp();
+        // No search window unless the test gives one (opening the real window
+        // registers it for the rest of the run).
+        FetalController::eligeFolio() = nullptr;
         ctl = std::make_unique<FetalController>(forma);
         ASSERT_TRUE(ctl->Carga()) << s(scripted.messages().join(QStringLiteral("|")));
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/ui/ui.h"
+#include "fetal_capture/windows/busca_fetal_window.h"
 #include "fetal_capture/windows/fetal_window.h"
 
 namespace duvo::fetal_capture {
@@ -33,6 +34,8 @@ void prAbreCapturaFetal(QMdiArea *area) {
         }
         return;
     }
+    // Buscar opens the search window (a test may have put its own in place).
+    if (!buscaFetalOpenerSlot().hasDefault()) installBuscaFetalWindow();
     auto *frm = new frmCapCerDefFetal;
     frm->setAttribute(Qt::WA_DeleteOnClose);
     {
