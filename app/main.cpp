@@ -1,6 +1,7 @@
 // The DUVO program: the start-up, then the main window's event loop.
 #include "catalog_lookup/windows/picker_dialog.h"
 #include "common/windows/application.h"
+#include "death_rules/rule_frame.h"
 #include "reports_engine/windows/preview_window.h"
 #include "search_queries/windows/folio_dialog_window.h"
 #include "search_queries/windows/sheet_type_dialog_window.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     duvo::search::installFolioDialogWindow();
     duvo::search::installSheetTypeDialogWindow();
     duvo::report::installPreviewWindows();
+    duvo::death_rules::installFieldRules();
 
     duvo::startup::StartupSequence startup(duvo::app::programHooks());
     if (startup.run() == duvo::startup::StartupSequence::Outcome::Ended)
