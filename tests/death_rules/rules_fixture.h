@@ -25,6 +25,7 @@ protected:
         c.bModoAlta = true;
         c.bModoCambios = false;
         c.bPreparaAlta = c.bFinEdicion = false;
+        form.frames.fill(true);  // the sections open, as the set-up leaves them
     }
     void putDate(int i, const QString &text) { form.dates[i] = text; }
 
