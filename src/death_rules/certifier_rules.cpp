@@ -1,4 +1,5 @@
-// The rules of the informant's kinship and the certifier (not built yet: these fields pass in both modes).
+// The rules of the informant's kinship and the certifier (not built yet: these fields pass in both
+// modes).
 
 #include "death_rules/rule_table.h"
 

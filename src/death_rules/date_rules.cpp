@@ -16,10 +16,18 @@ const QString kVacia = QStringLiteral("__/__/____");
 const QString kNoEspecificada = QStringLiteral("88/88/8888");
 const QString kIgnorada = QStringLiteral("99/99/9999");
 
-QString dia(const QString &t) { return t.mid(0, 2); }
-QString mes(const QString &t) { return t.mid(3, 2); }
-QString anio(const QString &t) { return t.mid(6, 4); }
-bool codigoCorto(const QString &p) { return p == QLatin1String("88") || p == QLatin1String("99"); }
+QString dia(const QString &t) {
+    return t.mid(0, 2);
+}
+QString mes(const QString &t) {
+    return t.mid(3, 2);
+}
+QString anio(const QString &t) {
+    return t.mid(6, 4);
+}
+bool codigoCorto(const QString &p) {
+    return p == QLatin1String("88") || p == QLatin1String("99");
+}
 bool codigoAnio(const QString &p) {
     return p == QLatin1String("8888") || p == QLatin1String("9999");
 }
@@ -34,13 +42,17 @@ bool anioConocido(const QString &t) {
         if (!ch.isDigit()) return false;
     return true;
 }
-int numero(const QString &p) { return p.toInt(); }
-QString anioActual() { return session().sAnoActual; }
+int numero(const QString &p) {
+    return p.toInt();
+}
+QString anioActual() {
+    return session().sAnoActual;
+}
 
 // A failure: interactively bCambioPorCodigo raised (when `marca`), a beep
 // (when `beep`) and the box, Cancel set; silently the box alone.
-bool falla(Contexto &ctx, const QString &text, ui::Icon icon = ui::Icon::Critical,
-           bool beep = true, bool marca = true) {
+bool falla(Contexto &ctx, const QString &text, ui::Icon icon = ui::Icon::Critical, bool beep = true,
+           bool marca = true) {
     if (!ctx.silent) {
         if (marca) ctx.c.bCambioPorCodigo = true;
         if (beep) ui::ui().beep();
@@ -92,8 +104,7 @@ bool reglaDefuncion(Contexto &ctx, const QString &t) {
                                          "los Parámetros Inicio (") +
                               anioActual() + QStringLiteral("), verifique"));
     const QString nac = ctx.msk(0);
-    const bool edadEnAnios =
-        ctx.txt(9) == QLatin1String("3") && !ctx.txt(10).trimmed().isEmpty();
+    const bool edadEnAnios = ctx.txt(9) == QLatin1String("3") && !ctx.txt(10).trimmed().isEmpty();
     if (!codigoCorto(dia(t)) && !codigoCorto(mes(t))) {
         const QDate def = comoFecha(t);
         if (fechaCompleta(nac)) {

@@ -39,9 +39,9 @@ QString lineas(const QString &folio, const CertificadoConFolio &r) {
 
 QString lineasCortas(const QString &folio, const CertificadoConFolio &r) {
     return QStringLiteral("Entidad        = ") + r.CEDOCAPT + CR +
-           QStringLiteral("Folio             = ") + folio + CR +
-           QStringLiteral("Tipo de hoja = ") + textoHoja(r.DEFTIPFORM) + CR +
-           QStringLiteral("Codificado    = ") + textoCodificado(r.DEFCAUSABAS);
+           QStringLiteral("Folio             = ") + folio + CR + QStringLiteral("Tipo de hoja = ") +
+           textoHoja(r.DEFTIPFORM) + CR + QStringLiteral("Codificado    = ") +
+           textoCodificado(r.DEFCAUSABAS);
 }
 
 const QString kCabezaUno = QStringLiteral("Los Datos de este Registro ya existen. \r\r");
@@ -86,37 +86,43 @@ int revisaTipoHoja(const CertificadoConFolio &r) {
     const QString crudo = r.DEFTIPFORM.toString();
     const QString t = crudo.trimmed();
     if (crudo == QLatin1String("1") && s == QLatin1String("2")) {
-        informa(QStringLiteral("El certificado que está intentando editar ya fué capturado desde "
-                               "un formato ORIGINAL, por lo tanto no se permitirá la edición"));
+        informa(
+            QStringLiteral("El certificado que está intentando editar ya fué capturado desde "
+                           "un formato ORIGINAL, por lo tanto no se permitirá la edición"));
         return kFolioConsultar;
     }
     if (t == QLatin1String("2") && s == QLatin1String("1")) {
-        informa(QStringLiteral("Este certificado fué capturado desde una hoja verde o "
-                               "fotocopia, favor de completar los datos de REGISTRO CIVIL, con "
-                               "los datos contenidos en el formato ORIGINAL"));
+        informa(
+            QStringLiteral("Este certificado fué capturado desde una hoja verde o "
+                           "fotocopia, favor de completar los datos de REGISTRO CIVIL, con "
+                           "los datos contenidos en el formato ORIGINAL"));
         return kFolioEditar;
     }
     if (t == QLatin1String("1") && s == QLatin1String("1")) {
-        informa(QStringLiteral("El certificado ya fué capturado previamente desde original, "
-                               "corrija los datos si es necesario"));
+        informa(
+            QStringLiteral("El certificado ya fué capturado previamente desde original, "
+                           "corrija los datos si es necesario"));
         return kFolioEditar;
     }
     if (t == QLatin1String("2") && s == QLatin1String("2")) {
-        informa(QStringLiteral("El certificado ya fué capturado previamente desde hoja verde o "
-                               "fotocopia, corrija los datos si es necesario"));
+        informa(
+            QStringLiteral("El certificado ya fué capturado previamente desde hoja verde o "
+                           "fotocopia, corrija los datos si es necesario"));
         return kFolioEditar;
     }
     if (r.DEFTIPFORM.isNull() || t.isEmpty()) {
-        informa(QStringLiteral("El certificado capturado previamente no contiene datos de hoja "
-                               "capturada, capture la información actualizada"));
+        informa(
+            QStringLiteral("El certificado capturado previamente no contiene datos de hoja "
+                           "capturada, capture la información actualizada"));
         return kFolioEditar;
     }
     bool numerico = false;
     const double v = t.toDouble(&numerico);
     // A stored type that is not a number is not valid data either.
     if (!numerico || (v != 1 && v != 2)) {
-        informa(QStringLiteral("El certificado capturado previamente no contiene datos válidos "
-                               "de hoja capturada, capture la información actualizada"));
+        informa(
+            QStringLiteral("El certificado capturado previamente no contiene datos válidos "
+                           "de hoja capturada, capture la información actualizada"));
         return kFolioEditar;
     }
     return kFolioEditar;
@@ -147,8 +153,9 @@ bool revisaFolio(Contexto &ctx, const QString &f) {
         return rechazo(QStringLiteral("La serie de inicio del Folio es inválido"));
     if (f.size() < 9) return rechazo(QStringLiteral("El Folio debe ser de 9 dígitos"));
     if (f.left(2) > session().sAnoActual.mid(2, 2))
-        return rechazo(QStringLiteral("El año del folio del Certificado de Defunción \rno puede "
-                                      "ser MAYOR al configurado en la base de datos"));
+        return rechazo(
+            QStringLiteral("El año del folio del Certificado de Defunción \rno puede "
+                           "ser MAYOR al configurado en la base de datos"));
     return true;
 }
 

@@ -33,8 +33,8 @@ struct FalloRegla : std::runtime_error {
 // controller (so the change reactions run), a date rule mskDatos.
 struct Contexto {
     CaptureController &c;
-    int index;          // the field's index in its control array
-    bool silent;        // the whole-record pass (no picker, no question)
+    int index;            // the field's index in its control array
+    bool silent;          // the whole-record pass (no picker, no question)
     bool cancel = false;  // interactive: keep the focus in the field
     // Silent: return the rule's answer at once, without the frame's beep and
     // focus move (leaving directly).

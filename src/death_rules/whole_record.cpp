@@ -20,8 +20,7 @@ bool recorrePaso(const CaptureController &c,
     // Items 1 to 37; the place of injury only for a violent death presumed an
     // accident (87 = "1") and while its fields are enabled.
     for (int i = 1; i <= 37; ++i) {
-        if (i >= 28 && i <= 32 &&
-            !(c.txt(87) == QLatin1String("1") && violenta() && c.txtOn(i)))
+        if (i >= 28 && i <= 32 && !(c.txt(87) == QLatin1String("1") && violenta() && c.txtOn(i)))
             continue;
         if (!campo(i)) return false;
     }

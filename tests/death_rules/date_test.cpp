@@ -48,8 +48,7 @@ protected:
         EXPECT_EQ(c.reglaFecha(k.index), k.passes) << what;
         const QString shown = sui.messages().isEmpty() ? QString() : sui.lastMessage();
         EXPECT_EQ(s(shown), k.message) << what;
-        if (!k.passes && !sui.messages().isEmpty() &&
-            !QByteArray(k.message).startsWith("El MES"))
+        if (!k.passes && !sui.messages().isEmpty() && !QByteArray(k.message).startsWith("El MES"))
             EXPECT_GE(sui.beeps, 1) << what;
 
         load(k);
@@ -115,7 +114,7 @@ TEST_F(DateRules, HourOfDeath) {
     const struct {
         const char *hour;
         bool passes;
-    } cases[] = {{"00:00", true}, {"23:59", true}, {"88:88", true}, {"99:99", true},
+    } cases[] = {{"00:00", true},  {"23:59", true},  {"88:88", true}, {"99:99", true},
                  {"24:00", false}, {"25:00", false}, {"__:__", false}};
     for (const auto &k : cases) {
         putDate(2, k.hour);
@@ -153,8 +152,8 @@ TEST_F(DateRules, AgeAgainstTheDates) {
     for (Caso k : cases) {
         std::string msg;
         if (!k.passes && !*k.message) {
-            const bool byYear = QByteArray(k.birth).startsWith("99") ||
-                                QByteArray(k.value).startsWith("99");
+            const bool byYear =
+                QByteArray(k.birth).startsWith("99") || QByteArray(k.value).startsWith("99");
             msg = std::string(kEdad) + (byYear ? "46" : "45") + "\rAños capturados: " + k.age;
             k.message = msg.c_str();
         }

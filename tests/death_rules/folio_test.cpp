@@ -69,7 +69,9 @@ TEST_F(RulesTest, FolioChecksInOrder) {
 }
 
 TEST_F(RulesTest, OneStoredCertificateIsOfferedForEditingOrConsulting) {
-    insert({{"DEFFOLIO", "120000007"}, {"DEFFOLIOCO", "000000001"}, {"DEFCAUSABAS", "A09X"},
+    insert({{"DEFFOLIO", "120000007"},
+            {"DEFFOLIOCO", "000000001"},
+            {"DEFCAUSABAS", "A09X"},
             {"DEFFECH_DEF", "02/02/2012"}});
     insert({{"DEFFOLIO", "120000001"}});
     adding();
@@ -118,7 +120,8 @@ TEST_F(RulesTest, SeveralStoredCertificatesAreOfferedOneAtATime) {
     EXPECT_FALSE(c.reglaCampo(0));
     ASSERT_EQ(sui.messages().size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(s(boxes(sui)[i].title), QString("DUVO - REGISTRO %1 DE 3").arg(i + 1).toStdString());
+        EXPECT_EQ(s(boxes(sui)[i].title),
+                  QString("DUVO - REGISTRO %1 DE 3").arg(i + 1).toStdString());
     }
     EXPECT_TRUE(sui.messages()[1].startsWith(
         "El sistema encontró 3 registros con el número de folio: 120000009\r"

@@ -11,9 +11,9 @@ TEST(ComparaCaracteres, RepeatedLeadingCharacters) {
         const char *text;
         bool repeated;
     } cases[] = {
-        {"", false},     {"A", false},      {"AA", true},    {"AB", false},
-        {"AAA", true},   {"AAAB", true},    {"AAB", false},  {"ABA", false},
-        {"  AAA  ", true}, {" A ", false},  {"JUAN", false}, {"XXX PEREZ", true},
+        {"", false},       {"A", false},   {"AA", true},    {"AB", false},
+        {"AAA", true},     {"AAAB", true}, {"AAB", false},  {"ABA", false},
+        {"  AAA  ", true}, {" A ", false}, {"JUAN", false}, {"XXX PEREZ", true},
     };
     for (const auto &k : cases)
         EXPECT_EQ(ComparaCaracteres(QString::fromLatin1(k.text)), k.repeated) << k.text;

@@ -59,8 +59,8 @@ TEST_F(WholeRecord, OrderAndConditionalFields) {
     form.checks[1] = 1;
     for (int i = 87; i <= 92; ++i) c.setEnabledTxt(i, true);
     form.texts[87] = "2";
-    EXPECT_EQ(s(ruta(c)), s(rango(1, 37, {28, 29, 30, 31, 32}) + " 44 45 " + rango(84, 102) +
-                            " " + rango(109, 120, {111}) + " d0 d1 d2 d3"));
+    EXPECT_EQ(s(ruta(c)), s(rango(1, 37, {28, 29, 30, 31, 32}) + " 44 45 " + rango(84, 102) + " " +
+                            rango(109, 120, {111}) + " d0 d1 d2 d3"));
 
     // Presumed an accident: the place of injury too, where enabled.
     form.texts[87] = "1";
