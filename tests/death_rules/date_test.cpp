@@ -48,8 +48,9 @@ protected:
         EXPECT_EQ(c.reglaFecha(k.index), k.passes) << what;
         const QString shown = sui.messages().isEmpty() ? QString() : sui.lastMessage();
         EXPECT_EQ(s(shown), k.message) << what;
-        if (!k.passes && !sui.messages().isEmpty() && !QByteArray(k.message).startsWith("El MES"))
+        if (!k.passes && !sui.messages().isEmpty() && !QByteArray(k.message).startsWith("El MES")) {
             EXPECT_GE(sui.beeps, 1) << what;
+        }
 
         load(k);
         sui.clear();
