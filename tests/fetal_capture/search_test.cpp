@@ -126,7 +126,9 @@ TEST_F(BusquedaDb, HostileValuesAreLookedForAsTheyAreAndChangeNothing) {
         b.Ejecuta(QString::fromLatin1(c.campo), QString::fromLatin1(c.operador), c.valor);
         EXPECT_EQ(folios(), c.folios);
         EXPECT_EQ(scripted.messages().size(), c.mensajes);
-        if (c.mensajes) EXPECT_EQ(s(scripted.lastMessage()), s(textoSinDatos()));
+        if (c.mensajes) {
+            EXPECT_EQ(s(scripted.lastMessage()), s(textoSinDatos()));
+        }
     }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DEFFETAL")), 5);
 }
