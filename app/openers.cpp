@@ -8,6 +8,8 @@
 #include "fetal_capture/windows/fetal_opener.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/windows/catalog_update_window.h"
+#include "maintenance/windows/upgrade_progress_window.h"
+#include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
 #include "startup/windows/user_admin_window.h"
@@ -73,6 +75,10 @@ startup::StartupHooks programHooks() {
         maintenance::ofrecePaqueteCatalogos(paths::plantillaPath());
         window->setEnabled(true);
     };
+    // Structure upgrades: the same pass at start-up and when the start
+    // parameters switch to another existing working database.
+    h.actualizaEstructura = [](int) { return maintenance::prActualizaEstructuraConAvance(); };
+    startup::actualizaEstructuraAlCambiar() = h.actualizaEstructura;
     return h;
 }
 

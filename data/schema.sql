@@ -16,15 +16,22 @@
 --    src/common/db/column_sets.h; change both together.
 --  * CREATE ... IF NOT EXISTS throughout, so applying the script to a database
 --    that already has some tables only adds what is missing.
+--  * This file always describes the newest structure; its number is the
+--    user_version set at the end (and duvo::db::schemaVersion()). A change here
+--    raises that number and ships, in the same commit, the upgrade step that
+--    takes a database of the previous number to the new one (data/upgrades/ and
+--    src/maintenance/upgrade_steps.cpp). A shipped step is never edited; the
+--    structure each shipped number had is kept in tests/fixtures/schema-vN.sql.
 
 -- ===================================================================
 -- Certificates
 -- ===================================================================
 
--- Death certificates. Column order matters (see column_sets.h).
+-- Death certificates. Column order matters (see column_sets.h). The ten key
+-- columns are never null: an unset municipality or CLUES is the empty text.
 CREATE TABLE IF NOT EXISTS DEFUNCIONES (
-    CEDOCAPT               VARCHAR(2) COLLATE NOCASE,
-    DEFFOLIO               VARCHAR(9) COLLATE NOCASE,
+    CEDOCAPT               VARCHAR(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFFOLIO               VARCHAR(9) COLLATE NOCASE NOT NULL DEFAULT '',
     DEFFOLIOCO             VARCHAR(9) COLLATE NOCASE,
     DEFNOMBRE              VARCHAR(40),
     DEFAPEPATER            VARCHAR(20),
@@ -62,7 +69,7 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES (
     DEFDEL_DEF             VARCHAR(3) COLLATE NOCASE,
     DEFLOC_DEF             VARCHAR(4) COLLATE NOCASE,
     DEFJUR_DEF             VARCHAR(2) COLLATE NOCASE,
-    DEFFECH_DEF            VARCHAR(10) COLLATE NOCASE,
+    DEFFECH_DEF            VARCHAR(10) COLLATE NOCASE NOT NULL DEFAULT '',
     DEFHORA                VARCHAR(5) COLLATE NOCASE,
     DEFATENCIO             VARCHAR(1) COLLATE NOCASE,
     DEFNECROPS             VARCHAR(1) COLLATE NOCASE,
@@ -151,12 +158,12 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES (
     DEFFECH_REG            VARCHAR(10) COLLATE NOCASE,
     DEFUSU_CRE             VARCHAR(5) COLLATE NOCASE,
     DEFFEC_CRE             VARCHAR(10) COLLATE NOCASE,
-    DEFNIVCAPT_CRE         VARCHAR(1) COLLATE NOCASE,
-    DEFINSTCAPT_CRE        VARCHAR(2) COLLATE NOCASE,
-    DEFEDOCAPT_CRE         VARCHAR(2) COLLATE NOCASE,
-    DEFJURCAPT_CRE         VARCHAR(2) COLLATE NOCASE,
-    DEFMPOCAPT_CRE         VARCHAR(3) COLLATE NOCASE,
-    DEFCLUESCAPT_CRE       VARCHAR(11) COLLATE NOCASE,
+    DEFNIVCAPT_CRE         VARCHAR(1) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFINSTCAPT_CRE        VARCHAR(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFEDOCAPT_CRE         VARCHAR(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFJURCAPT_CRE         VARCHAR(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFMPOCAPT_CRE         VARCHAR(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    DEFCLUESCAPT_CRE       VARCHAR(11) COLLATE NOCASE NOT NULL DEFAULT '',
     DEFUSU_MOD             VARCHAR(5) COLLATE NOCASE,
     DEFFEC_MOD             VARCHAR(10) COLLATE NOCASE,
     DEFNIVCAPT             VARCHAR(1) COLLATE NOCASE,
@@ -165,7 +172,7 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES (
     DEFJURCAPT             VARCHAR(2) COLLATE NOCASE,
     DEFMPOCAPT             VARCHAR(3) COLLATE NOCASE,
     DEFCLUESCAPT           VARCHAR(11) COLLATE NOCASE,
-    DEFTIPFORM             VARCHAR(1) COLLATE NOCASE,
+    DEFTIPFORM             VARCHAR(1) COLLATE NOCASE NOT NULL DEFAULT '',
     DEFVEREPI              VARCHAR(1) COLLATE NOCASE,
     DEFVERMAT              VARCHAR(1) COLLATE NOCASE,
     DEFRECTIFICA           VARCHAR(1) COLLATE NOCASE,
@@ -1147,4 +1154,4 @@ CREATE TABLE IF NOT EXISTS CatCertificaFet (
     CONSTRAINT PrimaryKey PRIMARY KEY (IdCertifica)
 );
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

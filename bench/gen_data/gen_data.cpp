@@ -4,9 +4,12 @@
 //   gen_data <database> <deaths> [fetal] [--seed <n>] [--year <yyyy>] [--state <ee>]
 //
 // A missing database file is created from the schema and seed rows first. Rows
-// are written through prepared statements in transactions of 20,000 rows. Folios
-// continue after the highest one already stored, so the program can be run again
-// on the same file. Catalogue tables the data refer to (municipalities, CLUES,
+// are written through prepared statements in transactions of 20,000 rows; a
+// death certificate is written as a save writes it: an empty text is '' and a
+// key column is never null. Only the
+// columns the file's tables have are written, so a file of an earlier structure
+// version can be filled too. Folios continue after the highest one already
+// stored, so the program can be run again on the same file. Catalogue tables the data refer to (municipalities, CLUES,
 // ICD-10 codes) are left as they are.
 
 #include "common/db/column_sets.h"
@@ -78,6 +81,16 @@ QString nextFolio(QSqlDatabase db, const QString &table, const QString &column, 
     return QString::number(n);
 }
 
+// The columns of `wanted` that the file's table has: a file of an older
+// structure (the frozen fixtures of earlier versions) lacks later columns.
+QStringList presentes(QSqlDatabase db, const QString &table, const QStringList &wanted) {
+    const QStringList have = db::columns(db, table);
+    QStringList out;
+    for (const QString &c : wanted)
+        if (have.contains(c, Qt::CaseInsensitive)) out << c;
+    return out;
+}
+
 bool fail(const QString &what, const QSqlError &e) {
     err << what << ": " << db::errorText(e) << Qt::endl;
     return false;
@@ -85,8 +98,8 @@ bool fail(const QString &what, const QSqlError &e) {
 
 // One death certificate as the capture window would store it, with codes as
 // MMDS returns them.
-QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const QString &state) {
-    const QStringList &cols = db::columnsets::defunciones();
+QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const QString &state,
+                           const QStringList &cols) {
     QVariantList v;
     v.reserve(cols.size());
     QHash<QString, QVariant> f;
@@ -201,8 +214,9 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFINSTCAPT_CRE")] = QStringLiteral("01");
     f[QStringLiteral("DEFEDOCAPT_CRE")] = state;
     f[QStringLiteral("DEFJURCAPT_CRE")] = jur;
-    f[QStringLiteral("DEFMPOCAPT_CRE")] = QString();
-    f[QStringLiteral("DEFCLUESCAPT_CRE")] = QString();
+    // A key column is never null: an unset municipality or CLUES is ''.
+    f[QStringLiteral("DEFMPOCAPT_CRE")] = QStringLiteral("");
+    f[QStringLiteral("DEFCLUESCAPT_CRE")] = QStringLiteral("");
     f[QStringLiteral("DEFUSU_MOD")] = usu;
     f[QStringLiteral("DEFFEC_MOD")] = alta;
     f[QStringLiteral("DEFNIVCAPT")] = QStringLiteral("1");
@@ -219,12 +233,18 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFMODIFICABE")] = QStringLiteral("0");
     f[QStringLiteral("DEFMODIFICABF")] = QStringLiteral("0");
     f[QStringLiteral("DEFPRIMERA_AM")] = codificado ? QStringLiteral("0") : QStringLiteral("1");
-    for (const QString &c : cols) v << f.value(c);  // columns not set stay Null
+    // An empty text is stored as '' (as a save stores an empty box); columns
+    // not set stay Null.
+    for (const QString &c : cols) {
+        const QVariant x = f.value(c);
+        v << (x.typeId() == QMetaType::QString && x.toString().isNull() ? QVariant(QStringLiteral(""))
+                                                                        : x);
+    }
     return v;
 }
 
-QVariantList filaFetal(Rng &r, qlonglong folio, const QString &year, const QString &state) {
-    const QStringList &cols = db::columnsets::deffetal();
+QVariantList filaFetal(Rng &r, qlonglong folio, const QString &year, const QString &state,
+                       const QStringList &cols) {
     QHash<QString, QVariant> f;
     const QDate ini(year.toInt(), 1, 1);
     const QDate d = ini.addDays(r.range(0, ini.daysInYear() - 1));
@@ -361,12 +381,14 @@ int main(int argc, char **argv) {
     timer.start();
     const QString yy = year.mid(2, 2);
     const qlonglong firstDeath = nextFolio(db, QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFOLIO"), yy).toLongLong() + 1;
-    if (!insertAll(db, QStringLiteral("DEFUNCIONES"), db::columnsets::defunciones(), firstDeath, deaths,
-                   [&](qlonglong f) { return filaDefuncion(rng, f, year, state); }))
+    const QStringList colsDef = presentes(db, QStringLiteral("DEFUNCIONES"), db::columnsets::defunciones());
+    if (!insertAll(db, QStringLiteral("DEFUNCIONES"), colsDef, firstDeath, deaths,
+                   [&](qlonglong f) { return filaDefuncion(rng, f, year, state, colsDef); }))
         return 1;
     const qlonglong firstFetal = nextFolio(db, QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"), yy).toLongLong() + 1;
-    if (!insertAll(db, QStringLiteral("DEFFETAL"), db::columnsets::deffetal(), firstFetal, fetal,
-                   [&](qlonglong f) { return filaFetal(rng, f, year, state); }))
+    const QStringList colsFet = presentes(db, QStringLiteral("DEFFETAL"), db::columnsets::deffetal());
+    if (!insertAll(db, QStringLiteral("DEFFETAL"), colsFet, firstFetal, fetal,
+                   [&](qlonglong f) { return filaFetal(rng, f, year, state, colsFet); }))
         return 1;
     out << "done in " << timer.elapsed() / 1000.0 << " s: " << path << Qt::endl;
     db = QSqlDatabase();

@@ -98,14 +98,11 @@ const Columnas &columnas() {
             else
                 c.contenido.push_back(&f);
         }
-        // Rows written elsewhere may hold a null where the key has an empty
-        // text (an unset municipality or CLUES): both are the same key here. The
-        // folio, never null, finds the row through its index.
+        // The ten key columns are never null (an unset municipality or CLUES is
+        // the empty text), so the key is matched column by column, with the
+        // columns' own NOCASE comparison, through the key's index.
         QStringList where;
-        for (const QString &k : columnasLlave())
-            where << (k == QLatin1String("DEFFOLIO")
-                          ? k + QStringLiteral(" = ?")
-                          : QStringLiteral("COALESCE(") + k + QStringLiteral(", '') = ? COLLATE NOCASE"));
+        for (const QString &k : columnasLlave()) where << k + QStringLiteral(" = ?");
         c.whereLlave = QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
         QStringList ins = {QStringLiteral("CEDOCAPT"), QStringLiteral("DEFFOLIO"),
@@ -203,12 +200,29 @@ ResultadoGrabado noHallado(const QString &titulo) {
                  titulo);
 }
 
-// Runs one statement that must change exactly one row.
-enum class Paso { Ok, Error, SinFila };
-Paso ejecutaUna(QSqlDatabase db, const QString &sql, const QVariantList &v, QSqlError *e) {
+// The key matched several stored rows: nothing is written (the caller's
+// transaction rolls back what the statement changed).
+ResultadoGrabado varias(int filas, bool borrando, const QString &titulo) {
+    return falla(FallaGrabado::LlaveRepetida,
+                 QStringLiteral("La llave del certificado %1 corresponde a %2 registros de la base "
+                                "de datos; %3")
+                     .arg(borrando ? QStringLiteral("que se quiere borrar")
+                                   : QStringLiteral("que se está guardando"))
+                     .arg(filas)
+                     .arg(borrando ? QStringLiteral("no se borró nada.")
+                                   : QStringLiteral("no se guardó ningún cambio.")),
+                 titulo);
+}
+
+// Runs one statement that must change exactly one row; `filas` gets how many it
+// changed.
+enum class Paso { Ok, Error, SinFila, Varias };
+Paso ejecutaUna(QSqlDatabase db, const QString &sql, const QVariantList &v, QSqlError *e,
+                int *filas = nullptr) {
     int n = 0;
     if (!db::exec(db, sql, v, e, &n)) return Paso::Error;
-    return n == 1 ? Paso::Ok : Paso::SinFila;
+    if (filas) *filas = n;
+    return n == 1 ? Paso::Ok : n > 1 ? Paso::Varias : Paso::SinFila;
 }
 
 const QString &sqlMovimientoAlta() {
@@ -310,10 +324,12 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     if (!tx.ok()) return fallaBD(tx.error(), titulo);
     QSqlError e;
     if (!db::exec(db, cs.sqlAlta, alta, &e)) return fallaBD(e, titulo);
-    switch (ejecutaUna(db, cs.sqlSeguimiento, seg, &e)) {
+    int filas = 0;
+    switch (ejecutaUna(db, cs.sqlSeguimiento, seg, &e, &filas)) {
     case Paso::Ok: break;
     case Paso::Error: return fallaBD(e, titulo);
     case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
     if (!db::exec(db, sqlMovimientoAlta(), filaMovimiento(folio, true, c), &e)) return fallaBD(e, titulo);
     if (!tx.commit(&e)) return fallaBD(e, titulo);
@@ -359,7 +375,8 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     db::Transaction tx(db);
     if (!tx.ok()) return fallaBD(tx.error(), titulo);
     QSqlError e;
-    switch (ejecutaUna(db, cs.sqlContenido, contenido, &e)) {
+    int filas = 0;
+    switch (ejecutaUna(db, cs.sqlContenido, contenido, &e, &filas)) {
     case Paso::Ok: break;
     case Paso::Error:
         // Recognised by SQLite's constraint code, whatever the message says.
@@ -367,11 +384,13 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
             return falla(FallaGrabado::LlaveDuplicada, mensajeLlaveDuplicada(), QString(), e);
         return fallaBD(e, titulo);
     case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
-    switch (ejecutaUna(db, cs.sqlMarcas, marcas, &e)) {
+    switch (ejecutaUna(db, cs.sqlMarcas, marcas, &e, &filas)) {
     case Paso::Ok: break;
     case Paso::Error: return fallaBD(e, titulo);
     case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
 
     // The folio's pending movement (not yet sent on) is marked as changed; a
@@ -419,9 +438,12 @@ ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
                                  "DEFMPOCAPT, DEFCLUESCAPT) VALUES (?,?,?,?,?,?,?,?,?)"),
                   log, &e))
         return fallaBD(e, titulo);
-    switch (ejecutaUna(db, QStringLiteral("DELETE FROM DEFUNCIONES") + columnas().whereLlave, where, &e)) {
+    int filas = 0;
+    switch (ejecutaUna(db, QStringLiteral("DELETE FROM DEFUNCIONES") + columnas().whereLlave, where,
+                       &e, &filas)) {
     case Paso::Ok: break;
     case Paso::Error: return fallaBD(e, titulo);
+    case Paso::Varias: return varias(filas, true, titulo);
     case Paso::SinFila:
         return falla(FallaGrabado::RegistroNoHallado,
                      QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "

@@ -43,7 +43,8 @@ enum class FallaGrabado {
     SoloConsulta,      // the user may not change records
     DatoInvalido,      // a value that cannot be stored (a number box with letters, a bad closing date)
     LlaveDuplicada,    // the key of another stored certificate
-    RegistroNoHallado, // an update that did not change exactly one row
+    RegistroNoHallado, // a change or delete whose key matches no stored row
+    LlaveRepetida,     // a change or delete whose key matches more than one stored row
     ErrorBaseDatos,    // any other database error
 };
 
@@ -81,7 +82,8 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
 // Deletes the stored certificate with that key and writes its row of
 // DEFUNCIONESBorradosCancelados (folio, user, today, capture place), all in one
 // transaction. Only that certificate goes: others sharing its folio stay.
-// RegistroNoHallado when no stored row has the key; nothing is written then.
+// RegistroNoHallado when no stored row has the key, LlaveRepetida when more
+// than one has it; nothing is written then.
 ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
                               const ContextoCaptura &ctx);
 

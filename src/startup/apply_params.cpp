@@ -5,6 +5,7 @@
 #include <QSqlError>
 
 #include "common/db/database.h"
+#include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
@@ -71,6 +72,11 @@ struct Anterior {
 };
 
 }  // namespace
+
+std::function<bool(int)> &actualizaEstructuraAlCambiar() {
+    static std::function<bool(int)> hook;
+    return hook;
+}
 
 const QStringList &clavesParamInicio() {
     static const QStringList k{
@@ -160,6 +166,29 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
     bool preguntado = false;
     for (;;) {
         db::closeCnBD();
+        // A database of an older structure is brought up to date first, as at
+        // start-up, so this version's code never runs on an older structure.
+        int version = -1;
+        StartupError leida;
+        if (db::sniff(ruta) == db::FileKind::SQLite && leeVersionEstructura(ruta, &version, &leida) &&
+            version < db::schemaVersion()) {
+            ui::ui().message(textoAvisoActualizacion(), ui::Icon::Critical, QStringLiteral("DUVO"));
+            const auto &actualiza = actualizaEstructuraAlCambiar();
+            if (!actualiza) {
+                const QString texto =
+                    QStringLiteral("La base de datos ") + s.sNombreBD.mid(1) +
+                    QStringLiteral(" tiene una estructura anterior (versión ") +
+                    QString::number(version) +
+                    QStringLiteral(") que esta versión del DUVO no puede actualizar");
+                anterior.restaura();
+                ui::ui().message(texto, ui::Icon::Critical, kTitulo);
+                return ResultadoAplica::Fallido;
+            }
+            if (!actualiza(version)) {  // the pass has said why
+                anterior.restaura();
+                return ResultadoAplica::Fallido;
+            }
+        }
         QString e;
         if (db::openCnBD(ruta, &e)) break;
         if (db::sniff(ruta) != db::FileKind::Missing) {

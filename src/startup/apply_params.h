@@ -52,6 +52,12 @@ struct AplicaHooks {
     std::function<void()> alCrearBase;
 };
 
+// The structure upgrade of a change of working database (the program installs
+// the same pass as the start-up's StartupHooks::actualizaEstructura). It gets
+// the chosen database's structure version and answers whether that database is
+// now current. Unset: a database of an older structure is refused.
+std::function<bool(int)> &actualizaEstructuraAlCambiar();
+
 // prAplicaParametrosInicio. The session takes the parameters (the state as two
 // digits, the profile as a number), the working database is named and opened on
 // cnBD; when its file is missing the question "No se pudo abrir la Base de
@@ -64,6 +70,10 @@ struct AplicaHooks {
 // keys are written, the closing
 // date goes into DUVOCfgIni, and the main window (when there is one) shows the
 // new state and database and reads its reports from it.
+//
+// An existing database of an older structure is upgraded before it is opened,
+// as at start-up: the upgrade warning, then actualizaEstructuraAlCambiar(). An
+// upgrade that fails keeps the previous database.
 //
 // On No or on any failure, the session's parameters and names go back to what
 // they were and cnBD is opened again on the database it was open on, so the

@@ -39,7 +39,7 @@ TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColo
             {"DEFHORA", "8:05"},
             {"DEFVEREPI", "1"},
             {"DEFTIPFORM", "1"}});
-    insert({{"DEFFOLIO", "120000003"}, {"DEFTIPFORM", QVariant()}});
+    insert({{"DEFFOLIO", "120000003"}, {"DEFTIPFORM", ""}});
 
     QMdiArea area;
     int closedFetal = 0;

@@ -62,4 +62,40 @@ TEST_F(RecordDb, DeleteThatFindsNothingOrFailsWritesNothing) {
     EXPECT_EQ(cuenta("DEFUNCIONES"), 1);
 }
 
+TEST_F(RecordDb, KeyColumnsRefuseNullAndAKeyOfSeveralRowsIsToldApart) {
+    // The table refuses a null in any key column.
+    QSqlError e;
+    EXPECT_FALSE(db::exec(db, "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFMPOCAPT_CRE) "
+                              "VALUES ('09', '240000999', '01/01/2025', NULL)", {}, &e));
+    EXPECT_TRUE(db::isConstraintError(e)) << s(db::errorText(e));
+
+    // A table that lost its key (repaired by hand, say) holds the certificate
+    // twice: a change or a delete by that key says so and writes nothing.
+    ASSERT_TRUE(grabaAlta(db, completo(), ctx()).ok);
+    ASSERT_TRUE(db::execScript(db, "ALTER TABLE DEFUNCIONES RENAME TO DEF_VIEJA;"
+                                   "CREATE TABLE DEFUNCIONES AS SELECT * FROM DEF_VIEJA;"
+                                   "INSERT INTO DEFUNCIONES SELECT * FROM DEF_VIEJA;"
+                                   "DROP TABLE DEF_VIEJA;", &e))
+        << s(db::errorText(e));
+    const LlaveCertificado llave = llaveDe(*this, "240000123", "05/03/2025");
+    const int movimientos = cuenta("DEFUNCIONESMovimientos");
+
+    ResultadoGrabado res = borraCertDef(db, llave, ctx());
+    EXPECT_EQ(res.falla, FallaGrabado::LlaveRepetida);
+    EXPECT_EQ(res.mensaje, "La llave del certificado que se quiere borrar corresponde a 2 registros "
+                           "de la base de datos; no se borró nada.");
+    EXPECT_EQ(cuenta("DEFUNCIONES"), 2);
+    EXPECT_EQ(cuenta("DEFUNCIONESBorradosCancelados"), 0);
+
+    RegistroCertDef r = completo();
+    r.txtdatos[1] = QStringLiteral("CAMBIADO");
+    res = grabaCambios(db, r, llave, ctx());
+    EXPECT_EQ(res.falla, FallaGrabado::LlaveRepetida);
+    EXPECT_EQ(res.mensaje, "La llave del certificado que se está guardando corresponde a 2 registros "
+                           "de la base de datos; no se guardó ningún cambio.");
+    EXPECT_EQ(res.titulo, "Certificados de Defunción -- Cambios");
+    EXPECT_EQ(db::scalar(db, "SELECT count(*) FROM DEFUNCIONES WHERE DEFNOMBRE = 'CAMBIADO'").toInt(), 0);
+    EXPECT_EQ(cuenta("DEFUNCIONESMovimientos"), movimientos);
+}
+
 }  // namespace duvo::death_record::test

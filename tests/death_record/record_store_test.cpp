@@ -150,7 +150,7 @@ TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
                                             "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
                                             "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFHORA, DEFFECH_CER, "
                                             "DEFVEREPI) VALUES ('09','240000500','99/99/9999','1','01','09','05',"
-                                            "NULL,NULL,'2','99:99','5/3/2025','2')")));
+                                            "'','','2','99:99','5/3/2025','2')")));
     const RegistroCertDef r = registroDesdeRecord(fila(QStringLiteral("240000500")));
     EXPECT_EQ(r.mskDatos[0], "__/__/____");
     EXPECT_EQ(r.mskDatos[1], "99/99/9999");
@@ -162,7 +162,7 @@ TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
     EXPECT_FALSE(r.chkOpcion[2]);
     EXPECT_FALSE(r.chkOpcion[4]);
     EXPECT_EQ(r.tipoHojaReg, "2");
-    EXPECT_EQ(r.llave.DEFMPOCAPT, "");  // a null key column is the empty text of the key
+    EXPECT_EQ(r.llave.DEFMPOCAPT, "");  // an unset municipality is the empty text of the key
 
     // Saved back without touching the dates: their mask texts are stored, not nulls.
     RegistroCertDef cambiado = r;

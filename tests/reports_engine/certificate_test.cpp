@@ -130,23 +130,20 @@ TEST_F(CertificateTest, WorkTableRewritesCodesEmptiesAndFlags) {
     EXPECT_EQ(row(QStringLiteral("2")).value(QStringLiteral("DEFSEXO")), QStringLiteral("7 - "));
 }
 
-TEST_F(CertificateTest, NullKeyColumnsStillFindTheCertificate) {
-    // A received row keeps null where the key has no municipality or CLUES; the
-    // window's key, read back from that row, then holds null texts.
+TEST_F(CertificateTest, KeyWithNullTextsFindsTheCertificate) {
+    // The table holds no null key column (an unset municipality or CLUES is
+    // ''), but the window's key may carry null texts for them.
     QSqlError e;
-    ASSERT_TRUE(db::exec(db::cnBD(),
-                         QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL, DEFCLUESCAPT_CRE = NULL "
-                                        "WHERE DEFTIPFORM = '1'"),
-                         {}, &e));
+    EXPECT_FALSE(db::exec(db::cnBD(),
+                          QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE DEFTIPFORM = '1'"),
+                          {}, &e));
+    EXPECT_TRUE(db::isConstraintError(e)) << db::errorText(e).toStdString();
     LlaveCertificado k = llave(QStringLiteral("1"));
     k.DEFMPOCAPT = QString();
     k.DEFCLUESCAPT = QString();
     QString err;
     int rows = 0;
     ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), k, &err, &rows)) << err.toStdString();
-    EXPECT_EQ(rows, 1);
-    // An empty text in the key finds the null row as well.
-    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err, &rows));
     EXPECT_EQ(rows, 1);
 }
 
