@@ -4,6 +4,7 @@
 // database from the start parameters running it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -16,6 +17,7 @@
 #include "common/ui/scripted_ui.h"
 #include "common/working_db.h"
 #include "maintenance/structure_upgrade.h"
+#include "maintenance/windows/upgrade_progress_window.h"
 #include "startup/apply_params.h"
 #include "startup/startup_sequence.h"
 #include "test_support.h"
@@ -252,6 +254,47 @@ TEST_F(UpgradePass, AWorkingDatabaseThatCannotBeUpgradedIsNotUsed) {
                              "de esta versión del DUVO: está en uso por otro programa o sesión. No "
                              "puede usarse hasta que se actualice."));
     EXPECT_EQ(versionDe(actual), 1);
+}
+
+namespace {
+
+// The progress window on screen while the pass runs, as each file begins.
+UpgradeProgressWindow *ventanaAvance() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<UpgradeProgressWindow *>(w); v && v->isVisible()) return v;
+    return nullptr;
+}
+
+class UiQueMira : public ui::ScriptedUi {
+public:
+    void setStatus(const QString &text) override {
+        ScriptedUi::setStatus(text);
+        if (text.isEmpty()) return;
+        UpgradeProgressWindow *v = ventanaAvance();
+        vista << (v && v->isModal() ? QStringLiteral("ventana: ") + v->text() : QStringLiteral("sin ventana"));
+    }
+    QStringList vista;
+};
+
+}  // namespace
+
+TEST_F(UpgradePass, TheProgramShowsTheProgressInAWindowThatGoesBeforeTheMessages) {
+    version1(QStringLiteral("DUVO1209_01.mdb"), 10, 2);
+    version1(QStringLiteral("DUVO1214_01.mdb"), 10, 3);
+    trabajo(QStringLiteral("DUVO1214_01.mdb"));
+    UiQueMira mira;
+    bool ventanaAlCierre = true;
+    mira.onShow = [&](const ui::UiCall &) { ventanaAlCierre = ventanaAvance() != nullptr; };
+    EXPECT_TRUE(prActualizaEstructuraConAvance());
+    // The window is up from the first file on and shows the previous file's
+    // progress until the new text arrives.
+    EXPECT_EQ(mira.vista,
+              (QStringList{QStringLiteral("ventana: "),
+                           QStringLiteral("ventana: Actualizando la estructura de las bases de datos: "
+                                          "1 de 2, DUVO1209_01.mdb")}));
+    EXPECT_EQ(mira.messages(), QStringList{kCierre});
+    EXPECT_FALSE(ventanaAlCierre);
+    EXPECT_EQ(ventanaAvance(), nullptr);
 }
 
 // ------------------------------------------------------------ the two roads

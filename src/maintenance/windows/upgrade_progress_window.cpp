@@ -16,11 +16,9 @@ UpgradeProgressWindow::UpgradeProgressWindow(QWidget *parent) : QDialog(parent) 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     auto *lay = new QVBoxLayout(this);
-    auto *lblTitulo = new QLabel(QStringLiteral("Actualizando la estructura de las bases de datos del DUVO."), this);
     lblAvance_ = new QLabel(this);
     lblAvance_->setMinimumWidth(480);
     lblAvance_->setWordWrap(true);
-    lay->addWidget(lblTitulo);
     lay->addWidget(lblAvance_);
 }
 

@@ -39,8 +39,9 @@ struct StartupHooks {
     std::function<bool(int)> abreParametrosInicio;
     // The structure upgrades of every working database, run after the upgrade
     // warning when the working database's structure is older than this program's.
-    // Receives the database's structure version; false when the upgrade ended the
-    // program. Unset: an older structure is reported and the program ends.
+    // Receives the database's structure version; false when the working database
+    // could not be brought up to date (the upgrade has said why): the program
+    // ends. Unset: an older structure is reported and the program ends.
     std::function<bool(int)> actualizaEstructura;
     // Called right after the main window is created (hidden): registers the
     // openers of its menu items.
