@@ -102,7 +102,7 @@ TEST_F(UpgradePass, OlderWorkingDatabasesAreUpgradedAndEveryOtherFileIsLeftAsItW
     // Left as they are.
     QStringList intactos;
     // Other names: a compaction copy and a backup, both of version 1.
-    intactos << version1(QStringLiteral("RDO1214_01.mdb"), 5, 4) << version1(QStringLiteral("E1214.mdb"), 5, 5);
+    intactos << version1(QStringLiteral("RDO1209_01.mdb"), 5, 4) << version1(QStringLiteral("E1209.mdb"), 5, 5);
     // A newer file.
     const QString nueva = datos(QStringLiteral("DUVO1301_01.mdb"));
     {
