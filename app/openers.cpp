@@ -54,7 +54,8 @@ void registerOpeners(startup::mdiPrincipal &w) {
     w.setHandler(QStringLiteral("mnuHerra(2)"),
                  [win] { maintenance::prAbreActualizaCatalogos(win); });
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
-    w.setHandler(QStringLiteral("mnuHerra(9)"), [win] { startup::prAbreParametrosInicioMenu(win); });
+    w.setHandler(QStringLiteral("mnuHerra(9)"),
+                 [win] { startup::prAbreParametrosInicioMenu(win); });
 
     // Ayuda
     w.setHandler(QStringLiteral("mnuAyuda(2)"), [win] {

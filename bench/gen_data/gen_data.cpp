@@ -9,8 +9,8 @@
 // key column is never null. Only the
 // columns the file's tables have are written, so a file of an earlier structure
 // version can be filled too. Folios continue after the highest one already
-// stored, so the program can be run again on the same file. Catalogue tables the data refer to (municipalities, CLUES,
-// ICD-10 codes) are left as they are.
+// stored, so the program can be run again on the same file. Catalogue tables the data refer to
+// (municipalities, CLUES, ICD-10 codes) are left as they are.
 
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
@@ -41,37 +41,48 @@ struct Rng {
     explicit Rng(quint64 seed) : g(seed) {}
     int range(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(g) < p; }
-    template <class T, size_t N> const T &pick(const T (&a)[N]) { return a[range(0, int(N) - 1)]; }
+    template <class T, size_t N>
+    const T &pick(const T (&a)[N]) {
+        return a[range(0, int(N) - 1)];
+    }
     QString digits(int n, int lo, int hi) {
         return QString::number(range(lo, hi)).rightJustified(n, QLatin1Char('0'));
     }
 };
 
-const char *const kNombres[] = {"JOSE", "MARIA", "JUAN", "GUADALUPE", "FRANCISCO", "ANA",
-                                "ANTONIO", "ROSA", "JESUS", "MARGARITA", "PEDRO", "JUANA",
-                                "MIGUEL", "ELENA", "LUIS", "CARMEN", "MANUEL", "TERESA"};
-const char *const kApellidos[] = {"HERNANDEZ", "GARCIA", "MARTINEZ", "LOPEZ", "GONZALEZ",
-                                  "RODRIGUEZ", "PEREZ", "SANCHEZ", "RAMIREZ", "CRUZ",
-                                  "FLORES", "GOMEZ", "MORALES", "VAZQUEZ", "REYES", "JIMENEZ"};
-const char *const kCalles[] = {"AV. JUAREZ", "CALLE HIDALGO", "AV. REFORMA", "CALLE MORELOS",
+const char *const kNombres[] = {"JOSE",    "MARIA", "JUAN",  "GUADALUPE", "FRANCISCO", "ANA",
+                                "ANTONIO", "ROSA",  "JESUS", "MARGARITA", "PEDRO",     "JUANA",
+                                "MIGUEL",  "ELENA", "LUIS",  "CARMEN",    "MANUEL",    "TERESA"};
+const char *const kApellidos[] = {
+    "HERNANDEZ", "GARCIA", "MARTINEZ", "LOPEZ", "GONZALEZ", "RODRIGUEZ", "PEREZ", "SANCHEZ",
+    "RAMIREZ",   "CRUZ",   "FLORES",   "GOMEZ", "MORALES",  "VAZQUEZ",   "REYES", "JIMENEZ"};
+const char *const kCalles[] = {"AV. JUAREZ",    "CALLE HIDALGO",   "AV. REFORMA",   "CALLE MORELOS",
                                "CALLE ALLENDE", "AV. INSURGENTES", "CALLE ZARAGOZA"};
-const char *const kColonias[] = {"CENTRO", "SAN MIGUEL", "LA JOYA", "EL ROSARIO", "LAS FLORES",
-                                 "SANTA CRUZ", "NO ESPECIFICADO"};
+const char *const kColonias[] = {"CENTRO",     "SAN MIGUEL", "LA JOYA",        "EL ROSARIO",
+                                 "LAS FLORES", "SANTA CRUZ", "NO ESPECIFICADO"};
 struct Causa {
     const char *texto;
     const char *codigo;
 };
 const Causa kCausas[] = {
-    {"INFARTO AGUDO DEL MIOCARDIO", "I219"}, {"DIABETES MELLITUS TIPO 2", "E119"},
-    {"NEUMONIA", "J189"},                    {"CIRROSIS HEPATICA", "K746"},
-    {"INSUFICIENCIA RENAL CRONICA", "N189"}, {"HIPERTENSION ARTERIAL", "I10X"},
+    {"INFARTO AGUDO DEL MIOCARDIO", "I219"},
+    {"DIABETES MELLITUS TIPO 2", "E119"},
+    {"NEUMONIA", "J189"},
+    {"CIRROSIS HEPATICA", "K746"},
+    {"INSUFICIENCIA RENAL CRONICA", "N189"},
+    {"HIPERTENSION ARTERIAL", "I10X"},
     {"ENFERMEDAD PULMONAR OBSTRUCTIVA CRONICA", "J449"},
-    {"EVENTO VASCULAR CEREBRAL", "I64X"},    {"CHOQUE SEPTICO", "A419"},
-    {"TUMOR MALIGNO DE PULMON", "C349"},     {"TRAUMATISMO CRANEOENCEFALICO", "S069"},
-    {"INSUFICIENCIA CARDIACA", "I509"},      {"DESHIDRATACION", "E86X"},
+    {"EVENTO VASCULAR CEREBRAL", "I64X"},
+    {"CHOQUE SEPTICO", "A419"},
+    {"TUMOR MALIGNO DE PULMON", "C349"},
+    {"TRAUMATISMO CRANEOENCEFALICO", "S069"},
+    {"INSUFICIENCIA CARDIACA", "I509"},
+    {"DESHIDRATACION", "E86X"},
 };
 
-QString fecha(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString fecha(const QDate &d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 QString nextFolio(QSqlDatabase db, const QString &table, const QString &column, const QString &yy) {
     QSqlQuery q(db);
@@ -108,7 +119,8 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     const bool mujer = r.chance(0.45);
     const int unidad = r.chance(0.04) ? r.range(0, 2) : 3;
     const int edad = unidad == 3 ? r.range(1, 99) : r.range(1, 11);
-    const QDate nac = unidad == 3 ? def.addYears(-edad).addDays(-r.range(0, 360)) : def.addMonths(-1);
+    const QDate nac =
+        unidad == 3 ? def.addYears(-edad).addDays(-r.range(0, 360)) : def.addMonths(-1);
     const QString mpo = r.digits(3, 1, 120);
     const QString jur = r.digits(2, 1, 9);
     const int nCausas = r.range(1, 4);
@@ -130,8 +142,10 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFCLV_EDA")] = QString::number(unidad);
     f[QStringLiteral("DEFEDAD")] = edad;
     f[QStringLiteral("DEFFOL_CN")] = QString();
-    f[QStringLiteral("DEFEDO_CIV")] = unidad == 3 && edad > 15 ? QString::number(r.range(1, 6)) : QStringLiteral("8");
-    f[QStringLiteral("DEFDOM_HAB")] = QString::fromLatin1(r.pick(kCalles)) + QLatin1Char(' ') + QString::number(r.range(1, 999));
+    f[QStringLiteral("DEFEDO_CIV")] =
+        unidad == 3 && edad > 15 ? QString::number(r.range(1, 6)) : QStringLiteral("8");
+    f[QStringLiteral("DEFDOM_HAB")] =
+        QString::fromLatin1(r.pick(kCalles)) + QLatin1Char(' ') + QString::number(r.range(1, 999));
     f[QStringLiteral("DEFCOL_HAB")] = QString::fromLatin1(r.pick(kColonias));
     f[QStringLiteral("DEFENT_HAB")] = r.chance(0.95) ? state : r.digits(2, 1, 32);
     f[QStringLiteral("DEFDEL_HAB")] = mpo;
@@ -144,8 +158,10 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFDERECHO2")] = QStringLiteral("88");
     const bool hospital = r.chance(0.55);
     f[QStringLiteral("DEFSITIO")] = hospital ? QStringLiteral("02") : QStringLiteral("11");
-    f[QStringLiteral("DEFUNIMED")] = hospital ? QStringLiteral("HOSPITAL GENERAL") : QStringLiteral("NO APLICA");
-    f[QStringLiteral("DEFCLUES")] = hospital ? state + QStringLiteral("SSA") + r.digits(6, 1, 2000) : QStringLiteral("9998");
+    f[QStringLiteral("DEFUNIMED")] =
+        hospital ? QStringLiteral("HOSPITAL GENERAL") : QStringLiteral("NO APLICA");
+    f[QStringLiteral("DEFCLUES")] =
+        hospital ? state + QStringLiteral("SSA") + r.digits(6, 1, 2000) : QStringLiteral("9998");
     f[QStringLiteral("DEFDOM_DEF")] = f[QStringLiteral("DEFDOM_HAB")];
     f[QStringLiteral("DEFCOL_DEF")] = f[QStringLiteral("DEFCOL_HAB")];
     f[QStringLiteral("DEFENT_DEF")] = state;
@@ -180,7 +196,8 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFLUG_OCU")] = violenta ? QStringLiteral("01") : QStringLiteral("88");
     f[QStringLiteral("DEFVIO_FAM")] = QStringLiteral("88");
     f[QStringLiteral("DEFACTAMP")] = QString();
-    f[QStringLiteral("DEFDESC_LES")] = violenta ? QStringLiteral("CAIDA DE SU PROPIA ALTURA") : QStringLiteral("NO APLICA");
+    f[QStringLiteral("DEFDESC_LES")] =
+        violenta ? QStringLiteral("CAIDA DE SU PROPIA ALTURA") : QStringLiteral("NO APLICA");
     f[QStringLiteral("DEFDOM_ACC")] = QStringLiteral("NO APLICA");
     f[QStringLiteral("DEFCOL_ACC")] = QStringLiteral("NO APLICA");
     f[QStringLiteral("DEFENT_ACC")] = QStringLiteral("88");
@@ -227,7 +244,8 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     f[QStringLiteral("DEFCLUESCAPT")] = QString();
     f[QStringLiteral("DEFTIPFORM")] = r.chance(0.9) ? QStringLiteral("1") : QStringLiteral("2");
     f[QStringLiteral("DEFVEREPI")] = QStringLiteral("0");
-    f[QStringLiteral("DEFVERMAT")] = fertil && r.chance(0.05) ? QStringLiteral("1") : QStringLiteral("0");
+    f[QStringLiteral("DEFVERMAT")] =
+        fertil && r.chance(0.05) ? QStringLiteral("1") : QStringLiteral("0");
     f[QStringLiteral("DEFRECTIFICA")] = QStringLiteral("0");
     f[QStringLiteral("DEFEXTEMPORANEO")] = r.chance(0.03) ? 1 : 0;
     f[QStringLiteral("DEFMODIFICABE")] = QStringLiteral("0");
@@ -237,8 +255,9 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
     // not set stay Null.
     for (const QString &c : cols) {
         const QVariant x = f.value(c);
-        v << (x.typeId() == QMetaType::QString && x.toString().isNull() ? QVariant(QStringLiteral(""))
-                                                                        : x);
+        v << (x.typeId() == QMetaType::QString && x.toString().isNull()
+                  ? QVariant(QStringLiteral(""))
+                  : x);
     }
     return v;
 }
@@ -250,13 +269,15 @@ QVariantList filaFetal(Rng &r, qlonglong folio, const QString &year, const QStri
     const QDate d = ini.addDays(r.range(0, ini.daysInYear() - 1));
     for (const QString &c : cols) f[c] = QString();
     f[QStringLiteral("FETFOLIO")] = QString::number(folio).rightJustified(9, QLatin1Char('0'));
-    for (const char *c : {"PRODSEXO", "PRODCANTIDAD", "PRODATEPREN", "PRODTIPEMB", "PRODEFFET",
-                          "PRO_ESTPIEL", "PRODSITIO", "PRODATENMED", "PRODTIPABOR", "PRODPROCEXP",
-                          "PRO_CAUVIOLE", "PRO_PARENAGRE", "FETTIPCAUSA", "PRO_NACMADRE",
-                          "PRO_LINDMADRE", "MADEDO_CIV", "MADOCUPACI", "PRO_TRABACT", "MADESCOLAR",
-                          "MADDERECHO", "MADCONDIC", "CERCERTIFI", "DEFPARENTINFOR", "PRO_CERTFIRM"})
+    for (const char *c :
+         {"PRODSEXO",     "PRODCANTIDAD",  "PRODATEPREN",    "PRODTIPEMB",   "PRODEFFET",
+          "PRO_ESTPIEL",  "PRODSITIO",     "PRODATENMED",    "PRODTIPABOR",  "PRODPROCEXP",
+          "PRO_CAUVIOLE", "PRO_PARENAGRE", "FETTIPCAUSA",    "PRO_NACMADRE", "PRO_LINDMADRE",
+          "MADEDO_CIV",   "MADOCUPACI",    "PRO_TRABACT",    "MADESCOLAR",   "MADDERECHO",
+          "MADCONDIC",    "CERCERTIFI",    "DEFPARENTINFOR", "PRO_CERTFIRM"})
         f[QLatin1String(c)] = QString::number(r.range(1, 3));
-    for (const char *c : {"FETTIPCAUSAB", "FETTIPCAUSAC", "FETTIPCAUSAD", "FETTIPCAUSAE", "FETTIPCAUSAF"})
+    for (const char *c :
+         {"FETTIPCAUSAB", "FETTIPCAUSAC", "FETTIPCAUSAD", "FETTIPCAUSAE", "FETTIPCAUSAF"})
         f[QLatin1String(c)] = QStringLiteral("0");
     f[QStringLiteral("PRODEDAD")] = QString::number(r.range(20, 40));
     f[QStringLiteral("PRODPESO")] = QString::number(r.range(300, 3500));
@@ -315,8 +336,9 @@ bool insertAll(QSqlDatabase db, const QString &table, const QStringList &cols, q
         marks << QStringLiteral("?");
         names << db::ident(c);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(db::ident(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(db::ident(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     qlonglong done = 0;
     while (done < count) {
         db::Transaction t(db);
@@ -348,10 +370,14 @@ int main(int argc, char **argv) {
     QString state = QStringLiteral("09");
     QStringList pos;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--seed") && i + 1 < args.size()) seed = args[++i].toULongLong();
-        else if (args[i] == QLatin1String("--year") && i + 1 < args.size()) year = args[++i];
-        else if (args[i] == QLatin1String("--state") && i + 1 < args.size()) state = args[++i];
-        else pos << args[i];
+        if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            seed = args[++i].toULongLong();
+        else if (args[i] == QLatin1String("--year") && i + 1 < args.size())
+            year = args[++i];
+        else if (args[i] == QLatin1String("--state") && i + 1 < args.size())
+            state = args[++i];
+        else
+            pos << args[i];
     }
     bool okN = false, okF = true;
     const qlonglong deaths = pos.value(1).toLongLong(&okN);
@@ -380,13 +406,18 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     timer.start();
     const QString yy = year.mid(2, 2);
-    const qlonglong firstDeath = nextFolio(db, QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFOLIO"), yy).toLongLong() + 1;
-    const QStringList colsDef = presentes(db, QStringLiteral("DEFUNCIONES"), db::columnsets::defunciones());
+    const qlonglong firstDeath =
+        nextFolio(db, QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFOLIO"), yy).toLongLong() +
+        1;
+    const QStringList colsDef =
+        presentes(db, QStringLiteral("DEFUNCIONES"), db::columnsets::defunciones());
     if (!insertAll(db, QStringLiteral("DEFUNCIONES"), colsDef, firstDeath, deaths,
                    [&](qlonglong f) { return filaDefuncion(rng, f, year, state, colsDef); }))
         return 1;
-    const qlonglong firstFetal = nextFolio(db, QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"), yy).toLongLong() + 1;
-    const QStringList colsFet = presentes(db, QStringLiteral("DEFFETAL"), db::columnsets::deffetal());
+    const qlonglong firstFetal =
+        nextFolio(db, QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"), yy).toLongLong() + 1;
+    const QStringList colsFet =
+        presentes(db, QStringLiteral("DEFFETAL"), db::columnsets::deffetal());
     if (!insertAll(db, QStringLiteral("DEFFETAL"), colsFet, firstFetal, fetal,
                    [&](qlonglong f) { return filaFetal(rng, f, year, state, colsFet); }))
         return 1;

@@ -132,12 +132,14 @@ bool prepara() {
             fprintf(stderr, "missing %s\n", qPrintable(v1.fileName()));
             return false;
         }
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("base"));
+        QSqlDatabase d =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("base"));
         d.setDatabaseName(g_base);
         QSqlError e;
-        const bool ok = d.open() && db::execScript(d, QStringLiteral("BEGIN;\n") +
-                                                          QString::fromUtf8(v1.readAll()) +
-                                                          QStringLiteral("\nCOMMIT;"),
+        const bool ok = d.open() && db::execScript(d,
+                                                   QStringLiteral("BEGIN;\n") +
+                                                       QString::fromUtf8(v1.readAll()) +
+                                                       QStringLiteral("\nCOMMIT;"),
                                                    &e);
         d.close();
         d = QSqlDatabase();
@@ -162,13 +164,14 @@ bool prepara() {
             return false;
         }
         // As the previous program wrote them: some key columns null.
-        db::execScript(d, QStringLiteral(
-                              "BEGIN;"
-                              "UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE rowid % 3 = 0 AND "
-                              "DEFMPOCAPT_CRE IS NOT NULL;"
-                              "UPDATE DEFUNCIONES SET DEFCLUESCAPT_CRE = NULL WHERE rowid % 5 = 0 AND "
-                              "DEFCLUESCAPT_CRE IS NOT NULL;"
-                              "COMMIT;"));
+        db::execScript(
+            d,
+            QStringLiteral("BEGIN;"
+                           "UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE rowid % 3 = 0 AND "
+                           "DEFMPOCAPT_CRE IS NOT NULL;"
+                           "UPDATE DEFUNCIONES SET DEFCLUESCAPT_CRE = NULL WHERE rowid % 5 = 0 AND "
+                           "DEFCLUESCAPT_CRE IS NOT NULL;"
+                           "COMMIT;"));
     }
     db::closeConnection(QStringLiteral("base"));
     fprintf(stderr, "%s: %lld certificates, structure version 1\n", qPrintable(g_base), have);

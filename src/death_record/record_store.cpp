@@ -12,16 +12,23 @@
 
 namespace duvo::death_record {
 
-QString tituloModulo() { return QStringLiteral("Certificados de Defunción"); }
-QString tituloAlta() { return tituloModulo() + QStringLiteral(" -- Alta"); }
-QString tituloCambios() { return tituloModulo() + QStringLiteral(" -- Cambios"); }
+QString tituloModulo() {
+    return QStringLiteral("Certificados de Defunción");
+}
+QString tituloAlta() {
+    return tituloModulo() + QStringLiteral(" -- Alta");
+}
+QString tituloCambios() {
+    return tituloModulo() + QStringLiteral(" -- Cambios");
+}
 
 QString mensajeLlaveDuplicada() {
-    return QStringLiteral("Los cambios solicitados no pueden ser realizados \r"
-                          "debido a que los cambios en la FECHA DE LA DEFUNCIÓN \r"
-                          "o el TIPO DE HOJA, han generado que este registro \r"
-                          "sea idéntico a uno ya existente.\r\r"
-                          "VERIFIQUE LOS REGISTROS EXISTENTES Y VUELVA A INTENTARLO.\r\r");
+    return QStringLiteral(
+        "Los cambios solicitados no pueden ser realizados \r"
+        "debido a que los cambios en la FECHA DE LA DEFUNCIÓN \r"
+        "o el TIPO DE HOJA, han generado que este registro \r"
+        "sea idéntico a uno ya existente.\r\r"
+        "VERIFIQUE LOS REGISTROS EXISTENTES Y VUELVA A INTENTARLO.\r\r");
 }
 
 ContextoCaptura ContextoCaptura::deSesion() {
@@ -44,35 +51,38 @@ ContextoCaptura ContextoCaptura::deSesion() {
 namespace {
 
 // A text bound as a value: never NULL, an empty box stores the empty text.
-QVariant texto(const QString &s) { return s.isNull() ? QVariant(QLatin1String("")) : QVariant(s); }
+QVariant texto(const QString &s) {
+    return s.isNull() ? QVariant(QLatin1String("")) : QVariant(s);
+}
 
 // The columns a new certificate's INSERT writes from its controls, and those its
 // follow-up UPDATE writes; the columns of a change's content UPDATE. All come
 // from the field model, so no column is listed twice.
 struct Columnas {
-    std::vector<const FieldDef *> alta;        // INSERT, besides CEDOCAPT, DEFFOLIO, DEFTIPFORM, _CRE
-    std::vector<const FieldDef *> seguimiento; // follow-up UPDATE of a new record
-    std::vector<const FieldDef *> contenido;   // content UPDATE of a change (DEFTIPFORM apart)
-    std::vector<const FieldDef *> marcasCambio;// the three flags of the change's stamp UPDATE
+    std::vector<const FieldDef *> alta;  // INSERT, besides CEDOCAPT, DEFFOLIO, DEFTIPFORM, _CRE
+    std::vector<const FieldDef *> seguimiento;   // follow-up UPDATE of a new record
+    std::vector<const FieldDef *> contenido;     // content UPDATE of a change (DEFTIPFORM apart)
+    std::vector<const FieldDef *> marcasCambio;  // the three flags of the change's stamp UPDATE
     QString sqlAlta, sqlSeguimiento, sqlContenido, sqlMarcas, whereLlave;
 };
 
 const QStringList &lugarCre() {
     static const QStringList c = {
-        QStringLiteral("DEFNIVCAPT_CRE"),  QStringLiteral("DEFINSTCAPT_CRE"),
-        QStringLiteral("DEFEDOCAPT_CRE"),  QStringLiteral("DEFJURCAPT_CRE"),
-        QStringLiteral("DEFMPOCAPT_CRE"),  QStringLiteral("DEFCLUESCAPT_CRE")};
+        QStringLiteral("DEFNIVCAPT_CRE"), QStringLiteral("DEFINSTCAPT_CRE"),
+        QStringLiteral("DEFEDOCAPT_CRE"), QStringLiteral("DEFJURCAPT_CRE"),
+        QStringLiteral("DEFMPOCAPT_CRE"), QStringLiteral("DEFCLUESCAPT_CRE")};
     return c;
 }
 const QStringList &lugarMod() {
-    static const QStringList c = {
-        QStringLiteral("DEFNIVCAPT"),  QStringLiteral("DEFINSTCAPT"), QStringLiteral("DEFEDOCAPT"),
-        QStringLiteral("DEFJURCAPT"),  QStringLiteral("DEFMPOCAPT"),  QStringLiteral("DEFCLUESCAPT")};
+    static const QStringList c = {QStringLiteral("DEFNIVCAPT"), QStringLiteral("DEFINSTCAPT"),
+                                  QStringLiteral("DEFEDOCAPT"), QStringLiteral("DEFJURCAPT"),
+                                  QStringLiteral("DEFMPOCAPT"), QStringLiteral("DEFCLUESCAPT")};
     return c;
 }
 
 QStringList lugarValores(const ContextoCaptura &c) {
-    return {c.nivel(), c.sLugarCaptura, c.sEstadoActual, c.sJurActual, c.sMpoCaptura, c.sCluesCaptura};
+    return {c.nivel(),    c.sLugarCaptura, c.sEstadoActual,
+            c.sJurActual, c.sMpoCaptura,   c.sCluesCaptura};
 }
 
 QString asignaciones(const QStringList &cols) {
@@ -118,12 +128,14 @@ const Columnas &columnas() {
                            QStringLiteral("DEFTIPFORM"), QStringLiteral("DEFEXTEMPORANEO"),
                            QStringLiteral("DEFPRIMERA_AM")};
         for (const FieldDef *f : c.seguimiento) seg << f->columnName();
-        c.sqlSeguimiento = QStringLiteral("UPDATE DEFUNCIONES SET ") + asignaciones(seg) + c.whereLlave;
+        c.sqlSeguimiento =
+            QStringLiteral("UPDATE DEFUNCIONES SET ") + asignaciones(seg) + c.whereLlave;
 
         QStringList con;
         for (const FieldDef *f : c.contenido) con << f->columnName();
         con << QStringLiteral("DEFTIPFORM");
-        c.sqlContenido = QStringLiteral("UPDATE DEFUNCIONES SET ") + asignaciones(con) + c.whereLlave;
+        c.sqlContenido =
+            QStringLiteral("UPDATE DEFUNCIONES SET ") + asignaciones(con) + c.whereLlave;
 
         QStringList mar = {QStringLiteral("DEFUSU_MOD"), QStringLiteral("DEFFEC_MOD")};
         for (const FieldDef *f : c.marcasCambio) mar << f->columnName();
@@ -163,8 +175,9 @@ bool valorColumna(const FieldDef &f, const RegistroCertDef &r, QVariant *out, QS
     QString nombre = f.captionText().trimmed();
     if (nombre.isEmpty()) nombre = QStringLiteral("del punto ") + QString::fromLatin1(f.item);
     if (!f.unitText().trimmed().isEmpty()) nombre += QLatin1Char(' ') + f.unitText().trimmed();
-    *problema = QStringLiteral("El campo ") + nombre + QStringLiteral(" debe contener sólo números (\"") +
-                t + QStringLiteral("\"), verifique....");
+    *problema = QStringLiteral("El campo ") + nombre +
+                QStringLiteral(" debe contener sólo números (\"") + t +
+                QStringLiteral("\"), verifique....");
     return false;
 }
 
@@ -180,9 +193,10 @@ ResultadoGrabado falla(FallaGrabado tipo, const QString &mensaje, const QString 
 }
 
 ResultadoGrabado fallaBD(const QSqlError &e, const QString &titulo) {
-    return falla(FallaGrabado::ErrorBaseDatos,
-                 QString::number(db::errorNumber(e)) + QStringLiteral(" -- ") + db::errorDescription(e),
-                 titulo, e);
+    return falla(
+        FallaGrabado::ErrorBaseDatos,
+        QString::number(db::errorNumber(e)) + QStringLiteral(" -- ") + db::errorDescription(e),
+        titulo, e);
 }
 
 ResultadoGrabado soloConsulta(const QString &titulo) {
@@ -233,7 +247,8 @@ const QString &sqlMovimientoAlta() {
         "DEFJURCAPT_ENVIA_A,DEFMPOCAPT_ENVIA_A,DEFCLUESCAPT_ENVIA_A,DEFTIPFORM,DEFUSU_CRE,"
         "DEFFEC_CRE,DEFNIVCAPT_CRE,DEFINSTCAPT_CRE,DEFEDOCAPT_CRE,DEFJURCAPT_CRE,DEFMPOCAPT_CRE,"
         "DEFCLUESCAPT_CRE,DEFUSU_MOD,DEFFEC_MOD,DEFNIVCAPT,DEFINSTCAPT,DEFEDOCAPT,DEFJURCAPT,"
-        "DEFMPOCAPT,DEFCLUESCAPT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "DEFMPOCAPT,DEFCLUESCAPT) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     return s;
 }
 
@@ -242,9 +257,9 @@ QVariantList filaMovimiento(const QString &folio, bool alta, const ContextoCaptu
     const QString vacio = QLatin1String("");
     QVariantList v;
     v << texto(folio);
-    for (int i = 0; i < 6; ++i) v << vacio;                               // _RECIBE_DE
+    for (int i = 0; i < 6; ++i) v << vacio;  // _RECIBE_DE
     v << (alta ? QStringLiteral("A") : vacio) << (alta ? vacio : QStringLiteral("M"));
-    for (int i = 0; i < 6; ++i) v << vacio;                               // _ENVIA_A
+    for (int i = 0; i < 6; ++i) v << vacio;  // _ENVIA_A
     v << texto(c.sTipoHojaSel);
     const QStringList lugar = lugarValores(c);
     if (alta) {
@@ -307,8 +322,8 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     for (const QString &s : lugarValores(c)) alta << texto(s);
 
     QVariantList seg;
-    seg << texto(c.usuario5) << c.hoyTexto() << texto(c.sTipoHojaSel)
-        << (c.hoy > cierre ? 1 : 0) << QStringLiteral("1");
+    seg << texto(c.usuario5) << c.hoyTexto() << texto(c.sTipoHojaSel) << (c.hoy > cierre ? 1 : 0)
+        << QStringLiteral("1");
     for (const FieldDef *f : cs.seguimiento) {
         QVariant v;
         if (!valorColumna(*f, r, &v, &problema))
@@ -326,12 +341,17 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     if (!db::exec(db, cs.sqlAlta, alta, &e)) return fallaBD(e, titulo);
     int filas = 0;
     switch (ejecutaUna(db, cs.sqlSeguimiento, seg, &e, &filas)) {
-    case Paso::Ok: break;
-    case Paso::Error: return fallaBD(e, titulo);
-    case Paso::SinFila: return noHallado(titulo);
-    case Paso::Varias: return varias(filas, false, titulo);
+        case Paso::Ok:
+            break;
+        case Paso::Error:
+            return fallaBD(e, titulo);
+        case Paso::SinFila:
+            return noHallado(titulo);
+        case Paso::Varias:
+            return varias(filas, false, titulo);
     }
-    if (!db::exec(db, sqlMovimientoAlta(), filaMovimiento(folio, true, c), &e)) return fallaBD(e, titulo);
+    if (!db::exec(db, sqlMovimientoAlta(), filaMovimiento(folio, true, c), &e))
+        return fallaBD(e, titulo);
     if (!tx.commit(&e)) return fallaBD(e, titulo);
     ResultadoGrabado ok;
     ok.ok = true;
@@ -377,20 +397,27 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     QSqlError e;
     int filas = 0;
     switch (ejecutaUna(db, cs.sqlContenido, contenido, &e, &filas)) {
-    case Paso::Ok: break;
-    case Paso::Error:
-        // Recognised by SQLite's constraint code, whatever the message says.
-        if (db::isUniqueViolation(e))
-            return falla(FallaGrabado::LlaveDuplicada, mensajeLlaveDuplicada(), QString(), e);
-        return fallaBD(e, titulo);
-    case Paso::SinFila: return noHallado(titulo);
-    case Paso::Varias: return varias(filas, false, titulo);
+        case Paso::Ok:
+            break;
+        case Paso::Error:
+            // Recognised by SQLite's constraint code, whatever the message says.
+            if (db::isUniqueViolation(e))
+                return falla(FallaGrabado::LlaveDuplicada, mensajeLlaveDuplicada(), QString(), e);
+            return fallaBD(e, titulo);
+        case Paso::SinFila:
+            return noHallado(titulo);
+        case Paso::Varias:
+            return varias(filas, false, titulo);
     }
     switch (ejecutaUna(db, cs.sqlMarcas, marcas, &e, &filas)) {
-    case Paso::Ok: break;
-    case Paso::Error: return fallaBD(e, titulo);
-    case Paso::SinFila: return noHallado(titulo);
-    case Paso::Varias: return varias(filas, false, titulo);
+        case Paso::Ok:
+            break;
+        case Paso::Error:
+            return fallaBD(e, titulo);
+        case Paso::SinFila:
+            return noHallado(titulo);
+        case Paso::Varias:
+            return varias(filas, false, titulo);
     }
 
     // The folio's pending movement (not yet sent on) is marked as changed; a
@@ -400,12 +427,13 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     mov << texto(c.sTipoHojaSel) << texto(c.usuario5) << c.hoyTexto();
     for (const QString &s : lugarValores(c)) mov << texto(s);
     mov << texto(folio);
-    if (!db::exec(db,
-                  QStringLiteral("UPDATE DEFUNCIONESMovimientos SET STATUS_B = 'M', DEFTIPFORM = ?, "
-                                 "DEFUSU_MOD = ?, DEFFEC_MOD = ?, DEFNIVCAPT = ?, DEFINSTCAPT = ?, "
-                                 "DEFEDOCAPT = ?, DEFJURCAPT = ?, DEFMPOCAPT = ?, DEFCLUESCAPT = ? "
-                                 "WHERE DEFFOLIO = ? AND DEFNIVCAPT_ENVIA_A = ''"),
-                  mov, &e, &n))
+    if (!db::exec(
+            db,
+            QStringLiteral("UPDATE DEFUNCIONESMovimientos SET STATUS_B = 'M', DEFTIPFORM = ?, "
+                           "DEFUSU_MOD = ?, DEFFEC_MOD = ?, DEFNIVCAPT = ?, DEFINSTCAPT = ?, "
+                           "DEFEDOCAPT = ?, DEFJURCAPT = ?, DEFMPOCAPT = ?, DEFCLUESCAPT = ? "
+                           "WHERE DEFFOLIO = ? AND DEFNIVCAPT_ENVIA_A = ''"),
+            mov, &e, &n))
         return fallaBD(e, titulo);
     if (n == 0 && !db::exec(db, sqlMovimientoAlta(), filaMovimiento(folio, false, c), &e))
         return fallaBD(e, titulo);
@@ -441,14 +469,18 @@ ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
     int filas = 0;
     switch (ejecutaUna(db, QStringLiteral("DELETE FROM DEFUNCIONES") + columnas().whereLlave, where,
                        &e, &filas)) {
-    case Paso::Ok: break;
-    case Paso::Error: return fallaBD(e, titulo);
-    case Paso::Varias: return varias(filas, true, titulo);
-    case Paso::SinFila:
-        return falla(FallaGrabado::RegistroNoHallado,
-                     QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "
-                                    "sido borrado o cambiado por otro proceso. No se borró nada."),
-                     titulo);
+        case Paso::Ok:
+            break;
+        case Paso::Error:
+            return fallaBD(e, titulo);
+        case Paso::Varias:
+            return varias(filas, true, titulo);
+        case Paso::SinFila:
+            return falla(
+                FallaGrabado::RegistroNoHallado,
+                QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "
+                               "sido borrado o cambiado por otro proceso. No se borró nada."),
+                titulo);
     }
     if (!tx.commit(&e)) return fallaBD(e, titulo);
     ResultadoGrabado ok;

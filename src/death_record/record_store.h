@@ -27,11 +27,11 @@ struct ContextoCaptura {
     QString sLugarCaptura;
     QString sMpoCaptura;
     QString sCluesCaptura;
-    QString sFechaCierre;   // dd/mm/yyyy
-    QString usuario5;       // Nom_Usu, five characters blank-padded
+    QString sFechaCierre;  // dd/mm/yyyy
+    QString usuario5;      // Nom_Usu, five characters blank-padded
     bool soloConsulta = false;
     QDate hoy;
-    QString sTipoHojaSel;   // "1" original, "2" green sheet or photocopy
+    QString sTipoHojaSel;  // "1" original, "2" green sheet or photocopy
 
     static ContextoCaptura deSesion();
     QString nivel() const { return QString::number(iPerfilAcceso); }
@@ -40,26 +40,26 @@ struct ContextoCaptura {
 
 enum class FallaGrabado {
     Ninguna,
-    SoloConsulta,      // the user may not change records
-    DatoInvalido,      // a value that cannot be stored (a number box with letters, a bad closing date)
-    LlaveDuplicada,    // the key of another stored certificate
-    RegistroNoHallado, // a change or delete whose key matches no stored row
-    LlaveRepetida,     // a change or delete whose key matches more than one stored row
-    ErrorBaseDatos,    // any other database error
+    SoloConsulta,  // the user may not change records
+    DatoInvalido,  // a value that cannot be stored (a number box with letters, a bad closing date)
+    LlaveDuplicada,     // the key of another stored certificate
+    RegistroNoHallado,  // a change or delete whose key matches no stored row
+    LlaveRepetida,      // a change or delete whose key matches more than one stored row
+    ErrorBaseDatos,     // any other database error
 };
 
 struct ResultadoGrabado {
     bool ok = false;
     FallaGrabado falla = FallaGrabado::Ninguna;
-    QSqlError error;   // the database error, when there was one
-    QString mensaje;   // the text to show the user
-    QString titulo;    // the box's title ("" shows the program's title)
+    QSqlError error;  // the database error, when there was one
+    QString mensaje;  // the text to show the user
+    QString titulo;   // the box's title ("" shows the program's title)
 };
 
 // Titles of the record module's boxes.
-QString tituloModulo();        // "Certificados de Defunción"
-QString tituloAlta();          // "Certificados de Defunción -- Alta"
-QString tituloCambios();       // "Certificados de Defunción -- Cambios"
+QString tituloModulo();   // "Certificados de Defunción"
+QString tituloAlta();     // "Certificados de Defunción -- Alta"
+QString tituloCambios();  // "Certificados de Defunción -- Cambios"
 
 // The text shown when a change would give the certificate the key of another one.
 QString mensajeLlaveDuplicada();

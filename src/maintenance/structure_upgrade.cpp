@@ -11,11 +11,17 @@ namespace duvo::maintenance {
 
 namespace {
 
-QString cr() { return QStringLiteral("\r"); }
+QString cr() {
+    return QStringLiteral("\r");
+}
 
-QString hora(const QDateTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString hora(const QDateTime &t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 
-QString nombre(const QString &ruta) { return QFileInfo(ruta).fileName(); }
+QString nombre(const QString &ruta) {
+    return QFileInfo(ruta).fileName();
+}
 
 bool mismoArchivo(const QString &a, const QString &b) {
     if (a.isEmpty() || b.isEmpty()) return false;
@@ -29,11 +35,10 @@ QStringList archivosDelPase(const QString &carpeta) {
     const QDir dir(carpeta);
     // The pattern is matched with case, as the program names its files.
     QStringList out;
-    const QStringList nombres =
-        dir.entryList({QStringLiteral("DUVO*.mdb")},
-                      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot |
-                          QDir::CaseSensitive,
-                      QDir::Name);
+    const QStringList nombres = dir.entryList(
+        {QStringLiteral("DUVO*.mdb")},
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive,
+        QDir::Name);
     for (const QString &n : nombres) out << dir.filePath(n);
     return out;
 }
@@ -46,7 +51,8 @@ ResultadoPase recorreArchivos(const QString &carpeta, const QString &trabajo, co
     for (int i = 0; i < archivos.size(); ++i) {
         const QString &ruta = archivos.at(i);
         if (avance) avance(textoAvance(i + 1, int(archivos.size()), nombre(ruta)));
-        ResultadoArchivo r = actualizaArchivo(ruta, pasos, destino, [] { ui::ui().processEvents(); });
+        ResultadoArchivo r =
+            actualizaArchivo(ruta, pasos, destino, [] { ui::ui().processEvents(); });
         pase.archivos.push_back(r);
         if (mismoArchivo(ruta, trabajo)) {
             pase.trabajo = r;
@@ -68,15 +74,18 @@ QString textoAvance(int n, int total, const QString &archivo) {
 }
 
 QString textoCierre(const ResultadoPase &pase) {
-    QString t = QStringLiteral("Las bases de datos han sido actualizadas a la nueva estructura. "
-                               "Gracias por esperar") +
+    QString t = QStringLiteral(
+                    "Las bases de datos han sido actualizadas a la nueva estructura. "
+                    "Gracias por esperar") +
                 cr() + QStringLiteral("Hora de inicio: ") + hora(pase.inicio) +
                 QStringLiteral(", Hora de término: ") + hora(pase.fin);
     QStringList lineas;
     for (const ResultadoArchivo &r : pase.archivos) {
         if (r.estado == EstadoArchivo::Actualizado || r.estado == EstadoArchivo::AlDia) continue;
         QString l = nombre(r.ruta) + QStringLiteral(": ") + r.motivo;
-        if (!r.folios.isEmpty()) l += QStringLiteral(" (folios ") + r.folios.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!r.folios.isEmpty())
+            l += QStringLiteral(" (folios ") + r.folios.join(QStringLiteral(", ")) +
+                 QLatin1Char(')');
         lineas << l;
     }
     if (!lineas.isEmpty())
@@ -85,15 +94,16 @@ QString textoCierre(const ResultadoPase &pase) {
 }
 
 QString textoDetencion(const QString &archivo, const QStringList &folios) {
-    QString t = QStringLiteral(" P R E C A U C I Ó N: ") + cr() + cr() +
-                QStringLiteral("La actualización de la base de datos ") + archivo +
-                QStringLiteral(" no puede ser realizada") + cr() +
-                QStringLiteral("debido a que se se han detectado registros ingresados de manera manual") +
-                cr() + QStringLiteral("que infringen las reglas de seguridad de la base de datos ") +
-                cr() +
-                QStringLiteral("contacte a su coordinador de sistema para indicaciones de como "
-                               "resolver el problema") +
-                cr() + QStringLiteral("para evitar daños a la información la operación serà suspendida");
+    QString t =
+        QStringLiteral(" P R E C A U C I Ó N: ") + cr() + cr() +
+        QStringLiteral("La actualización de la base de datos ") + archivo +
+        QStringLiteral(" no puede ser realizada") + cr() +
+        QStringLiteral("debido a que se se han detectado registros ingresados de manera manual") +
+        cr() + QStringLiteral("que infringen las reglas de seguridad de la base de datos ") + cr() +
+        QStringLiteral(
+            "contacte a su coordinador de sistema para indicaciones de como "
+            "resolver el problema") +
+        cr() + QStringLiteral("para evitar daños a la información la operación serà suspendida");
     if (!folios.isEmpty())
         t += cr() + cr() + QStringLiteral("Folios de los certificados involucrados: ") +
              folios.join(QStringLiteral(", "));
@@ -137,6 +147,8 @@ bool informaPase(const ResultadoPase &pase) {
     return false;
 }
 
-bool prActualizaEstructura(const Avance &avance) { return informaPase(ejecutaPase(avance)); }
+bool prActualizaEstructura(const Avance &avance) {
+    return informaPase(ejecutaPase(avance));
+}
 
 }  // namespace duvo::maintenance

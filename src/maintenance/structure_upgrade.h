@@ -33,8 +33,8 @@ using Avance = std::function<void(const QString &texto)>;
 struct ResultadoPase {
     QDateTime inicio;
     QDateTime fin;
-    std::vector<ResultadoArchivo> archivos;   // in the order they were handled
-    bool detenido = false;   // stopped at the working database (stop rule)
+    std::vector<ResultadoArchivo> archivos;  // in the order they were handled
+    bool detenido = false;                   // stopped at the working database (stop rule)
     // The working database's own result (ruta empty when the pass did not meet it).
     ResultadoArchivo trabajo;
 };

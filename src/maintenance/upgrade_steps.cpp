@@ -30,7 +30,9 @@ sqlite3 *handleOf(const QSqlDatabase &db) {
 }
 
 // The primary result code of a database error (SQLITE_BUSY, SQLITE_CONSTRAINT...).
-int codigo(const QSqlError &e) { return db::errorNumber(e) & 0xff; }
+int codigo(const QSqlError &e) {
+    return db::errorNumber(e) & 0xff;
+}
 
 bool enUso(const QSqlError &e) {
     const int c = codigo(e);
@@ -54,7 +56,8 @@ QString sinComentarios(const QString &sql) {
             if (c == comilla) comilla = QChar();
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             comilla = c;
-        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() &&
+                   sql.at(i + 1) == QLatin1Char('-')) {
             while (i < sql.size() && sql.at(i) != QLatin1Char('\n')) ++i;
             out += QLatin1Char('\n');
             continue;
@@ -67,8 +70,8 @@ QString sinComentarios(const QString &sql) {
 // The column names a CREATE TABLE statement defines, read by creating it in a
 // private in-memory database.
 bool columnasDeDefinicion(const QString &definicion, QStringList *out, QString *error) {
-    const QString conn = QStringLiteral("duvo_definicion_") +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString conn =
+        QStringLiteral("duvo_definicion_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
         QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
@@ -79,7 +82,8 @@ bool columnasDeDefinicion(const QString &definicion, QStringList *out, QString *
             QSqlQuery q(mem);
             if (!q.exec(definicion)) {
                 *error = db::errorText(q.lastError());
-            } else if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")) &&
+            } else if (q.exec(
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")) &&
                        q.next()) {
                 const QString t = q.value(0).toString();
                 q.finish();
@@ -193,7 +197,9 @@ ResultadoPaso pasoLlaveDefunciones(QSqlDatabase db) {
         QSqlError e;
         res.folios = foliosLlaveRepetida(db, 20, &e);
     }
-    return res;
+    if (!res.ok) return res;
+    // The fetal deletion log, which the first databases of version 1 lack.
+    return ejecutaScript(db, QStringLiteral("01_deffetal_borrados.sql"));
 }
 
 }  // namespace
@@ -206,7 +212,9 @@ QString ResultadoPaso::texto() const {
 
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
-        {1, QStringLiteral("DEFUNCIONES: las diez columnas de la llave sin nulos"),
+        {1,
+         QStringLiteral("DEFUNCIONES: las diez columnas de la llave sin nulos; la bitácora de "
+                        "borrados fetales cuando falta"),
          &pasoLlaveDefunciones},
     };
     return pasos;
@@ -307,8 +315,7 @@ bool sentenciasReconstruccion(QSqlDatabase db, const Reconstruccion &r, QStringL
 
     *out << QStringLiteral("PRAGMA legacy_alter_table = ON");
     *out << borraVistas;
-    *out << QStringLiteral("CREATE TABLE ") + db::ident(nueva) +
-                definicion.mid(m.capturedEnd(0));
+    *out << QStringLiteral("CREATE TABLE ") + db::ident(nueva) + definicion.mid(m.capturedEnd(0));
     *out << QStringLiteral("INSERT INTO ") + db::ident(nueva) + QStringLiteral(" (") +
                 destino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                 origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + db::ident(r.tabla) +
@@ -339,10 +346,10 @@ ResultadoPaso reconstruyeTabla(QSqlDatabase db, const Reconstruccion &r) {
 
 const QStringList &columnasLlaveDefunciones() {
     static const QStringList c = {
-        QStringLiteral("CEDOCAPT"),        QStringLiteral("DEFFOLIO"),
-        QStringLiteral("DEFFECH_DEF"),     QStringLiteral("DEFNIVCAPT_CRE"),
-        QStringLiteral("DEFINSTCAPT_CRE"), QStringLiteral("DEFEDOCAPT_CRE"),
-        QStringLiteral("DEFJURCAPT_CRE"),  QStringLiteral("DEFMPOCAPT_CRE"),
+        QStringLiteral("CEDOCAPT"),         QStringLiteral("DEFFOLIO"),
+        QStringLiteral("DEFFECH_DEF"),      QStringLiteral("DEFNIVCAPT_CRE"),
+        QStringLiteral("DEFINSTCAPT_CRE"),  QStringLiteral("DEFEDOCAPT_CRE"),
+        QStringLiteral("DEFJURCAPT_CRE"),   QStringLiteral("DEFMPOCAPT_CRE"),
         QStringLiteral("DEFCLUESCAPT_CRE"), QStringLiteral("DEFTIPFORM")};
     return c;
 }
@@ -393,11 +400,16 @@ ResultadoArchivo actualizaArchivo(const QString &ruta, const std::vector<PasoEst
     if (!fi.exists()) return omite(QStringLiteral("ya no existe"));
     if (!fi.isFile()) return omite(QStringLiteral("no es un archivo"));
     switch (db::sniff(ruta)) {
-    case db::FileKind::Missing: return omite(QStringLiteral("ya no existe"));
-    case db::FileKind::Empty: return omite(QStringLiteral("está vacío"));
-    case db::FileKind::Jet: return omite(QStringLiteral("es una base de datos de Access"));
-    case db::FileKind::Other: return omite(QStringLiteral("no es una base de datos"));
-    case db::FileKind::SQLite: break;
+        case db::FileKind::Missing:
+            return omite(QStringLiteral("ya no existe"));
+        case db::FileKind::Empty:
+            return omite(QStringLiteral("está vacío"));
+        case db::FileKind::Jet:
+            return omite(QStringLiteral("es una base de datos de Access"));
+        case db::FileKind::Other:
+            return omite(QStringLiteral("no es una base de datos"));
+        case db::FileKind::SQLite:
+            break;
     }
 
     ConexionArchivo cx(ruta);
@@ -459,8 +471,9 @@ ResultadoArchivo actualizaArchivo(const QString &ruta, const std::vector<PasoEst
             if (!fk.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
                 r = ResultadoPaso::falla(fk.lastError());
             } else if (fk.next()) {
-                r = ResultadoPaso::falla(QStringLiteral("quedarían registros sin su referencia en ") +
-                                         fk.value(2).toString());
+                r = ResultadoPaso::falla(
+                    QStringLiteral("quedarían registros sin su referencia en ") +
+                    fk.value(2).toString());
             }
             fk.finish();
         }
@@ -472,8 +485,9 @@ ResultadoArchivo actualizaArchivo(const QString &ruta, const std::vector<PasoEst
             if (r.registrosInvalidos) {
                 res.estado = EstadoArchivo::Detenido;
                 res.folios = r.folios;
-                res.motivo = QStringLiteral("tiene registros que infringen las reglas de la nueva "
-                                            "estructura");
+                res.motivo = QStringLiteral(
+                    "tiene registros que infringen las reglas de la nueva "
+                    "estructura");
             } else {
                 res.estado = EstadoArchivo::Fallido;
                 res.motivo = QStringLiteral("no se pudo actualizar de la versión ") +

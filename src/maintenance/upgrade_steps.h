@@ -30,24 +30,36 @@ using Latido = std::function<void()>;
 // What a step did inside its transaction.
 struct ResultadoPaso {
     bool ok = false;
-    QSqlError error;       // the database error that stopped it
-    QString problema;      // a failure that is no database error (a missing step file)
+    QSqlError error;   // the database error that stopped it
+    QString problema;  // a failure that is no database error (a missing step file)
     // The step met records it cannot carry into the new structure (two
     // certificates that would get the same key, for instance). The file must
     // keep its version; `folios` names up to 20 of the records involved.
     bool registrosInvalidos = false;
     QStringList folios;
 
-    static ResultadoPaso bien() { ResultadoPaso r; r.ok = true; return r; }
-    static ResultadoPaso falla(const QSqlError &e) { ResultadoPaso r; r.error = e; return r; }
-    static ResultadoPaso falla(const QString &p) { ResultadoPaso r; r.problema = p; return r; }
+    static ResultadoPaso bien() {
+        ResultadoPaso r;
+        r.ok = true;
+        return r;
+    }
+    static ResultadoPaso falla(const QSqlError &e) {
+        ResultadoPaso r;
+        r.error = e;
+        return r;
+    }
+    static ResultadoPaso falla(const QString &p) {
+        ResultadoPaso r;
+        r.problema = p;
+        return r;
+    }
     // The reason as one line ("number - description" for a database error).
     QString texto() const;
 };
 
 struct PasoEstructura {
-    int desde = 0;          // the version it takes a file from (to desde + 1)
-    QString descripcion;    // what it changes, for the log and the tests
+    int desde = 0;        // the version it takes a file from (to desde + 1)
+    QString descripcion;  // what it changes, for the log and the tests
     // Runs inside the step's open transaction on the file's connection; never
     // begins, commits or rolls back itself.
     std::function<ResultadoPaso(QSqlDatabase)> aplica;
@@ -69,8 +81,8 @@ ResultadoPaso ejecutaScript(QSqlDatabase db, const QString &archivo);
 // ------------------------------------------------------------ table rebuilds
 
 struct Reconstruccion {
-    QString tabla;        // the table rebuilt (keeps its name)
-    QString definicion;   // "CREATE TABLE <tabla> (...)" of the new structure
+    QString tabla;       // the table rebuilt (keeps its name)
+    QString definicion;  // "CREATE TABLE <tabla> (...)" of the new structure
     // Expressions over the old row for columns of the new table, by column name
     // (upper case); every other column the old table also has is copied as it is.
     QHash<QString, QString> expresiones;
@@ -94,7 +106,9 @@ ResultadoPaso reconstruyeTabla(QSqlDatabase db, const Reconstruccion &r);
 const QStringList &columnasLlaveDefunciones();
 
 // Step 1 (version 1 to 2): the rebuild that makes the ten key columns NOT NULL
-// with '' for a null. The definition comes from upgrades/01_defunciones_llave.sql.
+// with '' for a null (the definition comes from upgrades/01_defunciones_llave.sql);
+// the step then adds the fetal deletion log where an early file of version 1
+// lacks it (upgrades/01_deffetal_borrados.sql).
 bool reconstruccionLlaveDefunciones(Reconstruccion *r, QString *error);
 
 // Folios (up to `limite`, in folio order) of the certificates whose keys become
@@ -104,11 +118,11 @@ QStringList foliosLlaveRepetida(QSqlDatabase db, int limite = 20, QSqlError *err
 // ------------------------------------------------------------ one file
 
 enum class EstadoArchivo {
-    Actualizado,   // brought to the current version
-    AlDia,         // already current: nothing done
-    Omitido,       // left unchanged and why (not a working database, newer, in use...)
-    Fallido,       // a step failed; the file keeps the last version it reached
-    Detenido,      // a step met records it cannot carry; the file keeps its version
+    Actualizado,  // brought to the current version
+    AlDia,        // already current: nothing done
+    Omitido,      // left unchanged and why (not a working database, newer, in use...)
+    Fallido,      // a step failed; the file keeps the last version it reached
+    Detenido,     // a step met records it cannot carry; the file keeps its version
 };
 
 struct ResultadoArchivo {
@@ -116,8 +130,8 @@ struct ResultadoArchivo {
     EstadoArchivo estado = EstadoArchivo::Omitido;
     int versionInicial = -1;
     int versionFinal = -1;
-    QString motivo;       // Omitido, Fallido, Detenido: why, in the user's words
-    QStringList folios;   // Detenido: up to 20 folios involved
+    QString motivo;      // Omitido, Fallido, Detenido: why, in the user's words
+    QStringList folios;  // Detenido: up to 20 folios involved
 
     bool vigente(int destino) const { return versionFinal == destino; }
 };

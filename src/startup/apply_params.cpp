@@ -65,8 +65,9 @@ struct Anterior {
         db::closeCnBD();
         QString e;
         if (db::openCnBD(baseAbierta, &e)) return true;
-        ui::ui().message(QStringLiteral("No se pudo abrir de nuevo la base de datos anterior: ") + e,
-                         ui::Icon::Critical, kTitulo);
+        ui::ui().message(
+            QStringLiteral("No se pudo abrir de nuevo la base de datos anterior: ") + e,
+            ui::Icon::Critical, kTitulo);
         return false;
     }
 };
@@ -79,11 +80,10 @@ std::function<bool(int)> &actualizaEstructuraAlCambiar() {
 }
 
 const QStringList &clavesParamInicio() {
-    static const QStringList k{
-        QStringLiteral("AnoActual"),     QStringLiteral("FechaCierre"),
-        QStringLiteral("Perfil_Acceso"), QStringLiteral("Lugar_Captura"),
-        QStringLiteral("EstadoActual"),  QStringLiteral("JurActual"),
-        QStringLiteral("Mpo_Captura"),   QStringLiteral("Clues_Captura")};
+    static const QStringList k{QStringLiteral("AnoActual"),     QStringLiteral("FechaCierre"),
+                               QStringLiteral("Perfil_Acceso"), QStringLiteral("Lugar_Captura"),
+                               QStringLiteral("EstadoActual"),  QStringLiteral("JurActual"),
+                               QStringLiteral("Mpo_Captura"),   QStringLiteral("Clues_Captura")};
     return k;
 }
 
@@ -106,8 +106,8 @@ ParametrosInicio leeParamInicioGuardados() {
 bool guardaParamInicio(const ParametrosInicio &p) {
     QSettings st;
     st.beginGroup(kGrupo);
-    const QStringList values{p.ano, p.fechaCierre, p.perfil, p.lugar,
-                             p.estado, p.jur, p.mpo, p.clues};
+    const QStringList values{p.ano,    p.fechaCierre, p.perfil, p.lugar,
+                             p.estado, p.jur,         p.mpo,    p.clues};
     const QStringList &keys = clavesParamInicio();
     for (int i = 0; i < keys.size(); ++i) st.setValue(keys.at(i), values.at(i));
     st.endGroup();
@@ -125,7 +125,8 @@ QString formatoCeros(const QString &text, int width) {
     return digits.rightJustified(width, QLatin1Char('0'));
 }
 
-ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const AplicaHooks &hooks) {
+ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada,
+                                         const AplicaHooks &hooks) {
     const Anterior anterior = Anterior::toma();
     Session &s = session();
 
@@ -148,8 +149,8 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
     prArmaNombreBD();
     if (s.sNombreBD.isEmpty()) {
         QString why;
-        armaNombreBD({s.sAnoActual, s.sEstadoActual, s.iPerfilAcceso, s.sLugarCaptura,
-                      s.sJurActual, s.sCluesCaptura, s.sMpoCaptura},
+        armaNombreBD({s.sAnoActual, s.sEstadoActual, s.iPerfilAcceso, s.sLugarCaptura, s.sJurActual,
+                      s.sCluesCaptura, s.sMpoCaptura},
                      &why);
         anterior.restaura();
         ui::ui().message(
@@ -170,8 +171,8 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
         // start-up, so this version's code never runs on an older structure.
         int version = -1;
         StartupError leida;
-        if (db::sniff(ruta) == db::FileKind::SQLite && leeVersionEstructura(ruta, &version, &leida) &&
-            version < db::schemaVersion()) {
+        if (db::sniff(ruta) == db::FileKind::SQLite &&
+            leeVersionEstructura(ruta, &version, &leida) && version < db::schemaVersion()) {
             ui::ui().message(textoAvisoActualizacion(), ui::Icon::Critical, QStringLiteral("DUVO"));
             const auto &actualiza = actualizaEstructuraAlCambiar();
             if (!actualiza) {
@@ -224,14 +225,15 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada, const 
     // start-up; otherwise nothing is stored and the previous database comes back.
     StartupError dueno;
     switch (checkDatabaseOwner(&dueno)) {
-    case OwnerCheck::Allowed: break;
-    case OwnerCheck::Refused:  // its message is shown
-        anterior.restaura();
-        return ResultadoAplica::Fallido;
-    case OwnerCheck::Failed:
-        anterior.restaura();
-        ui::ui().message(dueno.text(), ui::Icon::Critical, kTitulo);
-        return ResultadoAplica::Fallido;
+        case OwnerCheck::Allowed:
+            break;
+        case OwnerCheck::Refused:  // its message is shown
+            anterior.restaura();
+            return ResultadoAplica::Fallido;
+        case OwnerCheck::Failed:
+            anterior.restaura();
+            ui::ui().message(dueno.text(), ui::Icon::Critical, kTitulo);
+            return ResultadoAplica::Fallido;
     }
 
     // 5. The settings store. The parameters are in force for this run either way;

@@ -42,9 +42,9 @@ bool guardaParamInicio(const ParametrosInicio &p);
 QString formatoCeros(const QString &text, int width);
 
 enum class ResultadoAplica {
-    Aplicado,   // the working database is open and the parameters are stored
-    SinCrear,   // the operator declined to create the missing database
-    Fallido,    // another failure, already shown
+    Aplicado,  // the working database is open and the parameters are stored
+    SinCrear,  // the operator declined to create the missing database
+    Fallido,   // another failure, already shown
 };
 
 struct AplicaHooks {

@@ -23,10 +23,12 @@ TEST_F(RecordDb, DeleteRemovesOnlyTheCertificateShownAndLogsItOnce) {
     EXPECT_EQ(cuenta("DEFUNCIONES"), 1);
     EXPECT_FALSE(fila("240000123", "04/03/2025").isEmpty());
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("SELECT DEFFOLIO, DEFUSU_MOD, DEFFEC_MOD, DEFNIVCAPT, DEFINSTCAPT, DEFEDOCAPT, "
-                       "DEFJURCAPT, DEFMPOCAPT, DEFCLUESCAPT FROM DEFUNCIONESBorradosCancelados"));
+    ASSERT_TRUE(
+        q.exec("SELECT DEFFOLIO, DEFUSU_MOD, DEFFEC_MOD, DEFNIVCAPT, DEFINSTCAPT, DEFEDOCAPT, "
+               "DEFJURCAPT, DEFMPOCAPT, DEFCLUESCAPT FROM DEFUNCIONESBorradosCancelados"));
     ASSERT_TRUE(q.next());
-    const QStringList expected = {"240000123", "ana  ", "10/03/2025", "2", "01", "09", "05", "", "DFSSA001234"};
+    const QStringList expected = {"240000123", "ana  ", "10/03/2025", "2",          "01",
+                                  "09",        "05",    "",           "DFSSA001234"};
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(q.value(i).toString(), expected.at(i)) << i;
     EXPECT_FALSE(q.next());
 }
@@ -44,8 +46,9 @@ TEST_F(RecordDb, DeleteThatFindsNothingOrFailsWritesNothing) {
     EXPECT_EQ(cuenta("DEFUNCIONESBorradosCancelados"), 0);
 
     // The delete itself fails after the log row: the log row goes too.
-    ASSERT_TRUE(db::exec(db, "CREATE TRIGGER falla BEFORE DELETE ON DEFUNCIONES "
-                             "BEGIN SELECT RAISE(ABORT, 'no se puede'); END"));
+    ASSERT_TRUE(db::exec(db,
+                         "CREATE TRIGGER falla BEFORE DELETE ON DEFUNCIONES "
+                         "BEGIN SELECT RAISE(ABORT, 'no se puede'); END"));
     res = borraCertDef(db, llave, ctx());
     EXPECT_FALSE(res.ok);
     EXPECT_EQ(res.falla, FallaGrabado::ErrorBaseDatos);
@@ -65,25 +68,31 @@ TEST_F(RecordDb, DeleteThatFindsNothingOrFailsWritesNothing) {
 TEST_F(RecordDb, KeyColumnsRefuseNullAndAKeyOfSeveralRowsIsToldApart) {
     // The table refuses a null in any key column.
     QSqlError e;
-    EXPECT_FALSE(db::exec(db, "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFMPOCAPT_CRE) "
-                              "VALUES ('09', '240000999', '01/01/2025', NULL)", {}, &e));
+    EXPECT_FALSE(
+        db::exec(db,
+                 "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFMPOCAPT_CRE) "
+                 "VALUES ('09', '240000999', '01/01/2025', NULL)",
+                 {}, &e));
     EXPECT_TRUE(db::isConstraintError(e)) << s(db::errorText(e));
 
     // A table that lost its key (repaired by hand, say) holds the certificate
     // twice: a change or a delete by that key says so and writes nothing.
     ASSERT_TRUE(grabaAlta(db, completo(), ctx()).ok);
-    ASSERT_TRUE(db::execScript(db, "ALTER TABLE DEFUNCIONES RENAME TO DEF_VIEJA;"
-                                   "CREATE TABLE DEFUNCIONES AS SELECT * FROM DEF_VIEJA;"
-                                   "INSERT INTO DEFUNCIONES SELECT * FROM DEF_VIEJA;"
-                                   "DROP TABLE DEF_VIEJA;", &e))
+    ASSERT_TRUE(db::execScript(db,
+                               "ALTER TABLE DEFUNCIONES RENAME TO DEF_VIEJA;"
+                               "CREATE TABLE DEFUNCIONES AS SELECT * FROM DEF_VIEJA;"
+                               "INSERT INTO DEFUNCIONES SELECT * FROM DEF_VIEJA;"
+                               "DROP TABLE DEF_VIEJA;",
+                               &e))
         << s(db::errorText(e));
     const LlaveCertificado llave = llaveDe(*this, "240000123", "05/03/2025");
     const int movimientos = cuenta("DEFUNCIONESMovimientos");
 
     ResultadoGrabado res = borraCertDef(db, llave, ctx());
     EXPECT_EQ(res.falla, FallaGrabado::LlaveRepetida);
-    EXPECT_EQ(res.mensaje, "La llave del certificado que se quiere borrar corresponde a 2 registros "
-                           "de la base de datos; no se borró nada.");
+    EXPECT_EQ(res.mensaje,
+              "La llave del certificado que se quiere borrar corresponde a 2 registros "
+              "de la base de datos; no se borró nada.");
     EXPECT_EQ(cuenta("DEFUNCIONES"), 2);
     EXPECT_EQ(cuenta("DEFUNCIONESBorradosCancelados"), 0);
 
@@ -91,10 +100,12 @@ TEST_F(RecordDb, KeyColumnsRefuseNullAndAKeyOfSeveralRowsIsToldApart) {
     r.txtdatos[1] = QStringLiteral("CAMBIADO");
     res = grabaCambios(db, r, llave, ctx());
     EXPECT_EQ(res.falla, FallaGrabado::LlaveRepetida);
-    EXPECT_EQ(res.mensaje, "La llave del certificado que se está guardando corresponde a 2 registros "
-                           "de la base de datos; no se guardó ningún cambio.");
+    EXPECT_EQ(res.mensaje,
+              "La llave del certificado que se está guardando corresponde a 2 registros "
+              "de la base de datos; no se guardó ningún cambio.");
     EXPECT_EQ(res.titulo, "Certificados de Defunción -- Cambios");
-    EXPECT_EQ(db::scalar(db, "SELECT count(*) FROM DEFUNCIONES WHERE DEFNOMBRE = 'CAMBIADO'").toInt(), 0);
+    EXPECT_EQ(
+        db::scalar(db, "SELECT count(*) FROM DEFUNCIONES WHERE DEFNOMBRE = 'CAMBIADO'").toInt(), 0);
     EXPECT_EQ(cuenta("DEFUNCIONESMovimientos"), movimientos);
 }
 

@@ -9,8 +9,12 @@ namespace {
 
 using duvo::test::FixedClock;
 
-QString col(const QSqlRecord &r, const char *c) { return r.value(QString::fromLatin1(c)).toString(); }
-bool isNullCol(const QSqlRecord &r, const char *c) { return r.value(QString::fromLatin1(c)).isNull(); }
+QString col(const QSqlRecord &r, const char *c) {
+    return r.value(QString::fromLatin1(c)).toString();
+}
+bool isNullCol(const QSqlRecord &r, const char *c) {
+    return r.value(QString::fromLatin1(c)).isNull();
+}
 
 // Every bound control gives a value that the round trip must keep.
 RegistroCertDef todoDistinto() {
@@ -38,11 +42,11 @@ TEST_F(RecordDb, NewCertificateGetsCreationStampsPlaceFlagsAndMovementRow) {
     FixedClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
     RegistroCertDef r = completo();
     r.txtdatos[113] = QStringLiteral("003");  // weight "003" is stored as 3
-    r.txtdatos[11] = QLatin1String("");      // empty grams are stored as 0
+    r.txtdatos[11] = QLatin1String("");       // empty grams are stored as 0
     r.chkOpcion[4] = true;                    // rectified
     r.chkOpcion[5] = true;                    // state lock
     r.txtdatos[103] = QStringLiteral("OF12");
-    r.mskDatos[4] = fechaVacia();             // untouched registration date
+    r.mskDatos[4] = fechaVacia();  // untouched registration date
 
     const ResultadoGrabado res = grabaAlta(db, r, ContextoCaptura::deSesion());
     ASSERT_TRUE(res.ok) << s(res.mensaje);
@@ -54,7 +58,7 @@ TEST_F(RecordDb, NewCertificateGetsCreationStampsPlaceFlagsAndMovementRow) {
     EXPECT_EQ(col(row, "DEFINSTCAPT_CRE"), "01");
     EXPECT_EQ(col(row, "DEFEDOCAPT_CRE"), "09");
     EXPECT_EQ(col(row, "DEFJURCAPT_CRE"), "05");
-    EXPECT_EQ(col(row, "DEFMPOCAPT_CRE"), "");   // empty parameter: empty text, not null
+    EXPECT_EQ(col(row, "DEFMPOCAPT_CRE"), "");  // empty parameter: empty text, not null
     EXPECT_FALSE(isNullCol(row, "DEFMPOCAPT_CRE"));
     EXPECT_EQ(col(row, "DEFCLUESCAPT_CRE"), "DFSSA001234");
     EXPECT_EQ(col(row, "DEFUSU_CRE"), "ana  ");
@@ -70,9 +74,9 @@ TEST_F(RecordDb, NewCertificateGetsCreationStampsPlaceFlagsAndMovementRow) {
     EXPECT_EQ(row.value("DEFPESOKG").toInt(), 3);
     EXPECT_EQ(row.value("DEFPESOM").toInt(), 0);
     EXPECT_FALSE(isNullCol(row, "DEFPESOM"));
-    EXPECT_EQ(col(row, "CAUSA1"), "");            // codes of a new record: empty texts
+    EXPECT_EQ(col(row, "CAUSA1"), "");  // codes of a new record: empty texts
     EXPECT_EQ(col(row, "DESCAUSA1A"), "");
-    EXPECT_TRUE(isNullCol(row, "DEFUSU_MOD"));    // modification stamps untouched
+    EXPECT_TRUE(isNullCol(row, "DEFUSU_MOD"));  // modification stamps untouched
 
     QSqlQuery m(db);
     ASSERT_TRUE(m.exec(QStringLiteral("SELECT * FROM DEFUNCIONESMovimientos")));
@@ -93,7 +97,10 @@ TEST_F(RecordDb, NewCertificateGetsCreationStampsPlaceFlagsAndMovementRow) {
 }
 
 TEST_F(RecordDb, LateCaptureMarkComparesTodayWithTheClosingDate) {
-    struct Caso { QDate hoy; int esperado; } casos[] = {
+    struct Caso {
+        QDate hoy;
+        int esperado;
+    } casos[] = {
         {QDate(2025, 3, 30), 0},  // before the closing date 31/03/2025
         {QDate(2025, 3, 31), 0},  // on it
         {QDate(2025, 4, 1), 1},   // the day after
@@ -113,7 +120,8 @@ TEST_F(RecordDb, EveryBoundColumnSurvivesSaveLoadAndUnchangedUpdate) {
 
     RegistroCertDef cargado;
     QSqlError e;
-    const LlaveCertificado llave = llaveDesde([&](const QString &k) { return fila(r.txtdatos[0]).value(k); });
+    const LlaveCertificado llave =
+        llaveDesde([&](const QString &k) { return fila(r.txtdatos[0]).value(k); });
     ASSERT_TRUE(cargaCertDef(db, llave, &cargado, &e)) << s(db::errorText(e));
     EXPECT_EQ(cargado.tipoHojaReg, "1");
     EXPECT_EQ(cargado.llave.DEFFECH_DEF, r.mskDatos[1]);
@@ -146,11 +154,12 @@ TEST_F(RecordDb, HiddenBoxWithoutColumnIsNeverStored) {
 }
 
 TEST_F(RecordDb, NullColumnsLoadAsEmptyControlsAndCodedDatesUnchanged) {
-    ASSERT_TRUE(db::exec(db, QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, "
-                                            "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
-                                            "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFHORA, DEFFECH_CER, "
-                                            "DEFVEREPI) VALUES ('09','240000500','99/99/9999','1','01','09','05',"
-                                            "'','','2','99:99','5/3/2025','2')")));
+    ASSERT_TRUE(db::exec(
+        db, QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, "
+                           "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
+                           "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFHORA, DEFFECH_CER, "
+                           "DEFVEREPI) VALUES ('09','240000500','99/99/9999','1','01','09','05',"
+                           "'','','2','99:99','5/3/2025','2')")));
     const RegistroCertDef r = registroDesdeRecord(fila(QStringLiteral("240000500")));
     EXPECT_EQ(r.mskDatos[0], "__/__/____");
     EXPECT_EQ(r.mskDatos[1], "99/99/9999");
@@ -187,8 +196,8 @@ protected:
         RecordDb::SetUp();
         FixedClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
         ASSERT_TRUE(grabaAlta(db, completo(), ContextoCaptura::deSesion()).ok);
-        ASSERT_TRUE(cargaCertDef(db, llaveDesde([&](const QString &k) { return fila(folio).value(k); }),
-                                 &stored));
+        ASSERT_TRUE(cargaCertDef(
+            db, llaveDesde([&](const QString &k) { return fila(folio).value(k); }), &stored));
         session().UsuarioActual.Nom_Usu = QStringLiteral("bertolda");
         session().sEstadoActual = QStringLiteral("09");
         session().sJurActual = QStringLiteral("07");
@@ -226,8 +235,10 @@ TEST_F(RecordDbEdit, ChangedDeathDateIsFoundByTheStoredDateAndStampsTheChange) {
     // The folio's pending movement row is marked changed; no second row.
     EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONESMovimientos")), 1);
     QSqlQuery m(db);
-    ASSERT_TRUE(m.exec(QStringLiteral("SELECT STATUS_A, STATUS_B, DEFUSU_CRE, DEFUSU_MOD, DEFFEC_MOD, "
-                                      "DEFJURCAPT FROM DEFUNCIONESMovimientos")) && m.next());
+    ASSERT_TRUE(
+        m.exec(QStringLiteral("SELECT STATUS_A, STATUS_B, DEFUSU_CRE, DEFUSU_MOD, DEFFEC_MOD, "
+                              "DEFJURCAPT FROM DEFUNCIONESMovimientos")) &&
+        m.next());
     EXPECT_EQ(m.value(0).toString(), "A");
     EXPECT_EQ(m.value(1).toString(), "M");
     EXPECT_EQ(m.value(2).toString(), "ana  ");
@@ -238,7 +249,8 @@ TEST_F(RecordDbEdit, ChangedDeathDateIsFoundByTheStoredDateAndStampsTheChange) {
 
 TEST_F(RecordDbEdit, ChangedSheetTypeIsWrittenAndAFolioWithoutPendingMovementGetsItsOwnRow) {
     // The pending row was sent on: the edit logs a row of its own.
-    ASSERT_TRUE(db::exec(db, QStringLiteral("UPDATE DEFUNCIONESMovimientos SET DEFNIVCAPT_ENVIA_A = '1'")));
+    ASSERT_TRUE(
+        db::exec(db, QStringLiteral("UPDATE DEFUNCIONESMovimientos SET DEFNIVCAPT_ENVIA_A = '1'")));
     ContextoCaptura c = ctx();
     c.sTipoHojaSel = QStringLiteral("2");
     ASSERT_TRUE(grabaCambios(db, stored, stored.llave, c).ok);
@@ -247,8 +259,10 @@ TEST_F(RecordDbEdit, ChangedSheetTypeIsWrittenAndAFolioWithoutPendingMovementGet
     EXPECT_EQ(col(row, "DEFTIPFORM"), "2");
     EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONES")), 1);
     QSqlQuery m(db);
-    ASSERT_TRUE(m.exec(QStringLiteral("SELECT STATUS_A, STATUS_B, DEFTIPFORM, DEFUSU_CRE, DEFUSU_MOD "
-                                      "FROM DEFUNCIONESMovimientos WHERE DEFNIVCAPT_ENVIA_A = ''")) && m.next());
+    ASSERT_TRUE(
+        m.exec(QStringLiteral("SELECT STATUS_A, STATUS_B, DEFTIPFORM, DEFUSU_CRE, DEFUSU_MOD "
+                              "FROM DEFUNCIONESMovimientos WHERE DEFNIVCAPT_ENVIA_A = ''")) &&
+        m.next());
     EXPECT_EQ(m.value(0).toString(), "");
     EXPECT_EQ(m.value(1).toString(), "M");
     EXPECT_EQ(m.value(2).toString(), "2");
@@ -298,8 +312,9 @@ TEST_F(RecordDbEdit, UpdateThatFindsNoRowIsAFailure) {
 
 TEST_F(RecordDb, FailureInTheMiddleOfASaveLeavesNothingWritten) {
     // The movement log refuses its row: the certificate must not stay behind.
-    ASSERT_TRUE(db::exec(db, QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON DEFUNCIONESMovimientos "
-                                            "BEGIN SELECT RAISE(ABORT, 'movimiento rechazado'); END")));
+    ASSERT_TRUE(
+        db::exec(db, QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON DEFUNCIONESMovimientos "
+                                    "BEGIN SELECT RAISE(ABORT, 'movimiento rechazado'); END")));
     const ResultadoGrabado res = grabaAlta(db, completo(), ctx());
     EXPECT_FALSE(res.ok);
     EXPECT_EQ(res.falla, FallaGrabado::ErrorBaseDatos);
@@ -311,8 +326,9 @@ TEST_F(RecordDb, FailureInTheMiddleOfASaveLeavesNothingWritten) {
 }
 
 TEST_F(RecordDbEdit, FailureAfterTheContentUpdateRollsTheChangeBack) {
-    ASSERT_TRUE(db::exec(db, QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON DEFUNCIONESMovimientos "
-                                            "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END")));
+    ASSERT_TRUE(
+        db::exec(db, QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON DEFUNCIONESMovimientos "
+                                    "BEGIN SELECT RAISE(ABORT, 'bitacora llena'); END")));
     RegistroCertDef r = stored;
     r.txtdatos[1] = QStringLiteral("CAMBIADO");
     const ResultadoGrabado res = grabaCambios(db, r, stored.llave, ctx());
@@ -327,7 +343,8 @@ TEST_F(RecordDb, DuplicateKeyOnInsertIsReportedWithTheDatabaseNumber) {
     const ResultadoGrabado res = grabaAlta(db, completo(), ctx());
     EXPECT_FALSE(res.ok);
     EXPECT_TRUE(db::isUniqueViolation(res.error));
-    EXPECT_TRUE(res.mensaje.startsWith(QString::number(db::errorNumber(res.error)) + QStringLiteral(" -- ")))
+    EXPECT_TRUE(res.mensaje.startsWith(QString::number(db::errorNumber(res.error)) +
+                                       QStringLiteral(" -- ")))
         << s(res.mensaje);
     EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONES")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONESMovimientos")), 1);
@@ -351,13 +368,23 @@ TEST_F(RecordDbEdit, ReadOnlyUserChangesNothing) {
 }
 
 TEST_F(RecordDb, ValuesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {
-    struct Caso { const char *nombre; std::function<void(RegistroCertDef &, ContextoCaptura &)> prepara; };
+    struct Caso {
+        const char *nombre;
+        std::function<void(RegistroCertDef &, ContextoCaptura &)> prepara;
+    };
     const Caso casos[] = {
-        {"closing date no date", [](RegistroCertDef &, ContextoCaptura &c) { c.sFechaCierre = QStringLiteral("31/02/2025"); }},
-        {"age with letters", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("7O"); }},
-        {"height with letters", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[115] = QStringLiteral("x"); }},
-        {"weight that reads as no number", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[113] = QStringLiteral("nan"); }},
-        {"age that reads as infinity", [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("inf"); }},
+        {"closing date no date",
+         [](RegistroCertDef &, ContextoCaptura &c) {
+             c.sFechaCierre = QStringLiteral("31/02/2025");
+         }},
+        {"age with letters",
+         [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("7O"); }},
+        {"height with letters",
+         [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[115] = QStringLiteral("x"); }},
+        {"weight that reads as no number",
+         [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[113] = QStringLiteral("nan"); }},
+        {"age that reads as infinity",
+         [](RegistroCertDef &r, ContextoCaptura &) { r.txtdatos[10] = QStringLiteral("inf"); }},
     };
     for (const Caso &k : casos) {
         RegistroCertDef r = completo();

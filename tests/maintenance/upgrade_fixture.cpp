@@ -30,7 +30,8 @@ sqlite3 *handleOf(const QSqlDatabase &db) {
 QStringList lista(QSqlDatabase db, const QString &sql, int columnas) {
     QStringList out;
     QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << db::errorText(q.lastError()).toStdString();
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": "
+                             << db::errorText(q.lastError()).toStdString();
     while (q.next()) {
         QStringList fila;
         for (int i = 0; i < columnas; ++i)
@@ -80,7 +81,10 @@ bool llenaConGenerador(const QString &ruta, int muertes, int fetales, quint64 se
     EXPECT_TRUE(ok) << gen.readAllStandardError().toStdString();
     return ok;
 #else
-    Q_UNUSED(ruta) Q_UNUSED(muertes) Q_UNUSED(fetales) Q_UNUSED(semilla)
+    Q_UNUSED(ruta)
+    Q_UNUSED(muertes)
+    Q_UNUSED(fetales)
+    Q_UNUSED(semilla)
     ADD_FAILURE() << "the data generator is built with the benchmarks (DUVO_BUILD_BENCH)";
     return false;
 #endif
@@ -90,15 +94,19 @@ void nulosDeVersion1(const QString &ruta) {
     const QString conn = QStringLiteral("fixture_nulos");
     QSqlDatabase d = abre(ruta, conn);
     QSqlError e;
-    EXPECT_TRUE(db::execScript(d,
-                               QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE rowid % 3 = 0;"
-                                              "UPDATE DEFUNCIONES SET DEFCLUESCAPT_CRE = NULL WHERE rowid % 5 = 0;"),
-                               &e))
+    EXPECT_TRUE(db::execScript(
+        d,
+        QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE rowid % 3 = 0;"
+                       "UPDATE DEFUNCIONES SET DEFCLUESCAPT_CRE = NULL WHERE rowid % 5 = 0;"),
+        &e))
         << db::errorText(e).toStdString();
-    if (db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toInt() >= 3)
-        EXPECT_GT(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFMPOCAPT_CRE "
-                                               "IS NULL")).toInt(),
-                  0);
+    if (db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toInt() >= 3) {
+        EXPECT_GT(
+            db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFMPOCAPT_CRE "
+                                         "IS NULL"))
+                .toInt(),
+            0);
+    }
     d = QSqlDatabase();
     cierra(conn);
 }
@@ -108,8 +116,9 @@ QStringList estructura(QSqlDatabase db) {
     out << QStringLiteral("user_version %1").arg(db::userVersion(db));
     sqlite3 *h = handleOf(db);
     const QStringList tablas =
-        lista(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
-                                 "LIKE 'sqlite_%' ORDER BY lower(name)"),
+        lista(db,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                             "LIKE 'sqlite_%' ORDER BY lower(name)"),
               1);
     for (const QString &t : tablas) {
         QSqlQuery q(db);
@@ -117,8 +126,9 @@ QStringList estructura(QSqlDatabase db) {
         while (q.next()) {
             const QString col = q.value(1).toString();
             const char *coll = nullptr;
-            sqlite3_table_column_metadata(h, "main", t.toUtf8().constData(), col.toUtf8().constData(),
-                                          nullptr, &coll, nullptr, nullptr, nullptr);
+            sqlite3_table_column_metadata(h, "main", t.toUtf8().constData(),
+                                          col.toUtf8().constData(), nullptr, &coll, nullptr,
+                                          nullptr, nullptr);
             out << QStringLiteral("column %1.%2 %3 type=%4 notnull=%5 default=%6 pk=%7 coll=%8")
                        .arg(t, col, q.value(0).toString(), q.value(2).toString(),
                             q.value(3).toString(),
@@ -126,23 +136,27 @@ QStringList estructura(QSqlDatabase db) {
                             q.value(5).toString(), QString::fromUtf8(coll ? coll : "?"));
         }
         for (const QString &ix :
-             lista(db, QStringLiteral("SELECT name, \"unique\", origin, partial FROM "
-                                      "pragma_index_list('%1') ORDER BY name").arg(t),
+             lista(db,
+                   QStringLiteral("SELECT name, \"unique\", origin, partial FROM "
+                                  "pragma_index_list('%1') ORDER BY name")
+                       .arg(t),
                    4)) {
             const QString nombre = ix.section(QLatin1Char('|'), 0, 0);
             out << QStringLiteral("index %1 on %2: %3 [%4]")
                        .arg(nombre, t, ix,
                             lista(db,
-                                  QStringLiteral("SELECT seqno, name, \"desc\", coll FROM "
-                                                 "pragma_index_xinfo('%1') WHERE key = 1 ORDER BY seqno")
+                                  QStringLiteral(
+                                      "SELECT seqno, name, \"desc\", coll FROM "
+                                      "pragma_index_xinfo('%1') WHERE key = 1 ORDER BY seqno")
                                       .arg(nombre),
                                   4)
                                 .join(QStringLiteral(", ")));
         }
     }
     for (const QString &v :
-         lista(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN "
-                                  "('view', 'trigger') ORDER BY name"),
+         lista(db,
+               QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN "
+                              "('view', 'trigger') ORDER BY name"),
                4))
         out << v.simplified();
     return out;
@@ -152,8 +166,9 @@ QMap<QString, QString> huellas(QSqlDatabase db,
                                const QHash<QString, QHash<QString, QString>> &expresiones) {
     QMap<QString, QString> out;
     const QStringList tablas =
-        lista(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
-                                 "LIKE 'sqlite_%' ORDER BY lower(name)"),
+        lista(db,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                             "LIKE 'sqlite_%' ORDER BY lower(name)"),
               1);
     for (const QString &t : tablas) {
         const QHash<QString, QString> expr = expresiones.value(t.toUpper());
@@ -179,7 +194,8 @@ QMap<QString, QString> huellas(QSqlDatabase db,
                 hash.addData(QByteArrayView("\x1f", 1));
             }
         }
-        out.insert(t.toUpper(), QStringLiteral("%1:%2").arg(n).arg(QString::fromLatin1(hash.result().toHex())));
+        out.insert(t.toUpper(),
+                   QStringLiteral("%1:%2").arg(n).arg(QString::fromLatin1(hash.result().toHex())));
     }
     return out;
 }
@@ -197,7 +213,9 @@ QSqlDatabase abre(const QString &ruta, const QString &conexion) {
     return QSqlDatabase::database(conexion, false);
 }
 
-void cierra(const QString &conexion) { db::closeConnection(conexion); }
+void cierra(const QString &conexion) {
+    db::closeConnection(conexion);
+}
 
 QByteArray bytes(const QString &ruta) {
     QFile f(ruta);

@@ -15,7 +15,9 @@
 #include <ostream>
 
 // Readable texts in the test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace duvo::maintenance::test {
 

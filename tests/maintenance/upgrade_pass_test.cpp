@@ -14,12 +14,13 @@
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/scripted_ui.h"
+#include "common/testing/scripted_ui.h"
 #include "common/working_db.h"
 #include "maintenance/structure_upgrade.h"
 #include "maintenance/windows/upgrade_progress_window.h"
 #include "startup/apply_params.h"
-#include "startup/startup_sequence.h"
+#include "startup/start_checks.h"
+#include "startup/windows/startup_sequence.h"
 #include "test_support.h"
 #include "upgrade_fixture.h"
 
@@ -46,7 +47,9 @@ protected:
         startup::actualizaEstructuraAlCambiar() = nullptr;
     }
 
-    QString datos(const QString &nombre) const { return paths::datosDir() + QLatin1Char('/') + nombre; }
+    QString datos(const QString &nombre) const {
+        return paths::datosDir() + QLatin1Char('/') + nombre;
+    }
 
     // A working database of version 1 as the previous program left it.
     QString version1(const QString &nombre, int muertes, quint64 semilla, int propietario = 1) {
@@ -59,11 +62,12 @@ protected:
     // The same certificate twice once a null key column reads as ''.
     void conColision(const QString &ruta, QString *folio) {
         QSqlDatabase d = abre(ruta, QStringLiteral("col"));
-        ASSERT_TRUE(db::execScript(d, QStringLiteral(
-                                          "CREATE TEMP TABLE t AS SELECT * FROM DEFUNCIONES WHERE rowid = 2;"
-                                          "UPDATE t SET DEFMPOCAPT_CRE = NULL;"
-                                          "INSERT INTO DEFUNCIONES SELECT * FROM t;")));
-        *folio = db::scalar(d, QStringLiteral("SELECT DEFFOLIO FROM DEFUNCIONES WHERE rowid = 2")).toString();
+        ASSERT_TRUE(db::execScript(
+            d, QStringLiteral("CREATE TEMP TABLE t AS SELECT * FROM DEFUNCIONES WHERE rowid = 2;"
+                              "UPDATE t SET DEFMPOCAPT_CRE = NULL;"
+                              "INSERT INTO DEFUNCIONES SELECT * FROM t;")));
+        *folio = db::scalar(d, QStringLiteral("SELECT DEFFOLIO FROM DEFUNCIONES WHERE rowid = 2"))
+                     .toString();
         d = QSqlDatabase();
         cierra(QStringLiteral("col"));
     }
@@ -97,18 +101,21 @@ TEST_F(UpgradePass, OlderWorkingDatabasesAreUpgradedAndEveryOtherFileIsLeftAsItW
     const QString actual = version1(QStringLiteral("DUVO1214_01.mdb"), 120, 2);
     const QString segunda = version1(QStringLiteral("DUVO1209_01.mdb"), 80, 3);
     QMap<QString, QMap<QString, QString>> esperadas;
-    for (const QString &r : {plantilla, actual, segunda}) esperadas[r] = huellasDe(r, expresionesPaso1());
+    for (const QString &r : {plantilla, actual, segunda})
+        esperadas[r] = huellasDe(r, expresionesPaso1());
 
     // Left as they are.
     QStringList intactos;
     // Other names: a compaction copy and a backup, both of version 1.
-    intactos << version1(QStringLiteral("RDO1209_01.mdb"), 5, 4) << version1(QStringLiteral("E1209.mdb"), 5, 5);
+    intactos << version1(QStringLiteral("RDO1209_01.mdb"), 5, 4)
+             << version1(QStringLiteral("E1209.mdb"), 5, 5);
     // A newer file.
     const QString nueva = datos(QStringLiteral("DUVO1301_01.mdb"));
     {
         QSqlDatabase d = duvo::test::openScratch(nueva, QStringLiteral("n"));
         ASSERT_TRUE(db::applySchema(d));
-        ASSERT_TRUE(db::exec(d, QStringLiteral("PRAGMA user_version = %1").arg(db::schemaVersion() + 1)));
+        ASSERT_TRUE(
+            db::exec(d, QStringLiteral("PRAGMA user_version = %1").arg(db::schemaVersion() + 1)));
         d = QSqlDatabase();
         cierra(QStringLiteral("n"));
     }
@@ -126,9 +133,10 @@ TEST_F(UpgradePass, OlderWorkingDatabasesAreUpgradedAndEveryOtherFileIsLeftAsItW
         intactos << f.fileName();
     }
     {
-        QSqlDatabase d = duvo::test::openScratch(datos(QStringLiteral("DUVO1209_OTRO.mdb")), QStringLiteral("o"),
-                                                 QStringLiteral("CREATE TABLE clientes (id INTEGER, nombre TEXT);"
-                                                                "INSERT INTO clientes VALUES (1, 'A');"));
+        QSqlDatabase d = duvo::test::openScratch(
+            datos(QStringLiteral("DUVO1209_OTRO.mdb")), QStringLiteral("o"),
+            QStringLiteral("CREATE TABLE clientes (id INTEGER, nombre TEXT);"
+                           "INSERT INTO clientes VALUES (1, 'A');"));
         d = QSqlDatabase();
         cierra(QStringLiteral("o"));
         intactos << datos(QStringLiteral("DUVO1209_OTRO.mdb"));
@@ -177,15 +185,17 @@ TEST_F(UpgradePass, OlderWorkingDatabasesAreUpgradedAndEveryOtherFileIsLeftAsItW
                        "versión del DUVO")
             .arg(db::schemaVersion() + 1),
         QStringLiteral("DUVO_CARPETA.mdb: no es un archivo")};
-    EXPECT_EQ(ui.lastMessage(),
-              kCierre + QStringLiteral("\r\rNo se actualizaron:\r") + lineas.join(QLatin1Char('\r')));
+    EXPECT_EQ(ui.lastMessage(), kCierre + QStringLiteral("\r\rNo se actualizaron:\r") +
+                                    lineas.join(QLatin1Char('\r')));
     // Progress: file n of N with its name, the same text in the status panel,
     // which is emptied at the end.
     ASSERT_EQ(avances.size(), 10);
-    EXPECT_EQ(avances.first(),
-              QStringLiteral("Actualizando la estructura de las bases de datos: 1 de 10, DUVO0000.mdb"));
+    EXPECT_EQ(
+        avances.first(),
+        QStringLiteral("Actualizando la estructura de las bases de datos: 1 de 10, DUVO0000.mdb"));
     EXPECT_EQ(avances.last(),
-              QStringLiteral("Actualizando la estructura de las bases de datos: 10 de 10, DUVO_CARPETA.mdb"));
+              QStringLiteral(
+                  "Actualizando la estructura de las bases de datos: 10 de 10, DUVO_CARPETA.mdb"));
     EXPECT_EQ(ui.statusHistory.mid(0, 10), avances);
     EXPECT_EQ(ui.status(), QString());
     EXPECT_EQ(ui.busy_, 0);
@@ -202,17 +212,20 @@ TEST_F(UpgradePass, RecordsTheWorkingDatabaseCannotCarryStopThePass) {
     trabajo(QStringLiteral("DUVO1209_01.mdb"));
     EXPECT_FALSE(prActualizaEstructura());
     // The stop message alone, naming the bare file and the folios; no closing message.
-    EXPECT_EQ(ui.messages(), QStringList{textoDetencion(QStringLiteral("DUVO1209_01.mdb"), {folio})});
+    EXPECT_EQ(ui.messages(),
+              QStringList{textoDetencion(QStringLiteral("DUVO1209_01.mdb"), {folio})});
     EXPECT_EQ(ui.lastBox()->icon, ui::Icon::Critical);
-    EXPECT_EQ(ui.lastMessage(),
-              QStringLiteral(" P R E C A U C I Ó N: \r\r"
-                             "La actualización de la base de datos DUVO1209_01.mdb no puede ser realizada\r"
-                             "debido a que se se han detectado registros ingresados de manera manual\r"
-                             "que infringen las reglas de seguridad de la base de datos \r"
-                             "contacte a su coordinador de sistema para indicaciones de como resolver el problema\r"
-                             "para evitar daños a la información la operación serà suspendida\r\r"
-                             "Folios de los certificados involucrados: ") +
-                  folio);
+    EXPECT_EQ(
+        ui.lastMessage(),
+        QStringLiteral(
+            " P R E C A U C I Ó N: \r\r"
+            "La actualización de la base de datos DUVO1209_01.mdb no puede ser realizada\r"
+            "debido a que se se han detectado registros ingresados de manera manual\r"
+            "que infringen las reglas de seguridad de la base de datos \r"
+            "contacte a su coordinador de sistema para indicaciones de como resolver el problema\r"
+            "para evitar daños a la información la operación serà suspendida\r\r"
+            "Folios de los certificados involucrados: ") +
+            folio);
     EXPECT_EQ(bytes(actual), antes);
     // The files before it were handled, none after it.
     EXPECT_EQ(versionDe(plantilla), db::schemaVersion());
@@ -229,9 +242,10 @@ TEST_F(UpgradePass, RecordsAnotherFileCannotCarryAreListedAndThePassGoesOn) {
     trabajo(QStringLiteral("DUVO1214_01.mdb"));
     EXPECT_TRUE(prActualizaEstructura());
     EXPECT_EQ(ui.messages(),
-              QStringList{kCierre + QStringLiteral("\r\rNo se actualizaron:\rDUVO1209_01.mdb: tiene "
-                                                   "registros que infringen las reglas de la nueva "
-                                                   "estructura (folios ") +
+              QStringList{kCierre +
+                          QStringLiteral("\r\rNo se actualizaron:\rDUVO1209_01.mdb: tiene "
+                                         "registros que infringen las reglas de la nueva "
+                                         "estructura (folios ") +
                           folio + QLatin1Char(')')});
     EXPECT_EQ(bytes(otro), antes);
     EXPECT_EQ(versionDe(actual), db::schemaVersion());
@@ -249,10 +263,11 @@ TEST_F(UpgradePass, AWorkingDatabaseThatCannotBeUpgradedIsNotUsed) {
     otra = QSqlDatabase();
     cierra(QStringLiteral("otra"));
     ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_EQ(ui.messages().at(1),
-              QStringLiteral("La base de datos de trabajo DUVO1214_01.mdb no quedó con la estructura "
-                             "de esta versión del DUVO: está en uso por otro programa o sesión. No "
-                             "puede usarse hasta que se actualice."));
+    EXPECT_EQ(
+        ui.messages().at(1),
+        QStringLiteral("La base de datos de trabajo DUVO1214_01.mdb no quedó con la estructura "
+                       "de esta versión del DUVO: está en uso por otro programa o sesión. No "
+                       "puede usarse hasta que se actualice."));
     EXPECT_EQ(versionDe(actual), 1);
 }
 
@@ -271,7 +286,8 @@ public:
         ScriptedUi::setStatus(text);
         if (text.isEmpty()) return;
         UpgradeProgressWindow *v = ventanaAvance();
-        vista << (v && v->isModal() ? QStringLiteral("ventana: ") + v->text() : QStringLiteral("sin ventana"));
+        vista << (v && v->isModal() ? QStringLiteral("ventana: ") + v->text()
+                                    : QStringLiteral("sin ventana"));
     }
     QStringList vista;
 };
@@ -288,10 +304,11 @@ TEST_F(UpgradePass, TheProgramShowsTheProgressInAWindowThatGoesBeforeTheMessages
     EXPECT_TRUE(prActualizaEstructuraConAvance());
     // The window is up from the first file on and shows the previous file's
     // progress until the new text arrives.
-    EXPECT_EQ(mira.vista,
-              (QStringList{QStringLiteral("ventana: "),
-                           QStringLiteral("ventana: Actualizando la estructura de las bases de datos: "
-                                          "1 de 2, DUVO1209_01.mdb")}));
+    EXPECT_EQ(
+        mira.vista,
+        (QStringList{QStringLiteral("ventana: "),
+                     QStringLiteral("ventana: Actualizando la estructura de las bases de datos: "
+                                    "1 de 2, DUVO1209_01.mdb")}));
     EXPECT_EQ(mira.messages(), QStringList{kCierre});
     EXPECT_FALSE(ventanaAlCierre);
     EXPECT_EQ(ventanaAvance(), nullptr);
@@ -348,10 +365,12 @@ protected:
 
 TEST_F(UpgradeRoads, StartUpWarnsUpgradesAndGoesOnWithTheSameCertificates) {
     const QString actual = version1(QStringLiteral("DUVO1214_01.mdb"), 150, 7);
-    const QString certificados = huellasDe(actual, expresionesPaso1()).value(QStringLiteral("DEFUNCIONES"));
+    const QString certificados =
+        huellasDe(actual, expresionesPaso1()).value(QStringLiteral("DEFUNCIONES"));
     {
         startup::StartupSequence seq(hooks, home.file(QStringLiteral("duvo.lock")));
-        ASSERT_EQ(seq.run(), startup::StartupSequence::Outcome::Running) << ui.messages().join('|').toStdString();
+        ASSERT_EQ(seq.run(), startup::StartupSequence::Outcome::Running)
+            << ui.messages().join('|').toStdString();
         EXPECT_EQ(ui.messages(), (QStringList{startup::textoAvisoActualizacion(), kCierre}));
         EXPECT_EQ(logins, 1);
         ASSERT_TRUE(db::cnBDOpen());
@@ -369,8 +388,9 @@ TEST_F(UpgradeRoads, StartUpEndsAfterTheStopMessageOfTheWorkingDatabase) {
     startup::StartupSequence seq(hooks, home.file(QStringLiteral("duvo.lock")));
     EXPECT_EQ(seq.run(), startup::StartupSequence::Outcome::Ended);
     EXPECT_EQ(seq.exitCode(), 1);
-    EXPECT_EQ(ui.messages(), (QStringList{startup::textoAvisoActualizacion(),
-                                          textoDetencion(QStringLiteral("DUVO1214_01.mdb"), {folio})}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{startup::textoAvisoActualizacion(),
+                           textoDetencion(QStringLiteral("DUVO1214_01.mdb"), {folio})}));
     EXPECT_EQ(logins, 0);
     EXPECT_FALSE(db::cnBDOpen());
     EXPECT_EQ(bytes(actual), antes);
@@ -389,7 +409,8 @@ TEST_F(UpgradeRoads, ChoosingAnOlderWorkingDatabaseUpgradesItBeforeTheSwitch) {
 
     // Another working database of version 1: upgraded, then opened.
     const QString otra = version1(QStringLiteral("DUVO1209_01.mdb"), 40, 9);
-    const QString certificados = huellasDe(otra, expresionesPaso1()).value(QStringLiteral("DEFUNCIONES"));
+    const QString certificados =
+        huellasDe(otra, expresionesPaso1()).value(QStringLiteral("DEFUNCIONES"));
     EXPECT_EQ(startup::prAplicaParametrosInicio(parametros(QStringLiteral("09"))),
               startup::ResultadoAplica::Aplicado);
     EXPECT_EQ(ui.messages(), (QStringList{startup::textoAvisoActualizacion(), kCierre}));
@@ -406,8 +427,9 @@ TEST_F(UpgradeRoads, ChoosingAnOlderWorkingDatabaseUpgradesItBeforeTheSwitch) {
     const QByteArray antes = bytes(mala);
     EXPECT_EQ(startup::prAplicaParametrosInicio(parametros(QStringLiteral("01"))),
               startup::ResultadoAplica::Fallido);
-    EXPECT_EQ(ui.messages(), (QStringList{startup::textoAvisoActualizacion(),
-                                          textoDetencion(QStringLiteral("DUVO1201_01.mdb"), {folio})}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{startup::textoAvisoActualizacion(),
+                           textoDetencion(QStringLiteral("DUVO1201_01.mdb"), {folio})}));
     EXPECT_EQ(bytes(mala), antes);
     ASSERT_TRUE(db::cnBDOpen());
     EXPECT_EQ(db::cnBD().databaseName(), otra);

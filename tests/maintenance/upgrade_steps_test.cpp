@@ -8,6 +8,7 @@
 #include <csignal>
 #include <random>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -83,19 +84,57 @@ void duplicaConNulo(const QString &ruta, int n) {
 TEST(UpgradeSteps, EveryFrozenVersionBecomesTheCurrentStructureWithEveryRow) {
     duvo::test::TempHome home;
     const QStringList fresca = estructuraFresca(home.file(QStringLiteral("fresca.mdb")));
+    {
+        // schema.sql names the version it describes, the one the program expects.
+        QFile f(db::schemaPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QSqlDatabase d = duvo::test::openScratch(
+            home.file(QStringLiteral("script.mdb")), QStringLiteral("script"),
+            QStringLiteral("BEGIN;\n") + QString::fromUtf8(f.readAll()) +
+                QStringLiteral("\nCOMMIT;"));
+        EXPECT_EQ(db::userVersion(d), db::schemaVersion());
+        d = QSqlDatabase();
+        cierra(QStringLiteral("script"));
+    }
     const QList<int> versiones = versionesCongeladas();
     // Every shipped version before the current one keeps its frozen structure.
     ASSERT_FALSE(versiones.isEmpty());
     for (int v = 1; v < db::schemaVersion(); ++v) EXPECT_TRUE(versiones.contains(v)) << v;
     EXPECT_FALSE(versiones.contains(db::schemaVersion()));
 
-    for (int v : versiones) {
-        SCOPED_TRACE(v);
-        const QString ruta = home.file(QStringLiteral("v%1.mdb").arg(v));
+    // Each frozen version; version 1 also as its first files had it, before the
+    // fetal deletion log joined it.
+    struct Caso {
+        int version;
+        bool sinBitacoraFetal;
+    };
+    QList<Caso> casos;
+    for (int v : versiones) casos << Caso{v, false};
+    casos << Caso{1, true};
+    for (const Caso &c : casos) {
+        const int v = c.version;
+        SCOPED_TRACE(
+            QStringLiteral("versión %1%2")
+                .arg(v)
+                .arg(c.sinBitacoraFetal ? QStringLiteral(" sin bitácora fetal") : QString())
+                .toStdString());
+        const QString ruta = home.file(QStringLiteral("v%1_%2.mdb").arg(v).arg(c.sinBitacoraFetal));
         creaBaseVersion(ruta, v);
         ASSERT_TRUE(llenaConGenerador(ruta, 400, 40, quint64(v)));
         if (v == 1) nulosDeVersion1(ruta);
-        const QMap<QString, QString> esperadas = huellasDe(ruta, expresionesDesde(v));
+        if (c.sinBitacoraFetal) {
+            QSqlDatabase d = abre(ruta, QStringLiteral("sin"));
+            ASSERT_TRUE(db::exec(d, QStringLiteral("DROP TABLE DEFFETALBorradosCancelados")));
+            d = QSqlDatabase();
+            cierra(QStringLiteral("sin"));
+        }
+        QMap<QString, QString> esperadas = huellasDe(ruta, expresionesDesde(v));
+        if (c.sinBitacoraFetal)
+            esperadas.insert(
+                QStringLiteral("DEFFETALBORRADOSCANCELADOS"),
+                QStringLiteral("0:") +
+                    QString::fromLatin1(
+                        QCryptographicHash::hash({}, QCryptographicHash::Sha1).toHex()));
 
         const ResultadoArchivo r = actualizaArchivo(ruta);
         EXPECT_EQ(r.estado, EstadoArchivo::Actualizado) << r.motivo.toStdString();
@@ -122,7 +161,8 @@ TEST(UpgradeSteps, KeysThatWouldRepeatStopTheStepAndLeaveTheFileAsItWas) {
     {
         QSqlDatabase d = abre(ruta, QStringLiteral("f"));
         QSqlQuery q(d);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT DEFFOLIO FROM DEFUNCIONES WHERE rowid <= 20 ORDER BY DEFFOLIO")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT DEFFOLIO FROM DEFUNCIONES WHERE rowid <= 20 ORDER BY DEFFOLIO")));
         while (q.next()) esperados << q.value(0).toString();
         q = QSqlQuery();
         d = QSqlDatabase();
@@ -153,8 +193,10 @@ TEST(UpgradeSteps, StepsRunInOrderEachInItsOwnTransaction) {
     bool falla = true;
     pasos.push_back({2, QStringLiteral("prueba"), [&falla](QSqlDatabase d) {
                          QSqlError e;
-                         if (!db::execScript(d, QStringLiteral("CREATE TABLE NUEVA (a TEXT);"
-                                                               "DELETE FROM DEFUNCIONES;"), &e))
+                         if (!db::execScript(d,
+                                             QStringLiteral("CREATE TABLE NUEVA (a TEXT);"
+                                                            "DELETE FROM DEFUNCIONES;"),
+                                             &e))
                              return ResultadoPaso::falla(e);
                          return falla ? ResultadoPaso::falla(QStringLiteral("falla a propósito"))
                                       : ResultadoPaso::bien();
@@ -162,7 +204,8 @@ TEST(UpgradeSteps, StepsRunInOrderEachInItsOwnTransaction) {
     ResultadoArchivo r = actualizaArchivo(ruta, pasos, 3);
     EXPECT_EQ(r.estado, EstadoArchivo::Fallido);
     EXPECT_EQ(r.versionFinal, 2);
-    EXPECT_EQ(r.motivo, QStringLiteral("no se pudo actualizar de la versión 2 (falla a propósito)"));
+    EXPECT_EQ(r.motivo,
+              QStringLiteral("no se pudo actualizar de la versión 2 (falla a propósito)"));
     EXPECT_EQ(huellasDe(ruta), tras1);
 
     // Run again: it goes on from version 2.
@@ -191,7 +234,8 @@ TEST(UpgradeSteps, StepsRunInOrderEachInItsOwnTransaction) {
 
 TEST(UpgradeSteps, RebuildKeepsRowidsIndexesTriggersAndViews) {
     duvo::test::TempHome home;
-    QSqlDatabase d = duvo::test::openScratch(home.file(QStringLiteral("t.db")), QStringLiteral("t"), QStringLiteral(R"(
+    QSqlDatabase d = duvo::test::openScratch(home.file(QStringLiteral("t.db")), QStringLiteral("t"),
+                                             QStringLiteral(R"(
         CREATE TABLE T (a TEXT, b TEXT COLLATE NOCASE, viejo TEXT);
         CREATE INDEX IX_T_B ON T (b);
         CREATE TABLE LOG (a TEXT);
@@ -204,8 +248,9 @@ TEST(UpgradeSteps, RebuildKeepsRowidsIndexesTriggersAndViews) {
     )"));
     Reconstruccion r;
     r.tabla = QStringLiteral("T");
-    r.definicion = QStringLiteral("CREATE TABLE T (a TEXT NOT NULL DEFAULT '', b TEXT COLLATE NOCASE, "
-                                  "c INTEGER DEFAULT 7)");
+    r.definicion = QStringLiteral(
+        "CREATE TABLE T (a TEXT NOT NULL DEFAULT '', b TEXT COLLATE NOCASE, "
+        "c INTEGER DEFAULT 7)");
     r.expresiones.insert(QStringLiteral("A"), QStringLiteral("COALESCE(a, '')"));
     ASSERT_TRUE(db::exec(d, QStringLiteral("BEGIN EXCLUSIVE")));
     const ResultadoPaso res = reconstruyeTabla(d, r);
@@ -216,12 +261,14 @@ TEST(UpgradeSteps, RebuildKeepsRowidsIndexesTriggersAndViews) {
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT rowid, a, b, c FROM T ORDER BY rowid")));
     QStringList filas;
     while (q.next())
-        filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                   q.value(2).toString(), q.value(3).toString());
+        filas << QStringLiteral("%1 %2 %3 %4")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).toString());
     EXPECT_EQ(filas, (QStringList{"2  dos 7", "3 z tres 7"}));
     EXPECT_FALSE(db::columns(d, QStringLiteral("T")).contains(QStringLiteral("viejo")));
     const QStringList s = estructura(d);
-    EXPECT_TRUE(s.filter(QStringLiteral("index IX_T_B on T")).size() == 1) << s.join('\n').toStdString();
+    EXPECT_TRUE(s.filter(QStringLiteral("index IX_T_B on T")).size() == 1)
+        << s.join('\n').toStdString();
     EXPECT_EQ(s.filter(QStringLiteral("view|V")).size(), 2);
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT n FROM V2")).toInt(), 2);
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM T WHERE b = 'DOS'")).toInt(), 1);
@@ -291,7 +338,8 @@ TEST(UpgradeKills, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
         ASSERT_TRUE(p.waitForFinished(10000));
 
         QSqlDatabase d = abre(ruta, QStringLiteral("tras"));
-        EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
         const int version = db::userVersion(d);
         const QStringList s = estructura(d);
         const QMap<QString, QString> h = huellas(d);

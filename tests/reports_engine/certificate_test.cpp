@@ -64,7 +64,9 @@ protected:
             INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE,
                 DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM, DEFNOMBRE, DEFAPEPATER, DEFAPEMATER, DEFSEXO)
             VALUES ('14', '120000001', '02/01/2012', '1', '00', '14', '01', '', '', '2', 'OTRA', 'HOJA', 'VERDE', '7');
-        )"), &e)) << db::errorText(e).toStdString();
+        )"),
+                                   &e))
+            << db::errorText(e).toStdString();
     }
 
     QVariantMap row(const QString &tipForm) {
@@ -73,7 +75,8 @@ protected:
         q.addBindValue(tipForm + QStringLiteral(" - %"));
         QVariantMap m;
         if (q.exec() && q.next())
-            for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i).toUpper(), q.value(i));
+            for (int i = 0; i < q.record().count(); ++i)
+                m.insert(q.record().fieldName(i).toUpper(), q.value(i));
         return m;
     }
 
@@ -86,42 +89,46 @@ protected:
 TEST_F(CertificateTest, WorkTableRewritesCodesEmptiesAndFlags) {
     QString err;
     int rows = 0;
-    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err, &rows)) << err.toStdString();
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err, &rows))
+        << err.toStdString();
     EXPECT_EQ(rows, 1);  // the full key picks one of the two rows of the folio
     const QVariantMap r = row(QStringLiteral("1"));
     ASSERT_FALSE(r.isEmpty());
     const std::pair<const char *, QVariant> expected[] = {
         {"DEFSEXO", QStringLiteral("1 - HOMBRE")},
-        {"DEFNACION", QStringLiteral(" - ")},                    // empty code, no match
+        {"DEFNACION", QStringLiteral(" - ")},  // empty code, no match
         {"DEFEDAD", QStringLiteral("45 - AÑOS")},
-        {"DEFCLV_EDA", QStringLiteral("3")},                     // the unit itself stays bare
+        {"DEFCLV_EDA", QStringLiteral("3")},  // the unit itself stays bare
         {"DEFLOC_HAB", QStringLiteral("0001 - GUADALAJARA CENTRO")},
         {"DEFDEL_HAB", QStringLiteral("039 - GUADALAJARA")},
         {"DEFENT_HAB", QStringLiteral("14 - JALISCO")},
         {"DEFDEL_DEF", QStringLiteral("120 - ZAPOPAN")},
-        {"DEFLOC_DEF", QStringLiteral(" - ")},                   // null locality
+        {"DEFLOC_DEF", QStringLiteral(" - ")},  // null locality
         {"TIEMPO_C1", QStringLiteral("2 - HORAS")},
-        {"TIEMPO_C2", QStringLiteral("10 - ")},                  // duration with an empty unit
+        {"TIEMPO_C2", QStringLiteral("10 - ")},  // duration with an empty unit
         {"CVETPO_C2", QStringLiteral(" - ")},
         {"CAUSA1", QStringLiteral("I219")},
-        {"DESCAUSA3", QStringLiteral(" - ")},                    // an empty cause line
+        {"DESCAUSA3", QStringLiteral(" - ")},  // an empty cause line
         {"CVETPO_C3", QStringLiteral(" - ")},
         {"TIEMPO_C3", QStringLiteral(" - ")},
         {"CAUSA6A", QStringLiteral(" - ")},
-        {"DEFCAUSABAS", QStringLiteral("I219 - INFARTO AGUDO DEL MIOCARDIO, SIN OTRA ESPECIFICACION")},
+        {"DEFCAUSABAS",
+         QStringLiteral("I219 - INFARTO AGUDO DEL MIOCARDIO, SIN OTRA ESPECIFICACION")},
         {"DEFATENCIO", QStringLiteral("1 - SI")},
         {"DEFOFICIAL", QStringLiteral(" - ")},
         {"DEFLIBRONUM", QStringLiteral(" - ")},
         {"DEFVEREPI", QStringLiteral("SI")},
         {"DEFVERMAT", QStringLiteral("NO")},
-        {"DEFRECTIFICA", QVariant()},                            // null stays null
+        {"DEFRECTIFICA", QVariant()},  // null stays null
         {"DEFTIPFORM", QStringLiteral("1 - CERTIFICADO ORIGINAL (HOJA BLANCA)")},
         {"DEFNOMBRE", QStringLiteral("JUAN")},
     };
     for (const auto &[col, value] : expected) {
         const QVariant got = r.value(QLatin1String(col));
-        if (value.isNull()) EXPECT_TRUE(got.isNull()) << col;
-        else EXPECT_EQ(got.toString(), value.toString()) << col;
+        if (value.isNull())
+            EXPECT_TRUE(got.isNull()) << col;
+        else
+            EXPECT_EQ(got.toString(), value.toString()) << col;
     }
 
     // The other sheet: a code with no catalogue row keeps the code and " - ".
@@ -134,9 +141,10 @@ TEST_F(CertificateTest, KeyWithNullTextsFindsTheCertificate) {
     // The table holds no null key column (an unset municipality or CLUES is
     // ''), but the window's key may carry null texts for them.
     QSqlError e;
-    EXPECT_FALSE(db::exec(db::cnBD(),
-                          QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE DEFTIPFORM = '1'"),
-                          {}, &e));
+    EXPECT_FALSE(db::exec(
+        db::cnBD(),
+        QStringLiteral("UPDATE DEFUNCIONES SET DEFMPOCAPT_CRE = NULL WHERE DEFTIPFORM = '1'"), {},
+        &e));
     EXPECT_TRUE(db::isConstraintError(e)) << db::errorText(e).toStdString();
     LlaveCertificado k = llave(QStringLiteral("1"));
     k.DEFMPOCAPT = QString();
@@ -150,7 +158,8 @@ TEST_F(CertificateTest, KeyWithNullTextsFindsTheCertificate) {
 TEST_F(CertificateTest, MissingCatalogueLeavesBareCodes) {
     db::exec(db::cnBD(), QStringLiteral("DROP TABLE CatSexo"));
     QString err;
-    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err)) << err.toStdString();
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), llave(QStringLiteral("1")), &err))
+        << err.toStdString();
     const QVariantMap r = row(QStringLiteral("1"));
     EXPECT_EQ(r.value(QStringLiteral("DEFSEXO")), QStringLiteral("1"));
     EXPECT_EQ(r.value(QStringLiteral("DEFEDAD")), QStringLiteral("45 - AÑOS"));
@@ -158,28 +167,36 @@ TEST_F(CertificateTest, MissingCatalogueLeavesBareCodes) {
 
 TEST_F(CertificateTest, ImprimirShowsTheCertificateAndDropsTheTable) {
     report::RecordingPresenter shown;
-    ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("1")),
-                                   CajasCertificado{QStringLiteral(" 120000001 "), QStringLiteral("JUAN"),
-                                                    QStringLiteral("PEREZ"), QStringLiteral("LOPEZ")}))
+    ASSERT_TRUE(
+        imprimeCertificado(llave(QStringLiteral("1")),
+                           CajasCertificado{QStringLiteral(" 120000001 "), QStringLiteral("JUAN"),
+                                            QStringLiteral("PEREZ"), QStringLiteral("LOPEZ")}))
         << ui.lastMessage().toStdString();
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
     ASSERT_EQ(shown.shown.size(), 1);
     const auto &s = shown.shown.first();
-    EXPECT_EQ(s.request.windowTitle, QStringLiteral("Certificado de Defunción:  120000001  - JUAN PEREZ LOPEZ"));
+    EXPECT_EQ(s.request.windowTitle,
+              QStringLiteral("Certificado de Defunción:  120000001  - JUAN PEREZ LOPEZ"));
     EXPECT_EQ(s.request.title, QStringLiteral("CERTIFICADO DE DEFUNCIÓN"));
     EXPECT_EQ(s.document->rowCount, 1);
     EXPECT_EQ(s.document->pageCount(), 1);
     const QString text = s.document->allText();
-    for (const char *piece : {"CERTIFICADO DE DEFUNCIÓN", "FOLIO: | 120000001", "1. Nombre (s) : | JUAN | Paterno : | PEREZ",
-                              "3. SEXO : | 1 - HOMBRE", "Edad : | 45 - AÑOS", "I  a) | INFARTO AGUDO DEL MIOCARDIO | 2 - HORAS | I219 |  -  |  -  |  - ",
-                              "I  b) | HIPERTENSION | 10 -  |  -  |  -  |  -  |  - ", "11.5 Entidad : | 14 - JALISCO", "21. CAUSA BÁSICA : | I219 - INFARTO AGUDO",
-                              "Caso para vigilancia epidemiológica : | SI | Caso de muerte materna : | NO", "Página 1 de 1"})
+    for (const char *piece :
+         {"CERTIFICADO DE DEFUNCIÓN", "FOLIO: | 120000001",
+          "1. Nombre (s) : | JUAN | Paterno : | PEREZ", "3. SEXO : | 1 - HOMBRE",
+          "Edad : | 45 - AÑOS",
+          "I  a) | INFARTO AGUDO DEL MIOCARDIO | 2 - HORAS | I219 |  -  |  -  |  - ",
+          "I  b) | HIPERTENSION | 10 -  |  -  |  -  |  -  |  - ", "11.5 Entidad : | 14 - JALISCO",
+          "21. CAUSA BÁSICA : | I219 - INFARTO AGUDO",
+          "Caso para vigilancia epidemiológica : | SI | Caso de muerte materna : | NO",
+          "Página 1 de 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece << "\n" << text.toStdString();
 
     // Without the boxes the caption comes from the stored row.
     ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("2"))));
-    EXPECT_EQ(shown.shown.last().request.windowTitle, QStringLiteral("Certificado de Defunción: 120000001 - OTRA HOJA VERDE"));
+    EXPECT_EQ(shown.shown.last().request.windowTitle,
+              QStringLiteral("Certificado de Defunción: 120000001 - OTRA HOJA VERDE"));
 }
 
 TEST_F(CertificateTest, FailuresAreShownAndNothingIsLeftBehind) {
@@ -187,7 +204,8 @@ TEST_F(CertificateTest, FailuresAreShownAndNothingIsLeftBehind) {
     LlaveCertificado gone = llave(QStringLiteral("1"));
     gone.DEFFECH_DEF = QStringLiteral("03/01/2012");
     EXPECT_FALSE(imprimeCertificado(gone));
-    EXPECT_EQ(ui.lastMessage(), QStringLiteral("No se encontró el certificado con folio 120000001."));
+    EXPECT_EQ(ui.lastMessage(),
+              QStringLiteral("No se encontró el certificado con folio 120000001."));
 
     // A report that cannot be made (no definition) prints nothing.
     report::reports().setDefinitionDir(home.file(QStringLiteral("vacio")));
@@ -195,7 +213,8 @@ TEST_F(CertificateTest, FailuresAreShownAndNothingIsLeftBehind) {
     report::reports().setDefinitionDir(QString());
     ASSERT_NE(ui.lastBox(), nullptr);
     EXPECT_EQ(ui.lastBox()->icon, ui::Icon::Critical);
-    EXPECT_TRUE(ui.lastMessage().startsWith(QStringLiteral("No se encontró la definición del reporte rptCertificado")));
+    EXPECT_TRUE(ui.lastMessage().startsWith(
+        QStringLiteral("No se encontró la definición del reporte rptCertificado")));
     EXPECT_TRUE(shown.shown.isEmpty());
     EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
 }
@@ -223,6 +242,7 @@ TEST_F(CertificateTest, PdfReadsBackWithItsTextAndPageCount) {
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
     const QString meta = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << meta.toStdString();
     EXPECT_TRUE(meta.contains(QStringLiteral("612 x 792"))) << meta.toStdString();  // Letter
 }

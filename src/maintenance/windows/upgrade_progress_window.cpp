@@ -26,9 +26,13 @@ void UpgradeProgressWindow::setText(const QString &text) {
     lblAvance_->setText(text);
 }
 
-QString UpgradeProgressWindow::text() const { return lblAvance_->text(); }
+QString UpgradeProgressWindow::text() const {
+    return lblAvance_->text();
+}
 
-void UpgradeProgressWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
+void UpgradeProgressWindow::closeEvent(QCloseEvent *event) {
+    event->ignore();
+}
 
 void UpgradeProgressWindow::keyPressEvent(QKeyEvent *event) {
     // Esc would reject the dialog: the pass cannot be interrupted.
