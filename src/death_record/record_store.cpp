@@ -341,14 +341,10 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     if (!db::exec(db, cs.sqlAlta, alta, &e)) return fallaBD(e, titulo);
     int filas = 0;
     switch (ejecutaUna(db, cs.sqlSeguimiento, seg, &e, &filas)) {
-        case Paso::Ok:
-            break;
-        case Paso::Error:
-            return fallaBD(e, titulo);
-        case Paso::SinFila:
-            return noHallado(titulo);
-        case Paso::Varias:
-            return varias(filas, false, titulo);
+    case Paso::Ok: break;
+    case Paso::Error: return fallaBD(e, titulo);
+    case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
     if (!db::exec(db, sqlMovimientoAlta(), filaMovimiento(folio, true, c), &e))
         return fallaBD(e, titulo);
@@ -397,27 +393,20 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     QSqlError e;
     int filas = 0;
     switch (ejecutaUna(db, cs.sqlContenido, contenido, &e, &filas)) {
-        case Paso::Ok:
-            break;
-        case Paso::Error:
-            // Recognised by SQLite's constraint code, whatever the message says.
-            if (db::isUniqueViolation(e))
-                return falla(FallaGrabado::LlaveDuplicada, mensajeLlaveDuplicada(), QString(), e);
-            return fallaBD(e, titulo);
-        case Paso::SinFila:
-            return noHallado(titulo);
-        case Paso::Varias:
-            return varias(filas, false, titulo);
+    case Paso::Ok: break;
+    case Paso::Error:
+        // Recognised by SQLite's constraint code, whatever the message says.
+        if (db::isUniqueViolation(e))
+            return falla(FallaGrabado::LlaveDuplicada, mensajeLlaveDuplicada(), QString(), e);
+        return fallaBD(e, titulo);
+    case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
     switch (ejecutaUna(db, cs.sqlMarcas, marcas, &e, &filas)) {
-        case Paso::Ok:
-            break;
-        case Paso::Error:
-            return fallaBD(e, titulo);
-        case Paso::SinFila:
-            return noHallado(titulo);
-        case Paso::Varias:
-            return varias(filas, false, titulo);
+    case Paso::Ok: break;
+    case Paso::Error: return fallaBD(e, titulo);
+    case Paso::SinFila: return noHallado(titulo);
+    case Paso::Varias: return varias(filas, false, titulo);
     }
 
     // The folio's pending movement (not yet sent on) is marked as changed; a
@@ -469,18 +458,15 @@ ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
     int filas = 0;
     switch (ejecutaUna(db, QStringLiteral("DELETE FROM DEFUNCIONES") + columnas().whereLlave, where,
                        &e, &filas)) {
-        case Paso::Ok:
-            break;
-        case Paso::Error:
-            return fallaBD(e, titulo);
-        case Paso::Varias:
-            return varias(filas, true, titulo);
-        case Paso::SinFila:
-            return falla(
-                FallaGrabado::RegistroNoHallado,
-                QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "
-                               "sido borrado o cambiado por otro proceso. No se borró nada."),
-                titulo);
+    case Paso::Ok: break;
+    case Paso::Error: return fallaBD(e, titulo);
+    case Paso::Varias: return varias(filas, true, titulo);
+    case Paso::SinFila:
+        return falla(
+            FallaGrabado::RegistroNoHallado,
+            QStringLiteral("No se encontró el certificado que se quiere borrar; pudo haber "
+                           "sido borrado o cambiado por otro proceso. No se borró nada."),
+            titulo);
     }
     if (!tx.commit(&e)) return fallaBD(e, titulo);
     ResultadoGrabado ok;

@@ -400,16 +400,11 @@ ResultadoArchivo actualizaArchivo(const QString &ruta, const std::vector<PasoEst
     if (!fi.exists()) return omite(QStringLiteral("ya no existe"));
     if (!fi.isFile()) return omite(QStringLiteral("no es un archivo"));
     switch (db::sniff(ruta)) {
-        case db::FileKind::Missing:
-            return omite(QStringLiteral("ya no existe"));
-        case db::FileKind::Empty:
-            return omite(QStringLiteral("está vacío"));
-        case db::FileKind::Jet:
-            return omite(QStringLiteral("es una base de datos de Access"));
-        case db::FileKind::Other:
-            return omite(QStringLiteral("no es una base de datos"));
-        case db::FileKind::SQLite:
-            break;
+    case db::FileKind::Missing: return omite(QStringLiteral("ya no existe"));
+    case db::FileKind::Empty: return omite(QStringLiteral("está vacío"));
+    case db::FileKind::Jet: return omite(QStringLiteral("es una base de datos de Access"));
+    case db::FileKind::Other: return omite(QStringLiteral("no es una base de datos"));
+    case db::FileKind::SQLite: break;
     }
 
     ConexionArchivo cx(ruta);

@@ -225,15 +225,14 @@ ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada,
     // start-up; otherwise nothing is stored and the previous database comes back.
     StartupError dueno;
     switch (checkDatabaseOwner(&dueno)) {
-        case OwnerCheck::Allowed:
-            break;
-        case OwnerCheck::Refused:  // its message is shown
-            anterior.restaura();
-            return ResultadoAplica::Fallido;
-        case OwnerCheck::Failed:
-            anterior.restaura();
-            ui::ui().message(dueno.text(), ui::Icon::Critical, kTitulo);
-            return ResultadoAplica::Fallido;
+    case OwnerCheck::Allowed: break;
+    case OwnerCheck::Refused:  // its message is shown
+        anterior.restaura();
+        return ResultadoAplica::Fallido;
+    case OwnerCheck::Failed:
+        anterior.restaura();
+        ui::ui().message(dueno.text(), ui::Icon::Critical, kTitulo);
+        return ResultadoAplica::Fallido;
     }
 
     // 5. The settings store. The parameters are in force for this run either way;
