@@ -198,8 +198,8 @@ ResultadoPaso pasoLlaveDefunciones(QSqlDatabase db) {
         res.folios = foliosLlaveRepetida(db, 20, &e);
     }
     if (!res.ok) return res;
-    // The fetal deletion log, which the first databases of version 1 lack.
-    return ejecutaScript(db, QStringLiteral("01_deffetal_borrados.sql"));
+    // The tables that joined version 1 after its first databases were made.
+    return ejecutaScript(db, QStringLiteral("01_tablas_faltantes.sql"));
 }
 
 }  // namespace
@@ -213,8 +213,8 @@ QString ResultadoPaso::texto() const {
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
         {1,
-         QStringLiteral("DEFUNCIONES: las diez columnas de la llave sin nulos; la bitácora de "
-                        "borrados fetales cuando falta"),
+         QStringLiteral("DEFUNCIONES: las diez columnas de la llave sin nulos; las bitácoras de "
+                        "borrados fetales y de actualización de catálogos cuando faltan"),
          &pasoLlaveDefunciones},
     };
     return pasos;

@@ -107,8 +107,8 @@ const QStringList &columnasLlaveDefunciones();
 
 // Step 1 (version 1 to 2): the rebuild that makes the ten key columns NOT NULL
 // with '' for a null (the definition comes from upgrades/01_defunciones_llave.sql);
-// the step then adds the fetal deletion log where an early file of version 1
-// lacks it (upgrades/01_deffetal_borrados.sql).
+// the step then adds the two tables an early file of version 1 lacks, the fetal
+// deletion log and the catalogue update log (upgrades/01_tablas_faltantes.sql).
 bool reconstruccionLlaveDefunciones(Reconstruccion *r, QString *error);
 
 // Folios (up to `limite`, in folio order) of the certificates whose keys become

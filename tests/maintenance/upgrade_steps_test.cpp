@@ -103,38 +103,41 @@ TEST(UpgradeSteps, EveryFrozenVersionBecomesTheCurrentStructureWithEveryRow) {
     EXPECT_FALSE(versiones.contains(db::schemaVersion()));
 
     // Each frozen version; version 1 also as its first files had it, before the
-    // fetal deletion log joined it.
+    // fetal deletion log and the catalogue update log joined it.
+    const QStringList tardias{QStringLiteral("DEFFETALBorradosCancelados"),
+                              QStringLiteral("ActualizaCatalogos")};
     struct Caso {
         int version;
-        bool sinBitacoraFetal;
+        bool temprana;
     };
     QList<Caso> casos;
     for (int v : versiones) casos << Caso{v, false};
     casos << Caso{1, true};
     for (const Caso &c : casos) {
         const int v = c.version;
-        SCOPED_TRACE(
-            QStringLiteral("versión %1%2")
-                .arg(v)
-                .arg(c.sinBitacoraFetal ? QStringLiteral(" sin bitácora fetal") : QString())
-                .toStdString());
-        const QString ruta = home.file(QStringLiteral("v%1_%2.mdb").arg(v).arg(c.sinBitacoraFetal));
+        SCOPED_TRACE(QStringLiteral("versión %1%2")
+                         .arg(v)
+                         .arg(c.temprana ? QStringLiteral(" temprana") : QString())
+                         .toStdString());
+        const QString ruta = home.file(QStringLiteral("v%1_%2.mdb").arg(v).arg(c.temprana));
         creaBaseVersion(ruta, v);
         ASSERT_TRUE(llenaConGenerador(ruta, 400, 40, quint64(v)));
         if (v == 1) nulosDeVersion1(ruta);
-        if (c.sinBitacoraFetal) {
+        QMap<QString, QString> esperadas = huellasDe(ruta, expresionesDesde(v));
+        if (c.temprana) {
             QSqlDatabase d = abre(ruta, QStringLiteral("sin"));
-            ASSERT_TRUE(db::exec(d, QStringLiteral("DROP TABLE DEFFETALBorradosCancelados")));
+            for (const QString &t : tardias) {
+                ASSERT_TRUE(db::exec(d, QStringLiteral("DROP TABLE ") + t));
+                // It comes back empty.
+                esperadas.insert(
+                    t.toUpper(),
+                    QStringLiteral("0:") +
+                        QString::fromLatin1(
+                            QCryptographicHash::hash({}, QCryptographicHash::Sha1).toHex()));
+            }
             d = QSqlDatabase();
             cierra(QStringLiteral("sin"));
         }
-        QMap<QString, QString> esperadas = huellasDe(ruta, expresionesDesde(v));
-        if (c.sinBitacoraFetal)
-            esperadas.insert(
-                QStringLiteral("DEFFETALBORRADOSCANCELADOS"),
-                QStringLiteral("0:") +
-                    QString::fromLatin1(
-                        QCryptographicHash::hash({}, QCryptographicHash::Sha1).toHex()));
 
         const ResultadoArchivo r = actualizaArchivo(ruta);
         EXPECT_EQ(r.estado, EstadoArchivo::Actualizado) << r.motivo.toStdString();

@@ -1,8 +1,9 @@
 -- Structure upgrade, step 1 (version 1 to version 2), second part.
 --
--- Working databases of version 1 made before the fetal capture kept its
--- deletion log lack this table (the fetal capture writes it with every delete).
--- A database that has it keeps it as it is.
+-- Two tables joined version 1 after its first working databases were made:
+-- the fetal deletion log (the fetal capture writes it with every delete) and
+-- the log of catalogue updates. A database that lacks them gets them; one that
+-- has them keeps them as they are.
 
 -- Log of deleted fetal death certificates (by FETFOLIO), written with each
 -- delete of the fetal capture: the fetal reception cancels these folios.
@@ -18,3 +19,12 @@ CREATE TABLE IF NOT EXISTS DEFFETALBorradosCancelados (
     DEFCLUESCAPT  VARCHAR(11) COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS IX_DEFFETALBorradosCancelados_FETFOLIO ON DEFFETALBorradosCancelados (FETFOLIO);
+
+-- Log of catalogue updates: one row per run of a catalogue update package in
+-- the working database that was open (the package database's file name, the
+-- package's version text and the first error of the run, empty when none).
+CREATE TABLE IF NOT EXISTS ActualizaCatalogos (
+    NombreArchivo  VARCHAR(255),
+    Version        VARCHAR(255),
+    Detalle        TEXT
+);
