@@ -10,10 +10,11 @@
 // filled by gen_data with DUVO_UPGRADE_BENCH_ROWS certificates (default
 // 1,000,000; a few minutes, once), with null municipality and CLUES key columns
 // on every third and fifth certificate as the previous program wrote them. Each
-// iteration upgrades a fresh copy (the copy is not timed). The program's run
-// records the statements it executed; the shell then runs exactly those, in the
-// same single transaction, on its own copy. The ratio is printed at the end
-// (aim: at most 1.2).
+// round upgrades two fresh copies (the copies are not timed): the program's run
+// records the statements it executed and the shell runs exactly those, in the
+// same single transaction, on the other copy; the order alternates from round
+// to round. DUVO_UPGRADE_BENCH_ROUNDS rounds (default 2). The ratio is printed
+// at the end (aim: at most 1.2).
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,6 @@ namespace {
 
 QString g_dir;
 QString g_base;
-QStringList g_sentencias;
 std::vector<double> g_programa, g_shell;
 
 bool copia(const QString &destino) {
@@ -45,79 +45,105 @@ bool copia(const QString &destino) {
     return QFile::copy(g_base, destino);
 }
 
-void BM_PasoLlavePrograma(benchmark::State &state) {
+// The program's upgrade of a fresh copy; the statements it ran go to `sentencias`.
+// Seconds, or -1 with `error` set.
+double corridaPrograma(QStringList *sentencias, QString *error) {
     const QString ruta = QDir(g_dir).filePath(QStringLiteral("programa.mdb"));
-    for (auto _ : state) {
-        if (!copia(ruta)) {
-            state.SkipWithError("no se pudo copiar la base");
-            return;
-        }
-        QStringList sentencias;
-        QElapsedTimer t;
-        t.start();
-        const auto r = maintenance::actualizaArchivo(
-            ruta, maintenance::pasosEstructura(), 2, [] { QCoreApplication::processEvents(); },
-            &sentencias);
-        const double s = t.nsecsElapsed() / 1e9;
-        if (r.estado != maintenance::EstadoArchivo::Actualizado) {
-            state.SkipWithError(qPrintable(QStringLiteral("no se actualizó: ") + r.motivo));
-            return;
-        }
-        state.SetIterationTime(s);
-        g_programa.push_back(s);
-        g_sentencias = sentencias;
+    if (!copia(ruta)) {
+        *error = QStringLiteral("no se pudo copiar la base");
+        return -1;
     }
+    sentencias->clear();
+    QElapsedTimer t;
+    t.start();
+    const auto r = maintenance::actualizaArchivo(
+        ruta, maintenance::pasosEstructura(), 2, [] { QCoreApplication::processEvents(); },
+        sentencias);
+    const double s = t.nsecsElapsed() / 1e9;
     QFile::remove(ruta);
-}
-BENCHMARK(BM_PasoLlavePrograma)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_PasoLlaveShellSqlite(benchmark::State &state) {
-    if (g_sentencias.isEmpty()) {
-        state.SkipWithError("the program's run recorded no statements");
-        return;
+    if (r.estado != maintenance::EstadoArchivo::Actualizado) {
+        *error = QStringLiteral("no se actualizó: ") + r.motivo;
+        return -1;
     }
+    return s;
+}
+
+// The sqlite3 shell running the script on a fresh copy. Seconds, or -1.
+double corridaShell(const QString &script, QString *error) {
     const QString ruta = QDir(g_dir).filePath(QStringLiteral("shell.mdb"));
-    const QString script = QDir(g_dir).filePath(QStringLiteral("paso1.sql"));
-    {
-        QFile f(script);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("no se pudo escribir el guion");
-            return;
-        }
-        f.write((g_sentencias.join(QStringLiteral(";\n")) + QStringLiteral(";\n")).toUtf8());
+    if (!copia(ruta)) {
+        *error = QStringLiteral("no se pudo copiar la base");
+        return -1;
     }
-    for (auto _ : state) {
-        if (!copia(ruta)) {
-            state.SkipWithError("no se pudo copiar la base");
-            return;
-        }
-        QProcess shell;
-        shell.setStandardInputFile(script);
-        QElapsedTimer t;
-        t.start();
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ruta});
-        const bool ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit &&
-                        shell.exitCode() == 0;
-        const double s = t.nsecsElapsed() / 1e9;
-        if (!ok) {
-            state.SkipWithError(qPrintable(QStringLiteral("sqlite3: ") +
-                                           QString::fromLocal8Bit(shell.readAllStandardError())));
-            return;
-        }
-        state.SetIterationTime(s);
-        g_shell.push_back(s);
+    QProcess shell;
+    shell.setStandardInputFile(script);
+    QElapsedTimer t;
+    t.start();
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ruta});
+    const bool ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit &&
+                    shell.exitCode() == 0;
+    const double s = t.nsecsElapsed() / 1e9;
+    if (!ok) {
+        *error = QStringLiteral("sqlite3: ") + QString::fromLocal8Bit(shell.readAllStandardError());
+        return -1;
     }
-    // The shell's copy ended where the program's did.
+    // The shell's copy ends where the program's does.
     QString e;
+    int v = -1;
     if (db::openFile(ruta, QStringLiteral("mira"), &e)) {
-        const int v = db::userVersion(QSqlDatabase::database(QStringLiteral("mira"), false));
+        v = db::userVersion(QSqlDatabase::database(QStringLiteral("mira"), false));
         db::closeConnection(QStringLiteral("mira"));
-        if (v != 2) state.SkipWithError("the shell's copy did not reach version 2");
     }
     QFile::remove(ruta);
+    if (v != 2) {
+        *error = QStringLiteral("the shell's copy did not reach version 2");
+        return -1;
+    }
+    return s;
 }
-BENCHMARK(BM_PasoLlaveShellSqlite)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+// One round: the program and the shell, each on its own fresh copy. The one
+// that runs first in a round pays for the copies' pages still being written, so
+// the order alternates from round to round (the first round must be the
+// program's: it records the statements). The manual time is the program's; the
+// counters give both and their ratio.
+void BM_PasoLlaveLadoALado(benchmark::State &state) {
+    const QString script = QDir(g_dir).filePath(QStringLiteral("paso1.sql"));
+    QStringList sentencias;
+    int ronda = 0;
+    for (auto _ : state) {
+        QString error;
+        double programa = -1, shell = -1;
+        auto correPrograma = [&] {
+            programa = corridaPrograma(&sentencias, &error);
+            if (programa < 0) return false;
+            QFile f(script);
+            if (!f.open(QIODevice::WriteOnly)) {
+                error = QStringLiteral("no se pudo escribir el guion");
+                return false;
+            }
+            f.write((sentencias.join(QStringLiteral(";\n")) + QStringLiteral(";\n")).toUtf8());
+            return true;
+        };
+        auto correShell = [&] { return (shell = corridaShell(script, &error)) >= 0; };
+        const bool ok =
+            ronda % 2 == 0 ? correPrograma() && correShell() : correShell() && correPrograma();
+        if (!ok) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        ++ronda;
+        state.SetIterationTime(programa);
+        g_programa.push_back(programa);
+        g_shell.push_back(shell);
+    }
+    double p = 0, s = 0;
+    for (double x : g_programa) p += x;
+    for (double x : g_shell) s += x;
+    state.counters["programa_s"] = p / double(g_programa.size());
+    state.counters["shell_s"] = s / double(g_shell.size());
+    state.counters["razon"] = p / s;
+}
 // The base file of version 1, made once.
 bool prepara() {
     g_dir = qEnvironmentVariable("DUVO_UPGRADE_BENCH_DIR",
@@ -190,6 +216,11 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!prepara()) return 1;
+    const int rondas = std::max(1, qEnvironmentVariableIntValue("DUVO_UPGRADE_BENCH_ROUNDS"));
+    benchmark::RegisterBenchmark("BM_PasoLlaveLadoALado", BM_PasoLlaveLadoALado)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(qEnvironmentVariableIsSet("DUVO_UPGRADE_BENCH_ROUNDS") ? rondas : 2);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!g_programa.empty() && !g_shell.empty())
