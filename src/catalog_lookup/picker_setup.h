@@ -9,6 +9,8 @@
 #include <QVector>
 #include <optional>
 
+#include "common/ui/key_entry.h"
+
 namespace duvo::catalog {
 
 // A statement with its values bound in order ('?' marks). The statement text is
@@ -62,6 +64,13 @@ struct SearchBox {
     bool upperForSearch = true; // the text is upper-cased for the search
     bool hidden = false;      // present but takes no part
     int widthTwips = 900;
+
+    // The keys the box takes, as a character class: a box that takes every key
+    // keeps it as typed.
+    ui::CharClass charClass() const {
+        if (anyKey) return ui::CharClass::anyPrintable(false);
+        return ui::CharClass{alphabet, spacePasses, upperInBox};
+    }
 };
 
 struct GridColumn {

@@ -42,6 +42,8 @@ bool showsSheetTypeDialog(const QString &sLugarCaptura, int iPerfilAcceso) {
     return sLugarCaptura == QLatin1String("01") && iPerfilAcceso >= 0 && iPerfilAcceso <= 2;
 }
 
+ui::CharClass sheetTypeKeys() { return ui::CharClass{QStringLiteral("12"), false, true}; }
+
 const QString &sheetTypeCaption() {
     static const QString t = QStringLiteral("Hoja de Certificado de Defunción");
     return t;

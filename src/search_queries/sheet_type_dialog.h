@@ -14,6 +14,7 @@
 
 #include <QSqlError>
 #include "common/service_slot.h"
+#include "common/ui/key_entry.h"
 
 #include <QString>
 
@@ -64,6 +65,8 @@ bool showsSheetTypeDialog(const QString &sLugarCaptura, int iPerfilAcceso);
 
 // ---- the dialog's texts and look-ups ----
 const QString &sheetTypeCaption();  // "Hoja de Certificado de Defunción"
+// What the sheet entry takes from the keyboard: the offered sheets "1" and "2".
+ui::CharClass sheetTypeKeys();
 // The picker request code under which the chosen key goes to the entry.
 inline constexpr int kCampoSelCatTipoHoja = 314;
 // Description of an offered sheet ("1" or "2" of the catalogue, never "3"):

@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/testing/scripted_ui.h"
-#include "startup/windows/entry_box.h"
 #include "startup/windows/login_window.h"
 #include "users_fixture.h"
 

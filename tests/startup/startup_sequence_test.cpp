@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
@@ -20,7 +21,6 @@
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "common/working_db.h"
-#include "startup/windows/entry_box.h"
 #include "startup/windows/login_window.h"
 #include "startup/windows/main_window.h"
 #include "startup/single_instance.h"

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include "common/testing/scripted_ui.h"
-#include "startup/windows/entry_box.h"
 #include "startup/windows/user_admin_window.h"
 #include "users_fixture.h"
 

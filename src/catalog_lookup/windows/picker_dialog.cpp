@@ -3,6 +3,7 @@
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
+#include "common/windows/key_entry_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,21 @@ void PickerDialog::buildUi() {
                 continue;
             }
             le->setMinimumWidth(twips(b.widthTwips));
-            le->installEventFilter(this);
+            // Enter picks the current row; Esc cancels where the picker allows
+            // it and beeps elsewhere; every Ctrl, Alt or Meta combination (Ctrl+V
+            // among them) is refused.
+            ui::KeyEntryOptions keys;
+            keys.chars = b.charClass();
+            keys.combinations = ui::KeyEntryOptions::Combinations::RefuseAll;
+            keys.selectAllOnFocus = false;
+            keys.onEnter = [this] { AsignaDatos(); };
+            keys.onEscape = [this] {
+                if (setup_.escInBoxes)
+                    cancelar();
+                else
+                    ui::ui().beep();
+            };
+            ui::KeyEntry::install(le, keys);
             auto *lbl = new QLabel(b.label, fraBuscar);
             lbl->setBuddy(le);
             g->addWidget(lbl, 0, col);
@@ -213,18 +228,11 @@ void PickerDialog::onSearchChanged(int index) {
     QLineEdit *le = txtDatos.value(index);
     if (!b || !le) return;
 
-    // Text that reached the box other than by typing (pasting) keeps only the
-    // characters the box accepts; the cleaned text then searches.
+    // Whatever reached the box (a paste already kept to its keys, text written
+    // from outside too) searches only with the characters the box accepts: its
+    // text is the search pattern.
     if (!b->anyKey) {
-        QString clean;
-        for (const QChar c : le->text()) {
-            if (c == QLatin1Char(' ') && b->spacePasses) {
-                clean += c;
-                continue;
-            }
-            const QChar u = b->upperInBox ? c.toUpper() : c;
-            if (b->alphabet.contains(c.toUpper())) clean += u;
-        }
+        const QString clean = ui::filterText(b->charClass(), le->text());
         if (clean != le->text()) {
             ui::ui().beep();
             le->setText(clean);  // searches again through this handler
@@ -275,51 +283,6 @@ void PickerDialog::onSearchChanged(int index) {
         focusNextChild();
 }
 
-bool PickerDialog::boxKey(int index, QKeyEvent *e) {
-    const SearchBox *b = boxSpec(index);
-    QLineEdit *le = txtDatos.value(index);
-    if (!b || !le) return false;
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        AsignaDatos();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        if (setup_.escInBoxes)
-            cancelar();
-        else
-            ui::ui().beep();
-        return true;
-    }
-    // Control-key combinations (Ctrl+V among them) are refused like any
-    // character outside the box's alphabet.
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
-        ui::ui().beep();
-        return true;
-    }
-    // Tab moves the focus on and Delete edits, as in any box; their key events
-    // carry a control character as text, so they are let through here.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return false;
-    const QString t = e->text();
-    if (t.isEmpty()) return false;            // movement keys
-    const QChar c = t.at(0);
-    if (c == QLatin1Char('\b')) return false;  // Backspace
-    if (b->anyKey && c.isPrint()) return false;
-    if (c == QLatin1Char(' ') && b->spacePasses) return false;
-    const QChar u = c.toUpper();
-    if (c.isPrint() && b->alphabet.contains(u)) {
-        if (b->upperInBox && u != c) {
-            le->insert(QString(u));
-            return true;
-        }
-        return false;
-    }
-    // Anything else, control keys such as Ctrl+V included, is refused.
-    ui::ui().beep();
-    return true;
-}
-
 bool PickerDialog::gridKey(QKeyEvent *e) {
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -344,8 +307,6 @@ bool PickerDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (watched == dbgSeleccion) return gridKey(ke);
-        for (auto it = txtDatos.begin(); it != txtDatos.end(); ++it)
-            if (watched == it.value()) return boxKey(it.key(), ke);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -58,7 +58,6 @@ private:
     void updateCaption();
     void onSearchChanged(int index);
     void onTextEdited(int index);
-    bool boxKey(int index, QKeyEvent *e);
     bool gridKey(QKeyEvent *e);
     void navigate(int button);
     void restoreRow(const QVariantList &saved);

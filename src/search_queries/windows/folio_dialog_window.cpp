@@ -4,7 +4,7 @@
 #include "common/windows/leave_guard.h"
 #include "common/windows/masked_edit.h"
 #include "common/ui/ui.h"
-#include "search_queries/windows/entry_keys.h"
+#include "common/windows/key_entry_box.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -21,8 +21,6 @@ namespace duvo::search {
 namespace {
 const QColor kTitleColour(0, 0, 128);
 constexpr int kFolioLength = 9;
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 }  // namespace
 
 frmValidaFolFN::frmValidaFolFN(const FolioRequest &request, QWidget *parent)
@@ -58,7 +56,20 @@ void frmValidaFolFN::buildUi() {
     Label1[0] = new QLabel(QStringLiteral("FECHA DE DEFUNCIÓN :"), Frame1);
     mskDatos[1] = new ui::MaskedEdit(ui::MaskedEdit::Kind::Date, Frame1);
     mskDatos[1]->setObjectName(QStringLiteral("mskDatos_1"));
-    normalPalette_ = txtDatos[0]->palette();
+    // Both boxes take digits; Enter moves on (the leave guard has let the box
+    // go) and Esc cancels. A full folio moves on by itself; the date box pastes
+    // through its mask.
+    ui::KeyEntryOptions keys;
+    keys.chars = ui::CharClass::digits();
+    keys.highlightFocus = true;
+    keys.onEnter = [this] { focusNextChild(); };
+    keys.onEscape = [this] { cmdAccion_Click(2); };
+    ui::KeyEntryOptions folio = keys;
+    folio.autoAdvance = true;
+    ui::KeyEntry::install(txtDatos[0], folio);
+    ui::KeyEntryOptions date = keys;
+    date.filterPaste = false;
+    ui::KeyEntry::install(mskDatos[1], date);
 
     cmdAccion[1] = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
     cmdAccion[1]->setToolTip(QStringLiteral("Aceptar datos"));
@@ -88,16 +99,6 @@ void frmValidaFolFN::buildUi() {
     setTabOrder(mskDatos[1], cmdAccion[1]);
     setTabOrder(cmdAccion[1], cmdAccion[2]);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtDatos[0]), static_cast<QWidget *>(mskDatos[1])})
-        w->installEventFilter(this);
-    connect(txtDatos[0], &QLineEdit::textChanged, this, [this] { folioChanged(); });
-    // Text that did not come through the keys (a paste, a drop) keeps only its digits.
-    connect(txtDatos[0], &QLineEdit::textEdited, this, [this](const QString &text) {
-        QString kept;
-        for (const QChar c : text)
-            if (isDigit(c)) kept += c;
-        if (kept != text) txtDatos[0]->setText(kept);
-    });
     connect(cmdAccion[1], &QPushButton::clicked, this, [this] { cmdAccion_Click(1); });
     connect(cmdAccion[2], &QPushButton::clicked, this, [this] { cmdAccion_Click(2); });
 
@@ -105,15 +106,6 @@ void frmValidaFolFN::buildUi() {
     ui::LeaveGuard::setExempt(cmdAccion[2]);
 
     txtDatos[0]->setFocus();
-}
-
-void frmValidaFolFN::folioChanged() {
-    if (rewriting_ || !txtDatos[0]->hasFocus()) return;
-    if (txtDatos[0]->text().trimmed().size() < kFolioLength) return;
-    // A full folio moves on as if the operator had pressed Tab (the leave
-    // check runs).
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(txtDatos[0], &tab);
 }
 
 bool frmValidaFolFN::txtDatos_Validate() {
@@ -124,9 +116,7 @@ bool frmValidaFolFN::txtDatos_Validate() {
         ui::ui().message(refusal, ui::Icon::Critical, folioTitle());
         return false;
     }
-    rewriting_ = true;
     txtDatos[0]->setText(formatted);
-    rewriting_ = false;
     return true;
 }
 
@@ -172,27 +162,6 @@ void frmValidaFolFN::keyPressEvent(QKeyEvent *e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-bool frmValidaFolFN::boxKey(QKeyEvent *e) {
-    return handleEntryKey(
-        e, [](const QString &text) { return text.size() == 1 && isDigit(text.at(0)); },
-        [this] { focusNextChild(); }, [this] { cmdAccion_Click(2); });
-}
-
-bool frmValidaFolFN::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == txtDatos[0] || watched == mskDatos[1]) {
-        auto *box = static_cast<QWidget *>(watched);
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (boxKey(static_cast<QKeyEvent *>(event))) return true;
-            break;
-        case QEvent::FocusIn: paintEntryFocus(box, normalPalette_, true); break;
-        case QEvent::FocusOut: paintEntryFocus(box, normalPalette_, false); break;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 int QtFolioDialogOpener::open(const FolioRequest &request) {

@@ -6,7 +6,6 @@
 #include "search_queries/folio_dialog.h"
 
 #include <QDialog>
-#include <QPalette>
 #include <array>
 
 class QGroupBox;
@@ -44,20 +43,15 @@ public:
     bool txtDatos_Validate();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void buildUi();
-    bool boxKey(QKeyEvent *e);
-    void folioChanged();
     void finish(int result);
 
     FolioRequest request_;
     int answer_ = kFolioCancelled;
-    bool rewriting_ = false;  // the dialog itself writes the folio box
     bool closed_ = false;
-    QPalette normalPalette_;
 };
 
 // The opener that shows the modal dialog.

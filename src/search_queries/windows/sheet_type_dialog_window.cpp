@@ -7,12 +7,11 @@
 #include "common/session.h"
 #include "common/windows/leave_guard.h"
 #include "common/ui/ui.h"
-#include "search_queries/windows/entry_keys.h"
+#include "common/windows/key_entry_box.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,10 +22,6 @@ namespace duvo::search {
 namespace {
 const QColor kDescriptionColour(255, 224, 192);
 const QColor kTitleColour(0, 0, 128);
-
-bool isOfferedKey(const QString &text) {
-    return text == QLatin1String("1") || text == QLatin1String("2");
-}
 }  // namespace
 
 frmValidaTipoHojaCert::frmValidaTipoHojaCert(const SheetTypeRequest &request, QWidget *parent)
@@ -67,8 +62,13 @@ void frmValidaTipoHojaCert::buildUi() {
     txtDatos[0]->setObjectName(QStringLiteral("txtDatos_0"));
     txtDatos[0]->setMaxLength(1);
     txtDatos[0]->setFixedWidth(40);
-    txtDatos[0]->installEventFilter(this);
-    normalPalette_ = txtDatos[0]->palette();
+    // Enter moves on (the leave guard has let the entry go), Esc cancels.
+    ui::KeyEntryOptions keys;
+    keys.chars = sheetTypeKeys();
+    keys.highlightFocus = true;
+    keys.onEnter = [this] { focusNextChild(); };
+    keys.onEscape = [this] { cmdAccion_Click(2); };
+    ui::KeyEntry::install(txtDatos[0], keys);
 
     lblDatos[1] = new QLabel(Frame1);
     lblDatos[1]->setFrameShape(QFrame::Box);
@@ -106,14 +106,6 @@ void frmValidaTipoHojaCert::buildUi() {
     setTabOrder(cmdAccion[1], cmdAccion[2]);
 
     connect(txtDatos[0], &QLineEdit::textChanged, this, [this] { txtDatos_Change(); });
-    // Text that did not come through the keys (a paste, a drop) keeps only the
-    // characters a key would have let in.
-    connect(txtDatos[0], &QLineEdit::textEdited, this, [this](const QString &text) {
-        QString kept;
-        for (const QChar c : text.toUpper())
-            if (isOfferedKey(QString(c))) kept += c;
-        if (kept != text) txtDatos[0]->setText(kept);
-    });
     connect(cmdAccion[1], &QPushButton::clicked, this, [this] { cmdAccion_Click(1); });
     connect(cmdAccion[2], &QPushButton::clicked, this, [this] { cmdAccion_Click(2); });
 
@@ -185,31 +177,6 @@ void frmValidaTipoHojaCert::finish(SheetTypeOutcome outcome) {
 
 void frmValidaTipoHojaCert::reject() {
     if (!closed_) cmdAccion_Click(2);
-}
-
-bool frmValidaTipoHojaCert::entryKey(QKeyEvent *e) {
-    return handleEntryKey(
-        e, [](const QString &text) { return isOfferedKey(text.toUpper()); },
-        [this] { focusNextChild(); }, [this] { cmdAccion_Click(2); });
-}
-
-bool frmValidaTipoHojaCert::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == txtDatos[0]) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (entryKey(static_cast<QKeyEvent *>(event))) return true;
-            break;
-        case QEvent::FocusIn:
-            paintEntryFocus(txtDatos[0], normalPalette_, true);
-            break;
-        case QEvent::FocusOut:
-            paintEntryFocus(txtDatos[0], normalPalette_, false);
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 SheetTypeResult QtSheetTypeOpener::open(const SheetTypeRequest &request) {

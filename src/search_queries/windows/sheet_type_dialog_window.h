@@ -6,7 +6,6 @@
 #include "search_queries/sheet_type_dialog.h"
 
 #include <QDialog>
-#include <QPalette>
 #include <array>
 
 class QGroupBox;
@@ -43,12 +42,8 @@ public slots:
     // Esc anywhere in the dialog acts as Cancelar.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildUi();
-    bool entryKey(QKeyEvent *e);
     void txtDatos_Change();
     // Hides the dialog and ends its modal run with the outcome.
     void finish(SheetTypeOutcome outcome);
@@ -56,7 +51,6 @@ private:
     SheetTypeRequest request_;
     SheetTypeResult answer_;
     bool closed_ = false;
-    QPalette normalPalette_;
 };
 
 // The opener that shows the modal dialog.

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -16,7 +17,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "startup/windows/entry_box.h"
+#include "common/windows/key_entry_box.h"
 #include "startup/users.h"
 
 namespace duvo::startup {
@@ -77,25 +78,31 @@ frmInicio::frmInicio(QSqlDatabase db, QWidget *parent)
     lblVersion->setFrameShape(QFrame::NoFrame);
 
     lblUsuario = new QLabel(QStringLiteral("&Usuario :"), this);
-    txtUserName = new EntryBox(this);
+    // Every box: letters upper-cased, on to the next box once full, its text
+    // selected on entry.
+    ui::KeyEntryOptions keys;
+    keys.chars = ui::CharClass::anyPrintable(true);
+    keys.autoAdvance = true;
+
+    txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setMaxLength(users::kNomUsuWidth);
-    txtUserName->setUpperCase(true);
+    ui::KeyEntry::install(txtUserName, keys);
     lblUsuario->setBuddy(txtUserName);
 
     lblClave = new QLabel(QStringLiteral("&Clave :"), this);
-    txtPassword = new EntryBox(this);
+    txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setMaxLength(users::kClaveWidth);
-    txtPassword->setUpperCase(true);
+    ui::KeyEntry::install(txtPassword, keys);
     txtPassword->setEchoMode(QLineEdit::Password);
     lblClave->setBuddy(txtPassword);
 
     lblConfirma = new QLabel(QStringLiteral("C&onfirmar clave :"), this);
-    txtConfirma = new EntryBox(this);
+    txtConfirma = new QLineEdit(this);
     txtConfirma->setObjectName(QStringLiteral("txtConfirma"));
     txtConfirma->setMaxLength(users::kClaveWidth);
-    txtConfirma->setUpperCase(true);
+    ui::KeyEntry::install(txtConfirma, keys);
     txtConfirma->setEchoMode(QLineEdit::Password);
     lblConfirma->setBuddy(txtConfirma);
 

@@ -10,11 +10,10 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace duvo::startup {
-
-class EntryBox;
 
 // The system's long title (beside the short name "DUVO").
 const QString &tituloSistema();
@@ -53,9 +52,9 @@ public:
     QLabel *lblClave = nullptr;
     QLabel *lblPrimerUsuario = nullptr;   // first-user explanation
     QLabel *lblConfirma = nullptr;
-    EntryBox *txtUserName = nullptr;
-    EntryBox *txtPassword = nullptr;
-    EntryBox *txtConfirma = nullptr;      // second typing of the first user's password
+    QLineEdit *txtUserName = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLineEdit *txtConfirma = nullptr;     // second typing of the first user's password
     std::array<QPushButton *, 2> cmdAccion{};
 
 private:

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -18,7 +19,7 @@
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "startup/windows/entry_box.h"
+#include "common/windows/key_entry_box.h"
 #include "startup/users.h"
 
 namespace duvo::startup {
@@ -83,26 +84,31 @@ frmAdminUser::frmAdminUser(QSqlDatabase db, QWidget *parent) : QWidget(parent), 
 
     static const int widths[6] = {users::kNomUsuWidth, users::kClaveWidth, users::kNombreWidth,
                                   100, 5, 5};
+    // The typed boxes take the users' alphabet and the blank, upper-cased, and
+    // move on once full.
+    ui::KeyEntryOptions typed;
+    typed.chars = ui::CharClass{users::allowedCharacters(), true, true};
+    typed.autoAdvance = true;
     for (int i = 0; i < 6; ++i) {
-        txtDatos[i] = new EntryBox(fraUser);
+        txtDatos[i] = new QLineEdit(fraUser);
         txtDatos[i]->setObjectName(QStringLiteral("txtDatos%1").arg(i));
         txtDatos[i]->setMaxLength(widths[i]);
         if (i <= 3) {
-            txtDatos[i]->setUpperCase(true);
-            txtDatos[i]->setAlphabet(users::allowedCharacters());
+            ui::KeyEntry::install(txtDatos[i], typed);
         } else {
             txtDatos[i]->setReadOnly(true);  // type and rights take no key
-            txtDatos[i]->setAutoTab(false);
+            ui::KeyEntryOptions shown;
+            shown.chars = ui::CharClass::anyPrintable(false);
+            ui::KeyEntry::install(txtDatos[i], shown);
             txtDatos[i]->hide();
         }
     }
     txtDatos[1]->setEchoMode(QLineEdit::Password);
     txtDatos[1]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    txtConfirma = new EntryBox(fraUser);
+    txtConfirma = new QLineEdit(fraUser);
     txtConfirma->setObjectName(QStringLiteral("txtConfirma"));
     txtConfirma->setMaxLength(users::kClaveWidth);
-    txtConfirma->setUpperCase(true);
-    txtConfirma->setAlphabet(users::allowedCharacters());
+    ui::KeyEntry::install(txtConfirma, typed);
     txtConfirma->setEchoMode(QLineEdit::Password);
     txtConfirma->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
@@ -199,7 +205,7 @@ bool frmAdminUser::requery(QString *error) {
 }
 
 void frmAdminUser::limpiaCampos() {
-    for (EntryBox *b : txtDatos) b->clear();
+    for (QLineEdit *b : txtDatos) b->clear();
     txtConfirma->clear();
 }
 

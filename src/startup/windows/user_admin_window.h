@@ -16,14 +16,13 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
 
 namespace duvo::startup {
-
-class EntryBox;
 
 class frmAdminUser : public QWidget {
     Q_OBJECT
@@ -50,9 +49,9 @@ public:
     std::array<QAction *, 14> botones{};   // 1..13 used
     QTabWidget *SSTab1 = nullptr;
     QGroupBox *fraUser = nullptr;
-    std::array<EntryBox *, 6> txtDatos{};
+    std::array<QLineEdit *, 6> txtDatos{};
     std::array<QLabel *, 4> lblDatos{};
-    EntryBox *txtConfirma = nullptr;       // second typing of a new password
+    QLineEdit *txtConfirma = nullptr;      // second typing of a new password
     QLabel *lblConfirma = nullptr;
     QLabel *lblNivel = nullptr;
     QLabel *lblDerechos = nullptr;
