@@ -20,13 +20,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "catalog_lookup/lookups.h"
 #include "catalog_lookup/template_picker.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/windows/leave_guard.h"
 #include "common/windows/masked_edit.h"
 #include "common/ui/ui.h"
+#include "startup/param_lookups.h"
 #include "startup/windows/main_window.h"
 
 namespace duvo::startup {
@@ -46,54 +46,6 @@ int maxLargo(int box) {
     case frmParamInicio::Clues: return 11;
     default: return 2;
     }
-}
-
-// Institutions a national or state configuration may not choose (08 and 09 are
-// allowed from the jurisdiction level down).
-QString exclusionSitios(const QString &perfil) {
-    return perfil == QLatin1String("0") || perfil == QLatin1String("1")
-               ? QStringLiteral("('00','08','09','10','11','12','99')")
-               : QStringLiteral("('00','10','11','12','99')");
-}
-
-// The joins that tie a state to the institution's health units.
-const QString kEstadosConUnidades = QStringLiteral(
-    "FROM (CatEstados INNER JOIN CATCLUES ON CatEstados.EDO = CATCLUES.CVE_ENT) "
-    "INNER JOIN CatSitios ON CATCLUES.INST = CatSitios.Inst ");
-const QString kEstadosValidos =
-    QStringLiteral("CatEstados.EDO NOT IN ('00','33','34','35','36','88','99')");
-
-// A number as the original read one: the leading digits, 0 when there are none.
-int valor(const QString &text) {
-    const QString t = text.trimmed();
-    int n = 0;
-    for (const QChar c : t) {
-        if (!c.isDigit() || n > 100000) break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
-}
-
-enum class Fila { Si, No, Error };
-
-// Does the statement find a row over the template? The first row's Descrip
-// column comes back in descrip.
-Fila buscaFila(const QString &sql, const QVariantList &values, QString *descrip = nullptr) {
-    QSqlError err;
-    const QString d = catalog::descripcionBase({sql, values}, QStringLiteral("Descrip"), &err);
-    if (err.isValid()) {
-        ui::ui().message(db::errorText(err), ui::Icon::Critical);
-        return Fila::Error;
-    }
-    if (d == catalog::cveInexistente()) return Fila::No;
-    if (descrip) *descrip = d;
-    return Fila::Si;
-}
-
-// A description for a label: empty when the code is not there.
-QString descripcion(const QString &sql, const QVariantList &values) {
-    QString d;
-    return buscaFila(sql, values, &d) == Fila::Si ? d : QString();
 }
 
 }  // namespace
@@ -258,13 +210,6 @@ QString frmParamInicio::cierreMinimo(const QString &ano) {
     return QStringLiteral("31/03/") + QString::number(y + 1);
 }
 
-std::optional<QString> frmParamInicio::escogeDeLista(int index, const QString &sql,
-                                                     const QVariantList &values) {
-    const auto row = catalog::prSeleccionaCatalogoBase(index, {sql, values});
-    if (!row) return std::nullopt;
-    return row->text(catalog::targetSelCatParamIni(index).column);
-}
-
 // ------------------------------------------------------------------ states
 
 void frmParamInicio::modoConsulta() {
@@ -331,7 +276,7 @@ void frmParamInicio::Form_Activate() {
         escribe(Perfil, QString::number(perfilUsuario));
         bloquea(Perfil, true);
     }
-    if (valor(texto(Perfil)) != perfilUsuario && !bPerfilPreguntado) {
+    if (valorCaja(texto(Perfil)) != perfilUsuario && !bPerfilPreguntado) {
         bPerfilPreguntado = true;
         const bool si =
             ui::ui().msgBox(QStringLiteral("El perfil del usuario no corresponde con la "
@@ -356,59 +301,39 @@ void frmParamInicio::alCambiar(int index) {
     const QString estado = texto(Estado);
     switch (index) {
     case Estado:
-        lblDatos[3]->setText(
-            vacio ? QString()
-                  : descripcion(QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {t}));
+        lblDatos[3]->setText(vacio ? QString() : etiquetaEstado(t));
         if (!bloqueado(Clues)) escribe(Clues, QString());
         break;
     case Jurisdiccion:
-        lblDatos[4]->setText(
-            vacio ? QString()
-                  : descripcion(QStringLiteral("SELECT Descrip FROM CATJURISD WHERE EDO = ? AND "
-                                               "JUR = ? AND JUR NOT IN ('00', '88')"),
-                                {estado, formatoCeros(t, 2)}));
+        lblDatos[4]->setText(vacio ? QString() : etiquetaJurisdiccion(estado, formatoCeros(t, 2)));
         break;
     case Institucion: {
         if (vacio) {
             lblDatos[46]->setText(QString());
             break;
         }
-        QString d;
         const QString dos = formatoCeros(t, 2);
-        const Fila f = buscaFila(QStringLiteral("SELECT Descrip FROM CatSitios WHERE IdSitio = ? "
-                                                "AND IdSitio NOT IN ") +
-                                     exclusionSitios(texto(Perfil)),
-                                 {dos}, &d);
-        lblDatos[46]->setText(f == Fila::Si ? d : QString());
-        if (f == Fila::Si && dos != t) escribe(Institucion, dos);
+        const Hallazgo h = buscaInstitucion(texto(Perfil), dos);
+        lblDatos[46]->setText(h.descrip);
+        if (h.encontrado() && dos != t) escribe(Institucion, dos);
         break;
     }
     case Perfil:
-        lblDatos[6]->setText(
-            vacio ? QString()
-                  : descripcion(QStringLiteral("SELECT Descrip FROM CatPerfil WHERE IdPerfil = ?"),
-                                {t}));
+        lblDatos[6]->setText(vacio ? QString() : buscaPerfil(t).descrip);
         configuraPerfil();
         break;
     case Clues:
-        lblDatos[52]->setText(vacio ? QString()
-                                    : descripcion(QStringLiteral("SELECT DISTINCT NOM_UNI AS "
-                                                                 "Descrip, CLUES FROM CatCLUES "
-                                                                 "WHERE CLUES = ?"),
-                                                  {t}));
+        lblDatos[52]->setText(vacio ? QString() : etiquetaClues(t));
         break;
     case Municipio: {
         if (vacio) {
             lblDatos[9]->setText(QString());
             break;
         }
-        QString d;
-        const Fila f = buscaFila(QStringLiteral("SELECT Descrip FROM CATMPO WHERE EDO = ? AND "
-                                                "MPO = ? AND MPO NOT IN ('000','888')"),
-                                 {estado, t}, &d);
-        if (f == Fila::Si)
-            lblDatos[9]->setText(d);
-        else if (f == Fila::No && t == QLatin1String("777"))
+        const Hallazgo h = buscaMunicipio(estado, t);
+        if (h.encontrado())
+            lblDatos[9]->setText(h.descrip);
+        else if (h.fila == Fila::No && t == QLatin1String("777"))
             lblDatos[9]->setText(QStringLiteral("OFICINA ESTATAL"));
         else
             lblDatos[9]->setText(QString());
@@ -520,11 +445,17 @@ bool frmParamInicio::validaCampo(int index) {
     };
     // Refused with a pick list: the picked key goes into the box and the focus
     // stays there, so the check runs again when the operator leaves it.
-    auto lista = [&](const QString &sql, const QVariantList &values) {
+    auto lista = [&](const auto &escoge) {
         bCampoRechazado = true;
         ui::ui().beep();
-        if (const auto key = escogeDeLista(index, sql, values)) escribe(index, *key);
+        if (const std::optional<QString> key = escoge()) escribe(index, *key);
         return false;
+    };
+    // A code accepted: written as the look-up found it.
+    auto acepta = [&](const QString &valor) {
+        escribe(index, valor);
+        bCampoRechazado = false;
+        return true;
     };
 
     switch (index) {
@@ -545,38 +476,27 @@ bool frmParamInicio::validaCampo(int index) {
         return refusa();
     }
     case Perfil: {
-        const Fila f =
-            buscaFila(QStringLiteral("SELECT Descrip FROM CatPerfil WHERE IdPerfil = ?"), {t});
+        const Fila f = buscaPerfil(t).fila;
         if (f == Fila::Si) {
             bCampoRechazado = false;
             return true;
         }
         if (f == Fila::Error) return refusa();
-        if (const auto key = escogeDeLista(
-                index, QStringLiteral("SELECT IdPerfil, Descrip FROM CatPerfil ORDER BY IdPerfil"),
-                {}))
-            escribe(index, *key);
+        if (const auto key = escogePerfil()) escribe(index, *key);
         return refusa();
     }
     case Institucion: {
-        const QString excl = exclusionSitios(texto(Perfil));
-        const Fila f = buscaFila(
-            QStringLiteral("SELECT Descrip FROM CatSitios WHERE IdSitio = ? AND IdSitio NOT IN ") +
-                excl,
-            {formatoCeros(t, 2)});
+        const QString dos = formatoCeros(t, 2);
+        const Fila f = buscaInstitucion(texto(Perfil), dos).fila;
         if (f == Fila::Si) {
-            escribe(index, formatoCeros(t, 2));
+            escribe(index, dos);
             despuesDeInstitucion();
             return true;
         }
         if (f == Fila::Error) return refusa();
         bCampoRechazado = true;
         ui::ui().beep();
-        if (const auto key = escogeDeLista(index,
-                                           QStringLiteral("SELECT * FROM CatSitios WHERE IdSitio "
-                                                          "NOT IN ") +
-                                               excl + QStringLiteral(" ORDER BY IdSitio"),
-                                           {})) {
+        if (const auto key = escogeInstitucion(texto(Perfil))) {
             escribe(index, *key);
             despuesDeInstitucion();
         }
@@ -584,25 +504,11 @@ bool frmParamInicio::validaCampo(int index) {
     }
     case Estado: {
         const QString inst = texto(Institucion);
-        const Fila f = buscaFila(QStringLiteral("SELECT CatEstados.DESCRIP AS Descrip ") +
-                                     kEstadosConUnidades +
-                                     QStringLiteral("WHERE CatSitios.IdSitio = ? AND "
-                                                    "CATCLUES.CLUES <> '' AND CatEstados.EDO = ? "
-                                                    "AND ") +
-                                     kEstadosValidos,
-                                 {inst, formatoCeros(t, 2)});
-        if (f == Fila::Si) {
-            escribe(index, formatoCeros(t, 2));
-            bCampoRechazado = false;
-            return true;
-        }
+        const QString dos = formatoCeros(t, 2);
+        const Fila f = buscaEstado(inst, dos).fila;
+        if (f == Fila::Si) return acepta(dos);
         if (f == Fila::Error) return refusa();
-        return lista(QStringLiteral("SELECT DISTINCT CatEstados.EDO, CatEstados.DESCRIP ") +
-                         kEstadosConUnidades +
-                         QStringLiteral("WHERE CatSitios.IdSitio = ? AND CATCLUES.CLUES <> '' "
-                                        "AND ") +
-                         kEstadosValidos + QStringLiteral(" ORDER BY CatEstados.EDO"),
-                     {inst});
+        return lista([&] { return escogeEstado(inst); });
     }
     case Jurisdiccion:
     case Municipio: {
@@ -614,24 +520,12 @@ bool frmParamInicio::validaCampo(int index) {
             return false;
         }
         const bool jur = index == Jurisdiccion;
-        const QString valorCaja = formatoCeros(t, jur ? 2 : 3);
-        const Fila f = buscaFila(
-            jur ? QStringLiteral("SELECT Descrip FROM CATJURISD WHERE EDO = ? AND JUR = ? AND "
-                                 "JUR NOT IN ('00','33','34','88','99')")
-                : QStringLiteral("SELECT Descrip FROM CATMPO WHERE EDO = ? AND MPO = ? AND "
-                                 "MPO NOT IN ('000','888')"),
-            {estado, valorCaja});
-        if (f == Fila::Si) {
-            escribe(index, valorCaja);
-            bCampoRechazado = false;
-            return true;
-        }
+        const QString codigo = formatoCeros(t, jur ? 2 : 3);
+        const Fila f =
+            (jur ? buscaJurisdiccion(estado, codigo) : buscaMunicipio(estado, codigo)).fila;
+        if (f == Fila::Si) return acepta(codigo);
         if (f == Fila::Error) return refusa();
-        return lista(jur ? QStringLiteral("SELECT JUR, DESCRIP FROM CATJURISD WHERE EDO = ? AND "
-                                          "JUR NOT IN ('00','33','34','88','99') ORDER BY JUR")
-                         : QStringLiteral("SELECT MPO, DESCRIP FROM CATMPO WHERE EDO = ? AND "
-                                          "MPO NOT IN ('000','888') ORDER BY MPO"),
-                     {estado});
+        return lista([&] { return jur ? escogeJurisdiccion(estado) : escogeMunicipio(estado); });
     }
     case Clues: {
         const QString inst = texto(Institucion);
@@ -640,30 +534,13 @@ bool frmParamInicio::validaCampo(int index) {
             txtdatos[Institucion]->setFocus();
             return false;
         }
-        QString nombre;
-        const Fila f = buscaFila(QStringLiteral("SELECT NOM_UNI AS Descrip FROM CatCLUES WHERE "
-                                                "CLUES = ? AND CLUES <> '9999' AND "
-                                                "CLUES <> '9997'"),
-                                 {t}, &nombre);
-        // Private units (institution 9) may lack a CLUES of their own.
-        if (f == Fila::Si &&
-            (nombre != QLatin1String("NO TIENE CLUES") || valor(inst) == 9)) {
+        const Fila f = buscaClues(t, inst).fila;
+        if (f == Fila::Si) {
             bCampoRechazado = false;
             return true;
         }
         if (f == Fila::Error) return refusa();
-        const QString sinNueve = valor(inst) == 9 && valor(texto(Perfil)) == 3
-                                     ? QStringLiteral("WHERE ((CatCLUES.CLUES <> '9997') ")
-                                     : QStringLiteral("WHERE ((CatCLUES.CLUES <> '9997') AND "
-                                                      "(CatCLUES.CLUES <> '9998') ");
-        return lista(QStringLiteral("SELECT DISTINCT CatCLUES.CLUES, CatCLUES.NOM_UNI AS Descrip "
-                                    "FROM CatCLUES INNER JOIN CatSitios ON CatCLUES.INST = "
-                                    "CatSitios.Inst ") +
-                         sinNueve +
-                         QStringLiteral("AND (CatCLUES.CLUES <> '9999') AND "
-                                        "(CatCLUES.CVE_ENT = '99')) OR ((CatCLUES.CVE_ENT = ?) "
-                                        "AND (CatSitios.IdSitio = ?)) ORDER BY CatCLUES.CLUES"),
-                     {texto(Estado), inst});
+        return lista([&] { return escogeClues(inst, texto(Perfil), texto(Estado)); });
     }
     default: return true;
     }
@@ -677,7 +554,7 @@ bool frmParamInicio::validaFechaCierre() {
                          ui::Icon::Exclamation);
         return false;
     }
-    const int siguiente = valor(texto(Ano)) + 1;
+    const int siguiente = valorCaja(texto(Ano)) + 1;
     if (d < QDate(siguiente, 3, 31)) {
         ui::ui().message(QStringLiteral("La fecha de cierre no puede ser menor al '31/03/") +
                              QString::number(siguiente) + QStringLiteral("'."),
@@ -803,7 +680,7 @@ bool frmParamInicio::aceptar() {
         const QDate d = QDate::fromString(mskFechaCierre->text(), QStringLiteral("dd/MM/yyyy"));
         if (!d.isValid()) return aviso(-1, QStringLiteral("Debe ingresar una fecha válida"));
     }
-    const int perfil = valor(texto(Perfil));
+    const int perfil = valorCaja(texto(Perfil));
     if (session().UsuarioActual.PerfilId > perfil)
         return aviso(Perfil,
                      QStringLiteral(

@@ -2,7 +2,8 @@
 // The start-parameter window "Configuración del DUVO": year, closing date,
 // profile, institution, state, jurisdiction, municipality and CLUES, each code
 // checked against the template database's catalogues (never the working
-// database's), with a pick list from the template when a code is refused.
+// database's; the look-ups are param_lookups.h), with a pick list from the
+// template when a code is refused.
 // Aceptar hands the boxes to prAplicaParametrosInicio (apply_params.h).
 //
 // Boxes by index, as the rules number them: txtdatos[0] state, [1] jurisdiction,
@@ -10,11 +11,10 @@
 
 #include <QDialog>
 #include <QMap>
-#include <QVariantList>
 #include <functional>
-#include <optional>
 
 #include "startup/apply_params.h"
+#include "startup/param_lookups.h"
 
 class QGroupBox;
 class QLabel;
@@ -30,8 +30,15 @@ namespace duvo::startup {
 class frmParamInicio : public QDialog {
     Q_OBJECT
 public:
-    enum Box { Estado = 0, Jurisdiccion = 1, Ano = 2, Institucion = 3, Perfil = 4, Clues = 5,
-               Municipio = 6 };
+    enum Box {
+        Estado = CajaEstado,
+        Jurisdiccion = CajaJurisdiccion,
+        Ano = CajaAno,
+        Institucion = CajaInstitucion,
+        Perfil = CajaPerfil,
+        Clues = CajaClues,
+        Municipio = CajaMunicipio,
+    };
     enum class Resultado { Aplicado, Cancelado, TerminarPrograma };
 
     explicit frmParamInicio(QWidget *parent = nullptr);
@@ -101,8 +108,6 @@ private:
     QString texto(int index) const;
     void escribe(int index, const QString &text);
     bool falta(int index, const QString &mensaje);
-    std::optional<QString> escogeDeLista(int index, const QString &sql,
-                                         const QVariantList &values);
 
     Resultado resultado_ = Resultado::Cancelado;
     bool activado_ = false;
