@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <functional>
 
+#include "common/start_parameters.h"
+
 namespace duvo {
 
 // The logged-in user. Holds no password: it is checked at login and dropped.
@@ -34,17 +36,13 @@ struct LlaveCertificado {
         DEFCLUESCAPT, DEFMPOCAPT, DEFNIVELCAPT, DEFTIPFORM;
 };
 
-class Session {
+// The start parameters (settings group ParamInicio) are the session's own
+// members sAnoActual .. sMpoCaptura, held as one StartParameters value.
+class Session : public StartParameters {
 public:
-    // ---- start parameters (settings group ParamInicio) ----
-    QString sAnoActual;      // AnoActual, four-digit year
-    QString sFechaCierre;    // FechaCierre, dd/mm/yyyy
-    QString sEstadoActual;   // EstadoActual, two digits
-    QString sJurActual;      // JurActual, two digits
-    int iPerfilAcceso = 0;   // Perfil_Acceso; after login the user's PerfilId
-    QString sLugarCaptura = QStringLiteral("00");  // Lugar_Captura, two characters
-    QString sCluesCaptura;   // Clues_Captura, up to 11 characters
-    QString sMpoCaptura;     // Mpo_Captura, three digits
+    // ---- start parameters, whole ----
+    const StartParameters &startParameters() const { return *this; }
+    void setStartParameters(const StartParameters &p) { static_cast<StartParameters &>(*this) = p; }
 
     // ---- working database ----
     QString sNombreBD;   // "/DUVO" + yy + state + suffix + ".mdb" (leading separator)

@@ -40,7 +40,7 @@ void muestraError(const QString &texto, const QString &titulo) {
 
 }  // namespace
 
-QString armaNombreBD(const NombreBDPartes &p, QString *error) {
+QString armaNombreBD(const StartParameters &p, QString *error) {
     auto refuse = [&](const QString &what, const QString &value) {
         if (error)
             *error = QStringLiteral("El parámetro de inicio ") + what + QStringLiteral(" (\"") +
@@ -48,50 +48,44 @@ QString armaNombreBD(const NombreBDPartes &p, QString *error) {
         return QString();
     };
     if (error) error->clear();
-    const QString ano = p.ano.mid(2, 2);
-    if (!parteValida(ano, "[0-9]{0,2}")) return refuse(QStringLiteral("Año"), p.ano);
-    if (!parteValida(p.estado, "[0-9]{0,2}")) return refuse(QStringLiteral("Entidad"), p.estado);
+    const QString ano = p.sAnoActual.mid(2, 2);
+    if (!parteValida(ano, "[0-9]{0,2}")) return refuse(QStringLiteral("Año"), p.sAnoActual);
+    if (!parteValida(p.sEstadoActual, "[0-9]{0,2}"))
+        return refuse(QStringLiteral("Entidad"), p.sEstadoActual);
     QString sufijo;
-    switch (p.perfil) {
+    switch (p.iPerfilAcceso) {
     case 0:
     case 1:
-        if (!parteValida(p.lugar, "[A-Za-z0-9]{0,2}"))
-            return refuse(QStringLiteral("Institución"), p.lugar);
-        sufijo = QStringLiteral("_") + p.lugar;
+        if (!parteValida(p.sLugarCaptura, "[A-Za-z0-9]{0,2}"))
+            return refuse(QStringLiteral("Institución"), p.sLugarCaptura);
+        sufijo = QStringLiteral("_") + p.sLugarCaptura;
         break;
     case 2:
-        if (!parteValida(p.lugar, "[A-Za-z0-9]{0,2}"))
-            return refuse(QStringLiteral("Institución"), p.lugar);
-        if (!parteValida(p.jur, "[0-9]{0,2}")) return refuse(QStringLiteral("Jurisdicción"), p.jur);
-        sufijo = QStringLiteral("_") + p.lugar + p.jur;
+        if (!parteValida(p.sLugarCaptura, "[A-Za-z0-9]{0,2}"))
+            return refuse(QStringLiteral("Institución"), p.sLugarCaptura);
+        if (!parteValida(p.sJurActual, "[0-9]{0,2}"))
+            return refuse(QStringLiteral("Jurisdicción"), p.sJurActual);
+        sufijo = QStringLiteral("_") + p.sLugarCaptura + p.sJurActual;
         break;
     case 3:
-        if (!parteValida(p.clues, "[A-Za-z0-9]{0,11}"))
-            return refuse(QStringLiteral("CLUES"), p.clues);
-        sufijo = QStringLiteral("_") + p.clues;
+        if (!parteValida(p.sCluesCaptura, "[A-Za-z0-9]{0,11}"))
+            return refuse(QStringLiteral("CLUES"), p.sCluesCaptura);
+        sufijo = QStringLiteral("_") + p.sCluesCaptura;
         break;
     case 4:
-        if (!parteValida(p.mpo, "[0-9]{0,3}")) return refuse(QStringLiteral("Municipio"), p.mpo);
-        sufijo = QStringLiteral("_SEMEFO") + p.mpo;
+        if (!parteValida(p.sMpoCaptura, "[0-9]{0,3}"))
+            return refuse(QStringLiteral("Municipio"), p.sMpoCaptura);
+        sufijo = QStringLiteral("_SEMEFO") + p.sMpoCaptura;
         break;
     default:
         return QString();
     }
-    return QStringLiteral("/DUVO") + ano + p.estado + sufijo + QStringLiteral(".mdb");
+    return QStringLiteral("/DUVO") + ano + p.sEstadoActual + sufijo + QStringLiteral(".mdb");
 }
 
 void prArmaNombreBD() {
     Session &s = session();
-    s.sNombreBD.clear();
-    NombreBDPartes p;
-    p.ano = s.sAnoActual;
-    p.estado = s.sEstadoActual;
-    p.perfil = s.iPerfilAcceso;
-    p.lugar = s.sLugarCaptura;
-    p.jur = s.sJurActual;
-    p.clues = s.sCluesCaptura;
-    p.mpo = s.sMpoCaptura;
-    s.sNombreBD = armaNombreBD(p);
+    s.sNombreBD = armaNombreBD(s.startParameters());
 }
 
 bool nombreBDValido(const QString &name) {

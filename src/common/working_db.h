@@ -5,29 +5,22 @@
 
 #include <QString>
 
+#include "common/start_parameters.h"
+
 namespace duvo {
 
-// The start parameters that make up a working database's file name.
-struct NombreBDPartes {
-    QString ano;      // sAnoActual (four-digit year; its 3rd and 4th characters are used)
-    QString estado;   // sEstadoActual
-    int perfil = -1;  // iPerfilAcceso
-    QString lugar;    // sLugarCaptura (institution)
-    QString jur;      // sJurActual
-    QString clues;    // sCluesCaptura
-    QString mpo;      // sMpoCaptura
-};
-
+// The working database's file name from the start parameters (the closing date
+// takes no part):
 // "/DUVO" + year's 3rd-4th characters + state + the profile's suffix + ".mdb":
 // 0 and 1 "_" + institution, 2 "_" + institution + jurisdiction, 3 "_" + CLUES,
 // 4 "_SEMEFO" + municipality. Empty for any other profile, and empty (with error
 // set) when a part is not of its alphabet and length (digits for year, state,
 // jurisdiction and municipality; letters and digits for institution and CLUES),
 // so no setting can make the name point outside the data folder.
-QString armaNombreBD(const NombreBDPartes &p, QString *error = nullptr);
+QString armaNombreBD(const StartParameters &p, QString *error = nullptr);
 
-// Sets session().sNombreBD from the session's start parameters. It is emptied
-// first, so an unknown profile or a refused part leaves it empty. Never fails.
+// Sets session().sNombreBD from the session's start parameters: empty for an
+// unknown profile or a refused part. Never fails.
 void prArmaNombreBD();
 
 // True when name is a plain working-database file name ("/DUVO....mdb" or

@@ -17,27 +17,18 @@ namespace duvo::startup {
 namespace {
 
 const QString kTitulo = QStringLiteral("Parámetros de Inicio");
-const QString kGrupo = QStringLiteral("ParamInicio");
 
 // What the session held before the parameters were applied, so that a declined
 // or failed application can put everything back.
 struct Anterior {
-    QString ano, fecha, estado, jur, lugar, clues, mpo;
-    int perfil = 0;
+    StartParameters parametros;
     QString nombreBD, rutaDatos, rutaBD;
     QString baseAbierta;  // file cnBD was open on ("" when it was closed)
 
     static Anterior toma() {
         const Session &s = session();
         Anterior a;
-        a.ano = s.sAnoActual;
-        a.fecha = s.sFechaCierre;
-        a.estado = s.sEstadoActual;
-        a.jur = s.sJurActual;
-        a.lugar = s.sLugarCaptura;
-        a.clues = s.sCluesCaptura;
-        a.mpo = s.sMpoCaptura;
-        a.perfil = s.iPerfilAcceso;
+        a.parametros = s.startParameters();
         a.nombreBD = s.sNombreBD;
         a.rutaDatos = s.sRutaDatos;
         a.rutaBD = s.sRutaBD;
@@ -49,14 +40,7 @@ struct Anterior {
     // showing why) when that database cannot be opened again.
     bool restaura() const {
         Session &s = session();
-        s.sAnoActual = ano;
-        s.sFechaCierre = fecha;
-        s.sEstadoActual = estado;
-        s.sJurActual = jur;
-        s.sLugarCaptura = lugar;
-        s.sCluesCaptura = clues;
-        s.sMpoCaptura = mpo;
-        s.iPerfilAcceso = perfil;
+        s.setStartParameters(parametros);
         s.sNombreBD = nombreBD;
         s.sRutaDatos = rutaDatos;
         s.sRutaBD = rutaBD;
@@ -79,42 +63,6 @@ std::function<bool(int)> &actualizaEstructuraAlCambiar() {
     return hook;
 }
 
-const QStringList &clavesParamInicio() {
-    static const QStringList k{QStringLiteral("AnoActual"),     QStringLiteral("FechaCierre"),
-                               QStringLiteral("Perfil_Acceso"), QStringLiteral("Lugar_Captura"),
-                               QStringLiteral("EstadoActual"),  QStringLiteral("JurActual"),
-                               QStringLiteral("Mpo_Captura"),   QStringLiteral("Clues_Captura")};
-    return k;
-}
-
-ParametrosInicio leeParamInicioGuardados() {
-    QSettings st;
-    st.beginGroup(kGrupo);
-    auto lee = [&](const char *key) { return st.value(QLatin1String(key)).toString(); };
-    ParametrosInicio p;
-    p.ano = lee("AnoActual");
-    p.fechaCierre = lee("FechaCierre");
-    p.perfil = lee("Perfil_Acceso");
-    p.lugar = lee("Lugar_Captura");
-    p.estado = lee("EstadoActual");
-    p.jur = lee("JurActual");
-    p.mpo = lee("Mpo_Captura");
-    p.clues = lee("Clues_Captura");
-    return p;
-}
-
-bool guardaParamInicio(const ParametrosInicio &p) {
-    QSettings st;
-    st.beginGroup(kGrupo);
-    const QStringList values{p.ano,    p.fechaCierre, p.perfil, p.lugar,
-                             p.estado, p.jur,         p.mpo,    p.clues};
-    const QStringList &keys = clavesParamInicio();
-    for (int i = 0; i < keys.size(); ++i) st.setValue(keys.at(i), values.at(i));
-    st.endGroup();
-    st.sync();
-    return st.status() == QSettings::NoError;
-}
-
 QString formatoCeros(const QString &text, int width) {
     if (text.isEmpty()) return text;
     for (const QChar c : text)
@@ -125,33 +73,21 @@ QString formatoCeros(const QString &text, int width) {
     return digits.rightJustified(width, QLatin1Char('0'));
 }
 
-ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &entrada,
-                                         const AplicaHooks &hooks) {
+ResultadoAplica prAplicaParametrosInicio(const StartParameters &entrada, const AplicaHooks &hooks) {
     const Anterior anterior = Anterior::toma();
     Session &s = session();
 
     // 1. and 2. The state as two digits, then the eight values.
-    ParametrosInicio p = entrada;
-    p.estado = formatoCeros(p.estado, 2);
-    s.sAnoActual = p.ano;
-    s.sFechaCierre = p.fechaCierre;
-    bool numero = false;
-    const int perfil = p.perfil.trimmed().toInt(&numero);
-    s.iPerfilAcceso = numero ? perfil : -1;
-    s.sLugarCaptura = p.lugar;
-    s.sEstadoActual = p.estado;
-    s.sJurActual = p.jur;
-    s.sMpoCaptura = p.mpo;
-    s.sCluesCaptura = p.clues;
+    StartParameters p = entrada;
+    p.sEstadoActual = formatoCeros(p.sEstadoActual, 2);
+    s.setStartParameters(p);
 
     // 3. The working database's name. Parameters that name no file (an unknown
     //    profile, a part out of its alphabet) stop here, before anything closes.
     prArmaNombreBD();
     if (s.sNombreBD.isEmpty()) {
         QString why;
-        armaNombreBD({s.sAnoActual, s.sEstadoActual, s.iPerfilAcceso, s.sLugarCaptura, s.sJurActual,
-                      s.sCluesCaptura, s.sMpoCaptura},
-                     &why);
+        armaNombreBD(p, &why);
         anterior.restaura();
         ui::ui().message(
             QStringLiteral("Los parámetros de inicio no forman un nombre de base de datos válido") +

@@ -1,41 +1,21 @@
 #pragma once
-// The eight start parameters as the start-parameter window hands them over, the
-// settings store that keeps them (group ParamInicio of the settings "DUVO"), and
-// their application: the working database they name is opened on the shared
-// connection (created from the template when it is missing and the operator
-// agrees), the parameters are stored and the closing date is written into the
-// database's configuration row.
+// The application of the start parameters: the working database they name is
+// opened on the shared connection (created from the template when it is missing
+// and the operator agrees), the parameters are stored (param_store.h) and the
+// closing date is written into the database's configuration row.
 //
-// No window here: the window passes its box texts and a hook for the one thing
-// it does in the middle (the state box takes the focus after a creation).
+// No window here: the window passes the parameters its boxes hold and a hook for
+// the one thing it does in the middle (the state box takes the focus after a
+// creation).
 
 #include <QSqlError>
 #include <QString>
 #include <functional>
 
+#include "common/start_parameters.h"
+#include "startup/param_store.h"
+
 namespace duvo::startup {
-
-// The texts of the start-parameter boxes.
-struct ParametrosInicio {
-    QString ano;          // AnoActual
-    QString fechaCierre;  // FechaCierre, dd/mm/yyyy
-    QString perfil;       // Perfil_Acceso
-    QString lugar;        // Lugar_Captura (institution)
-    QString estado;       // EstadoActual
-    QString jur;          // JurActual
-    QString mpo;          // Mpo_Captura
-    QString clues;        // Clues_Captura
-};
-
-// The settings keys, in the order they are written.
-const QStringList &clavesParamInicio();
-
-// The stored texts as they are: an empty text for a missing key, no defaults
-// (what the start-parameter window shows when opened from the menu).
-ParametrosInicio leeParamInicioGuardados();
-// Writes the eight keys, each with its text, in the order of clavesParamInicio().
-// False when the settings store could not be written.
-bool guardaParamInicio(const ParametrosInicio &p);
 
 // A text of digits written with at least `width` digits ("9" -> "09"); any other
 // text, the empty one included, as it is.
@@ -59,7 +39,7 @@ struct AplicaHooks {
 std::function<bool(int)> &actualizaEstructuraAlCambiar();
 
 // prAplicaParametrosInicio. The session takes the parameters (the state as two
-// digits, the profile as a number), the working database is named and opened on
+// digits), the working database is named and opened on
 // cnBD; when its file is missing the question "No se pudo abrir la Base de
 // Datos, por favor verifique sus datos" CR CR "¿Desea crear la Base de Datos
 // vacía?" (title "Parámetros de Inicio") is asked once, and Yes creates it from
@@ -79,7 +59,7 @@ std::function<bool(int)> &actualizaEstructuraAlCambiar();
 // they were and cnBD is opened again on the database it was open on, so the
 // program never goes on without its connection; the settings store and
 // DUVOCfgIni are left untouched. An existing file is never replaced.
-ResultadoAplica prAplicaParametrosInicio(const ParametrosInicio &p, const AplicaHooks &hooks = {});
+ResultadoAplica prAplicaParametrosInicio(const StartParameters &p, const AplicaHooks &hooks = {});
 
 // Set by the main window while it exists: shows the new database's entity in the
 // status bar and points the reports at the database file. False with the error

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSettings>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -10,6 +9,7 @@
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "common/working_db.h"
+#include "startup/param_store.h"
 
 namespace duvo::startup {
 
@@ -52,29 +52,15 @@ QString StartupError::text() const {
 }
 
 bool leeParametrosInicio(StartupError *err) {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("ParamInicio"));
-    // The value kept: the start default when the stored one is blank, else the
-    // stored text as it stands.
-    auto lee = [&](const char *key, const char *readDefault, const char *startDefault) {
-        const QString v =
-            settings.value(QLatin1String(key), QLatin1String(readDefault)).toString();
-        return v.trimmed().isEmpty() ? QString::fromLatin1(startDefault) : v;
-    };
+    QString perfil;
+    StartParameters p = leeParamInicioArranque(&perfil);
     Session &s = session();
-    s.sAnoActual = lee("AnoActual", "", "2012");
-    s.sFechaCierre = lee("FechaCierre", "", "31/03/2012");
-    s.sEstadoActual = lee("EstadoActual", "", "");
-    s.sJurActual = lee("JurActual", "00", "01");
-    const QString perfil = lee("Perfil_Acceso", "", "0");
-    s.sLugarCaptura = lee("Lugar_Captura", "00", "00");
-    s.sCluesCaptura = lee("Clues_Captura", "", "");
-    s.sMpoCaptura = lee("Mpo_Captura", "", "");
+    const bool numero = perfilDeTexto(perfil).has_value();
+    // A profile that is no number leaves the session's as it was.
+    if (!numero) p.iPerfilAcceso = s.iPerfilAcceso;
+    s.setStartParameters(p);
     s.sRutaDatos = paths::datosDir();
-
-    bool ok = false;
-    const int p = perfil.trimmed().toInt(&ok);
-    if (!ok || p < -32768 || p > 32767) {
+    if (!numero) {
         if (err) {
             err->number = kErrTipos;
             err->description = QStringLiteral("No coinciden los tipos: el perfil de acceso \"") +
@@ -82,7 +68,6 @@ bool leeParametrosInicio(StartupError *err) {
         }
         return false;
     }
-    s.iPerfilAcceso = p;
     return true;
 }
 

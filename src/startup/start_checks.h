@@ -15,9 +15,9 @@ struct StartupError {
     QString text() const;
 };
 
-// Reads the eight start parameters of settings group ParamInicio into the
-// session, with their defaults, and sets sRutaDatos. False when Perfil_Acceso is
-// not a number.
+// Reads the start parameters of settings group ParamInicio into the session,
+// with the start-up's defaults (leeParamInicioArranque), and sets sRutaDatos.
+// False when Perfil_Acceso is not a number.
 bool leeParametrosInicio(StartupError *err = nullptr);
 
 // True when the start parameters count as not configured (an empty state; the

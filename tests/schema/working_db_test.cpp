@@ -74,7 +74,14 @@ TEST(WorkingDb, NamePartsThatCouldLeaveTheDataFolderAreRefused) {
         {"2012", "09", 3, "01", "03", "DFSSA0012345", "014", ""},  // 12 characters
     };
     for (const auto &c : cases) {
-        NombreBDPartes p{c.ano, c.estado, c.perfil, c.lugar, c.jur, c.clues, c.mpo};
+        StartParameters p;
+        p.sAnoActual = c.ano;
+        p.sEstadoActual = c.estado;
+        p.iPerfilAcceso = c.perfil;
+        p.sLugarCaptura = c.lugar;
+        p.sJurActual = c.jur;
+        p.sCluesCaptura = c.clues;
+        p.sMpoCaptura = c.mpo;
         QString why;
         EXPECT_EQ(armaNombreBD(p, &why), QString()) << c.clues << c.estado << c.ano;
         EXPECT_FALSE(why.isEmpty());

@@ -11,7 +11,6 @@
 #include "startup/apply_params.h"
 
 using namespace duvo;
-using startup::ParametrosInicio;
 using startup::ResultadoAplica;
 using ui::Answer;
 
@@ -21,16 +20,16 @@ const QString kCrear = QStringLiteral(
     "No se pudo abrir la Base de Datos, por favor verifique sus datos\r\r"
     "¿Desea crear la Base de Datos vacía?");
 
-ParametrosInicio estatal(const QString &estado = QStringLiteral("14")) {
-    ParametrosInicio p;
-    p.ano = QStringLiteral("2012");
-    p.fechaCierre = QStringLiteral("31/03/2013");
-    p.perfil = QStringLiteral("1");
-    p.lugar = QStringLiteral("01");
-    p.estado = estado;
-    p.jur = QStringLiteral("88");
-    p.mpo = QStringLiteral("888");
-    p.clues = QStringLiteral("9997");
+StartParameters estatal(const QString &estado = QStringLiteral("14")) {
+    StartParameters p;
+    p.sAnoActual = QStringLiteral("2012");
+    p.sFechaCierre = QStringLiteral("31/03/2013");
+    p.iPerfilAcceso = 1;
+    p.sLugarCaptura = QStringLiteral("01");
+    p.sEstadoActual = estado;
+    p.sJurActual = QStringLiteral("88");
+    p.sMpoCaptura = QStringLiteral("888");
+    p.sCluesCaptura = QStringLiteral("9997");
     return p;
 }
 
@@ -84,8 +83,8 @@ TEST_F(ParamApply, NoReopensThePreviousDatabaseWithThePreviousParameters) {
     ui.clear();
 
     ui.answers.enqueue(Answer::No);
-    ParametrosInicio other = estatal(QStringLiteral("01"));
-    other.ano = QStringLiteral("2013");
+    StartParameters other = estatal(QStringLiteral("01"));
+    other.sAnoActual = QStringLiteral("2013");
     EXPECT_EQ(startup::prAplicaParametrosInicio(other), ResultadoAplica::SinCrear);
     EXPECT_EQ(ui.messages(), QStringList{kCrear});
     // Nothing created, the connection back on the previous database, the
@@ -106,8 +105,8 @@ TEST_F(ParamApply, ReapplyingAsksNothingAndRewritesTheClosingDate) {
     ui.clear();
 
     // Same database, another closing date and another profile.
-    ParametrosInicio p = estatal();
-    p.fechaCierre = QStringLiteral("15/04/2013");
+    StartParameters p = estatal();
+    p.sFechaCierre = QStringLiteral("15/04/2013");
     EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado);
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(cfg(QStringLiteral("FechaCierre")), QStringLiteral("15/04/2013"));
@@ -115,7 +114,7 @@ TEST_F(ParamApply, ReapplyingAsksNothingAndRewritesTheClosingDate) {
 
     // Profiles 0 and 1 name the same file: accepting profile 0 reopens the
     // existing database and leaves its owner as it was.
-    p.perfil = QStringLiteral("0");
+    p.iPerfilAcceso = 0;
     EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado);
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(session().iPerfilAcceso, 0);
@@ -125,10 +124,10 @@ TEST_F(ParamApply, ReapplyingAsksNothingAndRewritesTheClosingDate) {
 
 TEST_F(ParamApply, TheOwnerOfTheDatabaseMustAdmitTheUser) {
     // A forensic database made by a national user: its owner is profile 4.
-    ParametrosInicio semefo = estatal();
-    semefo.perfil = QStringLiteral("4");
-    semefo.lugar = QStringLiteral("08");
-    semefo.mpo = QStringLiteral("039");
+    StartParameters semefo = estatal();
+    semefo.iPerfilAcceso = 4;
+    semefo.sLugarCaptura = QStringLiteral("08");
+    semefo.sMpoCaptura = QStringLiteral("039");
     ui.answers.enqueue(Answer::Yes);
     ASSERT_EQ(startup::prAplicaParametrosInicio(semefo), ResultadoAplica::Aplicado);
     ASSERT_EQ(cfg(QStringLiteral("Propietario")), QStringLiteral("4"));
@@ -143,7 +142,7 @@ TEST_F(ParamApply, TheOwnerOfTheDatabaseMustAdmitTheUser) {
     // A health-unit user may not open it: nothing is stored and the state
     // database stays in use.
     loginAs(3);
-    semefo.fechaCierre = QStringLiteral("30/04/2013");
+    semefo.sFechaCierre = QStringLiteral("30/04/2013");
     EXPECT_EQ(startup::prAplicaParametrosInicio(semefo), ResultadoAplica::Fallido);
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("No tiene permisos para abrir la base de datos actual")});
@@ -200,8 +199,8 @@ TEST_F(ParamApply, AnUnusableFileIsNeverReplaced) {
 }
 
 TEST_F(ParamApply, ParametersThatNameNoFileChangeNothing) {
-    ParametrosInicio p = estatal();
-    p.perfil = QStringLiteral("7");
+    StartParameters p = estatal();
+    p.iPerfilAcceso = 7;
     const QString before = db::cnBD().databaseName();
     EXPECT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Fallido);
     EXPECT_EQ(ui.messages().size(), 1);

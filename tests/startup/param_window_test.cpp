@@ -139,22 +139,22 @@ TEST_F(ParamWindow, AnUnknownOrEmptyProfileEmptiesTheBoxesAndKeepsTheirLocks) {
 }
 
 TEST_F(ParamWindow, StoredValuesReplaceTheProfileDefaults) {
-    startup::ParametrosInicio p;
-    p.ano = QStringLiteral("2012");
-    p.fechaCierre = QStringLiteral("30/04/2013");
-    p.perfil = QStringLiteral("3");
-    p.lugar = QStringLiteral("01");
-    p.estado = QStringLiteral("14");
-    p.jur = QStringLiteral("01");
-    p.mpo = QStringLiteral("888");
-    p.clues = QStringLiteral("JCSSA000011");
+    StartParameters p;
+    p.sAnoActual = QStringLiteral("2012");
+    p.sFechaCierre = QStringLiteral("30/04/2013");
+    p.iPerfilAcceso = 3;
+    p.sLugarCaptura = QStringLiteral("01");
+    p.sEstadoActual = QStringLiteral("14");
+    p.sJurActual = QStringLiteral("01");
+    p.sMpoCaptura = QStringLiteral("888");
+    p.sCluesCaptura = QStringLiteral("JCSSA000011");
     startup::guardaParamInicio(p);
     auto w = prepare(0);
-    const startup::ParametrosInicio shown = w->parametros();
-    EXPECT_EQ(shown.ano, p.ano);
-    EXPECT_EQ(shown.fechaCierre, p.fechaCierre);
-    EXPECT_EQ(shown.jur, p.jur);
-    EXPECT_EQ(shown.clues, p.clues);
+    const StartParameters shown = w->parametros();
+    EXPECT_EQ(shown.sAnoActual, p.sAnoActual);
+    EXPECT_EQ(shown.sFechaCierre, p.sFechaCierre);
+    EXPECT_EQ(shown.sJurActual, p.sJurActual);
+    EXPECT_EQ(shown.sCluesCaptura, p.sCluesCaptura);
     EXPECT_EQ(w->lblDatos[52]->text(), QStringLiteral("CENTRO DE SALUD GUADALAJARA"));
     EXPECT_EQ(w->lblDatos[4]->text(), QStringLiteral("JURISDICCION I CENTRO"));
     // View state: read-only until Editar.
@@ -166,10 +166,10 @@ TEST_F(ParamWindow, StoredValuesReplaceTheProfileDefaults) {
 
 TEST_F(ParamWindow, AnEmptyStoreShowsEmptyFields) {
     auto w = prepare(0);
-    const startup::ParametrosInicio shown = w->parametros();
-    EXPECT_TRUE(shown.ano.isEmpty());
-    EXPECT_TRUE(shown.perfil.isEmpty());
-    EXPECT_EQ(shown.fechaCierre, QStringLiteral("__/__/____"));
+    const StartParameters shown = w->parametros();
+    EXPECT_TRUE(shown.sAnoActual.isEmpty());
+    EXPECT_EQ(shown.iPerfilAcceso, -1);  // an empty profile box
+    EXPECT_EQ(shown.sFechaCierre, QStringLiteral("__/__/____"));
 }
 
 // ---------------------------------------------------------------- keys
@@ -544,12 +544,12 @@ TEST_F(ParamWindow, ClosingDateFollowsTheYearAndTheInstitution) {
 }
 
 TEST_F(ParamWindow, EditarOpensTheClosingDateOnlyForTheMinistryOutsideFirstConfiguration) {
-    startup::ParametrosInicio p;
-    p.ano = QStringLiteral("2012");
-    p.fechaCierre = QStringLiteral("31/03/2013");
-    p.perfil = QStringLiteral("1");
-    p.lugar = QStringLiteral("01");
-    p.estado = QStringLiteral("14");
+    StartParameters p;
+    p.sAnoActual = QStringLiteral("2012");
+    p.sFechaCierre = QStringLiteral("31/03/2013");
+    p.iPerfilAcceso = 1;
+    p.sLugarCaptura = QStringLiteral("01");
+    p.sEstadoActual = QStringLiteral("14");
     startup::guardaParamInicio(p);
     loginAs(1);
     {
@@ -694,11 +694,11 @@ TEST_F(ParamWindow, DecliningTheNewDatabaseReturnsToViewState) {
 // ---------------------------------------------------------------- activation, Cancelar
 
 TEST_F(ParamWindow, ActivationAsksWhenTheProfileIsNotTheUsers) {
-    startup::ParametrosInicio p;
-    p.ano = QStringLiteral("2012");
-    p.perfil = QStringLiteral("1");
-    p.lugar = QStringLiteral("01");
-    p.estado = QStringLiteral("14");
+    StartParameters p;
+    p.sAnoActual = QStringLiteral("2012");
+    p.iPerfilAcceso = 1;
+    p.sLugarCaptura = QStringLiteral("01");
+    p.sEstadoActual = QStringLiteral("14");
     startup::guardaParamInicio(p);
     const QString question = QStringLiteral(
         "El perfil del usuario no corresponde con la configuración actual\r\r"

@@ -229,27 +229,27 @@ void frmParamInicio::entraEdicion() {
     txtdatos[Ano]->setFocus();
 }
 
-void frmParamInicio::llena(const ParametrosInicio &p) {
-    escribe(Ano, p.ano);
-    mskFechaCierre->setText(p.fechaCierre);
-    escribe(Perfil, p.perfil);
-    escribe(Institucion, p.lugar);
-    escribe(Estado, p.estado);
-    escribe(Jurisdiccion, p.jur);
-    escribe(Municipio, p.mpo);
-    escribe(Clues, p.clues);
+void frmParamInicio::llena(const StartParameters &p) {
+    escribe(Ano, p.sAnoActual);
+    mskFechaCierre->setText(p.sFechaCierre);
+    escribe(Perfil, p.iPerfilAcceso < 0 ? QString() : QString::number(p.iPerfilAcceso));
+    escribe(Institucion, p.sLugarCaptura);
+    escribe(Estado, p.sEstadoActual);
+    escribe(Jurisdiccion, p.sJurActual);
+    escribe(Municipio, p.sMpoCaptura);
+    escribe(Clues, p.sCluesCaptura);
 }
 
-ParametrosInicio frmParamInicio::parametros() const {
-    ParametrosInicio p;
-    p.ano = texto(Ano);
-    p.fechaCierre = mskFechaCierre->text();
-    p.perfil = texto(Perfil);
-    p.lugar = texto(Institucion);
-    p.estado = texto(Estado);
-    p.jur = texto(Jurisdiccion);
-    p.mpo = texto(Municipio);
-    p.clues = texto(Clues);
+StartParameters frmParamInicio::parametros() const {
+    StartParameters p;
+    p.sAnoActual = texto(Ano);
+    p.sFechaCierre = mskFechaCierre->text();
+    p.iPerfilAcceso = perfilDeTexto(texto(Perfil)).value_or(-1);
+    p.sLugarCaptura = texto(Institucion);
+    p.sEstadoActual = texto(Estado);
+    p.sJurActual = texto(Jurisdiccion);
+    p.sMpoCaptura = texto(Municipio);
+    p.sCluesCaptura = texto(Clues);
     return p;
 }
 

@@ -58,9 +58,10 @@ public:
 
     // Fills the boxes with stored parameters: profile first, so that the stored
     // values replace the profile's defaults.
-    void llena(const ParametrosInicio &p);
-    // The boxes' texts as Aceptar hands them over.
-    ParametrosInicio parametros() const;
+    void llena(const StartParameters &p);
+    // The parameters the boxes hold, as Aceptar hands them over (the profile -1
+    // while its box is empty).
+    StartParameters parametros() const;
 
     // View state: Aceptar hidden, Editar shown, the fields locked.
     void modoConsulta();

@@ -172,9 +172,7 @@ StartupSequence::Step StartupSequence::configuredRoad(StartupError *err) {
     prArmaNombreBD();
     if (s.sNombreBD.isEmpty()) {
         QString why;
-        NombreBDPartes p{s.sAnoActual, s.sEstadoActual, s.iPerfilAcceso, s.sLugarCaptura,
-                         s.sJurActual,  s.sCluesCaptura, s.sMpoCaptura};
-        armaNombreBD(p, &why);
+        armaNombreBD(s.startParameters(), &why);
         err->number = kErrNoAbre;
         err->description =
             QStringLiteral("Los parámetros de inicio no forman un nombre de base de datos válido") +
