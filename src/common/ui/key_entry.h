@@ -7,9 +7,9 @@
 //
 // The capture window's entry aids (death_capture/entry_aids.h) are one class per
 // box: `ClaseCaracteres{caracteres, espacio}` is `CharClass{caracteres, espacio,
-// true}`, `filtraCaracter` is admitChar and `filtraTexto` is filterText. The
-// capture window should keep its table (claseCampo) and hand each box's class to
-// KeyEntry, as described in key_entry_box.h.
+// true}`, `filtraCaracter` is admitChar and `filtraTexto` is filterText (a box
+// without a class is CharClass::anyPrintable(false)). How its window should take
+// the box behaviour is described in key_entry_box.h.
 
 #include <QChar>
 #include <QString>
