@@ -31,14 +31,15 @@
 // txtdatos box with chars = its claseCampo as CharClass{caracteres, espacio,
 // true} (a box without a class: CharClass::anyPrintable(false), its keys pass
 // as typed), combinations RefuseLetters, onEnter = move on as Tab does,
-// onEscape = Cancelar (cmdMenu_Click(7)), selectAllOnFocus, and highlightFocus
-// unless its own highlight stays; switch it with setEnabled() as the window
-// enters and leaves add/edit mode (outside those modes its keys pass untouched).
-// Its txtdatos_KeyPress and pegaFiltrado then go. Two things change for it:
-// dropped and middle-button text is filtered instead of refused, and a key
-// whose text is a control character passes to the box instead of beeping.
-// F3/F4, F9, the scroll table and the field rules stay the window's own: its
-// own event filter, installed before KeyEntry, sees what KeyEntry lets through.
+// onEscape = Cancelar (the controller's cmdMenu_Click(7)), and highlightFocus
+// unless its own highlight stays; switch it with setEnabled() as the controller
+// enters and leaves add/edit mode (outside those modes its keys pass
+// untouched). Its txtdatos_KeyPress, pegaFiltrado and custom context menu then
+// go. Two things change for it: dropped and middle-button text is filtered
+// instead of refused, and a key whose text is a control character passes to the
+// box instead of beeping. F3/F4, F9, the scroll table and the field rules stay
+// the window's own: its own event filter, installed before KeyEntry, sees what
+// KeyEntry lets through.
 
 #include <QLineEdit>
 #include <QObject>
