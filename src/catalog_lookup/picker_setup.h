@@ -38,31 +38,31 @@ struct PickedRow {
 };
 
 enum class PickerKind {
-    Estados,        // frmSelCatEstados
-    Jurisdicciones, // frmSelCatJurisd
-    Municipios,     // frmSelCatMpos
-    Localidades,    // frmSelCatLocs
-    CausasListaDet, // frmSelCatListaDet
-    Padecimientos,  // frmTablaPadecimientos
-    Catalogo,       // frmSelCat, the generic picker
-    ListaDetCIE,    // frmListadet, the ICD-10 code picker
+    Estados,         // frmSelCatEstados
+    Jurisdicciones,  // frmSelCatJurisd
+    Municipios,      // frmSelCatMpos
+    Localidades,     // frmSelCatLocs
+    CausasListaDet,  // frmSelCatListaDet
+    Padecimientos,   // frmTablaPadecimientos
+    Catalogo,        // frmSelCat, the generic picker
+    ListaDetCIE,     // frmListadet, the ICD-10 code picker
 };
 
 enum class SearchMatch { Prefix, Contains };
 
 // One search box of a picker.
 struct SearchBox {
-    int index = 0;            // txtDatos(index)
+    int index = 0;  // txtDatos(index)
     QString label;
-    QString column;           // column of the rows it searches (a result column name)
-    int maxLength = 0;        // 0: no limit
+    QString column;     // column of the rows it searches (a result column name)
+    int maxLength = 0;  // 0: no limit
     SearchMatch match = SearchMatch::Prefix;
-    QString alphabet;         // accepted characters (after upper-casing); Backspace always
-    bool upperInBox = true;   // typed letters are shown upper-cased
-    bool spacePasses = false; // a space passes unchanged
-    bool anyKey = false;      // every key passes unchanged (shown as typed)
-    bool upperForSearch = true; // the text is upper-cased for the search
-    bool hidden = false;      // present but takes no part
+    QString alphabet;            // accepted characters (after upper-casing); Backspace always
+    bool upperInBox = true;      // typed letters are shown upper-cased
+    bool spacePasses = false;    // a space passes unchanged
+    bool anyKey = false;         // every key passes unchanged (shown as typed)
+    bool upperForSearch = true;  // the text is upper-cased for the search
+    bool hidden = false;         // present but takes no part
     int widthTwips = 900;
 
     // The keys the box takes, as a character class: a box that takes every key
@@ -93,40 +93,40 @@ enum class SearchStyle {
 // clause and can use the catalogue's indexes; the generic picker wraps the
 // caller's statement.
 struct PickerSource {
-    QString connection;      // connection name (the shared one unless stated)
-    QString select;          // "SELECT ... FROM ..."
-    QString where;           // fixed condition with '?' marks, or empty
-    QVariantList values;     // bound to the marks of `where`
-    QString orderBy;         // ORDER BY list, or empty
-    bool wrap = false;       // `select` is a whole statement: search around it
+    QString connection;   // connection name (the shared one unless stated)
+    QString select;       // "SELECT ... FROM ..."
+    QString where;        // fixed condition with '?' marks, or empty
+    QVariantList values;  // bound to the marks of `where`
+    QString orderBy;      // ORDER BY list, or empty
+    bool wrap = false;    // `select` is a whole statement: search around it
 };
 
 struct PickerSetup {
     PickerKind kind = PickerKind::Catalogo;
-    QString windowName;      // frmSelCatEstados ...
-    QString caption;         // window caption (fixed pickers)
-    QString positionCaption; // when set: caption + position + " de " + count
-    QString frameCaption;    // caption of fraSeleccion
-    QString noMatchTitle;    // title of "No se encontró ningún registro...."
+    QString windowName;       // frmSelCatEstados ...
+    QString caption;          // window caption (fixed pickers)
+    QString positionCaption;  // when set: caption + position + " de " + count
+    QString frameCaption;     // caption of fraSeleccion
+    QString noMatchTitle;     // title of "No se encontró ningún registro...."
     int widthTwips = 7110;
     int heightTwips = 4545;
     int gridWidthTwips = 0;  // 0: the window's width less its margins
     PickerSource source;
     QVector<GridColumn> columns;  // captions and widths by position; others as they come
     QVector<SearchBox> boxes;
-    int keyColumn = 0;       // column handed back as the key
+    int keyColumn = 0;  // column handed back as the key
     SearchStyle style = SearchStyle::KeepFilterOnEmpty;
-    bool navigation = true;      // toolbar buttons Primero .. Último visible
-    bool gridDoubleClick = true; // a double click on the grid chooses
-    bool escInGrid = true;       // Esc in the grid closes (Enter there always chooses)
-    bool escInBoxes = true;      // Esc in a search box closes (else refused with a beep)
-    bool digitJump = false;      // a digit typed in the grid jumps to the first key with it
-    bool searchFocusAtOpen = false; // open in the first search box even when digitJump is set
-    bool tabWhenFull = false;    // a search box filled to its maximum moves the focus on
+    bool navigation = true;          // toolbar buttons Primero .. Último visible
+    bool gridDoubleClick = true;     // a double click on the grid chooses
+    bool escInGrid = true;           // Esc in the grid closes (Enter there always chooses)
+    bool escInBoxes = true;          // Esc in a search box closes (else refused with a beep)
+    bool digitJump = false;          // a digit typed in the grid jumps to the first key with it
+    bool searchFocusAtOpen = false;  // open in the first search box even when digitJump is set
+    bool tabWhenFull = false;        // a search box filled to its maximum moves the focus on
     bool searchFrameBelow = false;
     bool closeBox = false;
-    int requestCode = 0;         // the caller's request code (layout of the generic picker)
-    QString emptyText;           // message when the list is empty
+    int requestCode = 0;  // the caller's request code (layout of the generic picker)
+    QString emptyText;    // message when the list is empty
     QString emptyTitle;
 };
 
@@ -159,6 +159,8 @@ SqlQuery composeQuery(const PickerSource &src, const QString &extraWhere = {},
                       const QVariantList &extraValues = {});
 
 // Twips to pixels at 96 dpi.
-inline int twips(int t) { return (t + 7) / 15; }
+inline int twips(int t) {
+    return (t + 7) / 15;
+}
 
 }  // namespace duvo::catalog

@@ -32,8 +32,8 @@ struct CurrentUser {
 
 // The stored key of the certificate under edit (nine texts plus the sheet type).
 struct LlaveCertificado {
-    QString CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFEDOCAPT, DEFJURCAPT, DEFINSTCAPT,
-        DEFCLUESCAPT, DEFMPOCAPT, DEFNIVELCAPT, DEFTIPFORM;
+    QString CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFEDOCAPT, DEFJURCAPT, DEFINSTCAPT, DEFCLUESCAPT,
+        DEFMPOCAPT, DEFNIVELCAPT, DEFTIPFORM;
 };
 
 // The start parameters (settings group ParamInicio) are the session's own
@@ -57,10 +57,10 @@ public:
     bool bCapturaAlta = false;     // capture window in add mode
     bool bCapturaCambios = false;  // capture window in edit mode
     LlaveCertificado LlaveOriginal;
-    int iResultadoFolFN = 0;       // answer of the folio re-entry dialog
-    QString sTipoHojaSel;          // sheet type chosen for the certificate being keyed
-    QString sTipoHojaReg;          // sheet type of the certificate shown
-    bool bFechaIncompleta = false; // kept by the check before saving
+    int iResultadoFolFN = 0;        // answer of the folio re-entry dialog
+    QString sTipoHojaSel;           // sheet type chosen for the certificate being keyed
+    QString sTipoHojaReg;           // sheet type of the certificate shown
+    bool bFechaIncompleta = false;  // kept by the check before saving
     // The capture window's current search or filter ("SELECT * FROM DEFUNCIONES
     // <tail>" with '?' placeholders and their values; empty for every
     // certificate): a save reopens the browse set with it.

@@ -17,8 +17,8 @@ struct StartParameters {
     int iPerfilAcceso = 0;  // Perfil_Acceso; -1 for none (an empty or non-numeric
                             // profile); after login the user's PerfilId
     QString sLugarCaptura = QStringLiteral("00");  // Lugar_Captura, two characters
-    QString sCluesCaptura;  // Clues_Captura, up to 11 characters
-    QString sMpoCaptura;    // Mpo_Captura, three digits
+    QString sCluesCaptura;                         // Clues_Captura, up to 11 characters
+    QString sMpoCaptura;                           // Mpo_Captura, three digits
 
     bool operator==(const StartParameters &) const = default;
 };

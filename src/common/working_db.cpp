@@ -44,7 +44,8 @@ QString armaNombreBD(const StartParameters &p, QString *error) {
     auto refuse = [&](const QString &what, const QString &value) {
         if (error)
             *error = QStringLiteral("El parámetro de inicio ") + what + QStringLiteral(" (\"") +
-                     value + QStringLiteral("\") no es válido para formar el nombre de la base de datos.");
+                     value +
+                     QStringLiteral("\") no es válido para formar el nombre de la base de datos.");
         return QString();
     };
     if (error) error->clear();
@@ -77,8 +78,7 @@ QString armaNombreBD(const StartParameters &p, QString *error) {
             return refuse(QStringLiteral("Municipio"), p.sMpoCaptura);
         sufijo = QStringLiteral("_SEMEFO") + p.sMpoCaptura;
         break;
-    default:
-        return QString();
+    default: return QString();
     }
     return QStringLiteral("/DUVO") + ano + p.sEstadoActual + sufijo + QStringLiteral(".mdb");
 }
@@ -102,23 +102,24 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         return fail(QStringLiteral("El nombre de base de datos \"") + nombre +
                     QStringLiteral("\" no es válido."));
     // The file name without its leading separator: what NombreBD keeps.
-    const QString simple = (nombre.startsWith(QLatin1Char('/')) || nombre.startsWith(QLatin1Char('\\')))
-                               ? nombre.mid(1)
-                               : nombre;
+    const QString simple =
+        (nombre.startsWith(QLatin1Char('/')) || nombre.startsWith(QLatin1Char('\\')))
+            ? nombre.mid(1)
+            : nombre;
     QString err;
     if (!db::ensureTemplate(&err)) return fail(err);
 
     const QString destino = paths::datosDir() + QLatin1Char('/') + simple;
     switch (db::sniff(destino)) {
-    case db::FileKind::Missing:
-        break;
+    case db::FileKind::Missing: break;
     case db::FileKind::SQLite:
         return fail(QStringLiteral("La base de datos ") + simple +
                     QStringLiteral(" ya existe; no se reemplaza."));
     default:
-        return fail(QStringLiteral("El archivo ") + simple +
-                    QStringLiteral(" ya existe pero no es una base de datos válida o está "
-                                   "dañado. No se reemplaza: retírelo o restáurelo desde un respaldo."));
+        return fail(
+            QStringLiteral("El archivo ") + simple +
+            QStringLiteral(" ya existe pero no es una base de datos válida o está "
+                           "dañado. No se reemplaza: retírelo o restáurelo desde un respaldo."));
     }
 
     const QString tmp = paths::datosDir() + QStringLiteral("/.") + simple + QLatin1Char('.') +
@@ -147,9 +148,9 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         bool anoOk = false;
         const int ano = s.sAnoActual.trimmed().toInt(&anoOk);
         const QDate cierre = fechaDeTexto(s.sFechaCierre);
-        const QVariantList values{simple, propietario,
-                                  anoOk ? QVariant(ano) : QVariant(),
-                                  cierre.isValid() ? QVariant(cierre.toString(Qt::ISODate)) : QVariant()};
+        const QVariantList values{
+            simple, propietario, anoOk ? QVariant(ano) : QVariant(),
+            cierre.isValid() ? QVariant(cierre.toString(Qt::ISODate)) : QVariant()};
         QSqlError e;
         int rows = 0;
         if (!db::exec(d,
@@ -167,8 +168,8 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         }
     }
     db::closeConnection(conn);
-    if (message.isEmpty() &&
-        std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(destino).constData()) != 0)
+    if (message.isEmpty() && std::rename(QFile::encodeName(tmp).constData(),
+                                         QFile::encodeName(destino).constData()) != 0)
         message = QStringLiteral("No se pudo crear el archivo ") + destino;
     if (!message.isEmpty()) {
         limpia();
@@ -190,7 +191,8 @@ QString fnObtieneDatoCfg(const QString &columna) {
         return QString();
     }
     if (!db::cnBDOpen()) {
-        muestraError(QStringLiteral("La conexión a la base de datos no está abierta."), kTituloDato);
+        muestraError(QStringLiteral("La conexión a la base de datos no está abierta."),
+                     kTituloDato);
         return QString();
     }
     QSqlQuery q(db::cnBD());
@@ -221,7 +223,8 @@ bool prActualizaFechaCierre(const QString &fecha) {
         return false;
     }
     if (!db::cnBDOpen()) {
-        muestraError(QStringLiteral("La conexión a la base de datos no está abierta."), kTituloFecha);
+        muestraError(QStringLiteral("La conexión a la base de datos no está abierta."),
+                     kTituloFecha);
         return false;
     }
     QSqlError e;

@@ -19,21 +19,26 @@ SheetTypeDecision sheetTypeRule(SheetTypeMode mode, const QString &stored, const
                 QStringLiteral("El certificado que está intentando editar ya fué capturado desde "
                                "un formato ORIGINAL, por lo tanto no se permitirá la edición")};
     if (reg == QLatin1String("2") && sel == QLatin1String("1"))
-        return apply("Este certificado fué capturado desde una hoja verde o fotocopia, favor de "
-                     "completar los datos de REGISTRO CIVIL, con los datos contenidos en el "
-                     "formato ORIGINAL");
+        return apply(
+            "Este certificado fué capturado desde una hoja verde o fotocopia, favor de "
+            "completar los datos de REGISTRO CIVIL, con los datos contenidos en el "
+            "formato ORIGINAL");
     if (reg == QLatin1String("1") && sel == QLatin1String("1"))
-        return apply("El certificado ya fué capturado previamente desde original, corrija los "
-                     "datos si es necesario");
+        return apply(
+            "El certificado ya fué capturado previamente desde original, corrija los "
+            "datos si es necesario");
     if (reg == QLatin1String("2") && sel == QLatin1String("2"))
-        return apply("El certificado ya fué capturado previamente desde hoja verde o fotocopia, "
-                     "corrija los datos si es necesario");
+        return apply(
+            "El certificado ya fué capturado previamente desde hoja verde o fotocopia, "
+            "corrija los datos si es necesario");
     if (reg.isEmpty())
-        return apply("El certificado capturado previamente no contiene datos de hoja capturada, "
-                     "capture la información actualizada");
+        return apply(
+            "El certificado capturado previamente no contiene datos de hoja capturada, "
+            "capture la información actualizada");
     if (reg != QLatin1String("1") && reg != QLatin1String("2"))
-        return apply("El certificado capturado previamente no contiene datos válidos de hoja "
-                     "capturada, capture la información actualizada");
+        return apply(
+            "El certificado capturado previamente no contiene datos válidos de hoja "
+            "capturada, capture la información actualizada");
     // A stored "1" or "2" against a choice that is neither.
     return {SheetTypeOutcome::Close, {}};
 }
@@ -42,7 +47,9 @@ bool showsSheetTypeDialog(const QString &sLugarCaptura, int iPerfilAcceso) {
     return sLugarCaptura == QLatin1String("01") && iPerfilAcceso >= 0 && iPerfilAcceso <= 2;
 }
 
-ui::CharClass sheetTypeKeys() { return ui::CharClass{QStringLiteral("12"), false, true}; }
+ui::CharClass sheetTypeKeys() {
+    return ui::CharClass{QStringLiteral("12"), false, true};
+}
 
 const QString &sheetTypeCaption() {
     static const QString t = QStringLiteral("Hoja de Certificado de Defunción");

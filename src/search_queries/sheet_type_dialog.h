@@ -77,8 +77,8 @@ QString sheetTypeDescription(const QString &code, QSqlError *err = nullptr);
 // ---- opening ----
 struct SheetTypeRequest {
     SheetTypeMode mode = SheetTypeMode::Adding;
-    QString sTipoHojaReg;        // stored sheet; read only when editing
-    QWidget *parent = nullptr;   // window the modal dialog belongs to
+    QString sTipoHojaReg;       // stored sheet; read only when editing
+    QWidget *parent = nullptr;  // window the modal dialog belongs to
 };
 
 class SheetTypeOpener {
@@ -90,9 +90,13 @@ public:
 
 // The opener slot: the window library registers the modal dialog as the default.
 ServiceSlot<SheetTypeOpener> &sheetTypeOpenerSlot();
-inline SheetTypeOpener &sheetTypeOpener() { return sheetTypeOpenerSlot().get(); }
+inline SheetTypeOpener &sheetTypeOpener() {
+    return sheetTypeOpenerSlot().get();
+}
 // Installs an opener; nullptr goes back to the default. Does not take ownership.
-inline void setSheetTypeOpener(SheetTypeOpener *opener) { sheetTypeOpenerSlot().install(opener); }
+inline void setSheetTypeOpener(SheetTypeOpener *opener) {
+    sheetTypeOpenerSlot().install(opener);
+}
 
 // Opens the dialog through the installed opener. session().sTipoHojaSel holds
 // the result's sheet afterwards ("0" unless applied).

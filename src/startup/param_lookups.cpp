@@ -159,8 +159,9 @@ std::optional<QString> escogeClues(const QString &institucion, const QString &pe
                                    const QString &estado) {
     const QString sinNueve = valorCaja(institucion) == 9 && valorCaja(perfil) == 3
                                  ? QStringLiteral("WHERE ((CatCLUES.CLUES <> '9997') ")
-                                 : QStringLiteral("WHERE ((CatCLUES.CLUES <> '9997') AND "
-                                                  "(CatCLUES.CLUES <> '9998') ");
+                                 : QStringLiteral(
+                                       "WHERE ((CatCLUES.CLUES <> '9997') AND "
+                                       "(CatCLUES.CLUES <> '9998') ");
     return escoge(CajaClues,
                   QStringLiteral("SELECT DISTINCT CatCLUES.CLUES, CatCLUES.NOM_UNI AS Descrip "
                                  "FROM CatCLUES INNER JOIN CatSitios ON CatCLUES.INST = "

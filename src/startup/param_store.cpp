@@ -69,9 +69,13 @@ std::optional<int> perfilDeTexto(const QString &text) {
     return p;
 }
 
-StartParameters leeParamInicioGuardados() { return lee(false, nullptr); }
+StartParameters leeParamInicioGuardados() {
+    return lee(false, nullptr);
+}
 
-StartParameters leeParamInicioArranque(QString *perfilLeido) { return lee(true, perfilLeido); }
+StartParameters leeParamInicioArranque(QString *perfilLeido) {
+    return lee(true, perfilLeido);
+}
 
 bool guardaParamInicio(const StartParameters &p) {
     QSettings st;

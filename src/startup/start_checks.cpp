@@ -15,7 +15,9 @@ namespace duvo::startup {
 
 namespace {
 
-QString cr() { return QStringLiteral("\r"); }
+QString cr() {
+    return QStringLiteral("\r");
+}
 
 }  // namespace
 
@@ -97,14 +99,17 @@ OwnerCheck checkDatabaseOwner(StartupError *err) {
 
 QString textoAvisoActualizacion() {
     return QStringLiteral("Ha sido detectado que al menos la base de datos actual requiere ser ") +
-           cr() + QStringLiteral("actualizada al formato de la nueva versión del DUVO , el tiempo ") +
+           cr() +
+           QStringLiteral("actualizada al formato de la nueva versión del DUVO , el tiempo ") +
            cr() +
            QStringLiteral("de los ajustes dependerá del número de archivos a ser actualizados.") +
            cr() + cr() +
-           QStringLiteral("IMPORTANTE: El proceso deberá ser completado para utilizar el sistema,") +
+           QStringLiteral(
+               "IMPORTANTE: El proceso deberá ser completado para utilizar el sistema,") +
            cr() + QStringLiteral("cualquier interrupción podría causar daños a la información.") +
            cr() + cr() +
-           QStringLiteral("CIERRE TODAS LAS BASES ABIERTAS Y TODAS LAS SESIONES DEL DUVO ACTIVAS.") +
+           QStringLiteral(
+               "CIERRE TODAS LAS BASES ABIERTAS Y TODAS LAS SESIONES DEL DUVO ACTIVAS.") +
            cr() + cr() + QStringLiteral("OPRIMA ACEPTAR PARA CONTINUAR CON EL PROCESO.");
 }
 

@@ -94,12 +94,9 @@ TEST(WorkingDb, NamePartsThatCouldLeaveTheDataFolderAreRefused) {
 TEST(WorkingDb, PermissionOfEveryProfileOnEveryOwner) {
     // rows: user profile 0..4 and 9; columns: owner 0..4
     const bool expected[6][5] = {
-        {true, true, true, true, true},
-        {false, true, true, true, true},
-        {false, false, true, true, true},
-        {false, false, false, true, false},
-        {false, false, false, false, true},
-        {false, false, false, false, false},
+        {true, true, true, true, true},     {false, true, true, true, true},
+        {false, false, true, true, true},   {false, false, false, true, false},
+        {false, false, false, false, true}, {false, false, false, false, false},
     };
     const int perfiles[6] = {0, 1, 2, 3, 4, 9};
     for (int r = 0; r < 6; ++r)
@@ -124,7 +121,8 @@ TEST(WorkingDb, CopyCreatesAndStampsTheWorkingDatabase) {
     EXPECT_EQ(fnObtieneDatoCfg("TipoBase"), "0");
     EXPECT_EQ(fnObtieneDatoCfg("Anio"), "2012");
     EXPECT_EQ(fnObtieneDatoCfg("FechaCierre"), "05/03/2012");
-    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(), "2012-03-05");
+    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(),
+              "2012-03-05");
     EXPECT_TRUE(db::tableExists(db::cnBD(), "DEFUNCIONES"));
     EXPECT_EQ(db::userVersion(db::cnBD()), db::schemaVersion());
     db::closeCnBD();
@@ -211,7 +209,8 @@ TEST(WorkingDb, ConfigurationReadsAndClosingDate) {
     sui.clear();
     EXPECT_TRUE(prActualizaFechaCierre("31/12/2012"));
     EXPECT_EQ(fnObtieneDatoCfg("fechacierre"), "31/12/2012");
-    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(), "2012-12-31");
+    EXPECT_EQ(db::scalar(db::cnBD(), "SELECT FechaCierre FROM DUVOCfgIni").toString(),
+              "2012-12-31");
     EXPECT_TRUE(sui.messages().isEmpty());
 
     // An invalid date is refused with the procedure's title; the stored one stays.

@@ -127,7 +127,8 @@ TEST_F(LoginWindow, WrongPasswordIsRefusedAfterTheDelay) {
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(delays, 1);
         ASSERT_NE(sui.lastBox(), nullptr);
-        EXPECT_EQ(sui.lastBox()->text, QStringLiteral("Usuario o Clave inválido, verifique por favor"));
+        EXPECT_EQ(sui.lastBox()->text,
+                  QStringLiteral("Usuario o Clave inválido, verifique por favor"));
         EXPECT_EQ(sui.lastBox()->title, QStringLiteral("Acceso - DUVO"));
         EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Critical);
         EXPECT_FALSE(session().UsuarioActual.loggedIn());
@@ -148,7 +149,8 @@ TEST_F(LoginWindow, FailedLookupIsReportedAndAdmitsNobody) {
     EXPECT_NE(w.result(), QDialog::Accepted);
     EXPECT_FALSE(session().UsuarioActual.loggedIn());
     ASSERT_NE(sui.lastBox(), nullptr);
-    EXPECT_TRUE(sui.lastBox()->text.contains(QLatin1String("Usuarios"))) << sui.lastMessage().toStdString();
+    EXPECT_TRUE(sui.lastBox()->text.contains(QLatin1String("Usuarios")))
+        << sui.lastMessage().toStdString();
     EXPECT_EQ(sui.lastBox()->title, QStringLiteral("Acceso - DUVO"));
 }
 

@@ -66,10 +66,10 @@ TEST_F(ParamApply, FirstConfigurationCreatesOpensAndStores) {
     EXPECT_EQ(cfg(QStringLiteral("Anio")), QStringLiteral("2012"));
     EXPECT_EQ(cfg(QStringLiteral("FechaCierre")), QStringLiteral("31/03/2013"));
     // The eight keys, as texts.
-    const QMap<QString, QString> expected{
-        {"AnoActual", "2012"},     {"FechaCierre", "31/03/2013"}, {"Perfil_Acceso", "1"},
-        {"Lugar_Captura", "01"},   {"EstadoActual", "09"},        {"JurActual", "88"},
-        {"Mpo_Captura", "888"},    {"Clues_Captura", "9997"}};
+    const QMap<QString, QString> expected{{"AnoActual", "2012"},  {"FechaCierre", "31/03/2013"},
+                                          {"Perfil_Acceso", "1"}, {"Lugar_Captura", "01"},
+                                          {"EstadoActual", "09"}, {"JurActual", "88"},
+                                          {"Mpo_Captura", "888"}, {"Clues_Captura", "9997"}};
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(stored(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(startup::clavesParamInicio().size(), 8);

@@ -105,10 +105,12 @@ TEST_F(ParamWindow, ProfileSetUpOpensLocksAndFillsTheFiveBoxes) {
         w->txtdatos[Box::Clues]->setText(QStringLiteral("JCIMS000011"));
         w->txtdatos[Box::Perfil]->setText(QString::fromLatin1(row.perfil));
         for (int i = 0; i < 5; ++i) {
-            SCOPED_TRACE(std::string("profile ") + row.perfil + ", box " + std::to_string(order[i]));
+            SCOPED_TRACE(std::string("profile ") + row.perfil + ", box " +
+                         std::to_string(order[i]));
             const char *fixed = row.boxes[i];
             EXPECT_EQ(w->bloqueado(order[i]), fixed != nullptr);
-            EXPECT_EQ(w->txtdatos[order[i]]->text(), fixed ? QString::fromLatin1(fixed) : QString());
+            EXPECT_EQ(w->txtdatos[order[i]]->text(),
+                      fixed ? QString::fromLatin1(fixed) : QString());
         }
     }
     EXPECT_TRUE(ui.messages().isEmpty());
@@ -204,8 +206,8 @@ TEST_F(ParamWindow, KeyAlphabets) {
     QTest::keyClick(w->txtdatos[Box::Ano], Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(w->txtdatos[Box::Ano]->text(), QStringLiteral("2012"));
     // Maximum lengths.
-    const QMap<int, int> lengths{{Box::Estado, 2}, {Box::Jurisdiccion, 2}, {Box::Ano, 4},
-                                 {Box::Institucion, 2}, {Box::Perfil, 1}, {Box::Clues, 11},
+    const QMap<int, int> lengths{{Box::Estado, 2},      {Box::Jurisdiccion, 2}, {Box::Ano, 4},
+                                 {Box::Institucion, 2}, {Box::Perfil, 1},       {Box::Clues, 11},
                                  {Box::Municipio, 3}};
     for (auto it = lengths.begin(); it != lengths.end(); ++it)
         EXPECT_EQ(w->txtdatos[it.key()]->maxLength(), it.value()) << it.key();
@@ -509,8 +511,10 @@ TEST_F(ParamWindow, ClosingDateFollowsTheYearAndTheInstitution) {
     EXPECT_EQ(w->mskFechaCierre->text(), QStringLiteral("31/03/2013"));
 
     const QList<std::pair<QString, QString>> dates{
-        {QStringLiteral("__/__/____"), QStringLiteral("Especifique una fecha correcta: 'dd/mm/aaaa'")},
-        {QStringLiteral("31/02/2013"), QStringLiteral("Especifique una fecha correcta: 'dd/mm/aaaa'")},
+        {QStringLiteral("__/__/____"),
+         QStringLiteral("Especifique una fecha correcta: 'dd/mm/aaaa'")},
+        {QStringLiteral("31/02/2013"),
+         QStringLiteral("Especifique una fecha correcta: 'dd/mm/aaaa'")},
         {QStringLiteral("30/03/2013"),
          QStringLiteral("La fecha de cierre no puede ser menor al '31/03/2013'.")},
         {QStringLiteral("31/03/2013"), QString()},
@@ -579,19 +583,40 @@ TEST_F(ParamWindow, AceptarChecksInOrder) {
         QString focus;
         Icon icon;
     };
-    const QString forense = QStringLiteral("Especifique la localización del Servicio Médico Forense");
+    const QString forense =
+        QStringLiteral("Especifique la localización del Servicio Médico Forense");
     const QList<Case> cases{
-        {0, "", {}, QStringLiteral("Especifique el año a capturar"), "txtdatos_2", Icon::Exclamation},
-        {0, "4", {{Box::Estado, "14"}}, forense, "txtdatos_6", Icon::Exclamation},
-        {2, "1", {{Box::Institucion, "03"}, {Box::Estado, "14"}},
-         QStringLiteral("No puede configurar el sistema con un perfil superior al del usuario."),
-         "txtdatos_4", Icon::Critical},
-        {2, "3", {{Box::Institucion, "03"}}, QStringLiteral("Especifique la Entidad Federativa"), "txtdatos_0",
+        {0,
+         "",
+         {},
+         QStringLiteral("Especifique el año a capturar"),
+         "txtdatos_2",
          Icon::Exclamation},
-        {0, "3", {{Box::Estado, "14"}, {Box::Institucion, "03"}},
-         QStringLiteral("Especifique la CLUES"), "txtdatos_5", Icon::Exclamation},
-        {0, "1", {{Box::Institucion, "03"}}, QStringLiteral("Especifique la Entidad Federativa"),
-         "txtdatos_0", Icon::Exclamation},
+        {0, "4", {{Box::Estado, "14"}}, forense, "txtdatos_6", Icon::Exclamation},
+        {2,
+         "1",
+         {{Box::Institucion, "03"}, {Box::Estado, "14"}},
+         QStringLiteral("No puede configurar el sistema con un perfil superior al del usuario."),
+         "txtdatos_4",
+         Icon::Critical},
+        {2,
+         "3",
+         {{Box::Institucion, "03"}},
+         QStringLiteral("Especifique la Entidad Federativa"),
+         "txtdatos_0",
+         Icon::Exclamation},
+        {0,
+         "3",
+         {{Box::Estado, "14"}, {Box::Institucion, "03"}},
+         QStringLiteral("Especifique la CLUES"),
+         "txtdatos_5",
+         Icon::Exclamation},
+        {0,
+         "1",
+         {{Box::Institucion, "03"}},
+         QStringLiteral("Especifique la Entidad Federativa"),
+         "txtdatos_0",
+         Icon::Exclamation},
         {0, "0", {}, QStringLiteral("Especifique la Institución"), "txtdatos_3", Icon::Exclamation},
     };
     for (const Case &c : cases) {

@@ -143,8 +143,12 @@ TEST_F(StartupTest, StartParametersTakeTheirDefaults) {
     EXPECT_TRUE(duvo::startup::parametrosSinConfigurar());
 
     // Blanks take the start defaults; other values are kept as stored.
-    setParams({{"AnoActual", "   "}, {"FechaCierre", " "}, {"JurActual", ""},
-               {"EstadoActual", "09"}, {"Perfil_Acceso", "3"}, {"Clues_Captura", "JCSSA001 "}});
+    setParams({{"AnoActual", "   "},
+               {"FechaCierre", " "},
+               {"JurActual", ""},
+               {"EstadoActual", "09"},
+               {"Perfil_Acceso", "3"},
+               {"Clues_Captura", "JCSSA001 "}});
     ASSERT_TRUE(duvo::startup::leeParametrosInicio());
     EXPECT_EQ(session().sAnoActual, QStringLiteral("2012"));
     EXPECT_EQ(session().sFechaCierre, QStringLiteral("31/03/2012"));
@@ -273,7 +277,8 @@ TEST_F(StartupTest, MissingWorkingDatabaseCreatedOnYes) {
     EXPECT_EQ(ui.calls.first().buttons, duvo::ui::Buttons::YesNo);
     EXPECT_TRUE(QFile::exists(working));
     EXPECT_EQ(seq->logins(), 1);  // shown once, after the retry
-    EXPECT_EQ(duvo::fnObtieneDatoCfg(QStringLiteral("NombreBD")), QStringLiteral("DUVO1214_01.mdb"));
+    EXPECT_EQ(duvo::fnObtieneDatoCfg(QStringLiteral("NombreBD")),
+              QStringLiteral("DUVO1214_01.mdb"));
     EXPECT_EQ(duvo::fnObtieneDatoCfg(QStringLiteral("Propietario")), QStringLiteral("1"));
     EXPECT_EQ(win()->textoBaseDatos(), QStringLiteral("DUVO1214_01.mdb"));
 }
@@ -425,9 +430,11 @@ TEST_F(StartupTest, BackgroundPictureBySceenSize) {
     QDir().mkpath(prog + QStringLiteral("/RECURSOS"));
     QDir().mkpath(prog + QStringLiteral("/seed"));
     const QString src = QStringLiteral(DUVO_SOURCE_DIR "/data");
-    ASSERT_TRUE(QFile::copy(src + QStringLiteral("/schema.sql"), prog + QStringLiteral("/schema.sql")));
+    ASSERT_TRUE(
+        QFile::copy(src + QStringLiteral("/schema.sql"), prog + QStringLiteral("/schema.sql")));
     for (const QString &f : QDir(src + QStringLiteral("/seed")).entryList({"*.sql"}))
-        ASSERT_TRUE(QFile::copy(src + QStringLiteral("/seed/") + f, prog + QStringLiteral("/seed/") + f));
+        ASSERT_TRUE(
+            QFile::copy(src + QStringLiteral("/seed/") + f, prog + QStringLiteral("/seed/") + f));
     QPixmap pm(64, 48);
     pm.fill(Qt::darkBlue);
     ASSERT_TRUE(pm.save(prog + QStringLiteral("/RECURSOS/DUVO1024.jpg"), "JPG"));
@@ -455,7 +462,8 @@ TEST_F(StartupTest, SecondInstanceIsRefused) {
     ASSERT_TRUE(first.acquire());
 
     EXPECT_EQ(start(), Outcome::Ended);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("La aplicacion DUVO ya se encuentra activa")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("La aplicacion DUVO ya se encuentra activa")});
     EXPECT_EQ(ui.lastBox()->title, QStringLiteral("DUVO"));
     EXPECT_EQ(ui.lastBox()->icon, Icon::Critical);
     EXPECT_EQ(win(), nullptr);
@@ -479,9 +487,8 @@ TEST(SingleInstance, StaleLockOfADeadProcessDoesNotBlock) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(deadPid) + "\n" +
-                QCoreApplication::applicationName().toUtf8() + "\n" +
-                QSysInfo::machineHostName().toUtf8() + "\n");
+        f.write(QByteArray::number(deadPid) + "\n" + QCoreApplication::applicationName().toUtf8() +
+                "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     duvo::startup::SingleInstance s(path);
     EXPECT_TRUE(s.acquire());

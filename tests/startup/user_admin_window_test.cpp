@@ -85,15 +85,16 @@ TEST_F(UserWindow, TextsAndTheFirstRow) {
     EXPECT_EQ(w->SSTab1->tabText(0), QStringLiteral("USUARIOS"));
     QStringList labels;
     for (QLabel *l : w->lblDatos) labels << l->text();
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("Usuario :"), QStringLiteral("Clave :"),
-                                   QStringLiteral("Nombre :"), QStringLiteral("Restricciones : ")}));
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("Usuario :"), QStringLiteral("Clave :"),
+                           QStringLiteral("Nombre :"), QStringLiteral("Restricciones : ")}));
     QStringList tips;
     for (int i = 1; i <= 13; ++i) tips << w->botones[i]->toolTip();
     EXPECT_EQ(tips, (QStringList{QStringLiteral("Primero"), QStringLiteral("Anterior"),
                                  QStringLiteral("Siguiente"), QStringLiteral("Último"),
                                  QStringLiteral("Altas de registros"),
-                                 QStringLiteral("Cambios de Registros"), QStringLiteral("Refrescar"),
-                                 QStringLiteral("Grabar Movimiento"),
+                                 QStringLiteral("Cambios de Registros"),
+                                 QStringLiteral("Refrescar"), QStringLiteral("Grabar Movimiento"),
                                  QStringLiteral("Cancelar Movimiento"), QStringLiteral("Buscar"),
                                  QStringLiteral("Bajas de registros"), QStringLiteral("Imprimir"),
                                  QStringLiteral("Cerrar")}));
@@ -168,8 +169,9 @@ TEST_F(UserWindow, AltasStoresAHashedUserOfTheProfile) {
     EXPECT_EQ(w->rsUsuarios.RecordCount(), 4);
     EXPECT_EQ(shown(), QStringLiteral("JO.E"));  // the list stands on its last row
     EXPECT_TRUE(w->txtDatos[1]->text().isEmpty());
-    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Descrip || '/' || Tip_Usu || '/' || Der_usu "
-                                            "|| '/' || PerfilId FROM Usuarios WHERE Nom_Usu = ?"),
+    EXPECT_EQ(db::scalar(db,
+                         QStringLiteral("SELECT Descrip || '/' || Tip_Usu || '/' || Der_usu "
+                                        "|| '/' || PerfilId FROM Usuarios WHERE Nom_Usu = ?"),
                          {QStringLiteral("JO.E")})
                   .toString(),
               QStringLiteral("JOSE PEREZ/2/2/1"));
@@ -238,7 +240,8 @@ TEST_F(UserWindow, BajasAsksRefusesSelfAndDeletesOneUserOfTheProfile) {
     EXPECT_EQ(sui.calls[0].text, QStringLiteral("¿Desea borrar el registro Actual?"));
     EXPECT_EQ(sui.calls[0].title, QStringLiteral("Atención"));
     EXPECT_EQ(sui.calls[0].icon, ui::Icon::Question);
-    EXPECT_EQ(sui.lastMessage(), QStringLiteral("No puede eliminar la cuenta porque se encuentra en uso"));
+    EXPECT_EQ(sui.lastMessage(),
+              QStringLiteral("No puede eliminar la cuenta porque se encuentra en uso"));
     EXPECT_EQ(sui.lastBox()->title, QStringLiteral("DUVO"));
     EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Exclamation);
 

@@ -213,7 +213,8 @@ const SearchBox *PickerDialog::boxSpec(int index) const {
 
 QMap<int, QString> PickerDialog::boxTexts() const {
     QMap<int, QString> m;
-    for (auto it = txtDatos.begin(); it != txtDatos.end(); ++it) m.insert(it.key(), it.value()->text());
+    for (auto it = txtDatos.begin(); it != txtDatos.end(); ++it)
+        m.insert(it.key(), it.value()->text());
     return m;
 }
 

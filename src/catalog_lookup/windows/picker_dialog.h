@@ -67,9 +67,9 @@ private:
     PickerSetup setup_;
     PickerModel *model_ = nullptr;
     std::optional<PickedRow> chosen_;
-    QVariantList saved_;       // row current at the start of the latest search
+    QVariantList saved_;  // row current at the start of the latest search
     bool haveSaved_ = false;
-    bool quiet_ = false;       // boxes being emptied by the window itself
+    bool quiet_ = false;  // boxes being emptied by the window itself
 };
 
 // The opener that shows the modal window.

@@ -2,9 +2,13 @@
 
 namespace duvo::ui {
 
-CharClass CharClass::digits() { return CharClass{kDigits, false, false}; }
+CharClass CharClass::digits() {
+    return CharClass{kDigits, false, false};
+}
 
-CharClass CharClass::anyPrintable(bool upperCase) { return CharClass{QString(), true, upperCase}; }
+CharClass CharClass::anyPrintable(bool upperCase) {
+    return CharClass{QString(), true, upperCase};
+}
 
 std::optional<QChar> admitChar(const CharClass &c, QChar typed) {
     if (!typed.isPrint()) return std::nullopt;

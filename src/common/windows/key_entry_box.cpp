@@ -25,11 +25,15 @@ bool isModifierKey(int key) {
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
 }
 
-void beep() { ui().beep(); }
+void beep() {
+    ui().beep();
+}
 
 }  // namespace
 
-QColor KeyEntry::focusColour() { return QColor(128, 255, 128); }
+QColor KeyEntry::focusColour() {
+    return QColor(128, 255, 128);
+}
 
 KeyEntry::KeyEntry(QLineEdit *box, KeyEntryOptions options)
     : QObject(box), box_(box), options_(std::move(options)), normal_(box->palette()) {

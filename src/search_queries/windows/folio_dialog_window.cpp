@@ -31,13 +31,16 @@ frmValidaFolFN::frmValidaFolFN(const FolioRequest &request, QWidget *parent)
     buildUi();
 }
 
-frmValidaFolFN::~frmValidaFolFN() { ui::LeaveGuard::setRule(txtDatos[0], {}); }
+frmValidaFolFN::~frmValidaFolFN() {
+    ui::LeaveGuard::setRule(txtDatos[0], {});
+}
 
 void frmValidaFolFN::buildUi() {
     setWindowTitle(folioCaption());
     setModal(true);
 
-    Label5_2 = new QLabel(QStringLiteral("Valida el número de folio y la fecha de defunción"), this);
+    Label5_2 =
+        new QLabel(QStringLiteral("Valida el número de folio y la fecha de defunción"), this);
     Label5_2->setAlignment(Qt::AlignCenter);
     QFont f = Label5_2->font();
     f.setPointSizeF(9.75);

@@ -26,12 +26,12 @@ public:
     ~frmValidaFolFN() override;
 
     // ---- controls, named as the window's controls ----
-    QLabel *Label5_2 = nullptr;                 // the heading
+    QLabel *Label5_2 = nullptr;  // the heading
     QGroupBox *Frame1 = nullptr;
-    std::array<QLabel *, 2> Label1{};           // 0 date caption, 1 folio caption
-    std::array<QLineEdit *, 1> txtDatos{};      // 0 the folio
-    std::array<ui::MaskedEdit *, 2> mskDatos{}; // 1 the date of death (0 unused)
-    std::array<QPushButton *, 3> cmdAccion{};   // 1 Aceptar, 2 Cancelar (0 unused)
+    std::array<QLabel *, 2> Label1{};            // 0 date caption, 1 folio caption
+    std::array<QLineEdit *, 1> txtDatos{};       // 0 the folio
+    std::array<ui::MaskedEdit *, 2> mskDatos{};  // 1 the date of death (0 unused)
+    std::array<QPushButton *, 3> cmdAccion{};    // 1 Aceptar, 2 Cancelar (0 unused)
 
     // The answer as it stands (0 until the first Aceptar).
     int answer() const { return answer_; }

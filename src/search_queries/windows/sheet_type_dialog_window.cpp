@@ -180,7 +180,8 @@ void frmValidaTipoHojaCert::reject() {
 }
 
 SheetTypeResult QtSheetTypeOpener::open(const SheetTypeRequest &request) {
-    frmValidaTipoHojaCert d(request, request.parent ? request.parent : QApplication::activeWindow());
+    frmValidaTipoHojaCert d(request,
+                            request.parent ? request.parent : QApplication::activeWindow());
     d.exec();
     return d.answer();
 }

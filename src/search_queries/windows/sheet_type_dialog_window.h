@@ -22,11 +22,11 @@ public:
     ~frmValidaTipoHojaCert() override;
 
     // ---- controls, named as the window's controls ----
-    QLabel *Label5_3 = nullptr;                  // the question across the top
+    QLabel *Label5_3 = nullptr;  // the question across the top
     QGroupBox *Frame1 = nullptr;
-    std::array<QLabel *, 2> lblDatos{};          // 0 caption, 1 the sheet's description
-    std::array<QLineEdit *, 1> txtDatos{};       // 0 the sheet entry
-    std::array<QPushButton *, 3> cmdAccion{};    // 1 Aceptar, 2 Cancelar (0 unused)
+    std::array<QLabel *, 2> lblDatos{};        // 0 caption, 1 the sheet's description
+    std::array<QLineEdit *, 1> txtDatos{};     // 0 the sheet entry
+    std::array<QPushButton *, 3> cmdAccion{};  // 1 Aceptar, 2 Cancelar (0 unused)
 
     // What the dialog did; valid once it has closed.
     const SheetTypeResult &answer() const { return answer_; }

@@ -218,8 +218,7 @@ void frmInicio::aceptarPrimerUsuario() {
     QString error;
     const users::Result r = users::createUser(db_, u, &error);
     switch (r) {
-    case users::Result::Ok:
-        break;
+    case users::Result::Ok: break;
     case users::Result::InvalidPassword:
         ui::ui().msgBox(users::resultText(r), ui::Icon::Critical, ui::Buttons::OK, kTituloAcceso);
         txtPassword->setFocus();
@@ -232,9 +231,7 @@ void frmInicio::aceptarPrimerUsuario() {
     case users::Result::DatabaseError:
         ui::ui().msgBox(error, ui::Icon::Critical, ui::Buttons::OK, kTituloAcceso);
         return;
-    default:
-        refuse(users::resultText(r));
-        return;
+    default: refuse(users::resultText(r)); return;
     }
     // The new supervisor is admitted through the ordinary check.
     if (fnValidaUsuario()) {

@@ -21,9 +21,9 @@ const QString &tituloSistema();
 QString textoVersion();
 
 enum class LoginResult {
-    Admitted,   // session().UsuarioActual holds the user
-    Cancelled   // the operator chose Cancelar: the caller closes the shared
-                // connection and ends the program
+    Admitted,  // session().UsuarioActual holds the user
+    Cancelled  // the operator chose Cancelar: the caller closes the shared
+               // connection and ends the program
 };
 
 class frmInicio : public QDialog {
@@ -50,11 +50,11 @@ public:
     QLabel *lblVersion = nullptr;
     QLabel *lblUsuario = nullptr;
     QLabel *lblClave = nullptr;
-    QLabel *lblPrimerUsuario = nullptr;   // first-user explanation
+    QLabel *lblPrimerUsuario = nullptr;  // first-user explanation
     QLabel *lblConfirma = nullptr;
     QLineEdit *txtUserName = nullptr;
     QLineEdit *txtPassword = nullptr;
-    QLineEdit *txtConfirma = nullptr;     // second typing of the first user's password
+    QLineEdit *txtConfirma = nullptr;  // second typing of the first user's password
     std::array<QPushButton *, 2> cmdAccion{};
 
 private:

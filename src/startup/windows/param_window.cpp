@@ -162,7 +162,7 @@ void frmParamInicio::buildUi() {
 
     // Tab order: year, closing date, profile, institution, state, jurisdiction,
     // municipality, CLUES, Aceptar, Editar, Cancelar.
-    QList<QWidget *> order{txtdatos[Ano],    mskFechaCierre,        txtdatos[Perfil],
+    QList<QWidget *> order{txtdatos[Ano],         mskFechaCierre,   txtdatos[Perfil],
                            txtdatos[Institucion], txtdatos[Estado], txtdatos[Jurisdiccion],
                            txtdatos[Municipio],   txtdatos[Clues],  cmdAccion[0],
                            cmdAccion[2],          cmdAccion[1]};
@@ -174,7 +174,9 @@ void frmParamInicio::buildUi() {
 
 // ------------------------------------------------------------------ helpers
 
-QString frmParamInicio::texto(int index) const { return txtdatos.value(index)->text(); }
+QString frmParamInicio::texto(int index) const {
+    return txtdatos.value(index)->text();
+}
 
 void frmParamInicio::escribe(int index, const QString &text) {
     ++escribiendo_;
@@ -218,7 +220,9 @@ void frmParamInicio::modoConsulta() {
     fraParamIni->setEnabled(false);
 }
 
-bool frmParamInicio::enEdicion() const { return fraParamIni->isEnabled(); }
+bool frmParamInicio::enEdicion() const {
+    return fraParamIni->isEnabled();
+}
 
 void frmParamInicio::entraEdicion() {
     cmdAccion[0]->show();
@@ -322,9 +326,7 @@ void frmParamInicio::alCambiar(int index) {
         lblDatos[6]->setText(vacio ? QString() : buscaPerfil(t).descrip);
         configuraPerfil();
         break;
-    case Clues:
-        lblDatos[52]->setText(vacio ? QString() : etiquetaClues(t));
-        break;
+    case Clues: lblDatos[52]->setText(vacio ? QString() : etiquetaClues(t)); break;
     case Municipio: {
         if (vacio) {
             lblDatos[9]->setText(QString());
@@ -574,13 +576,10 @@ bool frmParamInicio::teclaEnCaja(int index, QKeyEvent *e) {
         // Enter moves on as Tab does (the leave check has already run).
         focusNextChild();
         return true;
-    case Qt::Key_Escape:
-        cmdAccion_Click(1);
-        return true;
+    case Qt::Key_Escape: cmdAccion_Click(1); return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Backspace:
-        return false;
+    case Qt::Key_Backspace: return false;
     default: break;
     }
     if (index < 0) return false;  // the date box takes its mask's keys
@@ -651,8 +650,8 @@ void frmParamInicio::cmdAccion_Click(int index) {
         break;
     case 1:
         // Nothing configured yet: there is nothing to run on.
-        resultado_ = session().bParamSinConfigurar != 0 ? Resultado::TerminarPrograma
-                                                        : Resultado::Cancelado;
+        resultado_ =
+            session().bParamSinConfigurar != 0 ? Resultado::TerminarPrograma : Resultado::Cancelado;
         done(QDialog::Rejected);
         break;
     case 2: entraEdicion(); break;
@@ -660,7 +659,9 @@ void frmParamInicio::cmdAccion_Click(int index) {
     }
 }
 
-void frmParamInicio::reject() { cmdAccion_Click(1); }
+void frmParamInicio::reject() {
+    cmdAccion_Click(1);
+}
 
 bool frmParamInicio::aceptar() {
     auto aviso = [this](int index, const QString &msg, ui::Icon icon = ui::Icon::Exclamation) {
@@ -682,10 +683,10 @@ bool frmParamInicio::aceptar() {
     }
     const int perfil = valorCaja(texto(Perfil));
     if (session().UsuarioActual.PerfilId > perfil)
-        return aviso(Perfil,
-                     QStringLiteral(
-                         "No puede configurar el sistema con un perfil superior al del usuario."),
-                     ui::Icon::Critical);
+        return aviso(
+            Perfil,
+            QStringLiteral("No puede configurar el sistema con un perfil superior al del usuario."),
+            ui::Icon::Critical);
 
     struct Requisito {
         int box;

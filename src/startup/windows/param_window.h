@@ -118,8 +118,8 @@ private:
 // Opens the start-parameter window modally. iModo -1: first configuration (the
 // boxes stay empty and Cancelar ends the program); 0: from the menu (the boxes
 // show the stored parameters). Every other window of the main window is closed
-// first; when one refuses, nothing opens (Cancelado). TerminarPrograma: Cancelar on first configuration, or the shared
-// connection could not be kept open.
+// first; when one refuses, nothing opens (Cancelado). TerminarPrograma: Cancelar on first
+// configuration, or the shared connection could not be kept open.
 frmParamInicio::Resultado prAbreParametrosInicio(int iModo, QWidget *parent = nullptr);
 
 // The menu item Herramientas, "&Parámetros de Inicio": the window from the

@@ -22,13 +22,14 @@ namespace duvo::startup {
 
 namespace {
 const QString kPrincipal = QStringLiteral("Principal");
-QString cr() { return QStringLiteral("\r"); }
+QString cr() {
+    return QStringLiteral("\r");
+}
 }  // namespace
 
 StartupSequence::StartupSequence(StartupHooks hooks, QString lockPath)
     : hooks_(std::move(hooks)), instance_(std::make_unique<SingleInstance>(std::move(lockPath))) {
-    if (!hooks_.login)
-        hooks_.login = [] { return runLogin(db::cnBD()) == LoginResult::Admitted; };
+    if (!hooks_.login) hooks_.login = [] { return runLogin(db::cnBD()) == LoginResult::Admitted; };
     if (!hooks_.screenSize)
         hooks_.screenSize = [] {
             const QScreen *s = QGuiApplication::primaryScreen();
@@ -79,11 +80,11 @@ StartupSequence::Outcome StartupSequence::run() {
         if (step == Step::Ended) return Outcome::Ended;
         while (busy_ > 0) busy(false);
         if (step == Step::Missing && !retried) {
-            const bool crear = ui::ui().msgBox(
-                                   QStringLiteral("No se pudo abrir la Base de Datos") + cr() +
-                                       cr() + QStringLiteral("¿Desea crear la Base de Datos vacía?"),
-                                   ui::Icon::Critical, ui::Buttons::YesNo, kPrincipal) ==
-                               ui::Answer::Yes;
+            const bool crear =
+                ui::ui().msgBox(QStringLiteral("No se pudo abrir la Base de Datos") + cr() + cr() +
+                                    QStringLiteral("¿Desea crear la Base de Datos vacía?"),
+                                ui::Icon::Critical, ui::Buttons::YesNo,
+                                kPrincipal) == ui::Answer::Yes;
             if (crear) {
                 // prCopiaBaseDatos shows its own failure.
                 if (!prCopiaBaseDatos(session().sNombreBD, session().iPerfilAcceso)) {
@@ -254,9 +255,9 @@ bool StartupSequence::tail(StartupError *err) {
     //    only the small picture.
     busy(true);
     const QSize screen = hooks_.screenSize();
-    const QString pic = paths::recursosDir() + (screen == QSize(800, 600)
-                                                    ? QStringLiteral("/DUVO800.jpg")
-                                                    : QStringLiteral("/DUVO1024.jpg"));
+    const QString pic =
+        paths::recursosDir() + (screen == QSize(800, 600) ? QStringLiteral("/DUVO800.jpg")
+                                                          : QStringLiteral("/DUVO1024.jpg"));
     window_->setBackgroundPicture(QFileInfo::exists(pic) ? QPixmap(pic) : QPixmap());
 
     // 5. Status bar.

@@ -82,8 +82,8 @@ frmAdminUser::frmAdminUser(QSqlDatabase db, QWidget *parent) : QWidget(parent), 
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(fraUser);
 
-    static const int widths[6] = {users::kNomUsuWidth, users::kClaveWidth, users::kNombreWidth,
-                                  100, 5, 5};
+    static const int widths[6] = {
+        users::kNomUsuWidth, users::kClaveWidth, users::kNombreWidth, 100, 5, 5};
     // The typed boxes take the users' alphabet and the blank, upper-cased, and
     // move on once full.
     ui::KeyEntryOptions typed;
@@ -224,8 +224,7 @@ void frmAdminUser::modoEdicion(bool editing) {
     txtDatos[0]->setReadOnly(editing && !agregando_);
     const bool moves = !editing && !rsUsuarios.empty();
     for (int i = Primero; i <= Ultimo; ++i) botones[i]->setEnabled(moves);
-    for (int i : {int(Altas), int(Cambios), int(Refrescar), int(Buscar), int(Bajas),
-                  int(Imprimir)})
+    for (int i : {int(Altas), int(Cambios), int(Refrescar), int(Buscar), int(Bajas), int(Imprimir)})
         botones[i]->setEnabled(!editing);
     botones[Grabar]->setEnabled(editing);
     botones[Cancelar]->setEnabled(editing);
@@ -300,9 +299,7 @@ void frmAdminUser::tbrDatos_ButtonClick(int index) {
         if (!requery(&error)) falla(error);
         break;
     }
-    case Grabar:
-        grabar();
-        return;
+    case Grabar: grabar(); return;
     case Cancelar: {
         agregando_ = false;
         modoEdicion(false);
@@ -311,16 +308,10 @@ void frmAdminUser::tbrDatos_ButtonClick(int index) {
         break;
     }
     case Buscar:
-    case Imprimir:
-        return;
-    case Bajas:
-        bajas();
-        return;
-    case Cerrar:
-        cerrarVentana();
-        return;
-    default:
-        return;
+    case Imprimir: return;
+    case Bajas: bajas(); return;
+    case Cerrar: cerrarVentana(); return;
+    default: return;
     }
     muestraRegistro();
 }

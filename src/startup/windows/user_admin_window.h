@@ -29,8 +29,19 @@ class frmAdminUser : public QWidget {
 public:
     // Toolbar buttons by index.
     enum Boton {
-        Primero = 1, Anterior, Siguiente, Ultimo, Altas, Cambios, Refrescar, Grabar, Cancelar,
-        Buscar, Bajas, Imprimir, Cerrar
+        Primero = 1,
+        Anterior,
+        Siguiente,
+        Ultimo,
+        Altas,
+        Cambios,
+        Refrescar,
+        Grabar,
+        Cancelar,
+        Buscar,
+        Bajas,
+        Imprimir,
+        Cerrar
     };
 
     explicit frmAdminUser(QSqlDatabase db, QWidget *parent = nullptr);
@@ -46,12 +57,12 @@ public:
 
     // ---- controls (named as the original) ----
     QToolBar *tbrDatos = nullptr;
-    std::array<QAction *, 14> botones{};   // 1..13 used
+    std::array<QAction *, 14> botones{};  // 1..13 used
     QTabWidget *SSTab1 = nullptr;
     QGroupBox *fraUser = nullptr;
     std::array<QLineEdit *, 6> txtDatos{};
     std::array<QLabel *, 4> lblDatos{};
-    QLineEdit *txtConfirma = nullptr;      // second typing of a new password
+    QLineEdit *txtConfirma = nullptr;  // second typing of a new password
     QLabel *lblConfirma = nullptr;
     QLabel *lblNivel = nullptr;
     QLabel *lblDerechos = nullptr;
