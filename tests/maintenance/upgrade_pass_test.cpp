@@ -344,16 +344,16 @@ protected:
         u.PerfilId = 1;
         session().UsuarioActual = u;
     }
-    static startup::ParametrosInicio parametros(const QString &estado) {
-        startup::ParametrosInicio p;
-        p.ano = QStringLiteral("2012");
-        p.fechaCierre = QStringLiteral("31/03/2013");
-        p.perfil = QStringLiteral("1");
-        p.lugar = QStringLiteral("01");
-        p.estado = estado;
-        p.jur = QStringLiteral("88");
-        p.mpo = QStringLiteral("888");
-        p.clues = QStringLiteral("9997");
+    static StartParameters parametros(const QString &estado) {
+        StartParameters p;
+        p.sAnoActual = QStringLiteral("2012");
+        p.sFechaCierre = QStringLiteral("31/03/2013");
+        p.iPerfilAcceso = 1;
+        p.sLugarCaptura = QStringLiteral("01");
+        p.sEstadoActual = estado;
+        p.sJurActual = QStringLiteral("88");
+        p.sMpoCaptura = QStringLiteral("888");
+        p.sCluesCaptura = QStringLiteral("9997");
         return p;
     }
 
