@@ -7,6 +7,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
+#include "modal_driver.h"
 #include "test_support.h"
 
 namespace duvo::test {
@@ -24,6 +25,7 @@ protected:
         db_ = openScratch(home_.file(QStringLiteral("DUVO1201.mdb")), QLatin1String(db::kCnBD));
         loadCatalogues(db_);
     }
+    void TearDown() override { modal_.stop(); }
     void exec(const QString &sql) {
         QSqlError e;
         ASSERT_TRUE(db::exec(db_, sql, {}, &e)) << db::errorText(e).toStdString();
@@ -32,6 +34,7 @@ protected:
     TempHome home_;
     ui::ScriptedUi ui_;
     QSqlDatabase db_;
+    ModalDriver modal_;
 };
 
 }  // namespace duvo::test

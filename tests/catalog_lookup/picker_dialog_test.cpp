@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace duvo;
@@ -242,16 +241,14 @@ TEST_F(PickerDialogTest, CausePickerBoxes) {
 
 TEST_F(PickerDialogTest, ModalOpenerReturnsTheChoiceOrNothing) {
     // The program's opener shows the window modally; the caller waits inside it.
-    auto act = [](bool choose) {
-        QTimer::singleShot(0, [choose] {
-            auto *d = qobject_cast<PickerDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->objectName(), "frmSelCatEstados");
-            QTest::keyClicks(d->txtDatos.value(0), "15");
+    auto act = [this](bool choose) {
+        modal_.next<PickerDialog>([choose](PickerDialog &d) {
+            EXPECT_EQ(d.objectName(), "frmSelCatEstados");
+            QTest::keyClicks(d.txtDatos.value(0), "15");
             if (choose)
-                d->AsignaDatos();
+                d.AsignaDatos();
             else
-                d->buttons.value(7)->trigger();
+                d.buttons.value(7)->trigger();
         });
     };
     act(true);

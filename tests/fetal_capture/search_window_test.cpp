@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "controller_fixture.h"
 #include "fetal_capture/windows/busca_fetal_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "fetal_capture/windows/fetal_window.h"
+#include "modal_driver.h"
 
 namespace duvo::fetal_capture::test {
 namespace {
@@ -28,10 +28,13 @@ public:
         scripted.clear();
     }
     void TearDown() override {
+        modal.stop();
         delete capturaFetal();
         FetalController::eligeFolio() = nullptr;
         ControladorFetal::TearDown();
     }
+    duvo::test::ModalDriver modal;
+
     static void condicion(frmBuscarDefFetal &w, const char *campo, const char *op,
                           const QString &valor) {
         w.cboField->setCurrentText(QString::fromLatin1(campo));
@@ -102,13 +105,11 @@ TEST_F(VentanaBusqueda, BuscarOnTheCaptureWindowLoadsTheCertificateDoubleClicked
     QPushButton *buscar = cap->boton(Boton::btnBuscar);
     ASSERT_TRUE(buscar->isEnabled());
     bool vista = false;
-    QTimer::singleShot(0, [&] {
-        auto *w = qobject_cast<frmBuscarDefFetal *>(QApplication::activeModalWidget());
-        if (!w) return;
+    modal.next<frmBuscarDefFetal>([&](frmBuscarDefFetal &w) {
         vista = true;
-        condicion(*w, "MADAPEPATER", "=", QStringLiteral("PAZ"));
-        QTest::mouseClick(w->cmdRunQuery, Qt::LeftButton);
-        emit w->dbgDatos->doubleClicked(w->dbgDatos->model()->index(0, 0));
+        condicion(w, "MADAPEPATER", "=", QStringLiteral("PAZ"));
+        QTest::mouseClick(w.cmdRunQuery, Qt::LeftButton);
+        emit w.dbgDatos->doubleClicked(w.dbgDatos->model()->index(0, 0));
     });
     QTest::mouseClick(buscar, Qt::LeftButton);
     ASSERT_TRUE(vista);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "catalog_lookup/template_picker.h"
@@ -17,6 +16,7 @@
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
 #include "startup/windows/startup_sequence.h"
+#include "modal_driver.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,7 @@ protected:
         ASSERT_TRUE(db::buildTemplate(paths::datosDir() + QStringLiteral("/DUVO1214.mdb"), &e));
     }
     void TearDown() override {
+        modal.stop();
         startup::alMostrarPrimeraConfiguracion() = nullptr;
         catalog::cierraPlantilla();
         db::closeCnBD();
@@ -67,6 +68,7 @@ protected:
     test::TempHome home;
     ui::ScriptedUi ui;
     catalog::ScriptedPickerOpener picker;
+    test::ModalDriver modal;
 };
 
 const QString kOferta = QStringLiteral(
@@ -138,12 +140,8 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
     ui.answers << ui::Answer::Yes;  // load a package
     ui.files << kSample;
     bool driven = false;
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto *w = qobject_cast<frmParamInicio *>(QApplication::activeModalWidget());
-        if (!w) return;
-        timer->stop();
-        timer->deleteLater();
+    modal.next<frmParamInicio>([&](frmParamInicio &form) {
+        frmParamInicio *w = &form;
         settle();  // the offer and the activation
         driven = true;
         QTest::mouseClick(w->cmdAccion[2], Qt::LeftButton);  // Editar
@@ -161,7 +159,6 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
         ui.answers << ui::Answer::Yes;  // create the working database
         QTest::mouseClick(w->cmdAccion[0], Qt::LeftButton);
     });
-    timer->start(10);
     startup::StartupSequence seq(hooks, home.file(QStringLiteral("duvo.lock")));
     ASSERT_EQ(seq.run(), startup::StartupSequence::Outcome::Running)
         << ui.messages().join(QStringLiteral(" | ")).toStdString();

@@ -8,6 +8,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
+#include "modal_driver.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ protected:
             &e))
             << db::errorText(e).toStdString();
     }
+    void TearDown() override { modal_.stop(); }
 
     // Shows a dialog offscreen as the active window, as the modal run would.
     static void showActive(QWidget *w) {
@@ -42,6 +44,7 @@ protected:
     ui::ScriptedUi ui_;
     catalog::ScriptedPickerOpener picker_;
     QSqlDatabase db_;
+    ModalDriver modal_;
 };
 
 }  // namespace duvo::test

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace duvo;
@@ -256,19 +255,17 @@ TEST_F(FolioDialogTest, EscInEitherBoxCancels) {
 TEST_F(FolioDialogTest, ModalWindowClosedByItsFrameKeepsTheAnswer) {
     // A difference answered Yes, then the close box: the 3 stays.
     ui_.answers.enqueue(ui::Answer::Yes);
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<frmValidaFolFN *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        showActive(d);
-        keyAndAccept(*d, "123", "31122020");
-        d->close();
+    modal_.next<frmValidaFolFN>([](frmValidaFolFN &d) {
+        showActive(&d);
+        keyAndAccept(d, "123", "31122020");
+        d.close();
     });
     session().iResultadoFolFN = 2;
     EXPECT_EQ(askFolioAndDate(kFolio, kFecha), kDateDiffers);
     EXPECT_EQ(session().iResultadoFolFN, 3);
 
     // Closed before any Aceptar: 0, whatever the session held.
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    modal_.next<frmValidaFolFN>([](frmValidaFolFN &d) { d.close(); });
     session().iResultadoFolFN = 4;
     EXPECT_EQ(askFolioAndDate(kFolio, kFecha), kFolioCancelled);
     EXPECT_EQ(session().iResultadoFolFN, 0);

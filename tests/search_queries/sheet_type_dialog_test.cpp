@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace duvo;
@@ -253,12 +252,10 @@ TEST_F(SheetTypeDialogTest, EnterOnTheFocusedAceptarPressesIt) {
 
 TEST_F(SheetTypeDialogTest, TheModalWindowAnswersThroughAskSheetType) {
     session().sTipoHojaSel = QStringLiteral("1");
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<frmValidaTipoHojaCert *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        QTest::keyClick(d->txtDatos[0], Qt::Key_1);
-        QTest::keyClick(d->txtDatos[0], Qt::Key_Return);
-        QTest::keyClick(d->cmdAccion[1], Qt::Key_Space);
+    modal_.next<frmValidaTipoHojaCert>([](frmValidaTipoHojaCert &d) {
+        QTest::keyClick(d.txtDatos[0], Qt::Key_1);
+        QTest::keyClick(d.txtDatos[0], Qt::Key_Return);
+        QTest::keyClick(d.cmdAccion[1], Qt::Key_Space);
     });
     const SheetTypeResult r = askSheetType(SheetTypeMode::Editing, QStringLiteral("2"));
     EXPECT_EQ(r.outcome, SheetTypeOutcome::Apply);

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "common/testing/scripted_ui.h"
+#include "modal_driver.h"
 #include "startup/windows/login_window.h"
 #include "users_fixture.h"
 
@@ -33,6 +33,7 @@ protected:
         frmInicio::setFailureDelay([this] { ++delays; });
     }
     void TearDown() override {
+        modal.stop();
         frmInicio::setFailureDelay({});
         UsersDb::TearDown();
     }
@@ -47,6 +48,7 @@ protected:
 
     ui::ScriptedUi sui;
     int delays = 0;
+    duvo::test::ModalDriver modal;
 };
 
 }  // namespace
@@ -203,21 +205,15 @@ TEST_F(LoginWindow, EmptyTableCreatesTheFirstSupervisor) {
 
 TEST_F(LoginWindow, CancelEndsTheLoginWithoutAnyQuestion) {
     addUser(QStringLiteral("ANA"), QStringLiteral("X"), 1);
-    QTimer::singleShot(0, [] {
-        auto *w = qobject_cast<frmInicio *>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        w->txtUserName->setText(QStringLiteral("ANA"));
-        w->cmdAccion[1]->click();
+    modal.next<frmInicio>([](frmInicio &w) {
+        w.txtUserName->setText(QStringLiteral("ANA"));
+        w.cmdAccion[1]->click();
     });
     EXPECT_EQ(startup::runLogin(db), startup::LoginResult::Cancelled);
     EXPECT_TRUE(sui.calls.isEmpty());
     EXPECT_FALSE(session().UsuarioActual.loggedIn());
 
     // Esc is Cancelar as well.
-    QTimer::singleShot(0, [] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
+    modal.next<frmInicio>([](frmInicio &w) { QTest::keyClick(&w, Qt::Key_Escape); });
     EXPECT_EQ(startup::runLogin(db), startup::LoginResult::Cancelled);
 }

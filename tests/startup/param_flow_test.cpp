@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "common/windows/masked_edit.h"
 #include "common/working_db.h"
+#include "modal_driver.h"
 #include "param_fixture.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
@@ -43,20 +43,6 @@ QString focusName() {
     return f ? f->objectName() : QString();
 }
 
-// Runs `drive` on the start-parameter window the next time it is shown modally.
-void whenShown(std::function<void(frmParamInicio &)> drive) {
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto *w = qobject_cast<frmParamInicio *>(QApplication::activeModalWidget());
-        if (!w) return;
-        timer->stop();
-        timer->deleteLater();
-        settle();  // its activation
-        drive(*w);
-    });
-    timer->start(10);
-}
-
 class ParamFlow : public test::ParamHome {
 protected:
     void SetUp() override {
@@ -80,12 +66,22 @@ protected:
         };
     }
     void TearDown() override {
+        modal.stop();
         seq.reset();
         ParamHome::TearDown();
     }
 
+    // Runs `drive` on the start-parameter window the next time it is shown modally.
+    void whenShown(std::function<void(frmParamInicio &)> drive) {
+        modal.next<frmParamInicio>([drive](frmParamInicio &w) {
+            settle();  // its activation
+            drive(w);
+        });
+    }
+
     startup::StartupHooks hooks;
     std::unique_ptr<startup::StartupSequence> seq;
+    test::ModalDriver modal;
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
-#include <QTimer>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -26,6 +25,7 @@
 #include "startup/single_instance.h"
 #include "startup/windows/startup_sequence.h"
 #include "startup/users.h"
+#include "modal_driver.h"
 #include "test_support.h"
 
 using duvo::session;
@@ -60,6 +60,7 @@ protected:
         hooks.screenSize = [this] { return screen; };
     }
     void TearDown() override {
+        modal.stop();
         seq.reset();
         duvo::db::closeCnBD();
     }
@@ -102,6 +103,17 @@ protected:
     }
     bool shown(const QString &text) { return ui.messages().contains(text); }
 
+    // Fills the real login window's boxes the next time it is shown, and
+    // presses Aceptar.
+    void typeIntoLoginWindow(const QString &name, const QString &password) {
+        modal.next<duvo::startup::frmInicio>([=](duvo::startup::frmInicio &w) {
+            w.txtUserName->setText(name);
+            w.txtPassword->setText(password);
+            if (w.primerUsuario()) w.txtConfirma->setText(password);
+            w.cmdAccion[0]->click();
+        });
+    }
+
     duvo::test::TempHome home;
     ScriptedUi ui;
     StartupHooks hooks;
@@ -109,24 +121,8 @@ protected:
     int userProfile = 1;
     bool loginAnswer = true;
     QSize screen{1280, 800};
+    duvo::test::ModalDriver modal;
 };
-
-// Drives the real login window the next time it is shown: fills the boxes and
-// presses Aceptar.
-void typeIntoLoginWindow(const QString &name, const QString &password) {
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto *w = qobject_cast<duvo::startup::frmInicio *>(QApplication::activeModalWidget());
-        if (!w) return;
-        timer->stop();
-        timer->deleteLater();
-        w->txtUserName->setText(name);
-        w->txtPassword->setText(password);
-        if (w->primerUsuario()) w->txtConfirma->setText(password);
-        w->cmdAccion[0]->click();
-    });
-    timer->start(10);
-}
 
 }  // namespace
 
@@ -438,7 +434,7 @@ TEST_F(StartupTest, BackgroundPictureBySceenSize) {
     QPixmap pm(64, 48);
     pm.fill(Qt::darkBlue);
     ASSERT_TRUE(pm.save(prog + QStringLiteral("/RECURSOS/DUVO1024.jpg"), "JPG"));
-    qputenv("DUVO_PROGRAM_DIR", prog.toLocal8Bit());
+    duvo::test::ScopedEnv programDir("DUVO_PROGRAM_DIR", prog.toLocal8Bit());
 
     configure(1);
     makeWorkingDb(1);
@@ -452,7 +448,6 @@ TEST_F(StartupTest, BackgroundPictureBySceenSize) {
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_EQ(win()->backgroundPicture().size(), QSize(64, 48));
     seq.reset();
-    qunsetenv("DUVO_PROGRAM_DIR");
 }
 
 TEST_F(StartupTest, SecondInstanceIsRefused) {

@@ -10,17 +10,28 @@
 
 namespace duvo::test {
 
-TempHome::TempHome() : oldHome_(qgetenv("DUVO_HOME")) {
-    qputenv("DUVO_HOME", dir_.path().toLocal8Bit());
+ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
+    : name_(name), old_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (wasSet_)
+        qputenv(name_.constData(), old_);
+    else
+        qunsetenv(name_.constData());
+}
+
+TempHome::TempHome() : home_("DUVO_HOME", dir_.path().toLocal8Bit()) {
     session().reset();
 }
 
+// DUVO_HOME comes back when home_ goes, after the body.
 TempHome::~TempHome() {
     db::closeCnBD();
-    if (oldHome_.isEmpty())
-        qunsetenv("DUVO_HOME");
-    else
-        qputenv("DUVO_HOME", oldHome_);
     session().reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the tests: a private data folder, an in-memory or file
-// database, and a fixed clock.
+// database, a fixed clock and scoped environment variables.
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -9,6 +9,22 @@
 #include <memory>
 
 namespace duvo::test {
+
+// Sets an environment variable (a null value unsets it) for the guard's
+// lifetime. The previous value, or its absence, comes back when the guard goes,
+// also when a failed assertion ends the test early.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    QByteArray name_;
+    QByteArray old_;
+    bool wasSet_;
+};
 
 // A fresh data folder for the test's lifetime; DUVO_HOME points at it, and the
 // session is reset.
@@ -21,7 +37,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray oldHome_;
+    ScopedEnv home_;
 };
 
 // Opens (creating) a SQLite file at path as the named connection; runs the

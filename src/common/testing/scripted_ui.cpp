@@ -1,6 +1,19 @@
 #include "common/testing/scripted_ui.h"
 
+#include <QtGlobal>
+
 namespace duvo::ui {
+
+namespace {
+ScriptedUi::MisuseReporter &misuseReporter() {
+    static ScriptedUi::MisuseReporter r;
+    return r;
+}
+}  // namespace
+
+void ScriptedUi::setMisuseReporter(MisuseReporter reporter) {
+    misuseReporter() = std::move(reporter);
+}
 
 ScriptedUi::ScriptedUi() = default;
 
@@ -76,10 +89,28 @@ QString ScriptedUi::lastMessage() const {
     return m.isEmpty() ? QString() : m.last();
 }
 
-const UiCall *ScriptedUi::lastBox() const {
+LastBox ScriptedUi::lastBox(std::source_location at) const {
     for (int i = calls.size() - 1; i >= 0; --i)
-        if (calls.at(i).kind == QLatin1String("msgBox")) return &calls.at(i);
-    return nullptr;
+        if (calls.at(i).kind == QLatin1String("msgBox")) return LastBox(&calls.at(i), at);
+    return LastBox(nullptr, at);
+}
+
+const UiCall &LastBox::call() const {
+    if (call_) return *call_;
+    const QString what =
+        QStringLiteral("no message box was shown, so there is no last box to read");
+    if (misuseReporter())
+        misuseReporter()(asked_.file_name(), int(asked_.line()), what);
+    else
+        qWarning("%s:%d: %s", asked_.file_name(), int(asked_.line()), qPrintable(what));
+    static const UiCall none{QStringLiteral("none"), {}, {}};
+    return none;
+}
+
+std::ostream &operator<<(std::ostream &os, const LastBox &box) {
+    if (!box.call_) return os << "no message box";
+    return os << "message box \"" << box.call_->text.toStdString() << "\" titled \""
+              << box.call_->title.toStdString() << '"';
 }
 
 void ScriptedUi::clear() {

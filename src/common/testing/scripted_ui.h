@@ -7,6 +7,9 @@
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
+#include <cstddef>
+#include <ostream>
+#include <source_location>
 
 namespace duvo::ui {
 
@@ -16,6 +19,29 @@ struct UiCall {
     QString title;  // as shown (the program's title when the caller named none)
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
+};
+
+// The last message box shown, as ScriptedUi::lastBox() hands it out. It reads
+// like a pointer (`->`, `*`, a test against nullptr or as a condition) but is
+// never a null one: reading a box when none was shown reports the misuse at the
+// line that asked for it (see ScriptedUi::setMisuseReporter) and reads an empty
+// call of kind "none", so a test fails instead of crashing the test program.
+class LastBox {
+public:
+    const UiCall *operator->() const { return &call(); }
+    const UiCall &operator*() const { return call(); }
+    explicit operator bool() const { return call_ != nullptr; }
+    friend bool operator==(const LastBox &box, std::nullptr_t) { return box.call_ == nullptr; }
+    // How a failed expectation prints it.
+    friend std::ostream &operator<<(std::ostream &os, const LastBox &box);
+
+private:
+    friend class ScriptedUi;
+    LastBox(const UiCall *call, std::source_location asked) : call_(call), asked_(asked) {}
+    const UiCall &call() const;
+
+    const UiCall *call_;
+    std::source_location asked_;
 };
 
 class ScriptedUi : public Ui {
@@ -53,8 +79,14 @@ public:
     // Texts of the message boxes shown, in order.
     QStringList messages() const;
     QString lastMessage() const;
-    const UiCall *lastBox() const;
+    // The last message box shown (see LastBox).
+    LastBox lastBox(std::source_location at = std::source_location::current()) const;
     void clear();
+
+    // Where a misuse of the record is reported (the test framework installs one
+    // that fails the running test); by default it is only logged.
+    using MisuseReporter = std::function<void(const char *file, int line, const QString &what)>;
+    static void setMisuseReporter(MisuseReporter reporter);
 
 private:
     ScopedOverride<Ui> override_{uiSlot(), this};
