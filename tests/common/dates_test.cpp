@@ -76,7 +76,31 @@ TEST_P(DateRules, DecidedByTheRightRule) {
     EXPECT_EQ(o.ok, o.message.isEmpty()) << "every refused date shows a box: " << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DateRules, ::testing::ValuesIn(kDateCases));
+void PrintTo(const DateCase &c, std::ostream *os) {
+    *os << '"' << c.text << '"' << (c.exento ? " exempt" : "") << ", rule " << c.rule << ", "
+        << (c.ok ? "ok" : "refused");
+}
+
+// A case's name tells the text, the exemption, the deciding rule and the
+// outcome: "d31_12_1891_exempt_A4_ok". Unkeyed places read "x".
+std::string dateCaseName(const ::testing::TestParamInfo<DateCase> &info) {
+    const DateCase &c = info.param;
+    std::string name = "d";
+    for (const char *p = c.text; *p; ++p) {
+        switch (*p) {
+        case '/': name += '_'; break;
+        case '_': name += 'x'; break;
+        case '-': name += "_dash_"; break;
+        case ' ': name += "_space"; break;
+        default: name += *p;
+        }
+    }
+    if (!*c.text) name += "empty";
+    if (c.exento) name += "_exempt";
+    return name + "_" + c.rule + (c.ok ? "_ok" : "_refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateRules, ::testing::ValuesIn(kDateCases), dateCaseName);
 
 TEST(DateRules, WhatEachRefusalShows) {
     struct Shown {
