@@ -119,11 +119,30 @@ TEST_F(OpenerTest, GenericPickerEmptyListAndStatusPanel) {
 
 TEST_F(OpenerTest, GenericPickerLayoutByRequestCode) {
     const SqlQuery q{"Select LLAVEOCU, Descrip From CATOCUHA", {}};
-    EXPECT_EQ(setupCatalogo(20, q).widthTwips, 10200);
-    EXPECT_EQ(setupCatalogo(20, q).columns.value(1).widthTwips, 8500);
-    EXPECT_EQ(setupCatalogo(4, q).widthTwips, 7110);  // each opening starts from the design
-    EXPECT_EQ(setupCatalogo(42, q).columns.size(), 3);
-    EXPECT_EQ(setupCatalogo(4, q).columns.value(1).widthTwips, 4750);
+    // Window and grid width (0: the window's own), then each column's width, in
+    // twips: occupation (20) and nationality (14) are wide, jurisdiction and
+    // municipality (42) have three columns, the rest keep the design. The rows
+    // alternate so that each opening is seen to start from the design, whatever
+    // the one before set.
+    const struct {
+        int code;
+        int window, grid;
+        std::vector<int> columns;
+    } layouts[] = {
+        {20, 10200, 9650, {1300, 8500}}, {4, 7110, 0, {1300, 4750}},
+        {14, 10200, 9650, {1300, 8500}}, {42, 7110, 0, {700, 4000, 700}},
+        {13, 7110, 0, {1300, 4750}},     {15, 7110, 0, {1300, 4750}},
+        {21, 7110, 0, {1300, 4750}},     {41, 7110, 0, {1300, 4750}},
+        {43, 7110, 0, {1300, 4750}},
+    };
+    for (const auto &l : layouts) {
+        const PickerSetup s = setupCatalogo(l.code, q);
+        std::vector<int> widths;
+        for (const auto &c : s.columns) widths.push_back(c.widthTwips);
+        EXPECT_EQ(s.widthTwips, l.window) << "code " << l.code;
+        EXPECT_EQ(s.gridWidthTwips, l.grid) << "code " << l.code;
+        EXPECT_EQ(widths, l.columns) << "code " << l.code;
+    }
 }
 
 TEST_F(OpenerTest, AgeGroupCodesFillTheGroup) {

@@ -84,13 +84,19 @@ TEST(SheetTypeRule, EveryRowOfTheTable) {
 }
 
 TEST(SheetTypeRule, AskedOnlyAtInstitution01AndProfiles0To2) {
-    for (const char *lugar : {"01", "02", "00", "1"}) {
-        for (int perfil = 0; perfil <= 4; ++perfil) {
-            const bool expected = QLatin1String(lugar) == QLatin1String("01") && perfil <= 2;
-            EXPECT_EQ(showsSheetTypeDialog(QString::fromLatin1(lugar), perfil), expected)
-                << lugar << " " << perfil;
-        }
-    }
+    const struct {
+        const char *lugar;
+        int perfil;
+        bool asks;
+    } cases[] = {
+        // profile -1: nobody logged in
+        {"01", 0, true},  {"01", 1, true},   {"01", 2, true},  {"01", 3, false},
+        {"01", 4, false}, {"01", -1, false}, {"02", 0, false}, {"02", 2, false},
+        {"00", 1, false}, {"1", 0, false},   {"", 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(showsSheetTypeDialog(QString::fromLatin1(c.lugar), c.perfil), c.asks)
+            << "institution \"" << c.lugar << "\" profile " << c.perfil;
 }
 
 class SheetTypeDialogTest : public DialogsTest {

@@ -69,30 +69,47 @@ TEST_F(ParamPicker, EmptyListsAndCancelsHandBackNothing) {
 }
 
 TEST_F(ParamPicker, LayoutAndTargetsByCode) {
-    const PickerSetup inst = setupSelCatParamIni(3, kPerfiles);
-    ASSERT_EQ(inst.columns.size(), 3);
-    EXPECT_EQ(inst.columns[0].widthTwips, 500);
-    EXPECT_EQ(inst.columns[1].widthTwips, 2150);
-    const PickerSetup clues = setupSelCatParamIni(5, kPerfiles);
-    EXPECT_EQ(clues.widthTwips, 10500);
-    EXPECT_EQ(clues.gridWidthTwips, 9650);
-    EXPECT_EQ(clues.columns[0].widthTwips, 1800);
-    EXPECT_EQ(clues.columns[1].widthTwips, 7000);
-    for (int code : {0, 34}) {
-        const PickerSetup s = setupSelCatParamIni(code, kPerfiles);
-        EXPECT_EQ(s.widthTwips, 7110);
-        EXPECT_EQ(s.columns[0].widthTwips, 1300);
-        EXPECT_EQ(s.columns[1].widthTwips, 4750);
-        EXPECT_TRUE(s.columns[1].caption.isEmpty());  // the statement's own column name
+    // Window and grid width, then each column's width, in twips (grid 0: the
+    // window's own): institutions (3) show key, name and abbreviation, health
+    // units (5) long names.
+    const struct {
+        int code;
+        int window, grid;
+        std::vector<int> columns;
+    } layouts[] = {
+        {0, 7110, 0, {1300, 4750}},  {2, 7110, 0, {1300, 4750}},     {3, 7110, 0, {500, 2150, 500}},
+        {4, 7110, 0, {1300, 4750}},  {5, 10500, 9650, {1800, 7000}}, {6, 7110, 0, {1300, 4750}},
+        {34, 7110, 0, {1300, 4750}}, {35, 7110, 0, {1300, 4750}},
+    };
+    for (const auto &l : layouts) {
+        const PickerSetup s = setupSelCatParamIni(l.code, kPerfiles);
+        std::vector<int> widths;
+        for (const auto &c : s.columns) {
+            widths.push_back(c.widthTwips);
+            EXPECT_TRUE(c.caption.isEmpty()) << "code " << l.code;  // the statement's own names
+        }
+        EXPECT_EQ(s.widthTwips, l.window) << "code " << l.code;
+        EXPECT_EQ(s.gridWidthTwips, l.grid) << "code " << l.code;
+        EXPECT_EQ(widths, l.columns) << "code " << l.code;
     }
 
-    const PickTarget envios = targetSelCatParamIni(34);
-    EXPECT_EQ(envios.window, QStringLiteral("frmEnvios"));
-    EXPECT_EQ(envios.index, 4);
-    const PickTarget param = targetSelCatParamIni(4);
-    EXPECT_EQ(param.window, QStringLiteral("frmParamInicio"));
-    EXPECT_EQ(param.index, 4);
-    EXPECT_EQ(param.column, 0);
+    // Codes 30 to 36 fill the send window's boxes 0 to 6; the others the
+    // start-parameter window's box of the same number.
+    const struct {
+        int code;
+        const char *window;
+        int index;
+    } targets[] = {
+        {0, "frmParamInicio", 0},   {4, "frmParamInicio", 4},   {6, "frmParamInicio", 6},
+        {29, "frmParamInicio", 29}, {30, "frmEnvios", 0},       {34, "frmEnvios", 4},
+        {36, "frmEnvios", 6},       {37, "frmParamInicio", 37},
+    };
+    for (const auto &t : targets) {
+        const PickTarget got = targetSelCatParamIni(t.code);
+        EXPECT_EQ(got.window, QString::fromLatin1(t.window)) << "code " << t.code;
+        EXPECT_EQ(got.index, t.index) << "code " << t.code;
+        EXPECT_EQ(got.column, 0) << "code " << t.code;
+    }
 }
 
 TEST_F(ParamPicker, TheWindowOpensInTheKeySearchBox) {
