@@ -2,6 +2,7 @@
 // controller's commands over a form without widgets.
 #include "capture_fixture.h"
 #include "death_capture/field_rules.h"
+#include "reports_engine/print_certificate.h"
 
 namespace duvo::capture::test {
 
@@ -67,6 +68,39 @@ TEST_F(ControllerTest, FolioReentryAnswersOnlyEqualStores) {
     }
     EXPECT_FALSE(f.bModoAlta);
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 1);
+}
+
+TEST_F(ControllerTest, ReceivedCertificateIsChangedPrintedAndDeletedByItsOwnKey) {
+    // Its capture state (14) differs from its creation state (09).
+    QSqlError e;
+    ASSERT_TRUE(db::execScript(db::cnBD(), duvo::test::fixtureText("received_certificate.sql"), &e))
+        << s(db::errorText(e));
+    CaptureController &f = browse();
+    ASSERT_EQ(t(1), "ROSA");
+    EXPECT_EQ(f.llaveMostrada().CEDOCAPT, "14");
+    EXPECT_EQ(f.llaveMostrada().DEFEDOCAPT, "09");
+
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    f.cmdMenu_Click(5);
+    ASSERT_TRUE(f.bModoCambios);
+    f.setTxt(1, "ROSALBA");
+    fillRest(c);
+    f.cmdMenu_Click(6);
+    EXPECT_EQ(sui.lastMessage(), "Registro guardado exitosamente");
+    EXPECT_EQ(
+        value("SELECT DEFNOMBRE || '/' || CEDOCAPT || '/' || DEFEDOCAPT_CRE FROM DEFUNCIONES"),
+        "ROSALBA/14/09");
+
+    // Imprimir copies the certificate shown by the shown key.
+    QString err;
+    int rows = 0;
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), f.llaveMostrada(), &err, &rows)) << s(err);
+    EXPECT_EQ(rows, 1);
+
+    sui.answers.enqueue(ui::Answer::Yes);
+    f.cmdMenu_Click(9);
+    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONESBorradosCancelados"), 1);
 }
 
 TEST_F(ControllerTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {

@@ -109,4 +109,30 @@ TEST_F(RecordDb, KeyColumnsRefuseNullAndAKeyOfSeveralRowsIsToldApart) {
     EXPECT_EQ(cuenta("DEFUNCIONESMovimientos"), movimientos);
 }
 
+TEST_F(RecordDb, ReceivedCertificateIsLoadedChangedAndDeletedByItsOwnKey) {
+    // Its capture state differs from its creation state.
+    QSqlError e;
+    ASSERT_TRUE(db::execScript(db, duvo::test::fixtureText("received_certificate.sql"), &e))
+        << s(db::errorText(e));
+    const LlaveCertificado llave = llaveDe(*this, "120000900", "05/03/2012");
+    EXPECT_EQ(llave.CEDOCAPT, "14");
+    EXPECT_EQ(llave.DEFEDOCAPT, "09");
+
+    RegistroCertDef r;
+    ASSERT_TRUE(cargaCertDef(db, llave, &r, &e)) << s(db::errorText(e));
+    EXPECT_EQ(r.txtdatos[1], "ROSA");
+
+    r.txtdatos[1] = "ROSALBA";
+    const ResultadoGrabado cambio = grabaCambios(db, r, llave, ctx());
+    ASSERT_TRUE(cambio.ok) << s(cambio.mensaje);
+    const QSqlRecord row = fila("120000900");
+    EXPECT_EQ(row.value("DEFNOMBRE").toString(), "ROSALBA");
+    EXPECT_EQ(row.value("CEDOCAPT").toString(), "14");
+    EXPECT_EQ(row.value("DEFEDOCAPT_CRE").toString(), "09");
+
+    const ResultadoGrabado baja = borraCertDef(db, llave, ctx());
+    ASSERT_TRUE(baja.ok) << s(baja.mensaje);
+    EXPECT_EQ(cuenta("DEFUNCIONES"), 0);
+}
+
 }  // namespace duvo::death_record::test

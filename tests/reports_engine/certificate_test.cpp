@@ -155,6 +155,30 @@ TEST_F(CertificateTest, KeyWithNullTextsFindsTheCertificate) {
     EXPECT_EQ(rows, 1);
 }
 
+TEST_F(CertificateTest, ReceivedCertificateIsFoundByItsOwnKey) {
+    // Its capture state (14) differs from its creation state (09).
+    QSqlError e;
+    ASSERT_TRUE(
+        db::execScript(db::cnBD(), fixtureText(QStringLiteral("received_certificate.sql")), &e))
+        << db::errorText(e).toStdString();
+    LlaveCertificado k;
+    k.CEDOCAPT = QStringLiteral("14");
+    k.DEFFOLIO = QStringLiteral("120000900");
+    k.DEFFECH_DEF = QStringLiteral("05/03/2012");
+    k.DEFNIVELCAPT = QStringLiteral("2");
+    k.DEFINSTCAPT = QStringLiteral("01");
+    k.DEFEDOCAPT = QStringLiteral("09");
+    k.DEFJURCAPT = QStringLiteral("05");
+    k.DEFMPOCAPT = QStringLiteral("039");
+    k.DEFCLUESCAPT = QStringLiteral("JCSSA000123");
+    k.DEFTIPFORM = QStringLiteral("1");
+    QString err;
+    int rows = 0;
+    ASSERT_TRUE(preparaDefuncionesImprime(db::cnBD(), k, &err, &rows)) << err.toStdString();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(row(QStringLiteral("1")).value(QStringLiteral("DEFNOMBRE")), QStringLiteral("ROSA"));
+}
+
 TEST_F(CertificateTest, MissingCatalogueLeavesBareCodes) {
     db::exec(db::cnBD(), QStringLiteral("DROP TABLE CatSexo"));
     QString err;
