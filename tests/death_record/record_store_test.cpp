@@ -16,6 +16,27 @@ bool isNullCol(const QSqlRecord &r, const char *c) {
     return r.value(QString::fromLatin1(c)).isNull();
 }
 
+// The place columns of the movement rows that match `where`, group by group:
+// received from, sent to, created at, changed at; each group level,
+// institution, state, jurisdiction, municipality, CLUES.
+QStringList lugaresMovimiento(QSqlDatabase db, const QString &where) {
+    QStringList cols;
+    for (const char *grupo : {"_RECIBE_DE", "_ENVIA_A", "_CRE", ""})
+        for (const char *lugar : {"DEFNIVCAPT", "DEFINSTCAPT", "DEFEDOCAPT", "DEFJURCAPT",
+                                  "DEFMPOCAPT", "DEFCLUESCAPT"})
+            cols << QLatin1String(lugar) + QLatin1String(grupo);
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
+                       QStringLiteral(" FROM DEFUNCIONESMovimientos WHERE ") + where));
+    QStringList out;
+    if (!q.next()) return out;
+    for (int i = 0; i < cols.size(); ++i) out << q.value(i).toString();
+    EXPECT_FALSE(q.next()) << "one row only";
+    return out;
+}
+
+const QStringList kSinLugar = {"", "", "", "", "", ""};
+
 // Every bound control gives a value that the round trip must keep.
 RegistroCertDef todoDistinto() {
     RegistroCertDef r = RecordDb::completo(QStringLiteral("240000777"));
@@ -203,6 +224,14 @@ protected:
         session().sJurActual = QStringLiteral("07");
         session().iPerfilAcceso = 1;
     }
+    // The place of the change: level 1 of institution 01, state 09,
+    // jurisdiction 07, municipality 039 and the unit's CLUES.
+    ContextoCaptura ctxCambio(const QDate &hoy = QDate(2025, 3, 10)) {
+        ContextoCaptura c = ctx(hoy);
+        c.sMpoCaptura = QStringLiteral("039");
+        return c;
+    }
+    const QStringList lugarCambio = {"1", "01", "09", "07", "039", "DFSSA001234"};
     const QString folio = QStringLiteral("240000123");
     RegistroCertDef stored;
 };
@@ -212,7 +241,7 @@ TEST_F(RecordDbEdit, ChangedDeathDateIsFoundByTheStoredDateAndStampsTheChange) {
     r.mskDatos[1] = QStringLiteral("04/03/2025");
     r.txtdatos[1] = QStringLiteral("JUANA");
     r.chkOpcion[6] = true;
-    const ResultadoGrabado res = grabaCambios(db, r, stored.llave, ctx(QDate(2025, 4, 2)));
+    const ResultadoGrabado res = grabaCambios(db, r, stored.llave, ctxCambio(QDate(2025, 4, 2)));
     ASSERT_TRUE(res.ok) << s(res.mensaje);
 
     EXPECT_TRUE(fila(folio, QStringLiteral("05/03/2025")).isEmpty());
@@ -245,13 +274,17 @@ TEST_F(RecordDbEdit, ChangedDeathDateIsFoundByTheStoredDateAndStampsTheChange) {
     EXPECT_EQ(m.value(3).toString(), "berto");
     EXPECT_EQ(m.value(4).toString(), "02/04/2025");
     EXPECT_EQ(m.value(5).toString(), "07");
+    // Every place column: the creation place stays, the change's place is written.
+    const QStringList lugarAlta = {"2", "01", "09", "05", "", "DFSSA001234"};
+    EXPECT_EQ(lugaresMovimiento(db, QStringLiteral("1 = 1")),
+              kSinLugar + kSinLugar + lugarAlta + lugarCambio);
 }
 
 TEST_F(RecordDbEdit, ChangedSheetTypeIsWrittenAndAFolioWithoutPendingMovementGetsItsOwnRow) {
     // The pending row was sent on: the edit logs a row of its own.
     ASSERT_TRUE(
         db::exec(db, QStringLiteral("UPDATE DEFUNCIONESMovimientos SET DEFNIVCAPT_ENVIA_A = '1'")));
-    ContextoCaptura c = ctx();
+    ContextoCaptura c = ctxCambio();
     c.sTipoHojaSel = QStringLiteral("2");
     ASSERT_TRUE(grabaCambios(db, stored, stored.llave, c).ok);
 
@@ -269,6 +302,9 @@ TEST_F(RecordDbEdit, ChangedSheetTypeIsWrittenAndAFolioWithoutPendingMovementGet
     EXPECT_EQ(m.value(3).toString(), "");
     EXPECT_EQ(m.value(4).toString(), "berto");
     EXPECT_FALSE(m.next());
+    // Every place column: only the change's place is written.
+    EXPECT_EQ(lugaresMovimiento(db, QStringLiteral("DEFNIVCAPT_ENVIA_A = ''")),
+              kSinLugar + kSinLugar + kSinLugar + lugarCambio);
 }
 
 TEST_F(RecordDbEdit, ChangeGivingTheKeyOfAnotherCertificateIsRefusedAndChangesNothing) {
