@@ -239,6 +239,21 @@ TEST_F(PickerDialogTest, CausePickerBoxes) {
     EXPECT_TRUE(d->isVisible());
 }
 
+TEST_F(PickerDialogTest, CauseDescriptionSearchTakesPercentAndUnderscoreAsTyped) {
+    exec(
+        "INSERT INTO LISTADET (CAUSA, DESCRIP) VALUES ('D01', '50% DEL CUERPO QUEMADO'), "
+        "('D02', '500 GRAMOS AL NACER'), ('D03', 'TIPO_A DE LA CEPA'), "
+        "('D04', 'TIPOXA DE LA CEPA')");
+    auto d = open(setupCausasListaDet());
+    QLineEdit *desc = d->txtDatos.value(1);
+    typeText(desc, "50%");
+    EXPECT_EQ(keys(*d), QStringList({"D01"}));
+    desc->clear();
+    typeText(desc, "TIPO_");
+    EXPECT_EQ(keys(*d), QStringList({"D03"}));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+}
+
 TEST_F(PickerDialogTest, ModalOpenerReturnsTheChoiceOrNothing) {
     // The program's opener shows the window modally; the caller waits inside it.
     auto act = [this](bool choose) {
