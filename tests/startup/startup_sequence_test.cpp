@@ -469,6 +469,27 @@ TEST_F(StartupTest, SecondInstanceIsRefused) {
     EXPECT_EQ(start(), Outcome::Running);
 }
 
+TEST_F(StartupTest, LockThatCannotBeWrittenDoesNotStopTheStart) {
+    configure(1);
+    makeWorkingDb(1);
+    // The lock's folder is taken by a plain file, so no lock can be written
+    // there whoever runs the test (a permission bit would not stop root).
+    QFile taken(home.file(QStringLiteral("runtime")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString lock = home.file(QStringLiteral("runtime/duvo.lock"));
+
+    duvo::startup::SingleInstance guard(lock);
+    EXPECT_TRUE(guard.acquire());
+    EXPECT_FALSE(guard.held());
+    EXPECT_EQ(guard.error(), QStringLiteral("No se pudo crear el archivo de bloqueo ") + lock);
+
+    seq = std::make_unique<StartupSequence>(hooks, lock);
+    EXPECT_EQ(seq->run(), Outcome::Running);
+    EXPECT_FALSE(shown(QStringLiteral("La aplicacion DUVO ya se encuentra activa")));
+    EXPECT_NE(win(), nullptr);
+}
+
 TEST(SingleInstance, StaleLockOfADeadProcessDoesNotBlock) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("duvo.lock"));
