@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +117,79 @@ TEST(LeaveGuard, ExemptButtonGoesThroughWithoutRunningTheRule) {
     EXPECT_EQ(f.ruleRuns, 0);
     EXPECT_EQ(f.cancelClicks, 1);
     EXPECT_TRUE(f.cancel->hasFocus());
+}
+
+// Exempt controls made of parts: one that hands its focus to the box beside
+// it, a container that hands its focus to a box inside it and holds a button
+// too, and an editable combo box, whose line edit hands its focus to the combo
+// box.
+struct PartsForm {
+    QWidget window;
+    QLineEdit *guarded = new QLineEdit(&window);
+    QWidget *front = new QWidget(&window);
+    QLineEdit *beside = new QLineEdit(&window);
+    QWidget *holder = new QWidget(&window);
+    QLineEdit *inner = new QLineEdit(holder);
+    QPushButton *part = new QPushButton(QStringLiteral("Limpiar"), holder);
+    QComboBox *combo = new QComboBox(&window);
+    int ruleRuns = 0;
+
+    PartsForm() {
+        auto *lay = new QVBoxLayout(&window);
+        for (QWidget *w : std::initializer_list<QWidget *>{guarded, front, beside, holder, combo})
+            lay->addWidget(w);
+        front->setMinimumSize(40, 20);
+        front->setFocusPolicy(Qt::StrongFocus);
+        front->setFocusProxy(beside);
+        auto *inside = new QVBoxLayout(holder);
+        inside->setContentsMargins(12, 12, 12, 12);
+        inside->addWidget(inner);
+        inside->addWidget(part);
+        holder->setFocusPolicy(Qt::StrongFocus);
+        holder->setFocusProxy(inner);
+        combo->setEditable(true);
+        LeaveGuard::setRule(guarded, [this]() {
+            ++ruleRuns;
+            return false;
+        });
+        for (QWidget *w : std::initializer_list<QWidget *>{front, holder, combo})
+            LeaveGuard::setExempt(w);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        guarded->setFocus();
+        EXPECT_TRUE(guarded->hasFocus());
+    }
+};
+
+TEST(LeaveGuard, PartsOfAnExemptControlAreReachedWithoutRunningTheRule) {
+    const struct {
+        const char *name;
+        std::function<void(PartsForm &)> act;
+        std::function<QWidget *(PartsForm &)> lands;
+    } cases[] = {
+        {"Tab onto the box an exempt control beside it hands its focus to",
+         [](PartsForm &f) { QTest::keyClick(f.guarded, Qt::Key_Tab); },
+         [](PartsForm &f) -> QWidget * { return f.beside; }},
+        {"click on the box inside an exempt container",
+         [](PartsForm &f) { QTest::mouseClick(f.inner, Qt::LeftButton); },
+         [](PartsForm &f) -> QWidget * { return f.inner; }},
+        {"click on a button inside an exempt container",
+         [](PartsForm &f) { QTest::mouseClick(f.part, Qt::LeftButton); },
+         [](PartsForm &f) -> QWidget * { return f.part; }},
+        {"click on the container beside its boxes",
+         [](PartsForm &f) { QTest::mouseClick(f.holder, Qt::LeftButton, {}, QPoint(3, 3)); },
+         [](PartsForm &f) -> QWidget * { return f.inner; }},
+        {"click on an exempt combo box's line edit",
+         [](PartsForm &f) { QTest::mouseClick(f.combo->lineEdit(), Qt::LeftButton); },
+         [](PartsForm &f) -> QWidget * { return f.combo; }},
+    };
+    for (const auto &c : cases) {
+        PartsForm f;
+        c.act(f);
+        EXPECT_EQ(f.ruleRuns, 0) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), c.lands(f)) << c.name;
+    }
 }
 
 TEST(LeaveGuard, LaterClickWorksWhenTheSwallowedReleaseNeverCame) {

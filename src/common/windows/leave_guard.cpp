@@ -18,6 +18,27 @@ QWidget *focusTarget(QWidget *w) {
     return w;
 }
 
+// True when w, or a widget it sits in up to its window, is exempt.
+bool exemptWithin(const QWidget *w) {
+    for (; w; w = w->parentWidget()) {
+        if (LeaveGuard::isExempt(w)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+// Whether the focus reaching `target` (asked for `to`) reaches an exempt
+// control: the control itself or one of its parts, that is a widget inside it
+// (an editable combo box's line edit) or the box it hands its focus to, inside
+// it or elsewhere in the window. Tab goes to such a box directly.
+bool reachesExempt(QWidget *to, QWidget *target) {
+    if (exemptWithin(to) || exemptWithin(target)) return true;
+    const auto widgets = target->window()->findChildren<QWidget *>();
+    for (QWidget *w : widgets)
+        if (w != target && LeaveGuard::isExempt(w) && focusTarget(w) == target) return true;
+    return false;
+}
+
 // The guarded control that owns the focus widget: the widget itself, or an
 // ancestor that hands its focus to it (an editable combo box and its line edit).
 QWidget *guardedOwner(QWidget *focus) {
@@ -65,7 +86,7 @@ bool LeaveGuard::mayLeave(QWidget *from, QWidget *to) {
         // Moving inside the guarded control itself is no leave.
         if (target == focusTarget(owner) || target == owner || owner->isAncestorOf(target))
             return true;
-        if (isExempt(to) || isExempt(target)) return true;
+        if (reachesExempt(to, target)) return true;
     }
     // Copy the rule: it may replace or remove itself while it runs.
     Rule rule = rules().value(owner);

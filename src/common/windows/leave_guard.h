@@ -3,7 +3,8 @@
 // Enter where Enter moves on, a mouse press on another control or button) the
 // control's rule runs first; a refusal keeps the focus where it was and the key
 // or click is swallowed. Controls marked exempt (Cancel buttons and the like)
-// are reached without running the rule of the control being left.
+// are reached without running the rule of the control being left, also through
+// their parts: a widget inside them or the box they hand their focus to.
 
 #include <QObject>
 #include <QPointer>
