@@ -99,7 +99,10 @@ TEST_F(VentanaBusqueda, EscClosesChoosingNothing) {
 }
 
 TEST_F(VentanaBusqueda, BuscarOnTheCaptureWindowLoadsTheCertificateDoubleClicked) {
-    prAbreCapturaFetal(nullptr);  // registers the search window
+    // The program's search window, registered as the program does: an earlier
+    // test may have left the window registered but Buscar unlinked.
+    installBuscaFetalWindow();
+    prAbreCapturaFetal(nullptr);
     frmCapCerDefFetal *cap = capturaFetal();
     ASSERT_TRUE(cap);
     QPushButton *buscar = cap->boton(Boton::btnBuscar);
