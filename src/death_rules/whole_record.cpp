@@ -24,11 +24,13 @@ bool recorrePaso(const CaptureController &c,
             continue;
         if (!campo(i)) return false;
     }
-    // Every further cause line that holds a description: its time unit and
-    // its duration (the description itself has no silent rule).
-    for (int k = 1; k < 12; ++k) {
-        const int descripcion = 35 + 4 * k;
-        if (c.txt(descripcion).trimmed().isEmpty()) continue;
+    // Every further shown cause line that holds a description (spaces count,
+    // as for the time unit's rule): its time unit and its duration (the
+    // description itself has no silent rule). The second line of each row is
+    // never shown, so a value stored there cannot stop a save.
+    for (int k = 1; k < 6; ++k) {
+        const int descripcion = 35 + 8 * k;
+        if (c.txt(descripcion).isEmpty()) continue;
         if (!campo(descripcion + 1) || !campo(descripcion + 2)) return false;
     }
     // Items 22 to 31; the violent-death block only when its box is ticked.
