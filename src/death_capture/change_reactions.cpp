@@ -338,9 +338,13 @@ void CaptureController::Activa_Lesiones(int iAccion, bool NoActivabRegresa) {
             {29, "88"},        {30, "888"},       {31, "8888"}};
         for (const auto &[k, v] : block) setTxt(k, QString::fromLatin1(v));
         form_.setFrameEnabled(2, false);
-        for (int k : {103, 104, 105}) setTxt(k, QStringLiteral("88888"));
-        setTxt(106, QStringLiteral("88"));
-        form_.putDateText(4, QStringLiteral("88/88/8888"));
+        // The civil registry gets its not-applicable values only where nothing
+        // was keyed: clearing the box must not wipe a registration already typed.
+        for (int k : {103, 104, 105})
+            if (txt(k).isEmpty()) setTxt(k, QStringLiteral("88888"));
+        if (txt(106).isEmpty()) setTxt(106, QStringLiteral("88"));
+        if (msk(4) == death_record::fechaVacia())
+            form_.putDateText(4, QStringLiteral("88/88/8888"));
         break;
     }
     case 1:

@@ -290,7 +290,8 @@ TEST_F(ControllerTest, OptionBoxesDriveTheirBlocks) {
     EXPECT_EQ(t(35), "CAUSA");
     f.setChk(4, 0);
 
-    // Adding: the violent-death box fills the block and the civil registry, or empties the block.
+    // Adding: the violent-death box fills the block and the civil registry (where
+    // nothing was keyed), or empties the block.
     f.bModoAlta = true;
     f.setTxt(103, "123");
     f.setChk(1, 1);
@@ -299,14 +300,15 @@ TEST_F(ControllerTest, OptionBoxesDriveTheirBlocks) {
     EXPECT_EQ(t(89), "88");
     EXPECT_EQ(t(92), "NO APLICA");
     EXPECT_EQ(t(31), "8888");
-    EXPECT_EQ(t(103), "88888");
+    EXPECT_EQ(t(103), "123");
+    EXPECT_EQ(t(104), "88888");
     EXPECT_EQ(t(106), "88");
     EXPECT_EQ(f.msk(4), "88/88/8888");
     EXPECT_FALSE(form.frames[2]);
     EXPECT_FALSE(f.bCambioPorCodigo);
     f.setChk(1, 1);
     for (int k : {87, 88, 89, 90, 91, 92, 32, 28, 29, 30, 31}) EXPECT_EQ(t(k), "") << k;
-    EXPECT_EQ(t(103), "88888");
+    EXPECT_EQ(t(104), "88888");
     EXPECT_TRUE(form.frames[2]);
 
     // Editing: it only switches the frame.
