@@ -22,8 +22,8 @@
 //   dates and hour mskDatos 0-4                date_rules.cpp     registraFechas
 //
 // Fields without a rule in either mode: the basic cause 83, the cause codes
-// 38+4k and 111. The silent mode has no rule for 33, 34 and the cause
-// descriptions 35+4k either (their interactive rules alone are registered).
+// 38+4k and 111. The silent mode has no rule for the cause descriptions 35+4k
+// either (their interactive rules alone are registered).
 
 #include <array>
 #include <functional>

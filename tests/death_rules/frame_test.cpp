@@ -44,7 +44,7 @@ TEST_F(RulesTest, FieldsWithoutARuleAreLeftUntouched) {
         EXPECT_TRUE(txtdatos_Validate(c, i)) << i;
         EXPECT_FALSE(c.bCambioPorCodigo) << "interactive " << i;
     }
-    for (int i : {33, 34, 35, 38, 83, 111, 121}) {
+    for (int i : {35, 38, 83, 111, 121}) {
         c.bCambioPorCodigo = false;
         EXPECT_TRUE(ControlesValidacion(c, i)) << i;
         EXPECT_TRUE(c.bCambioPorCodigo) << "silent " << i;

@@ -2,6 +2,7 @@
 
 #include "death_rules/whole_record.h"
 #include "rules_fixture.h"
+#include "social_fixture.h"
 
 namespace duvo::death_rules::test {
 
@@ -38,6 +39,8 @@ protected:
         form.texts[109] = "000000001";
         form.texts[9] = "3";
         form.texts[10] = "72";  // 01/02/1940 to 05/03/2012
+        cargaCatalogosSociales();
+        llenaSocialesYCertificante(form);
     }
 };
 
