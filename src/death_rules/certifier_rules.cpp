@@ -48,8 +48,8 @@ QStringList parentescosNoAptos(const QString &unidadTexto, const QString &edadTe
 bool reglaParentesco(Contexto &ctx) {
     const QString clave = formato0N(ctx.campo().trimmed());
     const QStringList noAptos = parentescosNoAptos(ctx.txt(9), ctx.txt(10));
-    const Clave r = buscaClave(
-        catalog::lookup(QStringLiteral("CatParentesco"), QStringLiteral("IdParent"), clave, noAptos));
+    const Clave r = buscaClave(catalog::lookup(QStringLiteral("CatParentesco"),
+                                               QStringLiteral("IdParent"), clave, noAptos));
     if (r == Clave::Error) return ctx.rechaza();
     if (r == Clave::Existe) {
         ctx.escribe(95, clave);
@@ -91,7 +91,8 @@ bool reglaCertificadoPor(Contexto &ctx) {
     if (r == Clave::Error) return ctx.rechaza();
     if (r == Clave::Inexistente)
         return pasoClaveInexistente(
-            ctx, 36, {QStringLiteral("SELECT * FROM CatCertifica ORDER BY IdCertifica"), {}}, false);
+            ctx, 36, {QStringLiteral("SELECT * FROM CatCertifica ORDER BY IdCertifica"), {}},
+            false);
     const QString t = ctx.campo().trimmed();
     const bool medico =
         t == QLatin1String("1") || t == QLatin1String("2") || t == QLatin1String("3");
@@ -127,11 +128,12 @@ bool reglaCedula(Contexto &ctx) {
 // The texts that stand for "unknown" or "not specified" and are no name or
 // address.
 bool esClaveSinDato(const QString &t) {
-    static const QStringList claves{
-        QStringLiteral("SE IGNORA"), QStringLiteral("NO ESPECIFICADO"), QStringLiteral("SEIGNORA"),
-        QStringLiteral("NOESPECIFICADO"), QStringLiteral("S.I."), QStringLiteral("N.E."),
-        QStringLiteral("SI"), QStringLiteral("NE"), QStringLiteral("SI."),
-        QStringLiteral("NE."), QStringLiteral("S.I"), QStringLiteral("N.E")};
+    static const QStringList claves{QStringLiteral("SE IGNORA"), QStringLiteral("NO ESPECIFICADO"),
+                                    QStringLiteral("SEIGNORA"),  QStringLiteral("NOESPECIFICADO"),
+                                    QStringLiteral("S.I."),      QStringLiteral("N.E."),
+                                    QStringLiteral("SI"),        QStringLiteral("NE"),
+                                    QStringLiteral("SI."),       QStringLiteral("NE."),
+                                    QStringLiteral("S.I"),       QStringLiteral("N.E")};
     return claves.contains(t);
 }
 
@@ -193,7 +195,8 @@ bool reglaTelefonoCertificante(Contexto &ctx) {
     const QString texto = ctx.campo();
     if (texto.isEmpty())
         return rechazoCertificante(
-            ctx, QStringLiteral("El número de teléfono del certificante no puede ir sin datos....."));
+            ctx,
+            QStringLiteral("El número de teléfono del certificante no puede ir sin datos....."));
     if (texto.size() < 7) {
         mensaje(QStringLiteral("La longitud del campo no debe ser menor de 7 dígitos."),
                 ui::Icon::None, ui::Buttons::OK, QString());

@@ -36,6 +36,7 @@ struct Codificado {
 const char *const kClaveInexistente = "Clave Inexistente";
 
 const Codificado *codificado(int index) {
+    // clang-format off
     static const Codificado t[] = {
         {5, "CatNacionalidad", "IdNacionalidad", {}, false, 14,
          "SELECT * FROM CatNacionalidad ORDER BY IdNacionalidad", true, kClaveInexistente},
@@ -63,6 +64,7 @@ const Codificado *codificado(int index) {
          "SELECT * FROM CatSiNo WHERE IdSiNo NOT IN (?,?) ORDER BY IdSiNo", false,
          kClaveInexistente},
     };
+    // clang-format on
     for (const Codificado &m : t)
         if (m.index == index) return &m;
     return nullptr;
@@ -129,12 +131,10 @@ bool reglaCodificado(Contexto &ctx) {
     if (ctx.index == 20 && texto == QLatin1String("0")) clave.clear();
 
     const Clave r = buscaClave(catalog::lookup(QString::fromLatin1(m->tabla),
-                                               QString::fromLatin1(m->clave), clave,
-                                               m->excluidos));
+                                               QString::fromLatin1(m->clave), clave, m->excluidos));
     if (r == Clave::Error) return ctx.rechaza();
     if (r == Clave::Inexistente) {
-        pasoClaveInexistente(ctx, m->codigo, listaDe(*m), m->beep,
-                             QString::fromUtf8(m->status));
+        pasoClaveInexistente(ctx, m->codigo, listaDe(*m), m->beep, QString::fromUtf8(m->status));
         // A code chosen in the picker is asked about as a keyed one.
         if (!ctx.silent && ctx.index == 8)
             preguntaPorEdad(ctx, QStringLiteral("ocupación habitual"), {QStringLiteral("11")});
@@ -157,11 +157,8 @@ bool reglaCodificado(Contexto &ctx) {
         preguntaPorEdad(ctx, QStringLiteral("escolaridad"),
                         {QStringLiteral("10"), QStringLiteral("07")});
         break;
-    case 116:
-        afiliacionDistinta(ctx);
-        break;
-    default:
-        break;
+    case 116: afiliacionDistinta(ctx); break;
+    default: break;
     }
     return !ctx.cancel;
 }

@@ -26,9 +26,9 @@ TEST(CodedKeys, NumbersArePaddedTextsAreLeftAsTheyCame) {
         int width;
         const char *formatted;
     } cases[] = {
-        {"5", 2, "05"},   {" 5 ", 2, "05"}, {"007", 2, "07"}, {"12", 2, "12"},
-        {"0", 2, "00"},   {"", 2, ""},      {"1A", 2, "1A"},  {"123", 7, "0000123"},
-        {"1234567", 7, "1234567"},
+        {"5", 2, "05"},  {" 5 ", 2, "05"},      {"007", 2, "07"},
+        {"12", 2, "12"}, {"0", 2, "00"},        {"", 2, ""},
+        {"1A", 2, "1A"}, {"123", 7, "0000123"}, {"1234567", 7, "1234567"},
     };
     for (const auto &k : cases)
         EXPECT_EQ(formatoCeros(k.text, k.width).toStdString(), k.formatted) << k.text;
@@ -62,11 +62,11 @@ TEST_F(CertifierRules, KinshipsOutsideTheDeceasedsAgeBandAreRefused) {
         const char *unit, *age;
         const char *unfit;
     } cases[] = {
-        {"", "", under10},       {"0", "5", under10},    {"1", "3", under10},
-        {"2", "11", under10},    {"4", "30", under10},   {"8", "888", "88"},
-        {"9", "999", "88"},      {"9", "5", "88"},       {"3", "9", under10},
-        {"3", "10", "88"},       {"3", "80", "88"},      {"3", "81", "06 88"},
-        {"3", "90", "06 88"},    {"3", "91", "04 06 88"}, {"3", "120", "04 06 88"},
+        {"", "", under10},    {"0", "5", under10},     {"1", "3", under10},
+        {"2", "11", under10}, {"4", "30", under10},    {"8", "888", "88"},
+        {"9", "999", "88"},   {"9", "5", "88"},        {"3", "9", under10},
+        {"3", "10", "88"},    {"3", "80", "88"},       {"3", "81", "06 88"},
+        {"3", "90", "06 88"}, {"3", "91", "04 06 88"}, {"3", "120", "04 06 88"},
     };
     for (const auto &k : cases) {
         form.texts[9] = k.unit;
@@ -165,6 +165,20 @@ TEST_F(CertifierRules, OnlyAPhysicianHasALicence) {
     EXPECT_EQ(sui.beeps, 1);
 }
 
+TEST_F(CertifierRules, AFailedLookUpRefusesTheKeyAndChangesNothing) {
+    QSqlError e;
+    ASSERT_TRUE(db::exec(db::cnBD(), "DROP TABLE CatCertifica", {}, &e));
+    form.texts[97] = "8888888";
+    c.setEnabledTxt(97, false);
+    EXPECT_FALSE(leave(96, "1"));
+    ASSERT_EQ(sui.messages().size(), 1);
+    EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Critical);
+    EXPECT_TRUE(picker.opened.isEmpty());
+    EXPECT_EQ(s(t(97)), "8888888");
+    EXPECT_FALSE(on(97));
+    EXPECT_FALSE(silent(96, "1"));
+}
+
 TEST_F(CertifierRules, ThePassEmptiesAPhysiciansLicenceAndStopsThere) {
     form.texts[96] = "1";
     form.texts[97] = "8888888";
@@ -179,8 +193,11 @@ TEST_F(CertifierRules, TheLicenceIsPaddedToSevenDigits) {
     const struct {
         const char *text;
         const char *stored;  // nullptr: refused
-    } cases[] = {{"123", "0000123"}, {"1234567", "1234567"}, {"9999999", "9999999"},
-                 {"", nullptr},      {"   ", nullptr}};
+    } cases[] = {{"123", "0000123"},
+                 {"1234567", "1234567"},
+                 {"9999999", "9999999"},
+                 {"", nullptr},
+                 {"   ", nullptr}};
     for (const auto &k : cases) {
         sui.clear();
         EXPECT_EQ(leave(97, k.text), k.stored != nullptr) << k.text;
@@ -190,7 +207,8 @@ TEST_F(CertifierRules, TheLicenceIsPaddedToSevenDigits) {
             EXPECT_EQ(s(t(97)), k.stored);
             continue;
         }
-        EXPECT_EQ(s(sui.lastMessage()), "El número de cédula del certificante no puede ir sin datos");
+        EXPECT_EQ(s(sui.lastMessage()),
+                  "El número de cédula del certificante no puede ir sin datos");
         EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Critical);
         EXPECT_EQ(s(sui.lastBox()->title), kTitle);
         EXPECT_EQ(sui.beeps, 1);
@@ -260,10 +278,18 @@ TEST_F(CertifierRules, MaternalSurnameAddressAndTelephone) {
         const char *text;
         const char *refusal;  // nullptr: passes unchanged
     } cases[] = {
-        {102, "NO ESPECIFICADO", nullptr}, {102, "A", nullptr},     {102, "", maternal},
-        {102, "   ", maternal},            {99, "SE IGNORA", address}, {99, " SE IGNORA ", address},
-        {99, "N.E", address},              {99, "", address},        {99, "X", nullptr},
-        {99, "S I", nullptr},              {119, "", phone},         {119, "1234567", nullptr},
+        {102, "NO ESPECIFICADO", nullptr},
+        {102, "A", nullptr},
+        {102, "", maternal},
+        {102, "   ", maternal},
+        {99, "SE IGNORA", address},
+        {99, " SE IGNORA ", address},
+        {99, "N.E", address},
+        {99, "", address},
+        {99, "X", nullptr},
+        {99, "S I", nullptr},
+        {119, "", phone},
+        {119, "1234567", nullptr},
         {119, "9999999999", nullptr},
     };
     for (const auto &k : cases) {

@@ -24,10 +24,11 @@ namespace duvo::death_rules::test {
 template <class Form>
 void llenaSocialesYCertificante(Form &form) {
     const std::pair<int, const char *> valores[] = {
-        {5, "1"},       {112, "2"},     {13, "5"},         {19, "09"},     {8, "05"},
-        {18, "1"},      {20, "02"},     {21, "12345"},     {116, "03"},    {33, "1"},
-        {34, "2"},      {95, "05"},     {96, "1"},         {97, "1234567"}, {98, "JUAN"},
-        {99, "CALLE UNO 1"}, {101, "PEREZ"}, {102, "LOPEZ"}, {119, "4491234567"}, {120, "1"}};
+        {5, "1"},       {112, "2"},      {13, "5"},           {19, "09"},
+        {8, "05"},      {18, "1"},       {20, "02"},          {21, "12345"},
+        {116, "03"},    {33, "1"},       {34, "2"},           {95, "05"},
+        {96, "1"},      {97, "1234567"}, {98, "JUAN"},        {99, "CALLE UNO 1"},
+        {101, "PEREZ"}, {102, "LOPEZ"},  {119, "4491234567"}, {120, "1"}};
     for (const auto &[i, v] : valores) form.texts[i] = QString::fromLatin1(v);
 }
 

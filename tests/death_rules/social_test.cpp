@@ -49,9 +49,15 @@ TEST_F(SocialRules, EachFieldRefusesItsExcludedCodesAndOpensItsPicker) {
         int code;
         const char *listed;
     } fields[] = {
-        {5, 14, "1 2 9"},           {112, 15, "1 2 9"},        {13, 13, "1 5 9"},
-        {19, 19, "01 07 09 10 99"}, {8, 20, "05 11 99"},       {18, 24, "0 1 2 9"},
-        {20, 21, "00 01 02 03 08 09 99"}, {116, 22, "02 03 08 09 88"}, {33, 30, "0 1 2 9"},
+        {5, 14, "1 2 9"},
+        {112, 15, "1 2 9"},
+        {13, 13, "1 5 9"},
+        {19, 19, "01 07 09 10 99"},
+        {8, 20, "05 11 99"},
+        {18, 24, "0 1 2 9"},
+        {20, 21, "00 01 02 03 08 09 99"},
+        {116, 22, "02 03 08 09 88"},
+        {33, 30, "0 1 2 9"},
         {34, 32, "0 1 2"},
     };
     const struct {
@@ -59,13 +65,13 @@ TEST_F(SocialRules, EachFieldRefusesItsExcludedCodesAndOpensItsPicker) {
         const char *typed;
         const char *stored;  // nullptr: refused
     } cases[] = {
-        {5, "1", "1"},     {5, "9", "9"},      {5, "3", nullptr},   {5, "", nullptr},
-        {112, "2", "2"},   {112, "8", nullptr}, {13, "5", "5"},      {13, "8", nullptr},
-        {19, "7", "07"},   {19, "99", "99"},   {19, "88", nullptr}, {8, "5", "05"},
-        {8, "88", nullptr}, {18, "9", "9"},    {18, "8", nullptr},  {20, "00", "00"},
-        {20, "2", "02"},   {20, "0", nullptr}, {20, "88", nullptr}, {116, "88", "88"},
-        {116, "3", "03"},  {116, "00", nullptr}, {116, "01", nullptr}, {116, "99", nullptr},
-        {33, "9", "9"},    {33, "8", nullptr}, {34, "2", "2"},      {34, "9", nullptr},
+        {5, "1", "1"},      {5, "9", "9"},        {5, "3", nullptr},    {5, "", nullptr},
+        {112, "2", "2"},    {112, "8", nullptr},  {13, "5", "5"},       {13, "8", nullptr},
+        {19, "7", "07"},    {19, "99", "99"},     {19, "88", nullptr},  {8, "5", "05"},
+        {8, "88", nullptr}, {18, "9", "9"},       {18, "8", nullptr},   {20, "00", "00"},
+        {20, "2", "02"},    {20, "0", nullptr},   {20, "88", nullptr},  {116, "88", "88"},
+        {116, "3", "03"},   {116, "00", nullptr}, {116, "01", nullptr}, {116, "99", nullptr},
+        {33, "9", "9"},     {33, "8", nullptr},   {34, "2", "2"},       {34, "9", nullptr},
         {34, "8", nullptr},
     };
     for (const auto &k : cases) {
@@ -131,9 +137,12 @@ TEST_F(SocialRules, OccupationAndSchoolingAreConfirmedForTheYoung) {
         {"3", "20", 8, "11", "11", nullptr},
         {"2", "5", 8, "11", "11", nullptr},
         {"3", "19", 8, "5", "05", nullptr},
-        {"3", "15", 19, "07", "07", " ¿Es correcta la escolaridad seleccionada, para la edad de 15 años?"},
-        {"3", "15", 19, "7", "07", " ¿Es correcta la escolaridad seleccionada, para la edad de 15 años?"},
-        {"3", " 9 ", 19, "10", "10", " ¿Es correcta la escolaridad seleccionada, para la edad de 9 años?"},
+        {"3", "15", 19, "07", "07",
+         " ¿Es correcta la escolaridad seleccionada, para la edad de 15 años?"},
+        {"3", "15", 19, "7", "07",
+         " ¿Es correcta la escolaridad seleccionada, para la edad de 15 años?"},
+        {"3", " 9 ", 19, "10", "10",
+         " ¿Es correcta la escolaridad seleccionada, para la edad de 9 años?"},
         {"3", "15", 19, "09", "09", nullptr},
         {"3", "20", 19, "10", "10", nullptr},
         {"", "15", 19, "10", "10", nullptr},
@@ -190,8 +199,8 @@ TEST_F(SocialRules, TheFirstAffiliationDecidesItsNumberAndTheSecond) {
     const struct {
         const char *code;
         bool applies;
-    } cases[] = {{"02", true}, {"8", true}, {"01", false}, {"99", false},
-                 {"09", false}, {"00", false}};
+    } cases[] = {{"02", true},  {"8", true},   {"01", false},
+                 {"99", false}, {"09", false}, {"00", false}};
     for (bool quiet : {false, true}) {
         for (const auto &k : cases) {
             const std::string what = std::string(k.code) + (quiet ? " silent" : "");
