@@ -5,6 +5,7 @@
 
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "rules_fixture.h"
+#include "social_fixture.h"
 
 namespace duvo::death_rules::test {
 
@@ -189,14 +190,16 @@ protected:
         form.texts[109] = "000000001";
         form.texts[9] = "3";
         form.texts[10] = "72";
+        cargaCatalogosSociales();
+        llenaSocialesYCertificante(form);
         // fillRest's reactions may have locked some of them; the tests say which.
         for (int i = 84; i <= 92; ++i) c.setEnabledTxt(i, true);
     }
 };
 
 TEST_F(BlocksAtSaving, TheViolentBlockIsCheckedOnlyWhileItsBoxIsTicked) {
-    const std::pair<int, const char *> wrong[] = {{87, "8"}, {88, "8"}, {89, "88"},
-                                                  {90, "7"}, {91, ""},  {92, ""}};
+    const std::pair<int, const char *> wrong[] = {{87, "8"},  {88, "8"}, {89, "88"},
+                                                  {90, "12"}, {91, ""},  {92, ""}};
     for (const auto &[i, v] : wrong) form.texts[i] = QString::fromLatin1(v);
     form.checks[1] = 0;
     EXPECT_TRUE(c.ValidaDatosCertDef()) << s(sui.messages().join(" | "));

@@ -4,6 +4,7 @@
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "death_rules/whole_record.h"
 #include "rules_fixture.h"
+#include "social_fixture.h"
 
 namespace duvo::death_rules::test {
 
@@ -281,6 +282,8 @@ protected:
         form.texts[0] = "120000001";
         form.texts[109] = "000000001";
         age("3", "72");
+        cargaCatalogosSociales();
+        llenaSocialesYCertificante(form);
         for (int d : kFilas) line(d, "", "", "");
         line(35, "CHOQUE", "1", "2");
     }
