@@ -1,8 +1,10 @@
 // The DUVO program: the start-up, then the main window's event loop.
 #include "catalog_lookup/windows/picker_dialog.h"
 #include "common/windows/application.h"
+#include "death_capture/search_link.h"
 #include "death_rules/rule_frame.h"
 #include "reports_engine/windows/preview_window.h"
+#include "search_queries/windows/cert_search_windows.h"
 #include "search_queries/windows/folio_dialog_window.h"
 #include "search_queries/windows/sheet_type_dialog_window.h"
 #include "openers.h"
@@ -20,6 +22,10 @@ int main(int argc, char **argv) {
     duvo::search::installSheetTypeDialogWindow();
     duvo::report::installPreviewWindows();
     duvo::death_rules::installFieldRules();
+    // Buscar of the capture window: the search menu and its windows.
+    duvo::search::installCertSearchWindows();
+    duvo::search::iconosBarra() = duvo::startup::prAsignaIconosBarra;
+    duvo::capture::enlazaBusquedaCertificados();
 
     duvo::startup::StartupSequence startup(duvo::app::programHooks());
     if (startup.run() == duvo::startup::StartupSequence::Outcome::Ended)

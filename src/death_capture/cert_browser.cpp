@@ -117,6 +117,17 @@ bool CertBrowser::FindFolio(const QString &folio) {
     return true;
 }
 
+bool CertBrowser::FindFirstOf(const QSet<qint64> &rowids) {
+    if (rowids.isEmpty()) return false;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rowids.contains(rows_[i].rowid)) {
+            setRow(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 QSqlRecord CertBrowser::readCurrent(QSqlError *err) {
     if (err) *err = QSqlError();
     if (!onRow()) return {};

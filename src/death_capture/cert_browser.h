@@ -7,6 +7,7 @@
 // The moves, BOF/EOF and absolute positions are the shared static cursor's
 // (db::Cursor); the set adds a bookmark and a find by folio.
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,6 +46,10 @@ public:
     // Moves to the first row, in folio order, whose folio equals `folio` (case
     // folded). Leaves the position at EOF when the set holds none.
     bool FindFolio(const QString &folio);
+
+    // Moves to the first row, in folio order, whose row id is in `rowids`; false,
+    // position unchanged, when the set holds none of them.
+    bool FindFirstOf(const QSet<qint64> &rowids);
 
     // Reads the whole current row from DEFUNCIONES. An empty record with err set
     // when the row is gone or the read fails; an empty record, err clear, off the rows.

@@ -1,0 +1,208 @@
+#include "search_queries/condition_guard.h"
+
+#include <sqlite3.h>
+
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include "common/db/database.h"
+
+namespace duvo::search {
+
+namespace {
+
+const char kConexion[] = "duvo_condicion_lectura";
+
+// Functions a condition may call: they compute from their arguments and touch
+// nothing else.
+const QSet<QString> &funcionesPermitidas() {
+    static const QSet<QString> s = {
+        "abs",       "coalesce",  "ifnull", "iif",    "instr",    "length",    "lower",
+        "upper",     "ltrim",     "rtrim",  "trim",   "substr",   "substring", "replace",
+        "like",      "glob",      "nullif", "round",  "typeof",   "min",       "max",
+        "count",     "sum",       "total",  "avg",    "date",     "time",      "datetime",
+        "julianday", "strftime",  "printf", "format", "char",     "unicode",   "hex",
+        "quote",     "fecha_iso", "cast",   "likely", "unlikely", "soundex",   "sign"};
+    return s;
+}
+
+struct Rechazo {
+    QString motivo;
+};
+
+int autoriza(void *datos, int accion, const char *a, const char *b, const char *, const char *) {
+    auto *rechazo = static_cast<Rechazo *>(datos);
+    const QString sa = QString::fromUtf8(a ? a : "");
+    const QString sb = QString::fromUtf8(b ? b : "");
+    auto niega = [&](const QString &motivo) {
+        if (rechazo->motivo.isEmpty()) rechazo->motivo = motivo;
+        return SQLITE_DENY;
+    };
+    switch (accion) {
+    case SQLITE_SELECT: return SQLITE_OK;
+    case SQLITE_READ:
+        if (sa.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) == 0) return SQLITE_OK;
+        return niega(QStringLiteral("la tabla ") + sa);
+    case SQLITE_FUNCTION:
+        if (funcionesPermitidas().contains(sb.toLower())) return SQLITE_OK;
+        return niega(QStringLiteral("la función ") + sb);
+    case SQLITE_PRAGMA: return niega(QStringLiteral("la instrucción PRAGMA ") + sa);
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_ALTER_TABLE: return niega(QStringLiteral("modificar datos o tablas"));
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return niega(QStringLiteral("abrir otras bases de datos"));
+    default: return niega(QStringLiteral("una instrucción que no es de consulta"));
+    }
+}
+
+sqlite3 *manejador(QSqlDatabase &db) {
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
+}
+
+VerificacionCondicion rechaza(const QString &motivo) {
+    return {false, QStringLiteral("La condición no se puede usar: ") + motivo +
+                       QStringLiteral(".\nSólo se permite una condición de consulta sobre la "
+                                      "tabla DEFUNCIONES.")};
+}
+
+// Whether text after a statement holds nothing but blanks, ';' and comments.
+bool soloBlancos(const char *resto) {
+    if (!resto) return true;
+    const QByteArray t(resto);
+    int i = 0;
+    while (i < t.size()) {
+        const char c = t.at(i);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == '\0') {
+            ++i;
+        } else if (t.mid(i, 2) == "--") {
+            const int fin = t.indexOf('\n', i);
+            i = fin < 0 ? t.size() : fin + 1;
+        } else if (t.mid(i, 2) == "/*") {
+            const int fin = t.indexOf("*/", i + 2);
+            i = fin < 0 ? t.size() : fin + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the condition holds the word WITH outside quotes and comments: a
+// common table expression (a recursive one can run without end) is no part of
+// a condition over one table.
+bool usaWith(const QString &t) {
+    int i = 0;
+    const int n = t.size();
+    while (i < n) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int fin = t.indexOf(cierre, i + 1);
+            i = fin < 0 ? n : fin + 1;
+        } else if (t.mid(i, 2) == QLatin1String("--")) {
+            const int fin = t.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? n : fin + 1;
+        } else if (t.mid(i, 2) == QLatin1String("/*")) {
+            const int fin = t.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < n && (t.at(j).isLetterOrNumber() || t.at(j) == QLatin1Char('_') ||
+                             t.at(j) == QLatin1Char('$')))
+                ++j;
+            if (t.mid(i, j - i).compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0)
+                return true;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
+    if (usaWith(condicion)) return rechaza(QStringLiteral("la cláusula WITH"));
+    Rechazo rechazo;
+    sqlite3_set_authorizer(h, autoriza, &rechazo);
+    // The condition as the WHERE part alone: anything after it is a second statement.
+    const QByteArray simple =
+        (QStringLiteral("SELECT * FROM DEFUNCIONES WHERE ") + condicion).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *resto = nullptr;
+    auto fallo = [&]() {
+        if (!rechazo.motivo.isEmpty()) return rechaza(rechazo.motivo);
+        return VerificacionCondicion{false, QStringLiteral("La condición tiene un error: ") +
+                                                QString::fromUtf8(sqlite3_errmsg(h))};
+    };
+    VerificacionCondicion r{true, {}};
+    int rc = sqlite3_prepare_v2(h, simple.constData(), simple.size() + 1, &st, &resto);
+    if (rc != SQLITE_OK) {
+        r = fallo();
+    } else if (!soloBlancos(resto)) {
+        r = rechaza(QStringLiteral("contiene más de una instrucción"));
+    } else {
+        sqlite3_finalize(st);
+        // As it will run: between parentheses, on lines of its own. A text that
+        // compiles alone but not there (it closes the parenthesis, or adds a
+        // UNION or an ORDER BY) is not a condition.
+        const QByteArray entera = sentenciaConCondicion(condicion).toUtf8();
+        st = nullptr;
+        resto = nullptr;
+        rc = sqlite3_prepare_v2(h, entera.constData(), entera.size() + 1, &st, &resto);
+        if (rc != SQLITE_OK)
+            r = fallo();
+        else if (!soloBlancos(resto) || !sqlite3_stmt_readonly(st))
+            r = rechaza(QStringLiteral("no es una sola condición de consulta"));
+    }
+    sqlite3_finalize(st);
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    return r;
+}
+
+}  // namespace
+
+QString sentenciaConCondicion(const QString &condicion) {
+    if (condicion.trimmed().isEmpty()) return QStringLiteral("SELECT * FROM DEFUNCIONES");
+    return QStringLiteral("SELECT * FROM DEFUNCIONES WHERE (\n") + condicion +
+           QStringLiteral("\n)");
+}
+
+VerificacionCondicion verificaCondicion(QSqlDatabase db, const QString &condicion) {
+    if (condicion.trimmed().isEmpty()) return {true, {}};
+    const QString archivo = db.databaseName();
+    if (archivo.isEmpty() || archivo == QLatin1String(":memory:"))
+        return {false,
+                QStringLiteral("No hay una base de datos abierta para revisar la condición.")};
+    VerificacionCondicion r;
+    {
+        QSqlDatabase lectura =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConexion));
+        lectura.setDatabaseName(archivo);
+        lectura.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!lectura.open()) {
+            r = {false, QStringLiteral("No se pudo revisar la condición: ") +
+                            db::errorText(lectura.lastError())};
+        } else {
+            db::registerFunctions(lectura);
+            sqlite3 *h = manejador(lectura);
+            r = h ? compila(h, condicion)
+                  : VerificacionCondicion{false,
+                                          QStringLiteral("No se pudo revisar la condición.")};
+            lectura.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kConexion));
+    return r;
+}
+
+}  // namespace duvo::search

@@ -1,0 +1,59 @@
+#pragma once
+// The small helpers of the certificate search and query windows: the error box
+// they all show, the test of whether a query yields certificates before a
+// window commits to it, and the browse set of the capture window as those
+// windows see it (BrowseTarget).
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace duvo::search {
+
+// The capture window's browse set, as the search tools act on it. The capture
+// window's controller implements it; the search tools never see its widgets.
+class BrowseTarget {
+public:
+    virtual ~BrowseTarget() = default;
+    // Certificates in the browse set.
+    virtual int recordCount() const = 0;
+    // Replaces the browse set by a selection "SELECT * FROM DEFUNCIONES <tail>"
+    // ('?' placeholders filled from binds) and shows its first certificate.
+    // False with err when it cannot be opened (the set is then empty).
+    virtual bool reopen(const QString &sql, const QVariantList &binds, QSqlError *err) = 0;
+    // Moves to the first certificate of the set (in folio order) whose row id is
+    // in `rowids`; false, position unchanged, when the set holds none of them.
+    virtual bool findFirstOf(const QSet<qint64> &rowids) = 0;
+    // Moves to the first certificate of the set with that folio; past the end
+    // when there is none.
+    virtual void findFolio(const QString &folio) = 0;
+    // Settles the position on a row and shows "n de N".
+    virtual void updatePosition() = 0;
+    // Shows the current certificate in the window.
+    virtual void showCurrent() = 0;
+    // Parent of the modal windows opened over the capture window.
+    virtual QWidget *dialogParent() const { return nullptr; }
+};
+
+// Titles and texts shared by the search windows.
+QString tituloConsultas();    // "Consultas"
+QString textoSinCampo();      // "No ha seleccionado ningún campo para la consulta"
+QString textoSinRegistros();  // "No hay registros que cumplan la condición establecida, verifique."
+
+// The error box of the search and query windows: "The following Error
+// occurred:", the description and "Number: " with the error's number; the
+// pointer back to normal first, a beep, the OK button and the program's title.
+void prMuestraError(const QSqlError &err);
+
+// True when the query (a complete SELECT, values bound) yields at least one
+// row. Otherwise says so ("La consulta creada no encontro registros ...") or,
+// when the query fails, shows prMuestraError's box; false then. False at once,
+// showing nothing, when bEjecutar is false.
+bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
+                            bool bEjecutar = true);
+
+}  // namespace duvo::search

@@ -1,0 +1,124 @@
+#pragma once
+// The windows of the certificate search: the search menu frmSelBuscar, the
+// record search frmBuscar, the filter frmQuery and the certificate table
+// frmTablaCertDef. Each draws and forwards; what they do is in the core
+// (cert_search.h, criteria.h, cert_table.h).
+
+#include <QDialog>
+
+#include "search_queries/cert_search.h"
+#include "search_queries/cert_table.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QToolBar;
+class QAction;
+
+namespace duvo::search {
+
+// ---- frmSelBuscar ----
+class frmSelBuscar : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelBuscar(BrowseTarget &target, QWidget *parent = nullptr);
+    QGroupBox *Frame1 = nullptr;
+    QList<QPushButton *> cmdSeleccion;  // by index 0..8
+    // A button's action, then the menu closes.
+    void cmdSeleccion_Click(int index);
+
+private:
+    BrowseTarget &target_;
+};
+
+// ---- the criteria controls shared by frmBuscar and frmQuery ----
+class CriteriaControls : public QObject {
+    Q_OBJECT
+public:
+    CriteriaControls(const ColumnasConsulta &cols, QWidget *owner);
+    QComboBox *cboField = nullptr;
+    QComboBox *cboOperator = nullptr;
+    QComboBox *cboValue = nullptr;
+    QPushButton *cmdGetValues = nullptr;
+    QList<QLabel *> lblLabels;  // 0 column, 1 operator, 2 value
+    void cmdGetValues_Click();
+
+private:
+    const ColumnasConsulta &cols_;
+};
+
+// ---- frmBuscar ----
+class frmBuscar : public QDialog {
+    Q_OBJECT
+public:
+    frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent = nullptr);
+    BuscaRegistro &busqueda() { return busca_; }
+    CriteriaControls *criterio = nullptr;
+    QPushButton *cmdRunQuery = nullptr;
+    QPushButton *cmdClose = nullptr;
+    void cmdRunQuery_Click();
+
+private:
+    BrowseTarget &target_;
+    BuscaRegistro busca_;
+};
+
+// ---- frmQuery ----
+class frmQuery : public QDialog {
+    Q_OBJECT
+public:
+    frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent = nullptr);
+    FiltroConsulta &filtro() { return filtro_; }
+    CriteriaControls *criterio = nullptr;
+    QPushButton *cmdAnd = nullptr;
+    QPushButton *cmdOr = nullptr;
+    QPlainTextEdit *txtCriteria = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *cmdRunQuery = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QList<QLabel *> lblVariable;  // 4..7 the values of the description panel
+    void agrega(Union u);
+    void cboField_Click();
+    void cmdRunQuery_Click();
+
+private:
+    BrowseTarget &target_;
+    QSqlDatabase db_;
+    FiltroConsulta filtro_;
+};
+
+// ---- frmTablaCertDef ----
+class frmTablaCertDef : public QDialog {
+    Q_OBJECT
+public:
+    frmTablaCertDef(BrowseTarget &target, QSqlDatabase db, QWidget *parent = nullptr);
+    ~frmTablaCertDef() override;
+    CertTableModel &modelo() { return modelo_; }
+    QToolBar *tbrDatos = nullptr;
+    QList<QAction *> botones;  // toolbar buttons 1..7 at 0..6
+    QTableView *dbgSeleccion = nullptr;
+    QLabel *lblDescripcion = nullptr;  // lblDatos(0)
+    void tbrDatos_ButtonClick(int boton);
+    void AsignaDatos();
+    void BuscaDescripcion(int columna);
+    int filaActual() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    BrowseTarget &target_;
+    CertTableModel modelo_;
+};
+
+// The toolbar images of the main window (set by the program; unset gives none).
+std::function<void(QWidget *, int)> &iconosBarra();
+
+// Registers the windows as the search tools' default.
+void installCertSearchWindows();
+
+}  // namespace duvo::search
