@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/database.h"
+#include "common/windows/key_entry_box.h"
 #include "common/ui/ui.h"
 
 namespace duvo::search {
@@ -34,7 +35,7 @@ frmSelBuscar::frmSelBuscar(BrowseTarget &target, QWidget *parent)
     for (int i = 0; i < captionsMenuBusqueda().size(); ++i) {
         auto *b = new QPushButton(captionsMenuBusqueda().at(i));
         b->setObjectName(QStringLiteral("cmdSeleccion_%1").arg(i));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdSeleccion_Click(i); });
         cmdSeleccion << b;
     }
@@ -71,7 +72,7 @@ CriteriaControls::CriteriaControls(const ColumnasConsulta &cols, QWidget *owner)
     cboValue->setMinimumContentsLength(20);
     cmdGetValues = new QPushButton(QStringLiteral("Lista &Posibles Valores"), owner);
     cmdGetValues->setObjectName(QStringLiteral("cmdGetValues"));
-    cmdGetValues->setAutoDefault(false);
+    cmdGetValues->setAutoDefault(true);
     for (int i = 0; i < 3; ++i)
         lblLabels.at(i)->setBuddy(QList<QWidget *>{cboField, cboOperator, cboValue}.at(i));
 
@@ -79,6 +80,11 @@ CriteriaControls::CriteriaControls(const ColumnasConsulta &cols, QWidget *owner)
     cboOperator->setCurrentIndex(0);
     cboValue->clear();
     cboValue->setCurrentText(QString());
+    // The value box takes any text; Enter moves on as Tab does.
+    ui::KeyEntryOptions keys;
+    keys.chars = ui::CharClass::anyPrintable(false);
+    keys.onEnter = [this] { cboValue->nextInFocusChain()->setFocus(Qt::TabFocusReason); };
+    ui::KeyEntry::install(cboValue->lineEdit(), keys);
     cboField->addItems(cols_.nombres());
     cboField->setCurrentIndex(-1);
     connect(cmdGetValues, &QPushButton::clicked, this, [this] { cmdGetValues_Click(); });
@@ -121,7 +127,8 @@ frmBuscar::frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     cmdRunQuery->setObjectName(QStringLiteral("cmdRunQuery"));
     cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton *b : {cmdRunQuery, cmdClose}) b->setAutoDefault(false);
+    // Enter on a focused button presses it.
+    for (QPushButton *b : {cmdRunQuery, cmdClose}) b->setAutoDefault(true);
     auto *botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(cmdRunQuery);
@@ -167,8 +174,9 @@ frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     cmdRunQuery->setObjectName(QStringLiteral("cmdRunQuery"));
     cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Enter on a focused button presses it.
     for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     auto *fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
     fraVariables->setObjectName(QStringLiteral("fraVariables"));
