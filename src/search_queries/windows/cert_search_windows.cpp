@@ -117,8 +117,14 @@ QGridLayout *rejillaCriterio(CriteriaControls *c) {
 
 // ---------------------------------------------------------------- frmBuscar
 
+namespace {
+// A fixed dialog: a title and a close box, no minimise or maximise box.
+constexpr Qt::WindowFlags kDialogoFijo =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}  // namespace
+
 frmBuscar::frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), target_(target), busca_(db) {
+    : QDialog(parent, kDialogoFijo), target_(target), busca_(db) {
     setObjectName(QStringLiteral("frmBuscar"));
     setWindowTitle(QStringLiteral("Busca Registro"));
     setModal(true);
@@ -137,7 +143,7 @@ frmBuscar::frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     todo->addLayout(rejillaCriterio(criterio));
     todo->addStretch(1);
     todo->addLayout(botones);
-    resize(560, 170);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 170)));
     connect(criterio->cboField, &QComboBox::activated, this,
             [this] { criterio->cboValue->clear(); });
     connect(cmdRunQuery, &QPushButton::clicked, this, [this] { cmdRunQuery_Click(); });
@@ -153,7 +159,7 @@ void frmBuscar::cmdRunQuery_Click() {
 // ---------------------------------------------------------------- frmQuery
 
 frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), target_(target), db_(db), filtro_(db) {
+    : QDialog(parent, kDialogoFijo), target_(target), db_(db), filtro_(db) {
     setObjectName(QStringLiteral("frmQuery"));
     setWindowTitle(QStringLiteral("Generador de Consultas"));
     setModal(true);
@@ -208,7 +214,7 @@ frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     todo->addWidget(txtCriteria, 1);
     todo->addWidget(fraVariables);
     todo->addLayout(botones);
-    resize(640, 480);
+    setFixedSize(sizeHint().expandedTo(QSize(640, 480)));
 
     connect(criterio->cboField, &QComboBox::activated, this, [this] { cboField_Click(); });
     connect(cmdAnd, &QPushButton::clicked, this, [this] { agrega(Union::And); });
