@@ -150,10 +150,16 @@ bool BuscaRegistro::ejecuta(BrowseTarget &target, const QString &columna, const 
     const int o = operadoresConsulta().indexOf(operador);
     if (o < 0) return false;
     QVariant v = valor.isNull() ? QString(QLatin1String("")) : valor;
-    if (cols_.tipo(c) == ColumnKind::Other) {
-        bool ok = false;
+    // A number column compares with a number (a whole one when it is whole);
+    // Like compares the text as typed.
+    if (cols_.tipo(c) == ColumnKind::Other && operadoresConsulta().at(o) != QLatin1String("Like")) {
+        bool entero = false, ok = false;
+        const qlonglong e = valor.trimmed().toLongLong(&entero);
         const double n = valor.trimmed().toDouble(&ok);
-        if (ok) v = n;
+        if (entero)
+            v = e;
+        else if (ok)
+            v = n;
     }
     const QString sql = QStringLiteral("SELECT rowid FROM DEFUNCIONES WHERE ") + db::ident(c) +
                         QLatin1Char(' ') + operadoresConsulta().at(o) + QStringLiteral(" ?");

@@ -133,6 +133,9 @@ TEST_F(CertSearchTest, RecordSearchMovesToTheFirstMatchOrStaysAndSaysSo) {
     // The search always starts from the first certificate.
     EXPECT_TRUE(busca.ejecuta(target, "DEFSEXO", "=", "2"));
     EXPECT_EQ(form.position, "2 de 5");
+    // Like on a number column compares its text with the pattern as typed.
+    EXPECT_TRUE(busca.ejecuta(target, "DEFEDAD", "Like", "6%"));
+    EXPECT_EQ(shownFolio(), "120000003");
     EXPECT_TRUE(busca.ejecuta(target, "DEFEDAD", ">=", "80"));
     EXPECT_EQ(shownFolio(), "120000005");
 

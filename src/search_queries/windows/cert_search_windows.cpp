@@ -144,8 +144,12 @@ frmBuscar::frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     todo->addStretch(1);
     todo->addLayout(botones);
     setFixedSize(sizeHint().expandedTo(QSize(560, 170)));
-    connect(criterio->cboField, &QComboBox::activated, this,
-            [this] { criterio->cboValue->clear(); });
+    // Another column empties the list of values; the typed value stays.
+    connect(criterio->cboField, &QComboBox::activated, this, [this] {
+        const QString valor = criterio->cboValue->currentText();
+        criterio->cboValue->clear();
+        criterio->cboValue->setCurrentText(valor);
+    });
     connect(cmdRunQuery, &QPushButton::clicked, this, [this] { cmdRunQuery_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -181,8 +185,7 @@ frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     // Enter on a focused button presses it.
-    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose})
-        b->setAutoDefault(true);
+    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose}) b->setAutoDefault(true);
 
     auto *fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
     fraVariables->setObjectName(QStringLiteral("fraVariables"));
