@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -196,8 +197,10 @@ QWidget *frmCapCerDefFetal::creaControl(const QString &nombre) {
             b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             b->setMinimumContentsLength(20);
             b->view()->setMinimumWidth(anchoPara(b, 40));
+            // A choice runs the list's rule; one made by typing its first
+            // characters runs it once the search has settled (busqueda_).
             connect(b, &QComboBox::currentIndexChanged, this, [this, nombre] {
-                if (!escribiendo_) ctl_.alElegir(nombre);
+                if (!escribiendo_ && busqueda_ != nombre) ctl_.alElegir(nombre);
             });
             w = b;
             break;
@@ -215,7 +218,10 @@ QWidget *frmCapCerDefFetal::creaControl(const QString &nombre) {
     nombres_.insert(w, nombre);
     orden_ << w;
     // The control's rule runs when it is left (Cancelar excepted).
-    ui::LeaveGuard::setRule(w, [this, nombre] { return ctl_.alSalir(nombre); });
+    ui::LeaveGuard::setRule(w, [this, nombre] {
+        terminaBusqueda();
+        return ctl_.alSalir(nombre);
+    });
     return w;
 }
 
@@ -548,6 +554,11 @@ void frmCapCerDefFetal::ponTexto(const QString &c, const QString &t) {
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         const QValidator *v = e->validator();
         e->setValidator(nullptr);
+        // Text put by the program (a rule's fill, a stored value) may be longer
+        // than what the operator can key; the box holds it whole.
+        const ControlFetal *def = controlFetal(c);
+        const int ancho = def && def->ancho > 0 ? def->ancho : e->maxLength();
+        e->setMaxLength(std::max(ancho, static_cast<int>(t.size())));
         e->setText(t);
         e->setValidator(v);
     }
@@ -695,10 +706,43 @@ void frmCapCerDefFetal::desplaza(int topTwips) {
 
 // ---------------------------------------------------------------- events
 
+void frmCapCerDefFetal::buscaEnLista(const QString &nombre, QComboBox *b, QKeyEvent *k) {
+    const QString t = k->text();
+    const bool busca = !b->isEditable() && !b->view()->isVisible() && !t.isEmpty() &&
+                       t.at(0).isPrint() &&
+                       !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!busca) {
+        terminaBusqueda();  // an arrow key is a choice of its own
+        return;
+    }
+    // The list moves from entry to entry while its first characters are
+    // typed: the rule waits for the entry the search ends on.
+    if (busqueda_ != nombre) {
+        terminaBusqueda();
+        busqueda_ = nombre;
+        busquedaDesde_ = lista(nombre);
+    }
+    if (!finBusqueda_) {
+        finBusqueda_ = new QTimer(this);
+        finBusqueda_->setSingleShot(true);
+        connect(finBusqueda_, &QTimer::timeout, this, &frmCapCerDefFetal::terminaBusqueda);
+    }
+    finBusqueda_->start(QApplication::keyboardInputInterval());
+}
+
+void frmCapCerDefFetal::terminaBusqueda() {
+    if (busqueda_.isEmpty()) return;
+    const QString nombre = busqueda_;
+    busqueda_.clear();
+    if (finBusqueda_) finBusqueda_->stop();
+    if (lista(nombre) != busquedaDesde_) ctl_.alElegir(nombre);
+}
+
 void frmCapCerDefFetal::pulsa(Boton b) {
     // A button reached by its key leaves the control with the focus without a
     // click: that control's rule runs first, as for a click (Cancelar excepted).
     QPushButton *btn = boton(b);
+    terminaBusqueda();
     QWidget *foco = QApplication::focusWidget();
     if (b != Boton::btnCancelar && foco && isAncestorOf(foco) &&
         !ui::LeaveGuard::instance().mayLeave(foco, btn))
@@ -748,10 +792,12 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
             // Focus that a message box or a popup takes and gives back moves nothing.
             const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
             if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason) break;
-            if (e->type() == QEvent::FocusIn)
+            if (e->type() == QEvent::FocusIn) {
                 ctl_.alEntrar(nombre);
-            else
+            } else {
+                terminaBusqueda();
                 ctl_.alPerder(nombre);
+            }
             break;
         }
         case QEvent::KeyPress:
@@ -762,6 +808,7 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
                 if (ctl_.tecla(nombre, k->key(), soltada)) return true;
                 break;
             }
+            if (auto *b = qobject_cast<QComboBox *>(w); b && !soltada) buscaEnLista(nombre, b, k);
             if (!soltada && (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)))
                 return teclaEnCaja(nombre, w, k);
             break;

@@ -28,6 +28,7 @@ class QMdiSubWindow;
 class QPushButton;
 class QScrollArea;
 class QTimeEdit;
+class QTimer;
 
 namespace duvo::fetal_capture {
 
@@ -96,6 +97,11 @@ private:
     QWidget *creaControl(const QString &nombre);
     void pinta(QWidget *w, bool usable);
     bool teclaEnCaja(const QString &nombre, QWidget *w, QKeyEvent *e);
+    // A key typed in a closed list: the start or the continuation of a search
+    // by its first characters, or (another key) the end of one.
+    void buscaEnLista(const QString &nombre, QComboBox *b, QKeyEvent *k);
+    // Runs the rule of the list a search ended on, once, when its choice changed.
+    void terminaBusqueda();
     void pulsa(Boton b);
 
     FetalController ctl_{*this};
@@ -109,6 +115,10 @@ private:
     QPointer<QMdiSubWindow> ultimaActiva_;
     // Set while the controller writes a list: its change signal is no choice of the operator's.
     int escribiendo_ = 0;
+    // The list being chosen by typing, and the item data it had before.
+    QString busqueda_;
+    int busquedaDesde_ = 0;
+    QTimer *finBusqueda_ = nullptr;
 };
 
 }  // namespace duvo::fetal_capture
