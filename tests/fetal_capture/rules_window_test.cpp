@@ -162,6 +162,23 @@ TEST_F(VentanaReglas, TheTenZerosOfTheMothersDeathFolioAreHeldWhole) {
     EXPECT_EQ(folio->text(), "");
     EXPECT_TRUE(folio->isEnabled());
     EXPECT_EQ(folio->maxLength(), 9);  // the operator keys nine digits
+    EXPECT_EQ(folio->palette().color(QPalette::Base), frmCapCerDefFetal::colorUsable());
+    // Locked again by the rule, it turns grey.
+    w->controller().ponLista(QStringLiteral("cbo_28"), claves::kSi);
+    EXPECT_EQ(folio->text(), "0000000000");
+    EXPECT_EQ(folio->palette().color(QPalette::Base), frmCapCerDefFetal::colorBloqueado());
+}
+
+TEST_F(VentanaReglas, AFieldFreedWhileItsFrameIsLockedStaysGrey) {
+    frmCapCerDefFetal *w = abreEnAlta();
+    ASSERT_NE(w, nullptr);
+    // Frames locked (as after Borrar), the window cleared: item 26's rule frees
+    // its number, which keeps the locked frame's colour.
+    w->controller().HabilitaPaneles(false);
+    w->controller().LimpiaDatos_CertDefFetal();
+    QLineEdit *numero = caja(w, "txt_26_1");
+    EXPECT_TRUE(w->controlHabilitado(QStringLiteral("txt_26_1")));
+    EXPECT_EQ(numero->palette().color(QPalette::Base), frmCapCerDefFetal::colorBloqueado());
 }
 
 }  // namespace

@@ -634,7 +634,18 @@ bool frmCapCerDefFetal::marcoHabilitado(int marco) const {
 }
 
 void frmCapCerDefFetal::habilitaControl(const QString &c, bool h) {
-    if (QWidget *w = controles_.value(c)) w->setEnabled(h);
+    QWidget *w = controles_.value(c);
+    if (!w) return;
+    w->setEnabled(h);
+    // A field locked on its own turns grey; freed, it takes the window colour
+    // again while its frame is usable. The folio box has its own colour, and the
+    // unit's name and the certification date are never recoloured.
+    if (c == kFolio || c == QLatin1String("txt_10_1") || c == QLatin1String("dtpFecha_37")) return;
+    const ControlFetal *def = controlFetal(c);
+    if (!h)
+        pinta(w, false);
+    else if (def && def->marco >= 1 && def->marco <= 5 && pnl[def->marco - 1]->isEnabled())
+        pinta(w, true);
 }
 
 bool frmCapCerDefFetal::controlHabilitado(const QString &c) const {
