@@ -141,6 +141,7 @@ TEST_F(VentanaReglas, RefusedLeavesPutTheFocusWhereTheRuleSays) {
     // An age out of range keeps the focus in the box, with its message.
     scripted.clear();
     QLineEdit *edad = caja(w, "txt_21");
+    EXPECT_TRUE(edad->alignment() & Qt::AlignRight);
     QTest::keyClicks(edad, QStringLiteral("9"));
     QTest::keyClick(edad, Qt::Key_Tab);
     EXPECT_EQ(foco(), edad);

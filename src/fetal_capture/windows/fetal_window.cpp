@@ -181,6 +181,8 @@ QWidget *frmCapCerDefFetal::creaControl(const QString &nombre) {
             } else {
                 auto *e = new QLineEdit;
                 e->setMaxLength(c->ancho);
+                // The mother's age reads like the number it is.
+                if (nombre == QLatin1String("txt_21")) e->setAlignment(Qt::AlignRight);
                 // As wide as its entry, up to 24 characters (longer texts scroll); the
                 // unit's name has a row of its own.
                 e->setFixedWidth(anchoPara(
