@@ -4,6 +4,7 @@
 // a leave and moves the focus leaves it where it said; a fill longer than
 // what the operator may key is held whole.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -137,6 +138,16 @@ TEST_F(VentanaReglas, RefusedLeavesPutTheFocusWhereTheRuleSays) {
               QStringList{QStringLiteral(
                   "Necesita escribir: la edad para realizar  la validación edad-escolaridad")});
     EXPECT_EQ(foco(), w->control(QStringLiteral("txt_21")));
+
+    // The same by a click: the list does not open under the age's focus.
+    w->control(QStringLiteral("cbo_20"))->setFocus();
+    scripted.clear();
+    QComboBox *escolaridad = w->cbo(QStringLiteral("cbo_24"));
+    QTest::mouseClick(escolaridad, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(scripted.messages().size(), 1);
+    EXPECT_EQ(foco(), w->control(QStringLiteral("txt_21")));
+    EXPECT_FALSE(escolaridad->view()->isVisible());
 
     // An age out of range keeps the focus in the box, with its message.
     scripted.clear();

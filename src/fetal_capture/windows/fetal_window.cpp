@@ -813,6 +813,17 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
             }
             break;
         }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // The press gave the control the focus and its rule sent the focus
+            // elsewhere: the press goes no further (a list would open its
+            // entries under another control's focus).
+            QWidget *f = QApplication::focusWidget();
+            if (f && f != w && !w->isAncestorOf(f) && f->window() == w->window() &&
+                (w->focusPolicy() & Qt::ClickFocus))
+                return true;
+            break;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto *k = static_cast<QKeyEvent *>(e);
