@@ -7,6 +7,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <vector>
 
@@ -191,6 +194,23 @@ TEST_F(VentanaReglas, AFieldFreedWhileItsFrameIsLockedStaysGrey) {
     QLineEdit *numero = caja(w, "txt_26_1");
     EXPECT_TRUE(w->controlHabilitado(QStringLiteral("txt_26_1")));
     EXPECT_EQ(numero->palette().color(QPalette::Base), frmCapCerDefFetal::colorBloqueado());
+}
+
+TEST_F(VentanaReglas, TheWheelOverAListScrollsTheCertificateAndChoosesNothing) {
+    frmCapCerDefFetal *w = abreEnAlta();
+    ASSERT_NE(w, nullptr);
+    w->resize(w->width(), 400);  // taller than the window: the certificate scrolls
+    QApplication::processEvents();
+    QComboBox *atencion = w->cbo(QStringLiteral("cbo_5_1"));
+    QWidget *antes = foco();
+    const int scroll = w->scroll()->verticalScrollBar()->value();
+    const QPoint centro = atencion->rect().center();
+    QWheelEvent rueda(centro, atencion->mapToGlobal(centro), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(atencion, &rueda);
+    EXPECT_EQ(w->lista(QStringLiteral("cbo_5_1")), kEntradaVacia);
+    EXPECT_EQ(foco(), antes);
+    EXPECT_GT(w->scroll()->verticalScrollBar()->value(), scroll);
 }
 
 }  // namespace

@@ -216,6 +216,9 @@ QWidget *frmCapCerDefFetal::creaControl(const QString &nombre) {
     }
     w->setObjectName(nombre);
     w->installEventFilter(this);
+    // The wheel scrolls the certificate: it neither gives a list or a picker
+    // the focus nor changes its value unless the control already has the focus.
+    if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
     controles_.insert(nombre, w);
     nombres_.insert(w, nombre);
     orden_ << w;
@@ -813,6 +816,12 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
             }
             break;
         }
+        case QEvent::Wheel:
+            if (!w->hasFocus() && !w->isAncestorOf(QApplication::focusWidget())) {
+                QApplication::sendEvent(scroll_->viewport(), e);
+                return true;
+            }
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             // The press gave the control the focus and its rule sent the focus
