@@ -17,12 +17,27 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "common/windows/leave_guard.h"
 #include "death_capture/windows/masked_box.h"
 #include "death_record/field_model.h"
 
 namespace duvo::capture {
+
+namespace {
+
+// Runs a field's rule for the leave guard. A rule that passes but has itself
+// sent the focus to another field of the window decides where the operator
+// goes on: the key or click that was leaving the box is then used up, so the
+// focus stays where the rule put it.
+bool reglaConFoco(QWidget *ventana, const std::function<bool()> &regla) {
+    QWidget *antes = ventana->focusWidget();
+    const bool ok = regla();
+    return ok && ventana->focusWidget() == antes;
+}
+
+}  // namespace
 
 using death_record::camposCertDef;
 using death_record::ControlKind;
@@ -255,10 +270,13 @@ void frmCapCerDef::buildUi() {
             menu->exec(e->mapToGlobal(pos));
             delete menu;
         });
-        ui::LeaveGuard::setRule(e, [this, i]() { return ctl_.reglaCampo(i); });
+        ui::LeaveGuard::setRule(
+            e, [this, i]() { return reglaConFoco(this, [this, i] { return ctl_.reglaCampo(i); }); });
     }
     for (int i = 0; i < 5; ++i)
-        ui::LeaveGuard::setRule(mskDatos[i], [this, i]() { return ctl_.reglaFecha(i); });
+        ui::LeaveGuard::setRule(mskDatos[i], [this, i]() {
+            return reglaConFoco(this, [this, i] { return ctl_.reglaFecha(i); });
+        });
     for (int i = 0; i < 7; ++i) {
         connect(chkOpcion[i], &QCheckBox::stateChanged, this, [this, i]() {
             if (!escribiendo_) ctl_.chkOpcion_Click(i);
