@@ -57,6 +57,19 @@ void muestra(const Rango &r) {
     mensaje(QString::fromUtf8(r.mensaje), ui::Icon::Information);
 }
 
+// Refuses the age with its unit's message: interactively Cancel, with
+// bCambioPorCodigo raised; the pass leaves directly.
+bool rechazaConRango(Contexto &ctx, const Rango &r) {
+    muestra(r);
+    if (ctx.silent) {
+        ctx.directo = true;
+    } else {
+        ctx.c.bCambioPorCodigo = true;
+        ctx.cancel = true;
+    }
+    return false;
+}
+
 // Writes a not-applicable value into a field and locks it.
 void fija(Contexto &ctx, int i, const QString &valor) {
     ctx.escribe(i, valor);
@@ -230,17 +243,7 @@ bool reglaEdad(Contexto &ctx) {
     // An age that is not a number (pasted) is refused as one outside its unit;
     // for a unit without a range it counts as no age at all.
     const std::optional<int> edad = edadNumerica(limpio);
-    if (!edad) {
-        if (!rango) return enBlanco();
-        muestra(*rango);
-        if (silent) {
-            ctx.directo = true;
-        } else {
-            c.bCambioPorCodigo = true;
-            ctx.cancel = true;
-        }
-        return false;
-    }
+    if (!edad) return rango ? rechazaConRango(ctx, *rango) : enBlanco();
     const int a = *edad;
 
     // An occupation of a grown person for someone under twenty.
@@ -293,14 +296,7 @@ bool reglaEdad(Contexto &ctx) {
             if (!silent) ctx.pasa();
             return true;
         }
-        muestra(*rango);
-        if (silent) {
-            ctx.directo = true;
-        } else {
-            c.bCambioPorCodigo = true;
-            ctx.cancel = true;
-        }
-        return false;
+        return rechazaConRango(ctx, *rango);
     }
     if (!silent) ctx.pasa();
     return true;
