@@ -190,10 +190,11 @@ bool pasosAnios(Contexto &ctx, int a, const QString &limpio) {
         if (c.txt(kEscolaridad) == kOchoOcho) ctx.escribe(kEscolaridad, QString());
         const QString e = c.txt(kEscolaridad).trimmed();
         if (a < 20 && (e == QLatin1String("07") || e == QLatin1String("10")) &&
-            !confirma(ctx,
-                      QStringLiteral(" ¿Es correcta la escolaridad seleccionada, para la edad de ") +
-                          limpio + QStringLiteral(" años?"),
-                      kEscolaridad))
+            !confirma(
+                ctx,
+                QStringLiteral(" ¿Es correcta la escolaridad seleccionada, para la edad de ") +
+                    limpio + QStringLiteral(" años?"),
+                kEscolaridad))
             return false;
         // The occupation was already asked about before the bounds.
     }

@@ -70,7 +70,8 @@ const QString kCurpMal = QStringLiteral(
 // Only the shape is checked; the text is kept as keyed.
 bool reglaCURP(Contexto &ctx) {
     const QString limpio = ctx.campo().trimmed();
-    if (limpio.isEmpty()) return rechazaIdentidad(ctx, QStringLiteral("La CURP no puede ir sin datos"));
+    if (limpio.isEmpty())
+        return rechazaIdentidad(ctx, QStringLiteral("La CURP no puede ir sin datos"));
     if (limpio != QLatin1String("NO ESPECIFICADO") && limpio != QLatin1String("SE IGNORA")) {
         if (limpio.size() != 18 || !death_record::fnValidaCURP(limpio))
             return rechazaIdentidad(ctx, kCurpMal);

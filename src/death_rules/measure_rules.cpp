@@ -114,9 +114,10 @@ bool reglaGramos(Contexto &ctx) {
     const std::optional<int> k = numeroMedida(ctx.txt(kKilos));
     if (k == 0 && *g == 0)
         return rechazaMedida(
-            ctx, ctx.silent
-                     ? QStringLiteral("El Peso en kilos y en gramos no puede ser cero, verifique")
-                     : QStringLiteral("El Peso en  kilos y en gramos no puede ser cero, verifique"));
+            ctx,
+            ctx.silent
+                ? QStringLiteral("El Peso en kilos y en gramos no puede ser cero, verifique")
+                : QStringLiteral("El Peso en  kilos y en gramos no puede ser cero, verifique"));
     ctx.escribe(kGramos, QString::number(*g).rightJustified(3, QLatin1Char('0')));
     if (!ctx.silent) ctx.pasa();
     if (k && *g != 999 && *g != 888 && *k >= 300 && *g >= 1) return rechazaPesoMaximo(ctx);

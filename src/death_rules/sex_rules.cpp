@@ -87,8 +87,8 @@ bool reglaSexo(Contexto &ctx) {
     switch (buscaClave(catalog::lookup(QStringLiteral("CatSexo"), QStringLiteral("IdSexo"), t))) {
     case Clave::Error: return fallaBusqueda(ctx);
     case Clave::Inexistente:
-        return pasoClaveInexistente(
-            ctx, 4, {QStringLiteral("SELECT * FROM CatSexo ORDER BY IdSexo"), {}});
+        return pasoClaveInexistente(ctx, 4,
+                                    {QStringLiteral("SELECT * FROM CatSexo ORDER BY IdSexo"), {}});
     case Clave::Conocida: break;
     }
     if (!ctx.silent) ctx.c.bCambioPorCodigo = true;
@@ -113,15 +113,14 @@ bool edadUnAnio(const CaptureController &c) {
 bool reglaClaveEdad(Contexto &ctx) {
     CaptureController &c = ctx.c;
     const QString u = ctx.campo();
-    catalog::CatalogLookup q = catalog::lookup(QStringLiteral("CatTipoEdad"),
-                                               QStringLiteral("IdTipoEdad"), u, {QStringLiteral("5")});
+    catalog::CatalogLookup q = catalog::lookup(
+        QStringLiteral("CatTipoEdad"), QStringLiteral("IdTipoEdad"), u, {QStringLiteral("5")});
     switch (buscaClave(q)) {
     case Clave::Error: return fallaBusqueda(ctx);
     case Clave::Inexistente:
         return pasoClaveInexistente(
             ctx, 16,
-            {QStringLiteral(
-                 "SELECT * FROM CatTipoEdad WHERE IdTipoEdad <> ? ORDER BY IdTipoEdad"),
+            {QStringLiteral("SELECT * FROM CatTipoEdad WHERE IdTipoEdad <> ? ORDER BY IdTipoEdad"),
              {QStringLiteral("5")}});
     case Clave::Conocida: break;
     }
@@ -172,7 +171,8 @@ bool reglaFolioNacimiento(Contexto &ctx) {
     const QString t = ctx.campo().trimmed();
     const QString noValido =
         QStringLiteral("Valor no válido para este campo, si desconoce la cifra presione F3...");
-    if (t.isEmpty()) return rechazaFolio(ctx, QStringLiteral("Este campo no puede ir sin datos....."));
+    if (t.isEmpty())
+        return rechazaFolio(ctx, QStringLiteral("Este campo no puede ir sin datos....."));
     if (t == QLatin1String("000000000")) return rechazaFolio(ctx, noValido);
     if (t.size() < 9)
         return rechazaFolio(ctx, QStringLiteral("El folio no puede ser menor de 9 dígitos."),

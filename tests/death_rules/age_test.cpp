@@ -52,18 +52,37 @@ TEST_F(AgeTest, RangeOfEachUnitInBothModes) {
         const char *unit, *age;
         const char *message;  // nullptr: passes
     } cases[] = {
-        {"0", "0", kHoras},     {"0", "1", nullptr},    {"0", "23", nullptr},
-        {"0", "24", kHoras},    {"0", "99", nullptr},   {"0", "999", nullptr},
-        {"1", "29", nullptr},   {"1", "30", kDias},     {"1", "0", kDias},
-        {"2", "11", nullptr},   {"2", "12", kMeses},    {"4", "59", nullptr},
-        {"4", "60", kMinutos},  {"4", "998", kMinutos}, {"3", "0", kAnios},
-        {"3", "1", nullptr},    {"3", "120", nullptr},  {"3", "121", kAnios},
-        {"3", "99", nullptr},   {"3", "999", nullptr},  {"3", "007", nullptr},
-        {"9", "5", kNoEsp},     {"9", "0", kNoEsp},     {"9", "999", nullptr},
-        {"9", "99", nullptr},   {"8", "5", nullptr},    {"8", "0", nullptr},
+        {"0", "0", kHoras},
+        {"0", "1", nullptr},
+        {"0", "23", nullptr},
+        {"0", "24", kHoras},
+        {"0", "99", nullptr},
+        {"0", "999", nullptr},
+        {"1", "29", nullptr},
+        {"1", "30", kDias},
+        {"1", "0", kDias},
+        {"2", "11", nullptr},
+        {"2", "12", kMeses},
+        {"4", "59", nullptr},
+        {"4", "60", kMinutos},
+        {"4", "998", kMinutos},
+        {"3", "0", kAnios},
+        {"3", "1", nullptr},
+        {"3", "120", nullptr},
+        {"3", "121", kAnios},
+        {"3", "99", nullptr},
+        {"3", "999", nullptr},
+        {"3", "007", nullptr},
+        {"9", "5", kNoEsp},
+        {"9", "0", kNoEsp},
+        {"9", "999", nullptr},
+        {"9", "99", nullptr},
+        {"8", "5", nullptr},
+        {"8", "0", nullptr},
         {"", "40", nullptr},
         // Pasted text that is no number: refused with the unit's message.
-        {"3", "4A", kAnios},    {"1", " 1 2", kDias},
+        {"3", "4A", kAnios},
+        {"1", " 1 2", kDias},
     };
     for (bool silent : {false, true}) {
         for (const auto &k : cases) {
@@ -188,11 +207,21 @@ TEST_F(AgeTest, FieldsTheAgeFillsOrFrees) {
         std::vector<Field> after;
     } cases[] = {
         // Infants: the not-applicable values (and schooling "01"), locked.
-        {"1", "5", false,
-         {{112, "8", false}, {8, "88", false}, {18, "8", false}, {13, "8", false},
+        {"1",
+         "5",
+         false,
+         {{112, "8", false},
+          {8, "88", false},
+          {18, "8", false},
+          {13, "8", false},
           {19, "01", false}}},
-        {"0", "999", true,
-         {{112, "8", false}, {8, "88", false}, {18, "8", false}, {13, "8", false},
+        {"0",
+         "999",
+         true,
+         {{112, "8", false},
+          {8, "88", false},
+          {18, "8", false},
+          {13, "8", false},
           {19, "01", false}}},
         // Years.
         {"3", "1", false, {{6, "", true}, {19, "88", false}, {112, "8", false}}},
@@ -210,7 +239,10 @@ TEST_F(AgeTest, FieldsTheAgeFillsOrFrees) {
         {"3", "10", true, {{8, "88", false}, {18, "8", false}, {13, "8", true}}},
         {"3", "11", true, {{8, "88", true}, {18, "8", false}, {13, "8", true}, {112, "8", true}}},
         // 999 years passes before the years steps: only the first of them ran.
-        {"3", "999", false, {{6, "888888888", false}, {8, "", true}, {18, "", true}, {19, "01", true}}},
+        {"3",
+         "999",
+         false,
+         {{6, "888888888", false}, {8, "", true}, {18, "", true}, {19, "01", true}}},
     };
     for (const auto &k : cases) {
         const std::string what =
@@ -297,7 +329,8 @@ TEST_F(AgeTest, TheInformantsKinshipAgainstTheAge) {
     sui.answers.enqueue(ui::Answer::No);
     EXPECT_TRUE(leave(false));
     ASSERT_EQ(sui.messages().size(), 2);
-    EXPECT_EQ(s(sui.messages().first()), "¿Es correcto el parentesco del fallecido seleccionado?: 01");
+    EXPECT_EQ(s(sui.messages().first()),
+              "¿Es correcto el parentesco del fallecido seleccionado?: 01");
     EXPECT_EQ(s(sui.lastMessage()), "Complete la información referente a parentesco del fallecido");
     EXPECT_EQ(s(t(95)), "");
 

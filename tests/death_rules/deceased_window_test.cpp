@@ -90,7 +90,8 @@ TEST_F(DeceasedWalk, SexAndAgeDecideTheDependentFields) {
     // A language keyed as unknown is asked for again from five years on.
     key(f, 112, "9");
     key(f, 10, "30");
-    EXPECT_EQ(focus(), f.txtdatos[112]) << (std::find(f.txtdatos.begin(), f.txtdatos.end(), focus()) - f.txtdatos.begin());
+    EXPECT_EQ(focus(), f.txtdatos[112])
+        << (std::find(f.txtdatos.begin(), f.txtdatos.end(), focus()) - f.txtdatos.begin());
     EXPECT_EQ(s(t(112)), "");
 
     // A man closes the block whatever the age.

@@ -82,13 +82,13 @@ TEST_F(RulesTest, CurpInBothModes) {
         {"  ", "La CURP no puede ir sin datos"},
         {"NO ESPECIFICADO", nullptr},
         {"SE IGNORA", nullptr},
-        {"PEJJ700101HDFRNN0", mal},    // 17 characters
+        {"PEJJ700101HDFRNN0", mal},  // 17 characters
         {"PEJJ700101HDFRNN09", nullptr},
         {"PEJJ700101MDFRNNA9", nullptr},
-        {"PEJJ7A0101HDFRNN09", mal},   // a letter among the digits
-        {"PEJ1700101HDFRNN09", mal},   // a digit among the first letters
-        {"PEJJ700101ZDFRNN09", mal},   // eleventh neither H, M nor X
-        {"PEJJ700101XDFRN109", mal},   // a digit among the second letters
+        {"PEJJ7A0101HDFRNN09", mal},  // a letter among the digits
+        {"PEJ1700101HDFRNN09", mal},  // a digit among the first letters
+        {"PEJJ700101ZDFRNN09", mal},  // eleventh neither H, M nor X
+        {"PEJJ700101XDFRN109", mal},  // a digit among the second letters
     };
     adding();
     for (bool silent : {false, true}) {

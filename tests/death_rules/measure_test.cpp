@@ -98,10 +98,14 @@ TEST_F(RulesTest, GramsCheckTheWholeWeight) {
         const char *message;  // nullptr: passes
         const char *after;
     } cases[] = {
-        {"003", "5", nullptr, "005"},      {"000", "000", cero, "000"},
-        {"000", "1", nullptr, "001"},      {"300", "000", nullptr, "000"},
-        {"300", "001", kMas300, "001"},    {"300", "888", nullptr, "888"},
-        {"300", "999", nullptr, "999"},    {"070", "", sinGramos, ""},
+        {"003", "5", nullptr, "005"},
+        {"000", "000", cero, "000"},
+        {"000", "1", nullptr, "001"},
+        {"300", "000", nullptr, "000"},
+        {"300", "001", kMas300, "001"},
+        {"300", "888", nullptr, "888"},
+        {"300", "999", nullptr, "999"},
+        {"070", "", sinGramos, ""},
         {"070", "X", sinGramos, "X"},
         // Kilograms not keyed yet: their own rule and the check before saving
         // judge them.
@@ -137,10 +141,10 @@ TEST_F(RulesTest, Metres) {
         const char *metresAfter, *cmAfter;
         bool cmOn;  // interactive; the pass never frees or empties the centimetres
     } cases[] = {
-        {"", sinMetros, "", "", true},        {"9", nullptr, "9", "99", false},
-        {"8", nullptr, "8", "88", false},     {"3", mayor2, "", "", true},
-        {"7", mayor2, "", "", true},          {"0", nullptr, "0", "", true},
-        {"1", nullptr, "1", "", true},        {"2", nullptr, "2", "", true},
+        {"", sinMetros, "", "", true},    {"9", nullptr, "9", "99", false},
+        {"8", nullptr, "8", "88", false}, {"3", mayor2, "", "", true},
+        {"7", mayor2, "", "", true},      {"0", nullptr, "0", "", true},
+        {"1", nullptr, "1", "", true},    {"2", nullptr, "2", "", true},
     };
     adding();
     for (bool silent : {false, true}) {

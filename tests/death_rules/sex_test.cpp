@@ -129,16 +129,21 @@ TEST_F(DeceasedTest, AgeUnitFillsAndLocksTheInfantFieldsAndTheBirthFolio) {
         const char *text;
         bool enabled;
     };
-    const Field keyed[] = {{6, "123456789", true}, {8, "05", true}, {13, "2", true},
-                           {18, "1", true},        {19, "04", true}};
+    const Field keyed[] = {{6, "123456789", true},
+                           {8, "05", true},
+                           {13, "2", true},
+                           {18, "1", true},
+                           {19, "04", true}};
     const struct {
         const char *unit;
         bool silent;
         std::vector<Field> after;
     } cases[] = {
-        {"1", false,
+        {"1",
+         false,
          {{6, "", true}, {8, "88", false}, {13, "8", false}, {18, "8", false}, {19, "01", false}}},
-        {"1", true,
+        {"1",
+         true,
          {{6, "123456789", true},
           {8, "05", true},
           {13, "8", false},

@@ -270,8 +270,9 @@ void frmCapCerDef::buildUi() {
             menu->exec(e->mapToGlobal(pos));
             delete menu;
         });
-        ui::LeaveGuard::setRule(
-            e, [this, i]() { return reglaConFoco(this, [this, i] { return ctl_.reglaCampo(i); }); });
+        ui::LeaveGuard::setRule(e, [this, i]() {
+            return reglaConFoco(this, [this, i] { return ctl_.reglaCampo(i); });
+        });
     }
     for (int i = 0; i < 5; ++i)
         ui::LeaveGuard::setRule(mskDatos[i], [this, i]() {
