@@ -95,6 +95,22 @@ protected:
     int count(const QString &sql) { return db::scalar(db::cnBD(), sql).toInt(); }
     QString value(const QString &sql) { return db::scalar(db::cnBD(), sql).toString(); }
 
+    // Names, CURP and birth folio as their field rules accept them (a repeated
+    // letter is no name, a CURP has its own shape, a birth folio nine digits).
+    static const char *valorAceptado(int i) {
+        switch (i) {
+        case 1: return "JUAN";
+        case 2: return "PEREZ";
+        case 3: return "LOPEZ";
+        case 93: return "ANA";
+        case 94: return "RUIZ";
+        case 100: return "SOTO";
+        case 12: return "NO ESPECIFICADO";
+        case 6: return "888888888";
+        default: return nullptr;
+        }
+    }
+
     // Fills every mandatory field not yet holding text with a value its box
     // accepts, in the order of the copy (the reactions' order), twice so that a
     // reaction that empties a later field is filled again; and the dates.
@@ -105,7 +121,9 @@ protected:
                 const int i = d.index;
                 const bool mandatory = (i <= 37 || (i >= 84 && i <= 120)) && i != 111;
                 if (!mandatory || !c.txt(i).trimmed().isEmpty()) continue;
-                if (i == 9)
+                if (const char *v = valorAceptado(i))
+                    c.setTxt(i, v);
+                else if (i == 9)
                     c.setTxt(9, "3");
                 else if (i == 10)
                     c.setTxt(10, "70");

@@ -137,7 +137,7 @@ TEST_F(ControllerTest, FailedSaveWritesNothingAndKeepsTheKeyedCertificate) {
     f.cmdMenu_Click(6);
     EXPECT_TRUE(f.bModoCambios);
     EXPECT_EQ(t(1), "OTRO");
-    EXPECT_EQ(value("SELECT DEFNOMBRE FROM DEFUNCIONES"), "XX");
+    EXPECT_EQ(value("SELECT DEFNOMBRE FROM DEFUNCIONES"), "JUAN");
 }
 
 TEST_F(ControllerTest, PreSaveCheckAndWholeRecordPassStopTheSave) {

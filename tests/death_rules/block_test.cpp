@@ -224,6 +224,10 @@ TEST_F(BlocksAtSaving, TheViolentBlockIsCheckedOnlyWhileItsBoxIsTicked) {
 }
 
 TEST_F(BlocksAtSaving, TheMaternalBlockIsCheckedOnEverySaveUnlessDisabled) {
+    // A woman of 32: the sex and age rules leave the block open.
+    form.texts[4] = "2";
+    form.texts[10] = "32";
+    form.putDateText(0, "01/02/1980");
     form.texts[85] = "8";
     EXPECT_FALSE(c.ValidaDatosCertDef());
     EXPECT_TRUE(form.focusOnTxt(85));

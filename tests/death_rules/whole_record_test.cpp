@@ -41,16 +41,6 @@ protected:
         form.texts[10] = "72";  // 01/02/1940 to 05/03/2012
         cargaCatalogosSociales();
         llenaSocialesYCertificante(form);
-        // Names, CURP and birth folio as their rules accept them.
-        const std::pair<int, const char *> identidad[] = {{1, "JUAN"},
-                                                          {2, "PEREZ"},
-                                                          {3, "LOPEZ"},
-                                                          {93, "ANA"},
-                                                          {94, "PEREZ"},
-                                                          {100, "RUIZ"},
-                                                          {12, "NO ESPECIFICADO"},
-                                                          {6, "888888888"}};
-        for (const auto &[i, v] : identidad) form.texts[i] = v;
     }
 };
 
