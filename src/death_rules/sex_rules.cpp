@@ -4,11 +4,9 @@
 // status, work and schooling as not applicable and decides whether the birth
 // folio applies.
 
-#include <QSqlError>
 #include <optional>
 
-#include "catalog_lookup/lookups.h"
-#include "common/db/database.h"
+#include "death_rules/coded_keys.h"
 #include "death_rules/rule_table.h"
 
 namespace duvo::death_rules {
@@ -21,20 +19,7 @@ constexpr int kBloqueMaterno[] = {84, 85, 86};
 
 const QString kFolioNoAplica = QStringLiteral("888888888");
 
-enum class Clave { Conocida, Inexistente, Error };
-
-// Looks a key up in its catalogue. A database error is shown and counts as
-// neither known nor unknown: the field is refused without a picker.
-Clave buscaClave(const catalog::CatalogLookup &q) {
-    QSqlError err;
-    const QString d = catalog::fnDescripcionCatalogo(q, {}, &err);
-    if (err.type() != QSqlError::NoError) {
-        mensaje(db::errorText(err), ui::Icon::Critical);
-        return Clave::Error;
-    }
-    return d == catalog::cveInexistente() ? Clave::Inexistente : Clave::Conocida;
-}
-
+// A look-up that failed on the database (already shown) refuses the field.
 bool fallaBusqueda(Contexto &ctx) {
     if (!ctx.silent) ctx.cancel = true;
     return false;
@@ -89,7 +74,7 @@ bool reglaSexo(Contexto &ctx) {
     case Clave::Inexistente:
         return pasoClaveInexistente(ctx, 4,
                                     {QStringLiteral("SELECT * FROM CatSexo ORDER BY IdSexo"), {}});
-    case Clave::Conocida: break;
+    case Clave::Existe: break;
     }
     if (!ctx.silent) ctx.c.bCambioPorCodigo = true;
     if (t != QLatin1String("2"))
@@ -122,7 +107,7 @@ bool reglaClaveEdad(Contexto &ctx) {
             ctx, 16,
             {QStringLiteral("SELECT * FROM CatTipoEdad WHERE IdTipoEdad <> ? ORDER BY IdTipoEdad"),
              {QStringLiteral("5")}});
-    case Clave::Conocida: break;
+    case Clave::Existe: break;
     }
     const bool menor = unidadMenorDeUnAnio(u);
     const bool aniosONoEspecificada = u == QLatin1String("3") || u == QLatin1String("9");
