@@ -113,9 +113,20 @@ int fnValidaCodigoCIE10(const QString &sClave, int iSexo, int iClaveEdad, int iE
         else
             ui::ui().msgBox(db::errorText(q.lastError()), ui::Icon::Critical, ui::Buttons::OK,
                             QStringLiteral("Certificados de Defunción"));
-        return kCie10Valido;
+        return kCie10ErrorBD;
     }
-    if (!q.next()) return kCie10Inexistente;
+    if (!q.next()) {
+        // A failure while stepping to the row is no proof that the code is missing.
+        if (q.lastError().isValid()) {
+            if (err)
+                *err = q.lastError();
+            else
+                ui::ui().msgBox(db::errorText(q.lastError()), ui::Icon::Critical, ui::Buttons::OK,
+                                QStringLiteral("Certificados de Defunción"));
+            return kCie10ErrorBD;
+        }
+        return kCie10Inexistente;
+    }
     if (session().bFechaIncompleta) return kCie10Valido;
 
     const QString lsex = texto(q.value(0));

@@ -35,6 +35,7 @@ enum RazonCIE10 : int {
     kCie10Inexistente = 8,       // not in CatCIE10
     kCie10Eliminado = 9,         // removed code as basic cause
     kCie10InicioFuera = 10,      // age at onset outside the code's interval
+    kCie10ErrorBD = -1,          // the catalogue could not be read: the check did not run
 };
 
 // Checks an ICD-10 code (trimmed by the caller) for the deceased's sex key
@@ -43,8 +44,9 @@ enum RazonCIE10 : int {
 // cause). r supplies the cause grid and the age boxes for a perinatal basic
 // cause. Age units rank minutes < hours < days < months < years; the units 8
 // (not applicable) and 9 (not specified) skip the age limits; a limit whose
-// number is not a number is no limit. A database error answers 0 with err set
-// (shown when err is not given).
+// number is not a number is no limit. A database error stops the check: it
+// answers kCie10ErrorBD, never "valid", with err set (or, when err is not given,
+// after showing "number - description" in a critical box).
 int fnValidaCodigoCIE10(const QString &sClave, int iSexo, int iClaveEdad, int iEdad,
                         bool bCausaBasica, int iClaveTiempo, int iTiempo,
                         const RegistroCertDef &r, QSqlError *err = nullptr);

@@ -105,6 +105,27 @@ TEST_F(Cie10, PerinatalBasicCauseCarriedSinceBirthOnACauseLine) {
     EXPECT_EQ(fnValidaCodigoCIE10(QStringLiteral("P070"), 1, 3, 5, true, 0, 0, r), kCie10UnidadMayor);
 }
 
+// A catalogue that cannot be read stops the check with the error; no code, and
+// no incomplete date, makes it answer "valid" then.
+TEST_F(Cie10, DatabaseErrorIsNeverValid) {
+    const RegistroCertDef r;
+    ASSERT_TRUE(db::exec(db, QStringLiteral("ALTER TABLE CatCIE10 RENAME TO CatCIE10_fuera")));
+    for (const bool incompleta : {false, true}) {
+        session().bFechaIncompleta = incompleta;
+        QSqlError e;
+        EXPECT_EQ(fnValidaCodigoCIE10(QStringLiteral("A000"), 1, 3, 40, true, 0, 0, r, &e), kCie10ErrorBD);
+        EXPECT_TRUE(e.isValid());
+        EXPECT_TRUE(scripted.messages().isEmpty());  // the caller shows it
+        // Without a place for the error, the check shows it itself.
+        EXPECT_EQ(fnValidaCodigoCIE10(QStringLiteral("A000"), 1, 3, 40, true, 0, 0, r), kCie10ErrorBD);
+        ASSERT_EQ(scripted.messages().size(), 1);
+        EXPECT_TRUE(scripted.lastMessage().contains(QStringLiteral("CatCIE10"))) << s(scripted.lastMessage());
+        EXPECT_EQ(scripted.lastBox()->icon, ui::Icon::Critical);
+        EXPECT_EQ(scripted.lastBox()->title, QStringLiteral("Certificados de Defunción"));
+        scripted.clear();
+    }
+}
+
 class Lookups : public RecordDb {};
 
 TEST_F(Lookups, DescriptionsAndNotFoundTexts) {
