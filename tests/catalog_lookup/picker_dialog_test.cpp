@@ -131,6 +131,36 @@ TEST_F(PickerDialogTest, GenericPickerSearchesContainingTextAndJumpsByDigit) {
     EXPECT_FALSE(g->isVisible());
 }
 
+// The grids take only the keys given to them: a character typed in a grid
+// (a letter, or a digit outside the generic picker) finds no row; without that
+// rule each of these keys would jump to a row starting with it.
+TEST_F(PickerDialogTest, GridsDoNotJumpOnTypedCharacters) {
+    const SqlQuery clues{"Select CLUES, NOM_UNI as Descrip From CatCLUES Where CLUES <> ? Order by CLUES",
+                         {"9997"}};
+    struct Caso {
+        const char *nombre;
+        PickerSetup setup;
+        int desde;  // current row before the key
+        const char *tecla;
+    } casos[] = {
+        {"state picker, digit", setupEstados(0), 0, "3"},
+        {"locality picker, digit", setupLocalidades("01", "001", 2), 1, "0"},
+        {"generic picker, letter", setupCatalogo(28, clues), 0, "a"},
+        {"detailed list, letter", *setupListaDet({200, true, ""}, false), 0, "r"},
+    };
+    for (Caso &c : casos) {
+        auto d = open(c.setup);
+        d->dbgSeleccion->setFocus();
+        for (int i = 0; i < c.desde; ++i) d->buttons.value(3)->trigger();
+        ASSERT_EQ(d->currentRow(), c.desde) << c.nombre;
+        QTest::keyClicks(d->dbgSeleccion, c.tecla);
+        EXPECT_EQ(d->currentRow(), c.desde) << c.nombre;
+        QTest::keyClick(d->dbgSeleccion, Qt::Key_Down);  // movement keys still move
+        EXPECT_EQ(d->currentRow(), c.desde + 1) << c.nombre;
+        EXPECT_TRUE(d->isVisible()) << c.nombre;
+    }
+}
+
 TEST_F(PickerDialogTest, KeyFiltersAndQuotes) {
     auto d = open(setupCatalogo(16, {"Select IdTipoEdad, Descrip From CatTipoEdad", {}}));
     QLineEdit *k = d->txtDatos.value(0), *desc = d->txtDatos.value(1);

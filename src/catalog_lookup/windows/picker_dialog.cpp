@@ -1,5 +1,4 @@
 #include "catalog_lookup/windows/picker_dialog.h"
-#include <algorithm>
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
@@ -16,6 +15,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace duvo::catalog {
 
@@ -301,6 +301,13 @@ bool PickerDialog::gridKey(QKeyEvent *e) {
         dbgSeleccion->setFocus();
         return true;
     }
+    // Any other character (letters, the other pickers' digits, the space) does
+    // nothing here: the grid would otherwise jump to the first row whose text
+    // starts with what was typed. Movement keys and shortcuts carry no printable
+    // text and still reach the grid.
+    const bool combinacion = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!combinacion && !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isPrint(); }))
+        return true;
     return false;
 }
 
