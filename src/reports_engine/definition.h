@@ -24,7 +24,9 @@
 // Elements: {"text": template} | {"field": "Col", "format"} | {"line": true} |
 //   {"box": true}, with x, y, w ("50%" of the width allowed), h, pt, bold, italic,
 //   color, family, align (left|center|right), wrap, lineWidth. A wrapped text
-//   grows downwards and pushes down the elements below it.
+//   grows downwards and pushes down the elements below it; its lines break
+//   between words or after a hyphen or slash inside a word, and only a word
+//   wider than the element is cut.
 // Templates:
 //   {title} {window} {page} {pages} {today}
 //   {param:Name|fmt} {field:Column|fmt} {agg:sum:Column|fmt} {agg:count}

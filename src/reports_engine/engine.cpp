@@ -441,24 +441,53 @@ private:
         return text.left(lo);
     }
 
+    // Pieces of a paragraph a line may end after: each word (the space before it
+    // is dropped at a line end), and inside a compound word each part after a
+    // hyphen or a slash ("CARDIO-", "CHOFERES/"), which stays on the line it ends.
+    struct Piece {
+        QString text;
+        bool joined = false;  // follows the previous piece without a space
+    };
+    static QList<Piece> pieces(const QString &para) {
+        QList<Piece> out;
+        for (const QString &word : para.split(QLatin1Char(' '))) {
+            int from = 0;
+            for (int i = 1; i + 1 < word.size(); ++i) {
+                const QChar c = word.at(i);
+                if (c != QLatin1Char('-') && c != QLatin1Char('/')) continue;
+                out.append({word.mid(from, i + 1 - from), from > 0});
+                from = i + 1;
+            }
+            out.append({word.mid(from), from > 0});
+        }
+        return out;
+    }
+
+    // Lines of a text in a box of the given width: a line breaks between words
+    // (or after a compound's hyphen or slash), never inside a word; only a word
+    // wider than the box itself is cut where it must be.
     static QStringList wrapText(const QString &text, const QFontMetricsF &fm, double width) {
         QStringList out;
-        for (const QString &para : text.split(QLatin1Char('\n'))) {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QString &para : t.split(QLatin1Char('\n'))) {
             if (fm.horizontalAdvance(para) <= width) {
                 out.append(para);
                 continue;
             }
             QString line;
-            const QStringList words = para.split(QLatin1Char(' '));
-            for (QString w : words) {
-                const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            bool first = true;
+            for (const Piece &p : pieces(para)) {
+                const QString candidate =
+                    first ? p.text : line + (p.joined ? QString() : QStringLiteral(" ")) + p.text;
+                first = false;
                 if (fm.horizontalAdvance(candidate) <= width) {
                     line = candidate;
                     continue;
                 }
                 if (!line.isEmpty()) out.append(line);
-                line.clear();
-                // a word wider than the box is cut where it must be
+                QString w = p.text;
                 while (fm.horizontalAdvance(w) > width) {
                     QString part = fit(w, fm, width);
                     if (part.isEmpty()) part = w.left(1);
@@ -466,6 +495,7 @@ private:
                     w = w.mid(part.size());
                 }
                 line = w;
+                first = line.isEmpty();  // a space at the break is dropped
             }
             out.append(line);
         }

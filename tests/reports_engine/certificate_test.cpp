@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "common/db/database.h"
@@ -269,4 +270,71 @@ TEST_F(CertificateTest, PdfReadsBackWithItsTextAndPageCount) {
     EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
         << meta.toStdString();
     EXPECT_TRUE(meta.contains(QStringLiteral("612 x 792"))) << meta.toStdString();  // Letter
+}
+
+// A certificate filled as an office fills one, with catalogue descriptions as
+// long as the real ones: it fits one Letter page, and every word is printed
+// whole (a line breaks between words, never inside one).
+TEST_F(CertificateTest, FullCertificateFitsOnePageWithWholeWords) {
+    QSqlError e;
+    ASSERT_TRUE(db::execScript(db::cnBD(), QStringLiteral(R"(
+        INSERT INTO CatNacionalidad VALUES ('1', 'MEXICANA');
+        INSERT INTO CatLenguaIndigena VALUES ('2', 'NO');
+        INSERT INTO CatEdoConyugal VALUES ('5', 'CASADO(A)');
+        INSERT INTO CatEscolaridad VALUES ('08', 'BACHILLERATO O PREPARATORIA COMPLETA');
+        INSERT INTO CATOCUHA VALUES ('83', 'OPERADORES DE MAQUINARIA INDUSTRIAL, ENSAMBLADORES, CHOFERES Y CONDUCTORES DE TRANSPORTE');
+        INSERT INTO CATDEREC VALUES ('03', 'INSTITUTO DE SEGURIDAD Y SERVICIOS SOCIALES DE LOS TRABAJADORES DEL ESTADO (ISSSTE)'),
+                                    ('07', 'PETRÓLEOS MEXICANOS (PEMEX), SECRETARÍA DE LA DEFENSA NACIONAL O SECRETARÍA DE MARINA');
+        INSERT INTO CatSitios VALUES ('12', 'SECRETARÍA DE SALUD, HOSPITAL O CLÍNICA DE LOS SERVICIOS ESTATALES DE SALUD', '');
+        INSERT INTO CATCLUES (CLUES, NOM_UNI) VALUES ('JCSSA001234', 'HOSPITAL GENERAL DE OCCIDENTE ZOQUIPAN');
+        INSERT INTO CATJURISD VALUES ('14', '01', 'ZONA CENTRO GUADALAJARA');
+        INSERT INTO CatCertifica VALUES ('1', 'MÉDICO TRATANTE');
+        INSERT INTO CatParentesco VALUES ('03', 'ESPOSO(A) O COMPAÑERO(A)');
+        INSERT INTO CatCIE10 (Clave, Nombre) VALUES
+            ('E117', 'DIABETES MELLITUS NO INSULINODEPENDIENTE, CON COMPLICACIONES MÚLTIPLES');
+        UPDATE DEFUNCIONES SET DEFNACION = '1', LENG_INDIG = '2', DEFEDO_CIV = '5', DEFESCOLAR = '08',
+            DEFOCUPACI = '83', DEFTRABAJA = '1', DEFDERECHO = '03', DEFAFIL_DH = '12345678901', DEFDERECHO2 = '07',
+            DEFCURP = 'PELJ661231HJCRPN09', DEFFECH_NAC = '31/12/1966', DEFFOL_CN = '000000000',
+            DEFDOM_HAB = 'AVENIDA REVOLUCIÓN 1500 INTERIOR 4', DEFCOL_HAB = 'JARDINES DEL BOSQUE NORTE',
+            DEFSITIO = '12', DEFUNIMED = 'HOSPITAL GENERAL DE OCCIDENTE', DEFCLUES = 'JCSSA001234',
+            DEFDOM_DEF = 'AVENIDA ZOQUIPAN 1050', DEFCOL_DEF = 'ZOQUIPAN', DEFLOC_DEF = '0001', DEFJUR_DEF = '01',
+            DEFHORA = '23:45', DEFNECROPS = '2',
+            DESCAUSA1 = 'CHOQUE CARDIOGÉNICO', CVETPO_C1 = '0', TIEMPO_C1 = '6', CAUSA1 = 'R570',
+            DESCAUSA2 = 'INFARTO AGUDO DEL MIOCARDIO TRANSMURAL DE LA PARED ANTERIOR', CVETPO_C2 = '1', TIEMPO_C2 = '2',
+            DESCAUSA3 = 'DIABETES MELLITUS TIPO 2 CON COMPLICACIONES MÚLTIPLES', CVETPO_C3 = '3', TIEMPO_C3 = '15',
+            DESCAUSA5 = 'HIPERTENSIÓN ARTERIAL SISTÉMICA', CVETPO_C5 = '9', TIEMPO_C5 = '99',
+            DEFCAUSABAS = 'E117',
+            DEFNOMBINFOR = 'MARÍA GUADALUPE', DEFPATINFOR = 'HERNÁNDEZ', DEFMATINFOR = 'GONZÁLEZ', DEFPARENTINFOR = '03',
+            DEFCERTIFI = '1', DEFCEDCERTIFI = '1234567', DEFNOMBCERTIFI = 'ROBERTO CARLOS', DEFPATCERTI = 'VILLASEÑOR',
+            DEFMATCERTI = 'CASTAÑEDA', DEFTEL_CERT = '3336543210', DEFDOMCERTIFI = 'AVENIDA ZOQUIPAN 1050, ZAPOPAN, JALISCO',
+            DEFFIRMOCERT = '1', DEFFECH_CER = '03/01/2012', DEFOFICIAL = '12', DEFLIBRONUM = '3', DEFNACTARC = '1234',
+            DEFENT_REG = '14', DEFDEL_REG = '039', DEFLOC_REG = '0001', DEFFECH_REG = '04/01/2012'
+        WHERE DEFTIPFORM = '1';
+    )"), &e)) << db::errorText(e).toStdString();
+    report::RecordingPresenter shown;
+    ASSERT_TRUE(imprimeCertificado(llave(QStringLiteral("1")))) << ui.lastMessage().toStdString();
+    ASSERT_EQ(shown.shown.size(), 1);
+    const report::Document &doc = *shown.shown.first().document;
+    const QString text = doc.allText();
+    EXPECT_EQ(doc.pageCount(), 1) << text.toStdString();
+
+    // Every printed word, cut into lines and pieces.
+    QSet<QString> printed;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
+        for (const QString &piece : line.split(QStringLiteral(" | ")))
+            for (const QString &w : piece.split(QLatin1Char(' '), Qt::SkipEmptyParts)) printed.insert(w);
+    QSqlQuery q(db::cnBD());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT Descrip FROM CATOCUHA UNION ALL SELECT Descrip FROM CATDEREC UNION ALL "
+        "SELECT Descrip FROM CatSitios UNION ALL SELECT Descrip FROM CatEscolaridad UNION ALL "
+        "SELECT NOM_UNI FROM CATCLUES UNION ALL SELECT Nombre FROM CatCIE10 WHERE Clave = 'E117' UNION ALL "
+        "SELECT Descrip FROM CatTipoEdad WHERE IdTipoEdad = '9' UNION ALL SELECT Descrip FROM CatParentesco UNION ALL "
+        "SELECT DESCAUSA2 FROM DEFUNCIONES WHERE DEFTIPFORM = '1'")));
+    int words = 0;
+    while (q.next())
+        for (const QString &w : q.value(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            ++words;
+            EXPECT_TRUE(printed.contains(w)) << "cut or missing: " << w.toStdString() << "\n" << text.toStdString();
+        }
+    EXPECT_GT(words, 60);
 }

@@ -108,6 +108,43 @@ TEST_F(LayoutTest, WrappedCellGrowsItsRowAndPushesTheNextDown) {
     EXPECT_EQ(t.mid(first, second - first).join(' ').count(QStringLiteral("palabra")), 40);
 }
 
+// A wrapped text breaks between words, or after a compound's hyphen or slash;
+// only a word wider than its box is cut. The box is 25 mm of 8-point text.
+TEST_F(LayoutTest, WrapBreaksBetweenWordsNeverInsideOne) {
+    writeDef(QStringLiteral("rptAjuste"), R"({
+      "data": {"sql": "SELECT Texto FROM A ORDER BY rowid"},
+      "bands": {"detail": [{"elements": [{"field": "Texto", "w": 25, "pt": 8, "wrap": true}], "height": 1}]}
+    })");
+    struct Case {
+        const char *text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"OPERADORES DE TRANSPORTE", {"OPERADORES DE", "TRANSPORTE"}},
+        {"99 - NO ESPECIFICADO", {"99 - NO", "ESPECIFICADO"}},
+        {"PARO CARDIO-RESPIRATORIO", {"PARO CARDIO-", "RESPIRATORIO"}},
+        {"CHOFERES/CONDUCTORES/OPERADORES", {"CHOFERES/", "CONDUCTORES/", "OPERADORES"}},
+        {"UNO\r\nDOS\rTRES", {"UNO", "DOS", "TRES"}},
+    };
+    sql(QStringLiteral("CREATE TABLE A (Texto TEXT)"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        sql(QStringLiteral("DELETE FROM A"));
+        db::exec(db, QStringLiteral("INSERT INTO A VALUES (?)"), {QString::fromUtf8(c.text)});
+        auto doc = ok(req(QStringLiteral("rptAjuste")));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->pageText(0), c.lines);
+    }
+    // A word wider than the box is cut, its pieces in order and nothing lost.
+    sql(QStringLiteral("DELETE FROM A; INSERT INTO A VALUES ('ELECTROENCEFALOGRAFISTA DE GUARDIA')"));
+    auto doc = ok(req(QStringLiteral("rptAjuste")));
+    ASSERT_TRUE(doc);
+    const QStringList t = doc->pageText(0);
+    ASSERT_GE(t.size(), 2) << t.join('\n').toStdString();
+    EXPECT_TRUE(QStringLiteral("ELECTROENCEFALOGRAFISTA").startsWith(t[0] + t[1].left(1)));
+    EXPECT_EQ(t[0] + t.mid(1).join(QLatin1Char(' ')), QStringLiteral("ELECTROENCEFALOGRAFISTA DE GUARDIA"));
+}
+
 TEST_F(LayoutTest, FormatsNullsAndZeroDivisors) {
     writeDef(QStringLiteral("rptFormatos"), R"({
       "parameters": {"Tasa": "number", "Poblacion": "number"},
