@@ -1,8 +1,11 @@
 #include "reports_engine/document.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace duvo::report {
@@ -98,6 +101,32 @@ bool Document::writePdf(const QString &path, QString *error) const {
         paintPage(p, i, QRectF(0, 0, writer.width(), writer.height()));
     }
     return p.end();
+}
+
+QString pdfFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir()) return docs;
+    return QDir::homePath();
+}
+
+QString Document::proposedPdfPath(const QString &folder) const {
+    QString base;
+    for (const QString &candidate : {fileName, windowTitle, title, name})
+        if (!candidate.trimmed().isEmpty()) {
+            base = candidate;
+            break;
+        }
+    // Separators, the characters other systems refuse and control characters
+    // become spaces; runs of spaces become one.
+    QString safe;
+    for (const QChar c : base) {
+        const bool bad = c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c);
+        safe += bad ? QLatin1Char(' ') : c;
+    }
+    safe = safe.simplified();
+    while (safe.startsWith(QLatin1Char('.'))) safe = safe.mid(1).trimmed();  // no hidden file
+    if (safe.isEmpty()) safe = QStringLiteral("reporte");
+    return QDir(folder.isEmpty() ? pdfFolder() : folder).filePath(safe + QStringLiteral(".pdf"));
 }
 
 }  // namespace duvo::report

@@ -42,6 +42,7 @@ public:
     QString name;          // report name
     QString title;         // report title ({title})
     QString windowTitle;   // caption for the preview
+    QString fileName;      // name proposed when it is saved (no folder, no extension)
     QPageSize::PageSizeId pageSize = QPageSize::Letter;
     bool landscape = false;
     QSizeF pageDots;       // paper size in dots, after orientation
@@ -62,6 +63,14 @@ public:
 
     // Writes a PDF. False with a reason when the file cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr) const;
+
+    // The file "Guardar PDF" proposes: in folder (empty: pdfFolder()), named
+    // after fileName, else the caption, the title or the report's name, with the
+    // characters a file name cannot hold replaced, and ".pdf".
+    QString proposedPdfPath(const QString &folder = {}) const;
 };
+
+// The user's documents folder when it exists, else the home folder.
+QString pdfFolder();
 
 }  // namespace duvo::report

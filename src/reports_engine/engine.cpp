@@ -664,6 +664,7 @@ RenderResult Engine::render(const Request &request, QSqlDatabase db) const {
     doc->name = def->name;
     doc->title = request.title;
     doc->windowTitle = request.windowTitle;
+    doc->fileName = request.fileName;
     doc->pageSize = def->pageSize;
     doc->landscape = def->landscape;
     doc->rowCount = rows.size();

@@ -25,6 +25,7 @@ struct Request {
     QString name;          // definition name, "rpt" + name
     QString title;         // {title}
     QString windowTitle;   // preview caption ({window})
+    QString fileName;      // name "Guardar PDF" proposes; empty: from the caption
     QVariantMap params;    // named parameters, bound as :Name in the data query
     QList<Selection> selection;
     std::shared_ptr<const Definition> definition;  // built in code; overrides name look-up

@@ -203,6 +203,7 @@ bool imprimeCertificado(const LlaveCertificado &llave, const std::optional<Cajas
         r.name = QStringLiteral("rptCertificado");
         r.title = QStringLiteral("CERTIFICADO DE DEFUNCIÓN");
         r.windowTitle = tituloCertificado(c);
+        r.fileName = QStringLiteral("Certificado de Defunción ") + c.folio.trimmed();
         ok = report::reports().run(r);  // every row is read before run returns
     }
     db::exec(db, QStringLiteral("DROP TABLE IF EXISTS Defunciones_Imprime"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -204,6 +205,7 @@ TEST_F(CertificateTest, ImprimirShowsTheCertificateAndDropsTheTable) {
     EXPECT_EQ(s.request.windowTitle,
               QStringLiteral("Certificado de Defunción:  120000001  - JUAN PEREZ LOPEZ"));
     EXPECT_EQ(s.request.title, QStringLiteral("CERTIFICADO DE DEFUNCIÓN"));
+    EXPECT_EQ(QFileInfo(s.document->proposedPdfPath()).fileName(), QStringLiteral("Certificado de Defunción 120000001.pdf"));
     EXPECT_EQ(s.document->rowCount, 1);
     EXPECT_EQ(s.document->pageCount(), 1);
     const QString text = s.document->allText();

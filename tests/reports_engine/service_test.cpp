@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include "common/db/schema.h"
@@ -165,6 +166,56 @@ TEST_F(ServiceTest, PreviewsStandSideBySideAndSavePdf) {
     EXPECT_TRUE(ui.messages().isEmpty());
     for (auto *p : open) p->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Guardar PDF" proposes a file named after the document in the user's
+// documents folder (the home folder when there is none).
+TEST_F(ServiceTest, GuardarPdfProposesANamedFileInTheDocumentsFolder) {
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString casa = home.file(QStringLiteral("casa"));
+    ASSERT_TRUE(QDir().mkpath(casa));
+    qputenv("HOME", casa.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file(QStringLiteral("config")).toLocal8Bit());
+    EXPECT_EQ(report::pdfFolder(), casa);
+    ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Documents")));
+    EXPECT_EQ(report::pdfFolder(), casa + QStringLiteral("/Documents"));
+
+    report::Request r = request();
+    r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
+    r.fileName = QStringLiteral("Certificado de Defunción 120000001");
+    auto doc = render(r);
+    ASSERT_TRUE(doc.ok());
+    report::PreviewWindow preview(doc.document, QString());
+    EXPECT_FALSE(preview.savePdf());  // cancelled
+    ASSERT_FALSE(ui.calls.isEmpty());
+    EXPECT_EQ(ui.calls.last().kind, QStringLiteral("saveFile"));
+    EXPECT_EQ(ui.calls.last().text, casa + QStringLiteral("/Documents/Certificado de Defunción 120000001.pdf"));
+
+    // The name: the file name given, else the caption, the title or the report's
+    // name, without the characters a file name cannot hold.
+    struct Case {
+        const char *fileName, *windowTitle, *title, *expected;
+    } cases[] = {
+        {"Certificado de Defunción 120000001", "x", "y", "Certificado de Defunción 120000001.pdf"},
+        {"", "Certificado de Defunción: 120000001 - JUAN", "y", "Certificado de Defunción 120000001 - JUAN.pdf"},
+        {"", "", "Listado/por \"causa\"*?", "Listado por causa.pdf"},
+        {"  ", "", "", "rptCausas.pdf"},
+        {"../../etc/passwd", "", "", "etc passwd.pdf"},
+    };
+    for (const Case &c : cases) {
+        report::Document d;
+        d.name = QStringLiteral("rptCausas");
+        d.fileName = QString::fromUtf8(c.fileName);
+        d.windowTitle = QString::fromUtf8(c.windowTitle);
+        d.title = QString::fromUtf8(c.title);
+        EXPECT_EQ(d.proposedPdfPath(QStringLiteral("/carpeta")), QStringLiteral("/carpeta/") + QString::fromUtf8(c.expected))
+            << c.expected;
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // Every shipped definition loads and its data query prepares against the schema

@@ -67,13 +67,13 @@ QString ScriptedUi::openFile(const QString &title, const QString &dir, const QSt
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedUi::saveFile(const QString &title, const QString &, const QString &) {
-    calls << UiCall{QStringLiteral("saveFile"), {}, title};
+QString ScriptedUi::saveFile(const QString &title, const QString &dir, const QString &) {
+    calls << UiCall{QStringLiteral("saveFile"), dir, title};
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedUi::chooseFolder(const QString &title, const QString &) {
-    calls << UiCall{QStringLiteral("chooseFolder"), {}, title};
+QString ScriptedUi::chooseFolder(const QString &title, const QString &dir) {
+    calls << UiCall{QStringLiteral("chooseFolder"), dir, title};
     return files.isEmpty() ? QString() : files.dequeue();
 }
 

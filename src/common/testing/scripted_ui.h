@@ -15,7 +15,7 @@ namespace duvo::ui {
 
 struct UiCall {
     QString kind;   // "msgBox", "inputBox", "beep", "status", "openFile", "saveFile", "chooseFolder"
-    QString text;   // the box's text; the start folder of an open-file dialog
+    QString text;   // the message; for the file and folder dialogs, the folder or file proposed
     QString title;  // as shown (the program's title when the caller named none)
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;

@@ -170,8 +170,7 @@ void PreviewWindow::printReport() {
 }
 
 bool PreviewWindow::savePdf() {
-    QString path = ui::ui().saveFile(QStringLiteral("Guardar como PDF"),
-                                     QDir::home().filePath(doc_->name + QStringLiteral(".pdf")),
+    QString path = ui::ui().saveFile(QStringLiteral("Guardar como PDF"), doc_->proposedPdfPath(),
                                      QStringLiteral("Documentos PDF (*.pdf)"));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
