@@ -2,6 +2,8 @@
 #include "common/windows/qt_ui.h"
 
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWidget>
@@ -129,6 +131,16 @@ bool Application::refusesPress(QWidget *receiver, QMouseEvent *event) {
     QWidget *target = focusTarget(to);
     if (target == from || formOf(target) != formOf(from)) return false;
     return !LeaveGuard::instance().mayLeave(from, to);
+}
+
+bool installSpanishQtTranslations() {
+    if (!QCoreApplication::instance()) return false;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    return QCoreApplication::installTranslator(t);
 }
 
 }  // namespace duvo::ui

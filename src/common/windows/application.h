@@ -27,4 +27,10 @@ private:
     QPointer<QWidget> swallowedPress_;
 };
 
+// Qt's own dialogs (file, print, page set-up) and standard buttons in Spanish:
+// installs Qt's Spanish translations (qtbase_es from the Qt translations folder,
+// Debian package qt6-translations-l10n) on the running application. False when
+// they are not installed; the dialogs then stay in English.
+bool installSpanishQtTranslations();
+
 }  // namespace duvo::ui
