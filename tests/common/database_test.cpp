@@ -81,3 +81,105 @@ TEST(Database, FechaIsoAndRecordset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain connection of the test's own (no busy wait), opened on path.
+QSqlDatabase rawConnection(const QString &name, const QString &path, const QString &options = {}) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(path);
+    d.setConnectOptions(options);
+    d.open();
+    return d;
+}
+
+}  // namespace
+
+// The common SQLite failures keep "number - description" and add what they mean
+// for the user in Spanish; other errors stay as SQLite words them.
+TEST(Database, CommonFailuresAreExplainedInSpanish) {
+    test::TempHome home;
+    const QString path = home.file("a.db");
+    {
+        auto d = test::openScratch(path, "base",
+                                   "PRAGMA page_size = 1024; CREATE TABLE t (k INTEGER, v TEXT);"
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                   " INSERT INTO t SELECT i, printf('%0100d', i) FROM n;");
+        db::closeConnection("base");
+    }
+    struct Case {
+        const char *name;
+        int primary;           // SQLite's primary code
+        const char *spanish;   // part of the explanation
+        QSqlError error;
+    };
+    QList<Case> cases;
+
+    {  // read-only
+        auto d = rawConnection("ro", path, "QSQLITE_OPEN_READONLY");
+        QSqlError e;
+        db::exec(d, "INSERT INTO t VALUES (1, 'x')", {}, &e);
+        cases.append({"read-only", 8, "sólo lectura", e});
+    }
+    {  // busy: another connection holds the write lock
+        auto a = rawConnection("a", path);
+        auto b = rawConnection("b", path, "QSQLITE_BUSY_TIMEOUT=0");
+        ASSERT_TRUE(db::exec(a, "BEGIN IMMEDIATE"));
+        QSqlError e;
+        db::exec(b, "INSERT INTO t VALUES (1, 'x')", {}, &e);
+        db::exec(a, "ROLLBACK");
+        cases.append({"busy", 5, "ocupada", e});
+    }
+    {  // disk full: no page may be added
+        auto d = rawConnection("full", path);
+        db::exec(d, "PRAGMA max_page_count = " + db::scalar(d, "PRAGMA page_count").toString());
+        QSqlError e;
+        db::exec(d, "INSERT INTO t SELECT k, v || v || v FROM t", {}, &e);
+        cases.append({"disk full", 13, "disco está lleno", e});
+    }
+    {  // cannot open: the folder does not exist
+        auto d = rawConnection("none", home.file("no/existe/b.db"));
+        cases.append({"cannot open", 14, "no se pudo abrir", d.lastError()});
+    }
+    {  // not a database
+        QFile f(home.file("texto.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("esto no es una base de datos, es un texto").repeated(100));
+        f.close();
+        auto d = rawConnection("txt", home.file("texto.db"));
+        QSqlError e;
+        db::scalar(d, "SELECT count(*) FROM sqlite_master", {}, &e);
+        cases.append({"not a database", 26, "no es una base de datos", e});
+    }
+    {  // malformed: a page of the table overwritten
+        const QString copy = home.file("danada.db");
+        ASSERT_TRUE(QFile::copy(path, copy));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(1024 * 3);
+        f.write(QByteArray(1024 * 4, '\xA5'));
+        f.close();
+        auto d = rawConnection("bad", copy);
+        QSqlError e;
+        db::scalar(d, "SELECT sum(length(v)) FROM t", {}, &e);
+        cases.append({"malformed", 11, "dañado", e});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.error.isValid());
+        EXPECT_EQ(db::errorNumber(c.error) & 0xff, c.primary) << db::errorText(c.error).toStdString();
+        const QString text = db::errorText(c.error);
+        const QString sqliteWords = c.error.databaseText().isEmpty() ? c.error.driverText() : c.error.databaseText();
+        EXPECT_TRUE(text.startsWith(QString::number(db::errorNumber(c.error)) + " - " + sqliteWords + " ("))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.spanish))) << text.toStdString();
+    }
+    for (const char *n : {"ro", "a", "b", "full", "none", "txt", "bad"}) db::closeConnection(n);
+
+    // Any other error is left as SQLite words it.
+    auto d = test::openScratch(home.file("c.db"), "otra");
+    QSqlError e;
+    db::exec(d, "SELEC 1", {}, &e);
+    EXPECT_EQ(db::errorText(e), QString::number(db::errorNumber(e)) + " - " + e.databaseText());
+    db::closeConnection("otra");
+}

@@ -137,9 +137,47 @@ int errorNumber(const QSqlError &e) {
     return ok ? n : (e.type() == QSqlError::NoError ? 0 : -1);
 }
 
+QString errorExplanation(const QSqlError &e) {
+    const int n = errorNumber(e);
+    if (n <= 0) return {};
+    if (n == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("la carpeta de la base de datos no permite crear archivos, y sin "
+                              "ellos no se puede guardar: revise los permisos de la carpeta");
+    switch (n & 0xff) {  // the primary code of an extended one
+    case SQLITE_PERM:
+        return QStringLiteral("el sistema negó el acceso al archivo de base de datos");
+    case SQLITE_BUSY:
+        return QStringLiteral("la base de datos está ocupada por otro programa o sesión; "
+                              "espere un momento e intente de nuevo");
+    case SQLITE_LOCKED:
+        return QStringLiteral("la base de datos está bloqueada por otra operación en curso; "
+                              "intente de nuevo");
+    case SQLITE_READONLY:
+        return QStringLiteral("la base de datos es de sólo lectura: revise los permisos del "
+                              "archivo y de su carpeta");
+    case SQLITE_IOERR:
+        return QStringLiteral("error de lectura o escritura en el disco; revise el disco y que "
+                              "tenga espacio libre");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("el archivo de base de datos está dañado; restáurelo desde un "
+                              "respaldo");
+    case SQLITE_FULL:
+        return QStringLiteral("el disco está lleno; libere espacio e intente de nuevo");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("no se pudo abrir el archivo de base de datos: revise que exista y "
+                              "los permisos de su carpeta");
+    case SQLITE_NOTADB:
+        return QStringLiteral("el archivo no es una base de datos");
+    default:
+        return {};
+    }
+}
+
 QString errorDescription(const QSqlError &e) {
     QString d = e.databaseText();
     if (d.isEmpty()) d = e.driverText();
+    const QString why = errorExplanation(e);
+    if (!why.isEmpty()) d += QStringLiteral(" (") + why + QLatin1Char(')');
     return d;
 }
 

@@ -37,6 +37,11 @@ bool cnBDOpen();
 
 // Error helpers. The number is SQLite's extended result code when there is one.
 int errorNumber(const QSqlError &e);
+// What a common failure (disk full, read-only, busy or locked, damaged file,
+// file that cannot be opened, not a database) means for the user, in Spanish;
+// empty for any other error.
+QString errorExplanation(const QSqlError &e);
+// SQLite's description, followed by the explanation in brackets when there is one.
 QString errorDescription(const QSqlError &e);
 QString errorText(const QSqlError &e);  // "number - description"
 bool isConstraintError(const QSqlError &e);
