@@ -7,6 +7,7 @@
 #include "common/ui/ui.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,8 +50,8 @@ QString armaNombreBD(const StartParameters &p, QString *error) {
         return QString();
     };
     if (error) error->clear();
+    if (!parteValida(p.sAnoActual, "[0-9]{4}")) return refuse(QStringLiteral("Año"), p.sAnoActual);
     const QString ano = p.sAnoActual.mid(2, 2);
-    if (!parteValida(ano, "[0-9]{0,2}")) return refuse(QStringLiteral("Año"), p.sAnoActual);
     if (!parteValida(p.sEstadoActual, "[0-9]{0,2}"))
         return refuse(QStringLiteral("Entidad"), p.sEstadoActual);
     QString sufijo;
@@ -176,6 +177,18 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         return fail(message);
     }
     return true;
+}
+
+int limpiaTemporalesCreacion() {
+    static const QRegularExpression temporal(
+        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
+    QDir datos(paths::datosDir());
+    int n = 0;
+    const QStringList nombres =
+        datos.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &f : nombres)
+        if (temporal.match(f).hasMatch() && datos.remove(f)) ++n;
+    return n;
 }
 
 QString fnObtieneDatoCfg(const QString &columna) {

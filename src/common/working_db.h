@@ -14,9 +14,10 @@ namespace duvo {
 // "/DUVO" + year's 3rd-4th characters + state + the profile's suffix + ".mdb":
 // 0 and 1 "_" + institution, 2 "_" + institution + jurisdiction, 3 "_" + CLUES,
 // 4 "_SEMEFO" + municipality. Empty for any other profile, and empty (with error
-// set) when a part is not of its alphabet and length (digits for year, state,
-// jurisdiction and municipality; letters and digits for institution and CLUES),
-// so no setting can make the name point outside the data folder.
+// set) when a part is not of its alphabet and length (a year of exactly four
+// digits; digits for state, jurisdiction and municipality; letters and digits
+// for institution and CLUES), so no setting can make the name point outside the
+// data folder, nor two years share one name.
 QString armaNombreBD(const StartParameters &p, QString *error = nullptr);
 
 // Sets session().sNombreBD from the session's start parameters: empty for an
@@ -35,6 +36,13 @@ bool nombreBDValido(const QString &name);
 // nothing behind. An existing file of that name is never replaced. Failures are
 // shown (title "DUVO - prCopiaBaseDatos") and reported by the result.
 bool prCopiaBaseDatos(const QString &nombre, int propietario);
+
+// Removes what a creation killed half-way left in Datos: the hidden temporary
+// copies that prCopiaBaseDatos and the template build write before their final
+// rename (".<name>.<8 hex digits>.tmp") and their journals. The start-up runs it
+// once no other copy of the program uses the data folder. Returns how many files
+// were removed.
+int limpiaTemporalesCreacion();
 
 // The value of one column of the DUVOCfgIni row with IdSistema = 1, read through
 // cnBD, as text ("" when there is no such row). FechaCierre comes back as

@@ -44,7 +44,6 @@ TEST(WorkingDb, FileNameFromStartParameters) {
         {"2012", "09", 3, "01", "03", "", "014", "/DUVO1209_.mdb"},
         {"2012", "09", 4, "01", "03", "", "014", "/DUVO1209_SEMEFO014.mdb"},
         {"2012", "09", 9, "01", "03", "", "014", ""},
-        {"12", "09", 0, "01", "03", "", "014", "/DUVO09_01.mdb"},
     };
     for (const auto &c : cases) {
         test::TempHome home;
@@ -72,6 +71,11 @@ TEST(WorkingDb, NamePartsThatCouldLeaveTheDataFolderAreRefused) {
         {"2012", "09", 2, "01", "/.", "", "014", ""},
         {"2012", "09", 4, "01", "03", "", "../", ""},
         {"2012", "09", 3, "01", "03", "DFSSA0012345", "014", ""},  // 12 characters
+        // The year has exactly four digits: "12" and "2012" must not name one file,
+        // nor "20123" and "2012".
+        {"12", "09", 0, "01", "03", "", "014", ""},
+        {"20123", "09", 0, "01", "03", "", "014", ""},
+        {"", "09", 0, "01", "03", "", "014", ""},
     };
     for (const auto &c : cases) {
         StartParameters p;
@@ -237,4 +241,30 @@ TEST(WorkingDb, ConfigurationReadsAndClosingDate) {
     // Connection closed: reported.
     EXPECT_EQ(fnObtieneDatoCfg("Propietario"), "");
     EXPECT_EQ(sui.messages().size(), 1);
+}
+
+// A creation killed between its copy and its rename leaves a hidden temporary
+// copy (and maybe its journal) in Datos; the next start removes exactly those.
+TEST(WorkingDb, StaleTemporaryCopiesAreRemoved) {
+    test::TempHome home;
+    ui::ScriptedUi sui;
+    setParams("2012", "05/03/2012");
+    ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
+    const QStringList stale = {".DUVO1209_02.mdb.3f9a0c1e.tmp", ".DUVO1209_02.mdb.3f9a0c1e.tmp-journal",
+                               ".DUVO0000.mdb.0123abcd.tmp"};
+    const QStringList kept = {"DUVO0000.mdb", "DUVO1209_01.mdb", "notas.tmp", ".DUVO1209_03.mdb.tmp",
+                              ".DUVO1209_03.mdb.XYZ01234.tmp", "DUVO1209_01.mdb.3f9a0c1e.tmp"};
+    for (const QString &f : stale + kept) {
+        if (f.startsWith("DUVO") && f.endsWith(".mdb")) continue;  // made above
+        QFile file(paths::datosDir() + "/" + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    EXPECT_EQ(limpiaTemporalesCreacion(), stale.size());
+    QStringList left = QDir(paths::datosDir()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(limpiaTemporalesCreacion(), 0);
 }
