@@ -1,7 +1,12 @@
 #include "startup/start_checks.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QSqlQuery>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -37,7 +42,21 @@ bool leeVersionEstructura(const QString &path, int *version, StartupError *err) 
         err->description = e;
         return false;
     }
-    *version = db::userVersion(QSqlDatabase::database(conn, false));
+    {
+        QSqlDatabase d = QSqlDatabase::database(conn, false);
+        *version = db::userVersion(d);
+        // Every database of this system, whatever its structure version, has
+        // its configuration row's table and the certificates' table.
+        if (*version >= 0 && (!db::tableExists(d, QStringLiteral("DUVOCfgIni")) ||
+                              !db::tableExists(d, QStringLiteral("DEFUNCIONES")))) {
+            db::closeConnection(conn);
+            err->number = kErrNoEsBD;
+            err->description = QStringLiteral("El archivo ") + QFileInfo(path).fileName() +
+                               QStringLiteral(" no es una base de datos del DUVO (está vacío o "
+                                              "es de otro programa); no se abre ni se modifica.");
+            return false;
+        }
+    }
     db::closeConnection(conn);
     if (*version < 0) {
         err->number = kErrNoEsBD;
@@ -46,6 +65,53 @@ bool leeVersionEstructura(const QString &path, int *version, StartupError *err) 
         return false;
     }
     return true;
+}
+
+bool revisaEstructura(const QString &path, int *version, StartupError *err) {
+    if (!leeVersionEstructura(path, version, err)) return false;
+    if (*version > db::schemaVersion()) {
+        err->number = kErrNoEsBD;
+        err->description = QStringLiteral("La base de datos ") + QFileInfo(path).fileName() +
+                           QStringLiteral(" tiene una estructura más reciente (versión ") +
+                           QString::number(*version) +
+                           QStringLiteral(") que la de esta versión del DUVO (versión ") +
+                           QString::number(db::schemaVersion()) +
+                           QStringLiteral("); ábrala con la versión del DUVO que la actualizó.");
+        return false;
+    }
+    return true;
+}
+
+bool revisaEscritura(QSqlDatabase db, StartupError *err) {
+    QSqlQuery q(db);
+    QSqlError e;
+    if (!db::execQuery(q, QStringLiteral("BEGIN IMMEDIATE"), {}, &e)) {
+        // Busy or locked: another program writes it at this moment, which
+        // proves the file writable rather than not.
+        const int primario = db::errorNumber(e) & 0xff;
+        if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) return true;
+    } else {
+        const bool escrito = db::execQuery(
+            q, QStringLiteral("CREATE TABLE main.duvo_prueba_escritura (x INTEGER)"), {}, &e);
+        QSqlQuery r(db);
+        r.exec(QStringLiteral("ROLLBACK"));
+        if (escrito) return true;
+    }
+    const QFileInfo archivo(db.databaseName());
+    const QFileInfo carpeta(archivo.absolutePath());
+    QString porque;
+    if (!archivo.isWritable())
+        porque = QStringLiteral("el archivo es de sólo lectura; revise sus permisos.");
+    else if (!carpeta.isWritable())
+        porque = QStringLiteral("la carpeta ") + carpeta.absoluteFilePath() +
+                 QStringLiteral(" no permite crear archivos, y el DUVO los necesita junto a la base "
+                                "de datos para guardar; revise sus permisos.");
+    else
+        porque = db::errorDescription(e) + QLatin1Char('.');
+    err->number = db::errorNumber(e);
+    err->description = QStringLiteral("No se puede escribir en la base de datos ") +
+                       archivo.fileName() + QStringLiteral(": ") + porque;
+    return false;
 }
 
 QString StartupError::text() const {
@@ -60,6 +126,17 @@ bool leeParametrosInicio(StartupError *err) {
     const bool numero = perfilDeTexto(perfil).has_value();
     // A profile that is no number leaves the session's as it was.
     if (!numero) p.iPerfilAcceso = s.iPerfilAcceso;
+    if (!anoValido(p.sAnoActual)) {
+        if (err) {
+            err->number = kErrTipos;
+            err->description =
+                QStringLiteral("El año de los parámetros de inicio (AnoActual = \"") + p.sAnoActual +
+                QStringLiteral("\") debe tener exactamente cuatro dígitos; corríjalo en ") +
+                QDir::toNativeSeparators(QSettings().fileName());
+        }
+        return false;
+    }
+    p.sAnoActual = p.sAnoActual.trimmed();
     s.setStartParameters(p);
     s.sRutaDatos = paths::datosDir();
     if (!numero) {
@@ -70,6 +147,14 @@ bool leeParametrosInicio(StartupError *err) {
         }
         return false;
     }
+    return true;
+}
+
+bool anoValido(const QString &ano) {
+    const QString t = ano.trimmed();
+    if (t.size() != 4) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // file's structure version and the upgrade warning's text.
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace duvo::startup {
@@ -17,8 +18,12 @@ struct StartupError {
 
 // Reads the start parameters of settings group ParamInicio into the session,
 // with the start-up's defaults (leeParamInicioArranque), and sets sRutaDatos.
-// False when Perfil_Acceso is not a number.
+// False when Perfil_Acceso is not a number or AnoActual is not a year of exactly
+// four digits.
 bool leeParametrosInicio(StartupError *err = nullptr);
+
+// True when the text (blanks around it aside) is a year of exactly four digits.
+bool anoValido(const QString &ano);
 
 // True when the start parameters count as not configured (an empty state; the
 // year and the profile always hold at least their defaults).
@@ -44,6 +49,19 @@ constexpr int kErrNoEsBD = 26;  // the file is no database of ours (SQLITE_NOTAD
 QDate leeFecha(const QString &text);
 
 // Opens a working database file for a moment and reads its structure version.
+// A file that is no database of this system (an empty file, another program's
+// SQLite file: no DUVOCfgIni or DEFUNCIONES table) has none: false with
+// kErrNoEsBD.
 bool leeVersionEstructura(const QString &path, int *version, StartupError *err);
+
+// leeVersionEstructura, and a structure newer than this program's is refused
+// too (kErrNoEsBD): this version cannot know what a later one changed.
+bool revisaEstructura(const QString &path, int *version, StartupError *err);
+
+// Proves that the database open on db can be written: a table is created and
+// rolled back. A read-only file or a folder where SQLite cannot create its
+// journal is reported in Spanish, naming the file (err takes SQLite's number).
+// A database busy in another program proves nothing and passes.
+bool revisaEscritura(QSqlDatabase db, StartupError *err);
 
 }  // namespace duvo::startup

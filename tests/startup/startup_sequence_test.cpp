@@ -3,6 +3,10 @@
 // refused, older structure, second instance.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +126,28 @@ protected:
     bool loginAnswer = true;
     QSize screen{1280, 800};
     duvo::test::ModalDriver modal;
+};
+
+// While it lives, file permissions hold for this thread even when the tests run
+// as root: the capabilities that let root write any file are set aside.
+class FilePermissionsHold {
+public:
+    FilePermissionsHold() {
+        if (geteuid() != 0) return;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~FilePermissionsHold() {
+        if (dropped_) syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool dropped_ = false;
 };
 
 }  // namespace
@@ -522,4 +548,205 @@ TEST(SingleInstance, OneLockPerDataFolder) {
     const QString first = duvo::startup::SingleInstance::defaultLockPath();
     duvo::test::TempHome b;
     EXPECT_NE(duvo::startup::SingleInstance::defaultLockPath(), first);
+}
+
+// A working database that cannot be written (a read-only file, a folder where
+// nothing can be created) is told at start-up, in Spanish, before anyone logs
+// in; the file is left as it was.
+TEST_F(StartupTest, WorkingDatabaseThatCannotBeWrittenIsReportedAtStart) {
+    configure(1);
+    const QString working = makeWorkingDb(1);
+    const QString datos = duvo::paths::datosDir();
+    struct Case {
+        const char *name;
+        QString path;
+        QFile::Permissions perms;
+        const char *reason;  // a word the explanation must hold
+    } cases[] = {
+        {"read-only file", working, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, "sólo lectura"},
+        {"read-only folder", datos,
+         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup, "carpeta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        const QFile::Permissions before = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.perms));
+        Outcome o;
+        {
+            FilePermissionsHold hold;
+            o = start();
+        }
+        QFile::setPermissions(c.path, before);
+        EXPECT_EQ(o, Outcome::Ended);
+        ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join('|').toStdString();
+        const QString m = ui.messages().first();
+        EXPECT_TRUE(m.contains(QStringLiteral(" - No se puede escribir en la base de datos DUVO1214_01.mdb: ")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.reason))) << m.toStdString();
+        EXPECT_EQ(ui.lastBox()->title, QStringLiteral("Principal"));
+        EXPECT_EQ(seq->logins(), 0);
+        EXPECT_FALSE(duvo::db::cnBDOpen());
+        seq.reset();
+    }
+    // Writable again, it starts, and the probe left nothing in it.
+    ui.clear();
+    ASSERT_EQ(start(), Outcome::Running) << ui.messages().join('|').toStdString();
+    EXPECT_FALSE(duvo::db::tableExists(duvo::db::cnBD(), QStringLiteral("duvo_prueba_escritura")));
+}
+
+// An empty file or another program's SQLite file is no DUVO database, and a
+// database of a newer structure than this program's is not opened: each is
+// refused with its reason, no upgrade is offered and nothing is written.
+TEST_F(StartupTest, ForeignEmptyAndNewerDatabasesAreRefused) {
+    configure(1);
+    const QString working = makeWorkingDb(1);
+    auto rewrite = [&](const QString &script) {
+        QFile::remove(working);
+        QFile f(working);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (script.isEmpty()) return;
+        QString err;
+        ASSERT_TRUE(duvo::db::openFile(working, "x", &err)) << err.toStdString();
+        ASSERT_TRUE(duvo::db::execScript(QSqlDatabase::database("x", false), script));
+        duvo::db::closeConnection("x");
+    };
+    struct Case {
+        const char *name;
+        QString script;
+        const char *message;
+    } cases[] = {
+        {"empty file", QString(), "26 - El archivo DUVO1214_01.mdb no es una base de datos del DUVO"},
+        {"another program's", QStringLiteral("CREATE TABLE fotos (id INTEGER, nombre TEXT);"),
+         "26 - El archivo DUVO1214_01.mdb no es una base de datos del DUVO"},
+        {"newer structure", QString(), "26 - La base de datos DUVO1214_01.mdb tiene una estructura más reciente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        if (QString::fromUtf8(c.name) == QLatin1String("newer structure")) {
+            QFile::remove(working);
+            makeWorkingDb(1);
+            QString err;
+            ASSERT_TRUE(duvo::db::openFile(working, "x", &err));
+            duvo::db::exec(QSqlDatabase::database("x", false),
+                           QStringLiteral("PRAGMA user_version = %1").arg(duvo::db::schemaVersion() + 1));
+            duvo::db::closeConnection("x");
+        } else {
+            rewrite(c.script);
+        }
+        QFile f(working);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        int upgrades = 0;
+        hooks.actualizaEstructura = [&](int) { return ++upgrades, true; };
+
+        EXPECT_EQ(start(), Outcome::Ended);
+        ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join('|').toStdString();
+        EXPECT_TRUE(ui.messages().first().startsWith(QString::fromUtf8(c.message))) << ui.messages().first().toStdString();
+        EXPECT_EQ(ui.lastBox()->title, QStringLiteral("Principal"));
+        EXPECT_EQ(upgrades, 0);
+        EXPECT_EQ(seq->logins(), 0);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        f.close();
+        seq.reset();
+    }
+}
+
+// The year start parameter has exactly four digits, or the start stops and says
+// where to mend it.
+TEST_F(StartupTest, YearMustHaveFourDigits) {
+    configure(1);
+    for (const char *ano : {"12", "20123", "2O12", "-201"}) {
+        SCOPED_TRACE(ano);
+        setParams({{"AnoActual", QString::fromLatin1(ano)}});
+        duvo::startup::StartupError err;
+        EXPECT_FALSE(duvo::startup::leeParametrosInicio(&err));
+        EXPECT_EQ(err.number, 13);
+        EXPECT_TRUE(err.description.contains(QStringLiteral("exactamente cuatro dígitos")));
+        EXPECT_TRUE(err.description.contains(QSettings().fileName())) << err.description.toStdString();
+        ui.clear();
+        EXPECT_EQ(start(), Outcome::Ended);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("13 - El año de los parámetros de inicio")));
+        EXPECT_EQ(seq->logins(), 0);
+        seq.reset();
+    }
+    setParams({{"AnoActual", " 2012 "}});
+    ASSERT_TRUE(duvo::startup::leeParametrosInicio());
+    EXPECT_EQ(session().sAnoActual, QStringLiteral("2012"));
+}
+
+// A creation killed half-way leaves hidden temporary copies in Datos; the next
+// start removes them and keeps everything else.
+TEST_F(StartupTest, StaleTemporaryFilesAreRemovedAtStart) {
+    configure(1);
+    const QString working = makeWorkingDb(1);
+    const QString datos = duvo::paths::datosDir();
+    for (const char *f : {"/.DUVO1214_01.mdb.1a2b3c4d.tmp", "/.DUVO1214_01.mdb.1a2b3c4d.tmp-journal",
+                          "/.DUVO0000.mdb.99aa00ff.tmp"}) {
+        QFile file(datos + QString::fromLatin1(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 3");
+    }
+    ASSERT_EQ(start(), Outcome::Running);
+    QStringList left = QDir(datos).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("DUVO0000.mdb"), QStringLiteral("DUVO1214_01.mdb")}));
+}
+
+// The guard knows the data folder by its real path, and a second session on the
+// same folder (another system user, whose runtime folder differs) is refused by
+// the lock inside the folder.
+TEST(SingleInstance, OneDataFolderWhateverItsNameOrUser) {
+    duvo::test::TempHome home;
+    const QString real = home.path();
+    const QString runtimeA = home.file(QStringLiteral("a.lock"));
+    const QString runtimeB = home.file(QStringLiteral("b.lock"));
+    const QString link = QDir(QDir::tempPath()).filePath(
+        QStringLiteral("duvo-enlace-") + QString::number(QCoreApplication::applicationPid()));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString lockReal = duvo::startup::SingleInstance::defaultLockPath();
+    const QString sharedReal = duvo::startup::SingleInstance::dataFolderLockPath();
+    qputenv("DUVO_HOME", link.toLocal8Bit());
+    EXPECT_EQ(duvo::startup::SingleInstance::defaultLockPath(), lockReal);
+    EXPECT_EQ(duvo::startup::SingleInstance::dataFolderLockPath(), sharedReal);
+    EXPECT_TRUE(sharedReal.startsWith(QFileInfo(real).canonicalFilePath() + QLatin1Char('/')));
+    // A folder not made yet is named as it will be.
+    qputenv("DUVO_HOME", (link + QStringLiteral("/todavia/no")).toLocal8Bit());
+    EXPECT_EQ(duvo::startup::SingleInstance::canonicalDataDir(),
+              QFileInfo(real).canonicalFilePath() + QStringLiteral("/todavia/no"));
+    qputenv("DUVO_HOME", link.toLocal8Bit());
+
+    duvo::startup::SingleInstance first(runtimeA);
+    ASSERT_TRUE(first.acquire());
+    EXPECT_TRUE(QFile::exists(sharedReal));
+    duvo::startup::SingleInstance other(runtimeB);  // same folder, through the link
+    EXPECT_FALSE(other.acquire());
+    EXPECT_TRUE(other.heldByOtherSession());
+    EXPECT_FALSE(other.held());  // its own runtime lock was let go
+    first.release();
+    EXPECT_TRUE(other.acquire());
+    other.release();
+    QFile::remove(link);
+}
+
+TEST_F(StartupTest, SecondSessionOnTheSameDataFolderIsRefused) {
+    configure(1);
+    makeWorkingDb(1);
+    duvo::startup::SingleInstance otherUser(home.file(QStringLiteral("otro-usuario.lock")));
+    ASSERT_TRUE(otherUser.acquire());
+    EXPECT_EQ(start(), Outcome::Ended);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("La aplicacion DUVO ya se encuentra activa\r\r"
+                                                                "Otra sesión usa la carpeta de datos ")))
+        << ui.messages().first().toStdString();
+    EXPECT_EQ(seq->logins(), 0);
+    otherUser.release();
+    ui.clear();
+    EXPECT_EQ(start(), Outcome::Running);
 }

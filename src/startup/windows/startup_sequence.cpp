@@ -60,11 +60,20 @@ void StartupSequence::end(int code) {
 StartupSequence::Outcome StartupSequence::run() {
     // 1. One running copy.
     if (!instance_->acquire()) {
-        ui::ui().message(QStringLiteral("La aplicacion DUVO ya se encuentra activa"),
-                         ui::Icon::Critical, QStringLiteral("DUVO"));
+        QString texto = QStringLiteral("La aplicacion DUVO ya se encuentra activa");
+        // Another system user, or a copy started on another name of the folder:
+        // the operator sees no copy of their own, so the folder is named.
+        if (instance_->heldByOtherSession())
+            texto += cr() + cr() + QStringLiteral("Otra sesión usa la carpeta de datos ") +
+                     SingleInstance::canonicalDataDir();
+        ui::ui().message(texto, ui::Icon::Critical, QStringLiteral("DUVO"));
         exitCode_ = 1;
         return Outcome::Ended;
     }
+
+    // What a creation killed half-way left behind; no other copy runs on this
+    // data folder now.
+    limpiaTemporalesCreacion();
 
     // 2. The main window, not yet shown.
     busy(true);
@@ -141,6 +150,9 @@ StartupSequence::Step StartupSequence::unconfiguredRoad(StartupError *err) {
         return Step::Failed;
     }
     s.sRutaBD = plantilla;
+    // The first user is written into the template, and the working database is
+    // made beside it.
+    if (!revisaEscritura(db::cnBD(), err)) return Step::Failed;
 
     busy(false);
     if (!login()) {
@@ -191,7 +203,7 @@ StartupSequence::Step StartupSequence::configuredRoad(StartupError *err) {
         return Step::Missing;
     }
     int version = -1;
-    if (!leeVersionEstructura(path, &version, err)) return Step::Failed;
+    if (!revisaEstructura(path, &version, err)) return Step::Failed;
     if (version < db::schemaVersion()) {
         ui::ui().message(textoAvisoActualizacion(), ui::Icon::Critical, QStringLiteral("DUVO"));
         if (!hooks_.actualizaEstructura) {
@@ -216,6 +228,8 @@ StartupSequence::Step StartupSequence::configuredRoad(StartupError *err) {
         err->description = e;
         return Step::Failed;
     }
+    // Told now, in Spanish, rather than by SQLite at the first save.
+    if (!revisaEscritura(db::cnBD(), err)) return Step::Failed;
 
     busy(false);
     if (!login()) {

@@ -1,13 +1,15 @@
 #pragma once
 // The start-up of the program, in its fixed order:
-//   1. a second running copy is refused;
+//   1. a second running copy is refused; temporary files of a creation killed
+//      half-way are removed;
 //   2. the main window is created, hidden;
 //   3. the eight start parameters are read from the settings store (ParamInicio);
 //   4./5. not configured (no state): the template is opened, a user logs in, the
 //      start-parameter window names, creates and opens the working database;
-//   4./6. configured: the working database is named, its structure checked, the
-//      shared connection opened, a user logs in, and the database's owner profile
-//      must admit the user's profile;
+//   4./6. configured: the working database is named, its structure checked (a
+//      file of another program or of a newer version is refused), the shared
+//      connection opened and proved writable, a user logs in, and the database's
+//      owner profile must admit the user's profile;
 //   7. closing date and profile settled, the main window dressed and shown.
 // A missing working database may be created empty on the spot (once); every other
 // failure is reported and ends the program. An existing file is never replaced.
