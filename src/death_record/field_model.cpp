@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace duvo::death_record {
 
 namespace {
@@ -339,6 +341,45 @@ const FieldDef *campo(ControlKind kind, int i) {
 
 const FieldDef *campoPorColumna(const QString &column) {
     return index().byColumn.value(column.toUpper(), nullptr);
+}
+
+QString nombreCampo(const FieldDef &f) {
+    QString nombre = f.captionText().trimmed();
+    while (nombre.endsWith(QLatin1Char(':'))) nombre.chop(1);
+    nombre = nombre.trimmed();
+    if (nombre.isEmpty() && f.kind == ControlKind::Txt && f.index >= kCausaPrimerIndice &&
+        f.index < kCausaPrimerIndice + 48) {
+        static const char *const partes[4] = {"descripción", "unidad de tiempo", "tiempo", "clave CIE"};
+        const int i = f.index - kCausaPrimerIndice;
+        nombre = QStringLiteral("20. Causa ") + causaRenglon(i / 8).trimmed() +
+                 ((i / 4) % 2 ? QStringLiteral(" segunda anotación") : QString()) +
+                 QStringLiteral(", ") + QString::fromUtf8(partes[i % 4]);
+    }
+    if (nombre.isEmpty()) nombre = QStringLiteral("del punto ") + QString::fromLatin1(f.item);
+    if (!f.unitText().trimmed().isEmpty()) nombre += QLatin1Char(' ') + f.unitText().trimmed();
+    return nombre;
+}
+
+bool cabeEnCampo(const FieldDef &f, const QString &valor, QString *problema) {
+    if (f.form == StorageForm::Number) {
+        const QString t = valor.trimmed();
+        bool ok = false;
+        double n = t.toLongLong(&ok);
+        if (!ok) n = t.toDouble(&ok);
+        // What reads as no number is the store's own refusal.
+        if (!ok || t.isEmpty() || !std::isfinite(n)) return true;
+        const double tope = std::pow(10.0, f.width) - 1;
+        if (n >= 0 && n <= tope) return true;
+        *problema = QStringLiteral("El campo ") + nombreCampo(f) + QStringLiteral(" admite números de 0 a ") +
+                    QString::number(qint64(tope)) + QStringLiteral(" (\"") + t.left(20) +
+                    QStringLiteral("\"), verifique....");
+        return false;
+    }
+    if (f.width <= 0 || valor.size() <= f.width) return true;
+    *problema = QStringLiteral("El campo ") + nombreCampo(f) + QStringLiteral(" admite a lo más ") +
+                QString::number(f.width) + QStringLiteral(" caracteres (tiene ") +
+                QString::number(valor.size()) + QStringLiteral("), verifique....");
+    return false;
 }
 
 const QStringList &columnasLlave() {

@@ -109,6 +109,16 @@ inline const FieldDef *txtCampo(int i) { return campo(ControlKind::Txt, i); }
 // The field bound to a column (any case); nullptr when none.
 const FieldDef *campoPorColumna(const QString &column);
 
+// A field's name in messages: its caption without the closing colon, or for
+// the boxes of the cause grid its row and column, followed by its unit.
+QString nombreCampo(const FieldDef &f);
+
+// Whether a value fits its field as the table above sets it, whichever road it
+// came by: a text of at most `width` characters; in a number field, a value
+// that reads as a number lies between 0 and the largest the box holds (999 for
+// three digits). False with a message naming the field.
+bool cabeEnCampo(const FieldDef &f, const QString &valor, QString *problema);
+
 // The ten key columns of DEFUNCIONES in the primary key's order.
 const QStringList &columnasLlave();
 

@@ -181,6 +181,20 @@ bool valorColumna(const FieldDef &f, const RegistroCertDef &r, QVariant *out, QS
     return false;
 }
 
+// Every value of the record against its field's width and range (see
+// cabeEnCampo). A value equal to the one already stored in that column (a
+// certificate received from elsewhere and only changed in another field)
+// passes, so such a certificate can still be saved.
+bool revisaLimites(const RegistroCertDef &r, const RegistroCertDef *guardado, QString *problema) {
+    for (const FieldDef &f : camposCertDef()) {
+        if (!f.bound() || f.kind == ControlKind::Label) continue;
+        const QString v = r.texto(f);
+        if (guardado && guardado->texto(f) == v) continue;
+        if (!cabeEnCampo(f, v, problema)) return false;
+    }
+    return true;
+}
+
 ResultadoGrabado falla(FallaGrabado tipo, const QString &mensaje, const QString &titulo,
                        const QSqlError &e = QSqlError()) {
     ResultadoGrabado r;
@@ -310,6 +324,7 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     const Columnas &cs = columnas();
     const QString folio = r.txtdatos[0];
     QString problema;
+    if (!revisaLimites(r, nullptr, &problema)) return falla(FallaGrabado::DatoInvalido, problema, titulo);
 
     QVariantList alta;
     alta << texto(c.sEstadoActual) << texto(folio) << texto(c.sTipoHojaSel);
@@ -370,6 +385,13 @@ ResultadoGrabado grabaCambios(QSqlDatabase db, const RegistroCertDef &r,
     LlaveCertificado nueva = guardada;
     nueva.DEFFECH_DEF = r.mskDatos[1];
     nueva.DEFTIPFORM = c.sTipoHojaSel;
+
+    if (!revisaLimites(r, nullptr, &problema)) {
+        // Only a value that differs from the stored row is refused.
+        RegistroCertDef enBase;
+        if (!cargaCertDef(db, guardada, &enBase) || !revisaLimites(r, &enBase, &problema))
+            return falla(FallaGrabado::DatoInvalido, problema, titulo);
+    }
 
     QVariantList contenido;
     for (const FieldDef *f : cs.contenido) {

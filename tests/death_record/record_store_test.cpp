@@ -433,6 +433,81 @@ TEST_F(RecordDb, ValuesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// Whatever road a record comes by, each value must fit its field's width and
+// number range; the refusal names the field and nothing is written.
+TEST_F(RecordDb, ValuesBeyondTheirFieldAreRefused) {
+    struct Caso {
+        const char *nombre;
+        ControlKind kind;
+        int index;
+        QString valor;
+        const char *mensaje;  // empty: stored
+    };
+    const Caso casos[] = {
+        {"name of 100,000 characters", ControlKind::Txt, 1, QString(100000, QLatin1Char('A')),
+         "El campo 1. Nombre (s) admite a lo más 40 caracteres (tiene 100000), verifique...."},
+        {"age 1e20", ControlKind::Txt, 10, QStringLiteral("1e20"),
+         "El campo Edad admite números de 0 a 999 (\"1e20\"), verifique...."},
+        {"negative age", ControlKind::Txt, 10, QStringLiteral("-1"), "El campo Edad admite números de 0 a 999"},
+        {"weight of 1000 kg", ControlKind::Txt, 113, QStringLiteral("1000"),
+         "El campo 6. PESO (Kgs.) admite números de 0 a 999"},
+        {"height of 10 m", ControlKind::Txt, 114, QStringLiteral("10"), "El campo 7. TALLA Mts. admite números de 0 a 9 (\"10\")"},
+        {"cause description of 101", ControlKind::Txt, causaIndice(1, 1, 0), QString(101, QLatin1Char('X')),
+         "El campo 20. Causa I  b) segunda anotación, descripción admite a lo más 100 caracteres"},
+        {"folio of 10 digits", ControlKind::Txt, 0, QStringLiteral("2400001234"), "El campo FOLIO admite a lo más 9"},
+        {"death date too long", ControlKind::Msk, 1, QStringLiteral("01/02/20255"),
+         "El campo 17. FECHA DE DEFUNCIÓN admite a lo más 10"},
+        {"name of exactly 40", ControlKind::Txt, 1, QString(40, QLatin1Char('B')), ""},
+        {"age 999", ControlKind::Txt, 10, QStringLiteral("999"), ""},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        db::exec(db, QStringLiteral("DELETE FROM DEFUNCIONES"));
+        db::exec(db, QStringLiteral("DELETE FROM DEFUNCIONESMovimientos"));
+        RegistroCertDef r = completo();
+        r.setTexto({k.kind, k.index}, k.valor);
+        const ResultadoGrabado res = grabaAlta(db, r, ctx());
+        if (QString::fromUtf8(k.mensaje).isEmpty()) {
+            EXPECT_TRUE(res.ok) << s(res.mensaje);
+            continue;
+        }
+        EXPECT_EQ(res.falla, FallaGrabado::DatoInvalido);
+        EXPECT_TRUE(res.mensaje.startsWith(QString::fromUtf8(k.mensaje))) << s(res.mensaje);
+        EXPECT_EQ(res.titulo, tituloAlta());
+        EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONES")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("DEFUNCIONESMovimientos")), 0);
+    }
+}
+
+// A certificate stored with a text wider than its box (received from elsewhere)
+// can still be changed in its other fields; a new value beyond its field is not
+// stored, and the change writes nothing.
+TEST_F(RecordDbEdit, StoredValueWiderThanItsBoxMayStayButNotBeReplacedByAnother) {
+    const QString largo = QString(60, QLatin1Char('L'));
+    ASSERT_TRUE(db::exec(db, QStringLiteral("UPDATE DEFUNCIONES SET DEFNOMBRE = ?"), {largo}));
+    RegistroCertDef r;
+    ASSERT_TRUE(cargaCertDef(db, stored.llave, &r));
+    ASSERT_EQ(r.txtdatos[1], largo);
+    const ContextoCaptura c = ContextoCaptura::deSesion();
+
+    r.txtdatos[3] = QStringLiteral("LOPEZ");
+    ASSERT_TRUE(grabaCambios(db, r, stored.llave, c).ok);
+    EXPECT_EQ(col(fila(folio), "DEFNOMBRE"), largo);
+    EXPECT_EQ(col(fila(folio), "DEFAPEMATER"), "LOPEZ");
+
+    for (const auto &[indice, valor] : {std::pair{1, QString(61, QLatin1Char('M'))}, std::pair{10, QStringLiteral("1e20")}}) {
+        RegistroCertDef otro = r;
+        otro.txtdatos[indice] = valor;
+        otro.txtdatos[3] = QStringLiteral("RUIZ");
+        const ResultadoGrabado res = grabaCambios(db, otro, stored.llave, c);
+        EXPECT_EQ(res.falla, FallaGrabado::DatoInvalido) << indice;
+        EXPECT_EQ(res.titulo, tituloCambios());
+        EXPECT_EQ(col(fila(folio), "DEFNOMBRE"), largo);
+        EXPECT_EQ(col(fila(folio), "DEFAPEMATER"), "LOPEZ");
+        EXPECT_NE(fila(folio).value("DEFEDAD").toDouble(), 1e20);
+    }
+}
+
 TEST_F(RecordDb, WindowEntryPointsShowTheFailureInACriticalBox) {
     ASSERT_TRUE(fnGrabaAltaCertDef(completo()));
     EXPECT_TRUE(scripted.messages().isEmpty());
