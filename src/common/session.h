@@ -54,6 +54,10 @@ public:
 
     // ---- flags and hand-offs between windows ----
     int bParamSinConfigurar = 0;   // -1 while the parameters are set for the first time
+    // Set when this start created the installation's first user (a supervisor)
+    // and no working database has been configured yet: the first configuration
+    // then chooses the installation's profile, and the first user takes it.
+    bool bInstalacionNueva = false;
     bool bCapturaAlta = false;     // capture window in add mode
     bool bCapturaCambios = false;  // capture window in edit mode
     LlaveCertificado LlaveOriginal;

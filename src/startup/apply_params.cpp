@@ -11,6 +11,7 @@
 #include "common/ui/ui.h"
 #include "common/working_db.h"
 #include "startup/start_checks.h"
+#include "startup/users.h"
 
 namespace duvo::startup {
 
@@ -96,6 +97,25 @@ ResultadoAplica prAplicaParametrosInicio(const StartParameters &entrada, const A
         return ResultadoAplica::Fallido;
     }
 
+    // A new installation takes the profile of its first configuration: its first
+    // supervisor, written into the template at the login, moves to that profile
+    // before the working database is copied from the template.
+    if (s.bInstalacionNueva && s.UsuarioActual.PerfilId != p.iPerfilAcceso) {
+        QString e;
+        const users::Result r = users::cambiaPerfilUsuario(
+            db::cnBD(), s.UsuarioActual.Nom_Usu, s.UsuarioActual.PerfilId, p.iPerfilAcceso, &e);
+        if (r != users::Result::Ok) {
+            anterior.restaura();
+            ui::ui().message(QStringLiteral("No se pudo asignar el perfil ") +
+                                 QString::number(p.iPerfilAcceso) +
+                                 QStringLiteral(" al primer usuario: ") +
+                                 (e.isEmpty() ? users::resultText(r) : e),
+                             ui::Icon::Critical, kTitulo);
+            return ResultadoAplica::Fallido;
+        }
+        s.UsuarioActual.PerfilId = p.iPerfilAcceso;
+    }
+
     // 4. The shared connection on the working database.
     s.sRutaDatos = paths::datosDir();
     s.sRutaBD = s.sRutaDatos + s.sNombreBD;
@@ -157,6 +177,14 @@ ResultadoAplica prAplicaParametrosInicio(const StartParameters &entrada, const A
         if (hooks.alCrearBase) hooks.alCrearBase();
     }
 
+    // A database that cannot be written is told now, in Spanish, as at start-up,
+    // rather than by SQLite at the first save.
+    if (StartupError escritura; !revisaEscritura(db::cnBD(), &escritura)) {
+        anterior.restaura();
+        ui::ui().message(escritura.text(), ui::Icon::Critical, kTitulo);
+        return ResultadoAplica::Fallido;
+    }
+
     // The owner of the database must admit the logged-in user's profile, as at
     // start-up; otherwise nothing is stored and the previous database comes back.
     StartupError dueno;
@@ -178,6 +206,7 @@ ResultadoAplica prAplicaParametrosInicio(const StartParameters &entrada, const A
                                         "configuración del usuario: ") +
                              QSettings().fileName(),
                          ui::Icon::Critical, kTitulo);
+    s.bInstalacionNueva = false;
     // 6. The closing date of the working database (reports its own failure).
     prActualizaFechaCierre(s.sFechaCierre);
     // 7. and 8. The main window, when there is one, shows and prints from the

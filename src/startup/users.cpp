@@ -288,6 +288,18 @@ Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
                      sql, values, error);
 }
 
+bool esSupervisor(const CurrentUser &u) {
+    return u.loggedIn() && u.Tip_Usu.trimmed() == kTipoSupervisor;
+}
+
+Result cambiaPerfilUsuario(QSqlDatabase db, const QString &name, int from, int to,
+                           QString *error) {
+    return changeRow(db, name.trimmed(), from, false,
+                     QStringLiteral("UPDATE Usuarios SET PerfilId = ? WHERE Nom_Usu = ? AND "
+                                    "PerfilId = ?"),
+                     {to, name.trimmed(), from}, error);
+}
+
 QString resultText(Result r) {
     switch (r) {
     case Result::InvalidName:

@@ -71,6 +71,10 @@ struct LoginCheck {
 // NULL is never admitted. Fills nothing global.
 LoginCheck fnValidaUsuario(QSqlDatabase db, const QString &name, const QString &password);
 
+// True when the user is a supervisor (Tip_Usu "1"): only a supervisor manages
+// users.
+bool esSupervisor(const CurrentUser &u);
+
 // Number of rows of Usuarios; -1 when it cannot be read (error filled).
 int countUsers(QSqlDatabase db, QString *error = nullptr);
 
@@ -111,6 +115,12 @@ struct UserChange {
     QString newPassword;   // blank keeps the stored password
     QString confirmation;
 };
+
+// Moves a user from one profile to another (the first supervisor of a new
+// installation takes the profile its first configuration chose). NotFound when
+// no row has that name in the profile `from`.
+Result cambiaPerfilUsuario(QSqlDatabase db, const QString &name, int from, int to,
+                           QString *error = nullptr);
 
 // Changes a user's description, type, rights and, when a new password is given,
 // its password. The name is never changed. Taking the Supervisor level from the

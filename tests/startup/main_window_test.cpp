@@ -190,13 +190,15 @@ TEST_F(MainWindowTest, ItemsWithoutAnOpenerAreDisabledUntilOneIsRegistered) {
     EXPECT_EQ(ui.lastBox()->title, QStringLiteral("DUVO"));
 }
 
-TEST_F(MainWindowTest, CaptureWindowsExcludeEachOtherWithoutAsking) {
+TEST_F(MainWindowTest, CaptureWindowsExcludeEachOtherThroughTheirCloseQuestion) {
     QPointer<AskingChild> death, fetal;
+    int fetalOpened = 0;
     w->setHandler(QStringLiteral("mnuCap(0)"), [&] {
         death = new AskingChild(QStringLiteral("frmCapCerDef"));
         w->mostrarHija(death)->move(120, 80);
     });
     w->setHandler(QStringLiteral("mnuCap(1)"), [&] {
+        ++fetalOpened;
         fetal = new AskingChild(QStringLiteral("frmCapCerDefFetal"));
         w->mostrarHija(fetal)->move(200, 150);
     });
@@ -206,15 +208,27 @@ TEST_F(MainWindowTest, CaptureWindowsExcludeEachOtherWithoutAsking) {
     ASSERT_TRUE(death);
     EXPECT_EQ(w->hija(QStringLiteral("frmCapCerDef")), death.data());
 
+    // The operator keeps the certificate being keyed: nothing else happens.
     w->action(QStringLiteral("mnuCap(1)"))->trigger();
-    EXPECT_TRUE(death.isNull());  // unloaded and released
-    ASSERT_TRUE(fetal);
-    EXPECT_EQ(fetal->parentWidget()->pos(), QPoint(0, 0));  // top left corner
-    EXPECT_TRUE(ui.calls.isEmpty());                      // no question
+    EXPECT_EQ(death->asked, 1);
+    EXPECT_TRUE(death);
+    EXPECT_EQ(fetalOpened, 0);
 
+    // Let go: the capture window goes, the fetal window opens at the top left.
+    death->refuse = false;
+    w->action(QStringLiteral("mnuCap(1)"))->trigger();
+    EXPECT_TRUE(death.isNull());
+    ASSERT_TRUE(fetal);
+    EXPECT_EQ(fetal->parentWidget()->pos(), QPoint(0, 0));
+
+    // And the other way round.
+    w->action(QStringLiteral("mnuCap(0)"))->trigger();
+    EXPECT_EQ(fetal->asked, 1);
+    EXPECT_TRUE(fetal);
+    fetal->refuse = false;
     w->action(QStringLiteral("mnuCap(0)"))->trigger();
     EXPECT_TRUE(fetal.isNull());
-    EXPECT_TRUE(death);
+    ASSERT_TRUE(death);
     death->refuse = false;
 }
 

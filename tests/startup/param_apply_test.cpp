@@ -3,12 +3,16 @@
 // the configuration row.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
 #include "common/working_db.h"
+#include "file_permissions_hold.h"
 #include "param_fixture.h"
 #include "startup/apply_params.h"
+#include "startup/start_checks.h"
+#include "startup/users.h"
 
 using namespace duvo;
 using startup::ResultadoAplica;
@@ -216,4 +220,101 @@ TEST(ParamFormat, LeadingZeros) {
     EXPECT_EQ(startup::formatoCeros(QStringLiteral("007"), 2), QStringLiteral("07"));
     EXPECT_EQ(startup::formatoCeros(QString(), 2), QString());
     EXPECT_EQ(startup::formatoCeros(QStringLiteral("A1"), 2), QStringLiteral("A1"));
+}
+
+// A new installation runs in the profile its first configuration chooses: the
+// first supervisor, made in the template at the login with the default profile,
+// moves to the chosen one, the working database is owned by it, and the
+// supervisor's next login (in the working database) carries it.
+TEST_F(ParamApply, ANewInstallationTakesTheProfileOfItsFirstConfiguration) {
+    users::setHashCost(users::HashCost::Minimum);
+    struct Case {
+        int perfil;
+        const char *lugar, *jur, *mpo, *clues, *archivo;
+    };
+    const Case cases[] = {
+        {0, "01", "88", "888", "9997", "/DUVO1214_01.mdb"},
+        {1, "01", "88", "888", "9997", "/DUVO1214_01.mdb"},
+        {2, "01", "01", "888", "9997", "/DUVO1214_0101.mdb"},
+        {3, "01", "01", "039", "JCSSA000011", "/DUVO1214_JCSSA000011.mdb"},
+        {4, "01", "01", "039", "9997", "/DUVO1214_SEMEFO039.mdb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perfil);
+        // A fresh data folder: a template without users on the shared connection.
+        db::closeCnBD();
+        for (const QString &f : QDir(paths::datosDir()).entryList({"DUVO*.mdb"}))
+            QFile::remove(paths::datosDir() + QLatin1Char('/') + f);
+        session().reset();
+        QString e;
+        ASSERT_TRUE(db::ensureTemplate(&e)) << e.toStdString();
+        ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e)) << e.toStdString();
+        // The login window's first user: a supervisor in the start's profile (0).
+        users::NewUser u;
+        u.Nom_Usu = QStringLiteral("ANA");
+        u.password = u.confirmation = QStringLiteral("SECRETO1");
+        u.Tip_Usu = users::kTipoSupervisor;
+        u.Der_usu = users::kDerechoActualizar;
+        u.PerfilId = 0;
+        ASSERT_EQ(users::createUser(db::cnBD(), u, &e), users::Result::Ok) << e.toStdString();
+        session().UsuarioActual =
+            users::fnValidaUsuario(db::cnBD(), QStringLiteral("ANA"), QStringLiteral("SECRETO1"))
+                .user;
+        session().bInstalacionNueva = true;
+        session().bParamSinConfigurar = -1;
+
+        StartParameters p = estatal();
+        p.iPerfilAcceso = c.perfil;
+        p.sLugarCaptura = QString::fromLatin1(c.lugar);
+        p.sJurActual = QString::fromLatin1(c.jur);
+        p.sMpoCaptura = QString::fromLatin1(c.mpo);
+        p.sCluesCaptura = QString::fromLatin1(c.clues);
+        ui.clear();
+        ui.answers.enqueue(Answer::Yes);  // create the working database
+        ASSERT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado)
+            << ui.messages().join('|').toStdString();
+        EXPECT_EQ(ui.messages(), QStringList{kCrear});
+        EXPECT_EQ(db::cnBD().databaseName(), working(QString::fromLatin1(c.archivo)));
+        EXPECT_EQ(cfg(QStringLiteral("Propietario")), QString::number(c.perfil));
+        EXPECT_EQ(session().UsuarioActual.PerfilId, c.perfil);
+        EXPECT_FALSE(session().bInstalacionNueva);
+        const users::LoginCheck again =
+            users::fnValidaUsuario(db::cnBD(), QStringLiteral("ANA"), QStringLiteral("SECRETO1"));
+        ASSERT_EQ(again.status, users::LoginStatus::Admitted);
+        EXPECT_EQ(again.user.PerfilId, c.perfil);
+        EXPECT_EQ(startup::checkDatabaseOwner(nullptr), startup::OwnerCheck::Allowed);
+    }
+}
+
+// A working database that cannot be written is refused when the parameters are
+// applied from the menu, as at start-up; the previous database comes back.
+TEST_F(ParamApply, AWorkingDatabaseThatCannotBeWrittenIsRefused) {
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    const QString escrita = db::cnBD().databaseName();
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal(QStringLiteral("01"))),
+              ResultadoAplica::Aplicado);
+    const QString soloLectura = working(QStringLiteral("/DUVO1201_01.mdb"));
+    ASSERT_EQ(db::cnBD().databaseName(), soloLectura);
+    ui.answers.enqueue(Answer::Yes);
+    ASSERT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Aplicado);
+    ASSERT_EQ(db::cnBD().databaseName(), escrita);
+
+    const QFile::Permissions before = QFile::permissions(soloLectura);
+    ASSERT_TRUE(QFile::setPermissions(soloLectura, QFile::ReadOwner | QFile::ReadGroup));
+    ResultadoAplica r;
+    {
+        test::FilePermissionsHold hold;
+        ui.clear();
+        r = startup::prAplicaParametrosInicio(estatal(QStringLiteral("01")));
+    }
+    QFile::setPermissions(soloLectura, before);
+    EXPECT_EQ(r, ResultadoAplica::Fallido);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().contains(
+        QStringLiteral("No se puede escribir en la base de datos DUVO1201_01.mdb: ")))
+        << ui.messages().first().toStdString();
+    EXPECT_EQ(session().sEstadoActual, QStringLiteral("14"));
+    EXPECT_EQ(db::cnBD().databaseName(), escrita);
 }

@@ -764,6 +764,49 @@ TEST_F(ParamWindow, ActivationAsksWhenTheProfileIsNotTheUsers) {
     EXPECT_TRUE(w->bloqueado(Box::Perfil));
 }
 
+TEST_F(ParamWindow, ActivationRunsAgainEachTimeTheWindowComesBack) {
+    loginAs(3);
+    auto w = prepare(-1);
+    edit(*w);
+    ASSERT_EQ(w->txtdatos[Box::Perfil]->text(), QStringLiteral("3"));
+    // The profile box emptied by code, another window active, then this one again:
+    // the activation fills and locks the box again.
+    w->bloquea(Box::Perfil, false);
+    w->txtdatos[Box::Perfil]->clear();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    settle();
+    EXPECT_EQ(w->txtdatos[Box::Perfil]->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w->bloqueado(Box::Perfil));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(ParamWindow, ANewInstallationChoosesItsProfile) {
+    // The first supervisor was just made (with the default profile): the profile
+    // box of the first configuration stays open, and a lower level may be chosen.
+    loginAs(0);
+    session().bInstalacionNueva = true;
+    auto w = prepare(-1);
+    edit(*w);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(w->txtdatos[Box::Perfil]->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w->bloqueado(Box::Perfil));
+    w->txtdatos[Box::Perfil]->setFocus();
+    w->txtdatos[Box::Perfil]->selectAll();
+    type(w->txtdatos[Box::Perfil], QStringLiteral("3"));
+    EXPECT_EQ(w->txtdatos[Box::Perfil]->text(), QStringLiteral("3"));
+    // Any other first configuration keeps the user's profile, locked.
+    session().bInstalacionNueva = false;
+    auto other = prepare(-1);
+    show(*other);
+    EXPECT_EQ(other->txtdatos[Box::Perfil]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(other->bloqueado(Box::Perfil));
+}
+
 TEST_F(ParamWindow, CancelarOnFirstConfigurationEndsTheProgram) {
     auto first = prepare(-1);
     EXPECT_EQ(session().bParamSinConfigurar, -1);

@@ -3,9 +3,6 @@
 // refused, older structure, second instance.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +26,7 @@
 #include "startup/single_instance.h"
 #include "startup/windows/startup_sequence.h"
 #include "startup/users.h"
+#include "file_permissions_hold.h"
 #include "modal_driver.h"
 #include "test_support.h"
 
@@ -126,28 +124,6 @@ protected:
     bool loginAnswer = true;
     QSize screen{1280, 800};
     duvo::test::ModalDriver modal;
-};
-
-// While it lives, file permissions hold for this thread even when the tests run
-// as root: the capabilities that let root write any file are set aside.
-class FilePermissionsHold {
-public:
-    FilePermissionsHold() {
-        if (geteuid() != 0) return;
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            reduced[cap / 32].effective &= ~(1u << (cap % 32));
-        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~FilePermissionsHold() {
-        if (dropped_) syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2] = {};
-    bool dropped_ = false;
 };
 
 }  // namespace
@@ -276,6 +252,29 @@ TEST_F(StartupTest, ConfiguredRoadLogsInAndDressesTheMainWindow) {
     EXPECT_EQ(session().iPerfilAcceso, 0);
     EXPECT_EQ(settingsValue(QStringLiteral("Perfil_Acceso")), QStringLiteral("1"));
     EXPECT_EQ(ui.busy_, 0);
+}
+
+TEST_F(StartupTest, OnlyASupervisorSeesTheUserMenu) {
+    configure(1);
+    makeWorkingDb(1);
+    for (const auto &[tipo, visible] : {std::pair{duvo::users::kTipoSupervisor, true},
+                                       std::pair{duvo::users::kTipoModular, false},
+                                       std::pair{duvo::users::kTipoProcedural, false}}) {
+        SCOPED_TRACE(tipo.toStdString());
+        hooks.login = [tipo] {
+            duvo::CurrentUser u;
+            u.Nom_Usu = QStringLiteral("ANA");
+            u.Tip_Usu = tipo;
+            u.PerfilId = 1;
+            session().UsuarioActual = u;
+            return true;
+        };
+        ASSERT_EQ(start(), Outcome::Running);
+        EXPECT_EQ(win()->action(QStringLiteral("mnuHerra(7)"))->isVisible(), visible);
+        EXPECT_EQ(win()->action(QStringLiteral("mnuHerra(8)"))->isVisible(), visible);
+        seq.reset();
+        duvo::db::closeCnBD();
+    }
 }
 
 TEST_F(StartupTest, SameClosingDayWrittenOtherwiseKeepsTheSettingsText) {
@@ -505,10 +504,12 @@ TEST_F(StartupTest, LockThatCannotBeWrittenDoesNotStopTheStart) {
     taken.close();
     const QString lock = home.file(QStringLiteral("runtime/duvo.lock"));
 
-    duvo::startup::SingleInstance guard(lock);
-    EXPECT_TRUE(guard.acquire());
-    EXPECT_FALSE(guard.held());
-    EXPECT_EQ(guard.error(), QStringLiteral("No se pudo crear el archivo de bloqueo ") + lock);
+    {
+        // Only the lock inside the data folder is held; the error names the other.
+        duvo::startup::SingleInstance guard(lock);
+        EXPECT_TRUE(guard.acquire());
+        EXPECT_EQ(guard.error(), QStringLiteral("No se pudo crear el archivo de bloqueo ") + lock);
+    }
 
     seq = std::make_unique<StartupSequence>(hooks, lock);
     EXPECT_EQ(seq->run(), Outcome::Running);
@@ -574,7 +575,7 @@ TEST_F(StartupTest, WorkingDatabaseThatCannotBeWrittenIsReportedAtStart) {
         ASSERT_TRUE(QFile::setPermissions(c.path, c.perms));
         Outcome o;
         {
-            FilePermissionsHold hold;
+            duvo::test::FilePermissionsHold hold;
             o = start();
         }
         QFile::setPermissions(c.path, before);

@@ -235,6 +235,7 @@ void frmInicio::aceptarPrimerUsuario() {
     }
     // The new supervisor is admitted through the ordinary check.
     if (fnValidaUsuario()) {
+        session().bInstalacionNueva = true;
         txtPassword->clear();
         txtConfirma->clear();
         accept();

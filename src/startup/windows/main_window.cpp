@@ -303,10 +303,12 @@ void mdiPrincipal::runReportItem(const QString &name) {
 }
 
 void mdiPrincipal::abreCaptura(int index) {
-    // Opening one capture window unloads the other without any question.
+    // Opening one capture window closes the other first, through its close
+    // question: a certificate being keyed there is never dropped unasked, and
+    // one the operator keeps keeps this one from opening.
     const QString other =
         index == 0 ? QStringLiteral("frmCapCerDefFetal") : QStringLiteral("frmCapCerDef");
-    cierraHija(other);
+    if (!cierraHijaPreguntando(other)) return;
     const QString item = QStringLiteral("mnuCap(%1)").arg(index);
     const auto h = handlers_.value(item);
     if (!h) return;
@@ -422,6 +424,16 @@ QWidget *mdiPrincipal::hija(const QString &name) const {
     return nullptr;
 }
 
+bool mdiPrincipal::cierraHijaPreguntando(const QString &name) {
+    for (QMdiSubWindow *s : area_->subWindowList()) {
+        if (!s->widget() || s->widget()->objectName() != name) continue;
+        if (!s->close()) return false;
+        area_->removeSubWindow(s);
+        delete s;
+    }
+    return true;
+}
+
 void mdiPrincipal::cierraHija(const QString &name) {
     for (QMdiSubWindow *s : area_->subWindowList()) {
         if (s->widget() && s->widget()->objectName() == name) {
@@ -489,6 +501,11 @@ void mdiPrincipal::prCambiaMenuOpciones(int pTipoBase) {
         menu->setEnabled(on);
         menu->menuAction()->setEnabled(on);
     }
+}
+
+void mdiPrincipal::prMuestraUsuarios(bool supervisor) {
+    for (const char *name : {"mnuHerra(7)", "mnuHerra(8)"})
+        if (QAction *a = action(QLatin1String(name))) a->setVisible(supervisor);
 }
 
 // ---- closing

@@ -125,8 +125,13 @@ public:
     QMdiSubWindow *mostrarHija(QWidget *w);
     // The loaded child of that object name, or nullptr.
     QWidget *hija(const QString &name) const;
-    // Unloads the child of that name without any question.
+    // Unloads the child of that name without any question (windows that hold
+    // nothing keyed).
     void cierraHija(const QString &name);
+    // Closes the child windows of that name through their own close handling
+    // (a capture window asks its Cancelar question). False when one refused: it
+    // stays open.
+    bool cierraHijaPreguntando(const QString &name);
 
     // ---- statistics-office (INEGI) mode ----
     bool modoINEGI() const { return modoINEGI_; }
@@ -137,6 +142,9 @@ public:
     void prRegresaBD();
     // 1 disables Catálogos, Captura and Herramientas; 0 enables them.
     void prCambiaMenuOpciones(int pTipoBase);
+    // Herramientas, "Usuarios" and its separator: shown only to a supervisor,
+    // who manages the users of the installation's profile there.
+    void prMuestraUsuarios(bool supervisor);
     // The file chooser of the statistics-office item; tests replace it.
     std::function<QString()> fnSeleccionaBaseINEGI;
 

@@ -266,14 +266,28 @@ void frmParamInicio::showEvent(QShowEvent *e) {
             if (session().bParamSinConfigurar != 0 && alMostrarPrimeraConfiguracion())
                 alMostrarPrimeraConfiguracion()(this);
             Form_Activate();
+            primeraActivacionHecha_ = true;
         });
     }
+}
+
+bool frmParamInicio::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate && primeraActivacionHecha_) Form_Activate();
+    return QDialog::event(e);
 }
 
 void frmParamInicio::Form_Activate() {
     const CurrentUser &u = session().UsuarioActual;
     if (!u.loggedIn()) return;
     const int perfilUsuario = u.PerfilId;
+    // A new installation's first configuration chooses the installation's
+    // profile: the box stays open and the first supervisor takes the profile
+    // chosen (prAplicaParametrosInicio).
+    if (session().bInstalacionNueva) {
+        if (texto(Perfil).trimmed().isEmpty()) escribe(Perfil, QString::number(perfilUsuario));
+        bPerfilPreguntado = true;
+        return;
+    }
     // Health-unit and forensic users configure only their own level.
     if (perfilUsuario == 3 || perfilUsuario == 4) bloquea(Perfil, true);
     if (texto(Perfil).trimmed().isEmpty()) {
@@ -682,7 +696,7 @@ bool frmParamInicio::aceptar() {
         if (!d.isValid()) return aviso(-1, QStringLiteral("Debe ingresar una fecha válida"));
     }
     const int perfil = valorCaja(texto(Perfil));
-    if (session().UsuarioActual.PerfilId > perfil)
+    if (!session().bInstalacionNueva && session().UsuarioActual.PerfilId > perfil)
         return aviso(
             Perfil,
             QStringLiteral("No puede configurar el sistema con un perfil superior al del usuario."),

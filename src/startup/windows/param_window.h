@@ -88,6 +88,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *e) override;
+    // Each time the window becomes active again (after a pick list, a message
+    // box or another program), its activation runs again.
+    bool event(QEvent *e) override;
 
 public:
     // Esc and the window system's close act as Cancelar.
@@ -112,6 +115,7 @@ private:
 
     Resultado resultado_ = Resultado::Cancelado;
     bool activado_ = false;
+    bool primeraActivacionHecha_ = false;  // the activation after showing has run
     int escribiendo_ = 0;  // the window itself is writing a box
 };
 

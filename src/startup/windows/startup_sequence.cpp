@@ -17,6 +17,7 @@
 #include "startup/windows/login_window.h"
 #include "startup/windows/main_window.h"
 #include "startup/single_instance.h"
+#include "startup/users.h"
 
 namespace duvo::startup {
 
@@ -264,6 +265,7 @@ bool StartupSequence::tail(StartupError *err) {
 
     // 2. The profile in force is the user's.
     s.iPerfilAcceso = s.UsuarioActual.PerfilId;
+    window_->prMuestraUsuarios(users::esSupervisor(s.UsuarioActual));
 
     // 3. and 4. The background picture by screen size: an 800 by 600 screen takes
     //    only the small picture.

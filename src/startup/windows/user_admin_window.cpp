@@ -405,7 +405,7 @@ void frmAdminUser::cerrarVentana() {
 
 frmAdminUser *prAbreUsuarios(QMdiArea *area) {
     const CurrentUser &u = session().UsuarioActual;
-    if (!u.loggedIn() || u.Tip_Usu.trimmed() != users::kTipoSupervisor) {
+    if (!users::esSupervisor(u)) {
         ui::ui().msgBox(QStringLiteral("Sólo un usuario Supervisor puede administrar los usuarios"),
                         ui::Icon::Exclamation, ui::Buttons::OK, kTituloUsuarios);
         return nullptr;
