@@ -22,9 +22,10 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // Captura
     w.setHandler(QStringLiteral("mnuCap(0)"),
                  [win] { capture::prAbreCapturaCertDef(win->mdiArea()); });
-    // Whoever opens the capture window, the fetal window goes first.
+    // Whoever opens the capture window, the fetal window goes first, through its
+    // close question; a fetal certificate the operator keeps keying stops it.
     capture::alAbrirCapturaCertDef() = [win] {
-        win->cierraHija(QStringLiteral("frmCapCerDefFetal"));
+        return win->cierraHijaPreguntando(QStringLiteral("frmCapCerDefFetal"));
     };
     // The main window unloads the capture window before this runs; a capture
     // window still open (kept in its mode by the operator) keeps the fetal one shut.

@@ -90,6 +90,7 @@ bool CaptureController::prAbreRsCertDef(const QString &sSQL, const QVariantList 
         return false;
     }
     if (rsCertDef.RecordCount() > 0) prMuestraCertDef();
+    if (!editando()) apagaSinCertificados();
     if (err) *err = QSqlError();
     return true;
 }
@@ -109,8 +110,8 @@ bool CaptureController::startBrowsing() {
         ui::ui().msgBox(
             number + QStringLiteral(" - ") + QLatin1Char('\n') + db::errorDescription(err),
             ui::Icon::Information, ui::Buttons::OK, kTituloCopia);
-        Actualiza_Ubicacion();
-        prHabilitaMenuCertDef(0);
+        // The steps after the failed one do not run: the window stays as the
+        // steps before left it (browse buttons, sections locked), unmoved.
         return false;
     }
     Actualiza_Ubicacion();
@@ -263,6 +264,16 @@ void CaptureController::prHabilitaMenuCertDef(int iModo) {
     // Commands whose windows are not installed stay off.
     if (!abreBusqueda()) form_.setButtonEnabled(8, false);
     if (!imprimeCertificado()) form_.setButtonEnabled(10, false);
+    if (iModo == 0) {
+        quitaPatronCurp();
+        apagaSinCertificados();
+    }
+}
+
+void CaptureController::apagaSinCertificados() {
+    // Nothing to move to or print in an empty browse set.
+    if (rsCertDef.RecordCount() > 0) return;
+    for (int b : {0, 1, 2, 3, 10}) form_.setButtonEnabled(b, false);
 }
 
 // The four browse buttons: first, previous, next, last. At either end of the

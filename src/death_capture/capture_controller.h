@@ -80,6 +80,12 @@ public:
     void ValidaFolioBuscarParaConsulta(const QString &sFolio);
     // Buttons by mode: 0 browse, 1 add or edit; any other value changes nothing.
     void prHabilitaMenuCertDef(int iModo);
+    // The CURP field's pattern, shown on the status bar while the field has the
+    // focus in add or edit mode; taken away when it is left or the mode ends.
+    static const QString &patronCurp();
+    // Greys the moves and Imprimir while the browse set is empty.
+    void apagaSinCertificados();
+    void quitaPatronCurp();
     // The change-or-delete rule on the certificate shown: capture level, the user's
     // right, the lock boxes; false when no certificate is shown.
     bool permiteCambioBorrado() const;

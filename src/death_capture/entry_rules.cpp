@@ -111,11 +111,7 @@ void CaptureController::txtdatos_GotFocus(int i) {
             return;
         }
     }
-    if (i == 12)
-        ui::ui().setStatus(
-            QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
-                           "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
-                           "números del 0 al 9'"));
+    if (i == 12) ui::ui().setStatus(patronCurp());
     if (i == 22) {
         sComparaI = QStringLiteral("22");
         SComparaV = txt(22);
@@ -141,7 +137,20 @@ void CaptureController::txtdatos_KeyUp(int i, int key) {
     bCambioPorCodigo = false;
 }
 
+const QString &CaptureController::patronCurp() {
+    static const QString t =
+        QStringLiteral("CCCC ###### C CC CCC A A 'C = Caracteres de la A a la Z' "
+                       "'# = Números del 0 al 9' 'A = Caracteres de la A a la Z y "
+                       "números del 0 al 9'");
+    return t;
+}
+
+void CaptureController::quitaPatronCurp() {
+    if (ui::ui().status() == patronCurp()) ui::ui().setStatus(QString());
+}
+
 void CaptureController::txtdatos_LostFocus(int i) {
+    if (i == 12) quitaPatronCurp();
     auto vacio = [this](int k) { return txt(k).trimmed().isEmpty(); };
     if (const int k = lineaCausa(i, 1); k >= 0 && vacio(causaDescripcion(k)) && !vacio(i)) {
         critico(kDescripcionVacia);

@@ -403,6 +403,11 @@ const QStringList &causaEncabezados() {
     return h;
 }
 
+const QStringList &causaSubencabezados() {
+    static const QStringList h = {QStringLiteral("Unidad"), QStringLiteral("Cantidad")};
+    return h;
+}
+
 const QStringList &marcosCertDef() {
     static const QStringList m = {
         QStringLiteral("DEL FALLECIDO(A) "), QStringLiteral("DE LA DEFUNCIÓN "),

@@ -132,6 +132,9 @@ inline int causaIndice(int k, int e, int f) { return kCausaPrimerIndice + 8 * k 
 QString causaRenglon(int k);
 // Column headings of the grid: "Descripción de las Causas Múltiples", "Tiempo", "Causa".
 const QStringList &causaEncabezados();
+// The headings under "Tiempo": the interval's unit (with its description) and
+// its amount, so a line such as "3 AÑOS 2" cannot be misread.
+const QStringList &causaSubencabezados();
 
 // Texts of the form's section frames fraCertDef(0..4).
 const QStringList &marcosCertDef();

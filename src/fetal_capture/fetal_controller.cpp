@@ -467,6 +467,14 @@ void FetalController::Cancelar() {
     forma_.alOrigen();
 }
 
+bool FetalController::cierraConPregunta() {
+    const bool capturando =
+        bAltaFetal || estado_ == EstadoFetal::Nuevo || estado_ == EstadoFetal::Modificacion;
+    if (!capturando) return true;
+    Cancelar();
+    return estado_ == EstadoFetal::Cancelar;
+}
+
 void FetalController::Borrar() {
     forma_.alOrigen();
     bAltaFetal = false;

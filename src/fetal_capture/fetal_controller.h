@@ -104,6 +104,9 @@ public:
     void Cambios();
     void Grabar();
     void Cancelar();
+    // Closing the window: while a certificate is being added or changed, the
+    // Cancelar question decides; true when the window may close.
+    bool cierraConPregunta();
     void Borrar();
     void Buscar();
     // Shows the stored certificate of sFolioEncontrado, locked ("Guardar").

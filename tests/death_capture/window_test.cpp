@@ -1,7 +1,9 @@
 // The real capture window offscreen: opening it from the menu, the browse keys,
 // keying a certificate as an operator would, closing it, the MDI window.
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTest>
 
 #include "commands_fixture.h"
@@ -43,7 +45,10 @@ TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColo
 
     QMdiArea area;
     int closedFetal = 0;
-    alAbrirCapturaCertDef() = [&]() { ++closedFetal; };
+    alAbrirCapturaCertDef() = [&]() {
+        ++closedFetal;
+        return true;
+    };
     prAbreCapturaCertDef(&area);
     alAbrirCapturaCertDef() = nullptr;
     frmCapCerDef *f = capturaCertDef();
@@ -98,6 +103,29 @@ TEST_F(CaptureTest, MenuOpeningShowsFirstCertificateWithDescriptionsAndSheetColo
     f->controller().cmdMenu_Click(11);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(capturaCertDef(), nullptr);
+}
+
+TEST_F(CaptureTest, AFailedOpeningStopsAtTheFailingStep) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    // The browse set cannot be read.
+    ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("ALTER TABLE DEFUNCIONES RENAME TO D_OTRA")));
+
+    prAbreCapturaCertDef(&area);
+    frmCapCerDef *f = capturaCertDef();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(sui.messages().size(), 1) << sui.messages().join('|').toStdString();
+    EXPECT_EQ(sui.lastBox()->title, QStringLiteral("Certificados de Defunción"));
+    EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Information);
+    EXPECT_TRUE(sui.status().isEmpty());
+    // The steps before the open ran, and nothing can be moved to or printed.
+    for (QGroupBox *g : f->fraCertDef) EXPECT_FALSE(g->isEnabled());
+    EXPECT_TRUE(f->txtdatos[0]->isReadOnly());
+    for (int b : {0, 1, 2, 3, 10}) EXPECT_FALSE(f->cmdMenu[b]->isEnabled()) << b;
+    ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("ALTER TABLE D_OTRA RENAME TO DEFUNCIONES")));
+    f->controller().cmdMenu_Click(11);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(CaptureTest, CtrlKeysMoveFromAFieldAButtonOrTheWindow) {
@@ -245,6 +273,36 @@ TEST_F(CommandsTest, NewCertificateKeyedSavedChangedAndDeletedAsAnOperatorWould)
         "120000001/OPER /10/03/2012/0");
     EXPECT_EQ(f.lblStatus->text(), "0 de 0");
     EXPECT_EQ(t(0), "");
+}
+
+TEST_F(CommandsTest, TheWindowShowsWhereToKeyAndWhatCanBeDone) {
+    frmCapCerDef &f = shown();
+    f.resize(1000, 600);
+    QApplication::processEvents();
+    // An empty browse set: nothing to move to or print.
+    for (int b : {0, 1, 2, 3, 10}) EXPECT_FALSE(f.cmdMenu[b]->isEnabled()) << b;
+
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    f.controller().cmdMenu_Click(4);
+    // The CURP's pattern is on the status bar while the field is entered, and
+    // goes when the mode ends.
+    f.txtdatos[12]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(sui.status(), CaptureController::patronCurp());
+    // A rule sends the focus to a field far down the form: it comes into view,
+    // with room below it, and is highlighted as an entered field is.
+    QLineEdit *far = f.txtdatos[108];
+    f.focusIfShown({death_record::ControlKind::Txt, 108});
+    QApplication::processEvents();
+    const QRect inView(far->mapTo(f.scroll()->viewport(), QPoint(0, 0)), far->size());
+    EXPECT_TRUE(f.scroll()->viewport()->rect().contains(inView));
+    EXPECT_GE(f.scroll()->viewport()->height() - inView.bottom(), far->height());
+    EXPECT_EQ(far->palette().color(QPalette::Base), frmCapCerDef::colorResaltado());
+
+    sui.answers.enqueue(ui::Answer::Yes);
+    EXPECT_TRUE(f.controller().Cancelar());
+    EXPECT_TRUE(sui.status().isEmpty());
+    for (int b : {0, 1, 2, 3, 10}) EXPECT_FALSE(f.cmdMenu[b]->isEnabled()) << b;
 }
 
 TEST_F(CommandsTest, EscAndClosingInAModeAskFirst) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -228,6 +229,43 @@ TEST_F(VentanaFetal, PickersCanShowAStoredValueThatIsNoDateUntilTheOperatorSetsO
     EXPECT_EQ(w->hora(), QTime(14, 5));
     w->ponFecha(QStringLiteral("dtpFecha_8"), QDate(2014, 3, 5));
     EXPECT_EQ(w->fecha(QStringLiteral("dtpFecha_8")), QDate(2014, 3, 5));
+}
+
+TEST_F(VentanaFetal, ClosingWhileKeyingAsksTheCancelQuestion) {
+    QMdiArea area;
+    area.resize(1016, 640);
+    area.show();
+    prAbreCapturaFetal(&area);
+    QPointer<frmCapCerDefFetal> w = capturaFetal();
+    ASSERT_TRUE(w);
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    si();
+    hojas.answers << SheetTypeAnswer::choose(QStringLiteral("1"));
+    w->controller().Alta();
+    QTest::keyClicks(w->txtFolio, QStringLiteral("25"));
+    scripted.clear();
+
+    // No: the window stays, in its mode, with what was keyed.
+    no();
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(scripted.messages(),
+              QStringList{QStringLiteral(" Esta seguro de cancelar la captura  ? ")});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->controller().estado(), EstadoFetal::Nuevo);
+    EXPECT_EQ(w->txtFolio->text(), QStringLiteral("25"));
+
+    // Yes: it closes. A window with nothing keyed closes without a question.
+    scripted.clear();
+    si();
+    EXPECT_TRUE(sub->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    prAbreCapturaFetal(&area);
+    scripted.clear();
+    ASSERT_NE(capturaFetal(), nullptr);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(capturaFetal()->parentWidget())->close());
+    EXPECT_TRUE(scripted.messages().isEmpty());
 }
 
 }  // namespace

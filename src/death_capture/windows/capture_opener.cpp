@@ -19,8 +19,8 @@ QPointer<frmCapCerDef> &instance() {
 }
 }  // namespace
 
-std::function<void()> &alAbrirCapturaCertDef() {
-    static std::function<void()> f;
+std::function<bool()> &alAbrirCapturaCertDef() {
+    static std::function<bool()> f;
     return f;
 }
 
@@ -49,9 +49,9 @@ void prAbreCapturaCertDef(QMdiArea *area) {
         if (sub && area) area->setActiveSubWindow(sub);
         if (!open->controller().Cancelar()) return;
     }
+    if (auto &before = alAbrirCapturaCertDef(); before && !before()) return;
     ui::Hourglass busy;
     ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
-    if (auto &before = alAbrirCapturaCertDef()) before();
 
     // Imprimir prints the certificate on display by its stored key.
     if (!CaptureController::imprimeCertificado()) {

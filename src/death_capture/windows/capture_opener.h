@@ -32,7 +32,8 @@ frmCapCerDef *capturaCertDef();
 // operator kept the window open.
 bool cierraCapturaCertDef();
 // Runs first whenever the capture window is opened from the menu: the main
-// window sets it to close the fetal window.
-std::function<void()> &alAbrirCapturaCertDef();
+// window sets it to close the fetal window through its close question; false
+// (the operator kept the fetal window) stops the opening.
+std::function<bool()> &alAbrirCapturaCertDef();
 
 }  // namespace duvo::capture

@@ -125,11 +125,15 @@ void frmCapCerDef::buildUi() {
     auto *cg = new QGridLayout(causas);
     cg->setContentsMargins(0, 0, 0, 0);
     const QStringList heads = death_record::causaEncabezados();
-    cg->addWidget(new QLabel(heads.value(0)), 0, 1);
-    cg->addWidget(new QLabel(heads.value(1)), 0, 2, 1, 3);
-    cg->addWidget(new QLabel(heads.value(2)), 0, 5);
+    cg->addWidget(new QLabel(heads.value(0)), 0, 1, 2, 1, Qt::AlignBottom);
+    cg->addWidget(new QLabel(heads.value(1)), 0, 2, 1, 3, Qt::AlignHCenter);
+    cg->addWidget(new QLabel(heads.value(2)), 0, 5, 2, 1, Qt::AlignBottom);
+    const QStringList subHeads = death_record::causaSubencabezados();
+    cg->addWidget(new QLabel(subHeads.value(0)), 1, 2, 1, 2);
+    cg->addWidget(new QLabel(subHeads.value(1)), 1, 4);
+    constexpr int kPrimerRenglonCausa = 2;  // below the two heading rows
     for (int k = 0; k < 6; ++k)
-        cg->addWidget(new QLabel(death_record::causaRenglon(k)), 1 + 2 * k, 0);
+        cg->addWidget(new QLabel(death_record::causaRenglon(k)), kPrimerRenglonCausa + 2 * k, 0);
     bool causasPuestas = false;
 
     auto makeTxt = [&](const FieldDef &f) {
@@ -160,7 +164,7 @@ void frmCapCerDef::buildUi() {
             const int k = rel / 8, e = (rel % 8) / 4, fld = rel % 4;
             QLineEdit *w = makeTxt(f);
             w->setVisible(!f.hidden);  // the second entry of each line is built hidden
-            const int r = 1 + 2 * k + e;
+            const int r = kPrimerRenglonCausa + 2 * k + e;
             if (fld == 0) cg->addWidget(w, r, 1);
             if (fld == 1) {
                 cg->addWidget(w, r, 2);

@@ -76,6 +76,7 @@ public:
     int posicionVertical() const;
     void ventanaArriba();
     static QColor colorResaltado();
+    QScrollArea *scroll() const { return scroll_; }
 
     // ---- CaptureForm ----
     QString text(int i) const override;
@@ -129,6 +130,7 @@ private:
     void desplazaBloque(int index);
     void resalta(QWidget *w, bool on);
     void enfoca(QWidget *w);
+    void muestraCampo(QWidget *w);
 
     CaptureController ctl_{*this};
     // Set while the controller writes a box: its change or click signal is then

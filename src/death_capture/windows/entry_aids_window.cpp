@@ -4,6 +4,8 @@
 // (character classes in upper case, Enter as Tab, Esc, the hour's "88:88" and
 // "99:99"), paste, and the tab order.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -82,7 +84,20 @@ void frmCapCerDef::resalta(QWidget *w, bool on) {
 }
 
 void frmCapCerDef::enfoca(QWidget *w) {
-    if (w && w->isEnabled() && w->isVisible()) w->setFocus(Qt::OtherFocusReason);
+    if (!w || !w->isEnabled() || !w->isVisible()) return;
+    w->setFocus(Qt::OtherFocusReason);
+    // After a message box the window is not active yet, and the focus it gets
+    // back comes without the field's entering: the operator must still see
+    // where to key.
+    muestraCampo(w);
+    if (ctl_.editando()) resalta(w, true);
+}
+
+// Brings a field into view with room below it for the next one, never at the
+// very edge of the view.
+void frmCapCerDef::muestraCampo(QWidget *w) {
+    const int debajo = std::min(scroll_->viewport()->height() / 3, 3 * w->height());
+    scroll_->ensureWidgetVisible(w, 10, std::max(10, debajo));
 }
 
 // Scrolls the form to the block of txtdatos(index): the top for the first group,
@@ -106,7 +121,7 @@ void frmCapCerDef::desplazaBloque(int index) {
         }
     }
     // The form's layout is not the paper's: the field itself is always brought into view.
-    if (txtdatos[index]) scroll_->ensureWidgetVisible(txtdatos[index], 10, 10);
+    if (txtdatos[index]) muestraCampo(txtdatos[index]);
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -195,7 +210,7 @@ void frmCapCerDef::mskDatos_GotFocus(int i) {
     MaskedBox *m = mskDatos[i];
     m->selectAll();
     resalta(m, true);
-    scroll_->ensureWidgetVisible(m, 10, 10);
+    muestraCampo(m);
     ctl_.mskDatos_GotFocus(i);
 }
 

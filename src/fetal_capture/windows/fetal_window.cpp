@@ -1,6 +1,7 @@
 #include "fetal_capture/windows/fetal_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -850,6 +851,14 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
             break;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void frmCapCerDefFetal::closeEvent(QCloseEvent *e) {
+    if (!ctl_.cierraConPregunta()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
 }
 
 }  // namespace duvo::fetal_capture

@@ -91,6 +91,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+    // A certificate being keyed is never dropped without the Cancelar question.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void construye();
