@@ -120,7 +120,11 @@ bool Application::refusesKey(QWidget *receiver, QKeyEvent *event) {
     default: return false;
     }
     QWidget *to = tabTarget(receiver, forward);
-    return !LeaveGuard::instance().mayLeave(receiver, to);
+    QWidget *before = QApplication::focusWidget();
+    if (!LeaveGuard::instance().mayLeave(receiver, to)) return true;
+    // A rule that put the focus somewhere itself (back on a field left blank)
+    // has decided where it goes: the key does not move it on from there.
+    return focusMovedByRule(before);
 }
 
 bool Application::refusesPress(QWidget *receiver, QMouseEvent *event) {
@@ -130,7 +134,13 @@ bool Application::refusesPress(QWidget *receiver, QMouseEvent *event) {
     if (!to) return false;  // the press moves no focus
     QWidget *target = focusTarget(to);
     if (target == from || formOf(target) != formOf(from)) return false;
-    return !LeaveGuard::instance().mayLeave(from, to);
+    if (!LeaveGuard::instance().mayLeave(from, to)) return true;
+    return focusMovedByRule(from);
+}
+
+bool Application::focusMovedByRule(QWidget *before) {
+    QWidget *now = QApplication::focusWidget();
+    return before && now && now != before;
 }
 
 bool installSpanishQtTranslations() {

@@ -22,6 +22,8 @@ private:
     bool refusedByGuard(QWidget *receiver, QEvent *event);
     bool refusesKey(QWidget *receiver, QKeyEvent *event);
     bool refusesPress(QWidget *receiver, QMouseEvent *event);
+    // True when a leave rule moved the focus away from `before` itself.
+    static bool focusMovedByRule(QWidget *before);
 
     // The widget whose press was swallowed: its release is swallowed too.
     QPointer<QWidget> swallowedPress_;
