@@ -146,7 +146,11 @@ public:
     void Validacion_de_Bloqueo_Generica();
     void prAplicaTipoHojaCertDef(const QString &sTipoHoja);
     void prValidaParentescoEdad();
-    void ObtenDatosCLUES(const QString &sCLUES);
+    // Fills the place of death from a health unit's CLUES (nothing for 9998 and
+    // 9999) and its jurisdiction when exactly one serves the municipality. A
+    // failed read is reported ("number - description") and stops there, leaving
+    // the fields not yet written as they were; false then.
+    bool ObtenDatosCLUES(const QString &sCLUES);
 
     // ---- fields ----
     QString txt(int i) const { return form_.text(i); }

@@ -681,11 +681,18 @@ void CaptureController::prValidaParentescoEdad() {
 
 // ---------------------------------------------------------------- the capture unit's data
 
-void CaptureController::ObtenDatosCLUES(const QString &sCLUES) {
+bool CaptureController::ObtenDatosCLUES(const QString &sCLUES) {
     const QString c = sCLUES.trimmed();
-    if (c == QLatin1String("9998") || c == QLatin1String("9999")) return;
+    if (c == QLatin1String("9998") || c == QLatin1String("9999")) return true;
     QSqlDatabase db = db::cnBD();
-    if (const std::optional<DatosCLUES> d = datosCLUES(db, sCLUES)) {
+    auto falla = [](const QSqlError &e) {
+        ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+        return false;
+    };
+    QSqlError err;
+    const std::optional<DatosCLUES> d = datosCLUES(db, sCLUES, &err);
+    if (err.isValid()) return falla(err);
+    if (d) {
         setTxt(22, d->sitio);
         setTxt(23, d->nombre);
         setTxt(117, sCLUES);
@@ -695,8 +702,10 @@ void CaptureController::ObtenDatosCLUES(const QString &sCLUES) {
         setTxt(27, d->localidad);
         setTxt(118, QStringLiteral("NO ESPECIFICADO"));
     }
-    const QStringList found = jurisdiccionesMunicipio(db, txt(25), txt(26));
+    const QStringList found = jurisdiccionesMunicipio(db, txt(25), txt(26), &err);
+    if (err.isValid()) return falla(err);
     if (found.size() == 1) setTxt(110, found.first());
+    return true;
 }
 
 }  // namespace duvo::capture
