@@ -1,0 +1,83 @@
+// The place rules in the real capture window (offscreen): a state keyed as one
+// digit, the focus sent back to a blank higher field by Tab, the home question.
+
+#include <QTest>
+
+#include "../death_capture/commands_fixture.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
+#include "death_rules/rule_frame.h"
+
+namespace duvo::death_rules::test {
+
+using capture::test::s;
+using search::SheetTypeAnswer;
+
+class PlaceWindow : public capture::test::CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        session().sAnoActual = "2012";
+        QSqlError e;
+        ASSERT_TRUE(db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
+            << db::errorText(e).toStdString();
+    }
+    capture::frmCapCerDef &adding() {
+        capture::frmCapCerDef &f = shown();
+        sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+        f.controller().cmdMenu_Click(4);
+        EXPECT_TRUE(f.controller().bModoAlta);
+        return f;
+    }
+    void tab(QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ReglasCertDef rules;
+    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
+    catalog::ScriptedPickerOpener pickers;
+};
+
+TEST_F(PlaceWindow, AOneDigitStateBecomesItsCodeWithItsName) {
+    capture::frmCapCerDef &f = adding();
+    f.txtdatos[15]->setFocus();
+    QApplication::processEvents();
+    type(f.txtdatos[15], "9");
+    tab(f.txtdatos[15]);
+    EXPECT_EQ(s(t(15)), "09");
+    EXPECT_EQ(s(label(20)), "CIUDAD DE MÉXICO");
+    EXPECT_NE(focus(), f.txtdatos[15]);
+    EXPECT_TRUE(pickers.opened.isEmpty());
+}
+
+TEST_F(PlaceWindow, TabFromAMunicipalityWithoutStateLandsOnTheState) {
+    capture::frmCapCerDef &f = adding();
+    f.txtdatos[16]->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), f.txtdatos[16]);
+    type(f.txtdatos[16], "1");
+    tab(f.txtdatos[16]);
+    // The rule put the focus on the state; the Tab does not carry it further.
+    EXPECT_EQ(focus(), f.txtdatos[15]);
+    EXPECT_TRUE(sui.messages().isEmpty());
+    EXPECT_TRUE(pickers.opened.isEmpty());
+}
+
+TEST_F(PlaceWindow, AnUnknownMunicipalityOpensThePickerOfItsState) {
+    capture::frmCapCerDef &f = adding();
+    f.txtdatos[15]->setFocus();
+    QApplication::processEvents();
+    type(f.txtdatos[15], "09");  // the full box moves on by itself
+    QApplication::processEvents();
+    ASSERT_EQ(s(t(15)), "09");
+    f.txtdatos[16]->setFocus();
+    QApplication::processEvents();
+    pickers.answers.enqueue(catalog::PickerAnswer::byKey("002"));
+    type(f.txtdatos[16], "5");
+    tab(f.txtdatos[16]);
+    ASSERT_EQ(pickers.opened.size(), 1);
+    EXPECT_EQ(pickers.last()->kind, catalog::PickerKind::Municipios);
+    EXPECT_EQ(s(t(16)), "002");
+    EXPECT_EQ(focus(), f.txtdatos[16]);
+}
+
+}  // namespace duvo::death_rules::test
