@@ -80,4 +80,24 @@ TEST_F(PlaceWindow, AnUnknownMunicipalityOpensThePickerOfItsState) {
     EXPECT_EQ(focus(), f.txtdatos[16]);
 }
 
+TEST_F(PlaceWindow, TheHomeCopiesTheResidenceAndGoesToTheJurisdiction) {
+    capture::frmCapCerDef &f = adding();
+    f.controller().setTxt(14, "CALLE 5");
+    f.controller().setTxt(15, "09");
+    f.controller().setTxt(16, "001");
+    f.controller().setTxt(17, "0001");
+    f.controller().setTxt(7, "CENTRO");
+    f.txtdatos[22]->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), f.txtdatos[22]);
+    sui.answers.enqueue(ui::Answer::Yes);
+    type(f.txtdatos[22], "11");  // the full box moves on by itself
+    QApplication::processEvents();
+    ASSERT_EQ(sui.messages().size(), 1);
+    EXPECT_EQ(s(t(26)), "001");
+    EXPECT_EQ(s(t(118)), "CENTRO");
+    EXPECT_EQ(focus(), f.txtdatos[110]);
+    EXPECT_FALSE(f.txtdatos[117]->isEnabled());
+}
+
 }  // namespace duvo::death_rules::test
