@@ -44,7 +44,8 @@ bool buildCatalogue(const QString &path) {
     }
     db::Transaction t(db);
     QSqlQuery loc(db), mpo(db);
-    loc.prepare(QStringLiteral("INSERT INTO CATLOCAL (EDO, MPO, LOC, DESCRIP) VALUES (?, ?, ?, ?)"));
+    loc.prepare(
+        QStringLiteral("INSERT INTO CATLOCAL (EDO, MPO, LOC, DESCRIP) VALUES (?, ?, ?, ?)"));
     mpo.prepare(QStringLiteral("INSERT INTO CATMPO (EDO, MPO, DESCRIP) VALUES (?, ?, ?)"));
     int n = 0;
     auto add = [&](int e, int m, int l) {

@@ -123,7 +123,8 @@ bool reglaMunicipio(Contexto &ctx) {
     }
     reescribe(ctx, codigo);
     CaptureController &c = ctx.c;
-    if (codigo == QLatin1String("999") && !l.registro) c.setTxt(l.localidad, QStringLiteral("9999"));
+    if (codigo == QLatin1String("999") && !l.registro)
+        c.setTxt(l.localidad, QStringLiteral("9999"));
     if (l.estado == 25) {
         if (codigo == QLatin1String("999")) {
             c.setTxt(118, QStringLiteral("SE IGNORA"));
@@ -151,11 +152,11 @@ bool reglaLocalidad(Contexto &ctx) {
     if (l.registro) ctx.c.form().setDescription(96, descripcion);
     if (descripcion == catalog::cveInexistente()) {
         return noEncontrado(ctx, l, [&] {
-            escribeEleccion(ctx,
-                            catalog::prSeleccionaLocalidades(ctx.txt(l.estado).trimmed(),
-                                                             ctx.txt(l.municipio).trimmed(),
-                                                             l.modoLocalidad),
-                            catalog::targetSelLoc(l.codigos.localidad));
+            escribeEleccion(
+                ctx,
+                catalog::prSeleccionaLocalidades(ctx.txt(l.estado).trimmed(),
+                                                 ctx.txt(l.municipio).trimmed(), l.modoLocalidad),
+                catalog::targetSelLoc(l.codigos.localidad));
         });
     }
     reescribe(ctx, codigo);
@@ -202,7 +203,9 @@ bool reglaNumeroRegistro(Contexto &ctx) {
     if (ctx.campo().isEmpty()) {
         QString text;
         switch (ctx.index) {
-        case 103: text = QStringLiteral("El número de oficialía o juzgado no puede ir sin datos....."); break;
+        case 103:
+            text = QStringLiteral("El número de oficialía o juzgado no puede ir sin datos.....");
+            break;
         case 104: text = QStringLiteral("El número de libro no puede ir sin datos....."); break;
         default: text = QStringLiteral("El número de acta no puede ir sin datos....."); break;
         }

@@ -165,8 +165,9 @@ bool reglaCLUES(Contexto &ctx) {
 bool reglaJurisdiccion(Contexto &ctx) {
     CaptureController &c = ctx.c;
     if (ctx.txt(26).trimmed().isEmpty()) {
-        mensaje(QStringLiteral("Es necesario que indique el municipio correspondiente al domicilio "
-                               "donde ocurrió la defunción"));
+        mensaje(
+            QStringLiteral("Es necesario que indique el municipio correspondiente al domicilio "
+                           "donde ocurrió la defunción"));
         ctx.cancel = false;
         c.form().setFocus(CaptureController::txtId(26));
         if (ctx.silent) ctx.directo = true;
@@ -190,14 +191,15 @@ catalog::SqlQuery ValidaJuris(const CaptureController &c, int iPaso) {
     if (iPaso != 2) return {};
     const QString excluidas = municipioCodificado(c.txt(26)) ? QStringLiteral("('88')")
                                                              : QStringLiteral("('00','88','99')");
-    return {QStringLiteral("SELECT CATJURISD.JUR, CATJURISD.DESCRIP AS Descrip, CatJurisdMpo.MPO "
-                           "FROM CATJURISD INNER JOIN CatJurisdMpo "
-                           "ON CATJURISD.JUR = CatJurisdMpo.JUR AND CATJURISD.EDO = CatJurisdMpo.EDO "
-                           "WHERE CATJURISD.JUR NOT IN ") +
-                excluidas +
-                QStringLiteral(" AND CATJURISD.EDO = ? AND CatJurisdMpo.MPO = ? "
-                               "ORDER BY CATJURISD.JUR"),
-            {c.txt(25), c.txt(26)}};
+    return {
+        QStringLiteral("SELECT CATJURISD.JUR, CATJURISD.DESCRIP AS Descrip, CatJurisdMpo.MPO "
+                       "FROM CATJURISD INNER JOIN CatJurisdMpo "
+                       "ON CATJURISD.JUR = CatJurisdMpo.JUR AND CATJURISD.EDO = CatJurisdMpo.EDO "
+                       "WHERE CATJURISD.JUR NOT IN ") +
+            excluidas +
+            QStringLiteral(" AND CATJURISD.EDO = ? AND CatJurisdMpo.MPO = ? "
+                           "ORDER BY CATJURISD.JUR"),
+        {c.txt(25), c.txt(26)}};
 }
 
 void registraSitio(TablaReglas &t) {

@@ -34,13 +34,14 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         QSqlError e;
-        ASSERT_TRUE(db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
+        ASSERT_TRUE(
+            db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
             << db::errorText(e).toStdString();
         adding();
         // The injury chain opens only for a violent death: every place field
         // starts open here.
-        for (int i : {7, 14, 15, 16, 17, 24, 25, 26, 27, 28, 29, 30, 31, 32, 103, 104, 105, 106,
-                      107, 108, 110, 118})
+        for (int i : {7,  14, 15, 16,  17,  24,  25,  26,  27,  28,  29,
+                      30, 31, 32, 103, 104, 105, 106, 107, 108, 110, 118})
             c.setEnabledTxt(i, true);
     }
     // The keys a picker would list.
@@ -50,9 +51,7 @@ protected:
             out << r.key;
         return out;
     }
-    QString descripcion(int i) {
-        return label(death_record::txtCampo(i)->lblDatos);
-    }
+    QString descripcion(int i) { return label(death_record::txtCampo(i)->lblDatos); }
 
     catalog::ScriptedPickerOpener pickers;
 };
@@ -65,9 +64,9 @@ TEST(PlacePadding, CodesArePaddedAsNumbers) {
         int width;
         const char *expected;
     } cases[] = {
-        {"5", 2, "05"},     {"7", 3, "007"},       {"12", 4, "0012"}, {"12", 5, "00012"},
-        {" 9 ", 2, "09"},   {"007", 2, "07"},      {"123", 2, "123"}, {"0", 3, "000"},
-        {"", 2, ""},        {"AB", 2, "AB"},       {"1A", 5, "1A"},   {"123456", 5, "123456"},
+        {"5", 2, "05"},   {"7", 3, "007"},  {"12", 4, "0012"}, {"12", 5, "00012"},
+        {" 9 ", 2, "09"}, {"007", 2, "07"}, {"123", 2, "123"}, {"0", 3, "000"},
+        {"", 2, ""},      {"AB", 2, "AB"},  {"1A", 5, "1A"},   {"123456", 5, "123456"},
     };
     for (const auto &k : cases)
         EXPECT_EQ(s(rellenaCeros(QString::fromLatin1(k.text), k.width)), k.expected)
@@ -79,11 +78,12 @@ TEST_F(PlaceTest, FoundCodesAreRewrittenPaddedWithTheirDescription) {
         int field;
         const char *typed, *expected;
     } cases[] = {
-        {15, "9", "09"}, {16, "1", "001"}, {17, "12", "0012"},
-        {25, "9", "09"}, {26, "2", "002"}, {27, "1", "0001"},
-        {29, "9", "09"}, {30, "1", "001"}, {31, "12", "0012"},
-        {106, "9", "09"}, {107, "1", "001"}, {108, "1", "0001"},
-        {103, "12", "00012"}, {104, "7", "00007"}, {105, "1234567", "1234567"}, {103, "A1", "A1"},
+        {15, "9", "09"},      {16, "1", "001"},    {17, "12", "0012"},
+        {25, "9", "09"},      {26, "2", "002"},    {27, "1", "0001"},
+        {29, "9", "09"},      {30, "1", "001"},    {31, "12", "0012"},
+        {106, "9", "09"},     {107, "1", "001"},   {108, "1", "0001"},
+        {103, "12", "00012"}, {104, "7", "00007"}, {105, "1234567", "1234567"},
+        {103, "A1", "A1"},
     };
     for (const auto &k : cases) {
         c.setTxt(k.field, k.typed);
@@ -215,8 +215,8 @@ TEST_F(PlaceTest, PickersListTheCodesEachChainAdmits) {
         const char *code;
         bool admitted[4];
     } cases[] = {
-        {"00", {true, true, true, true}},   {"32", {true, true, true, true}},
-        {"33", {true, false, false, false}}, {"35", {true, false, false, false}},
+        {"00", {true, true, true, true}},     {"32", {true, true, true, true}},
+        {"33", {true, false, false, false}},  {"35", {true, false, false, false}},
         {"36", {false, false, false, false}}, {"88", {false, false, false, false}},
         {"99", {true, true, true, false}},
     };
@@ -227,7 +227,8 @@ TEST_F(PlaceTest, PickersListTheCodesEachChainAdmits) {
         ASSERT_EQ(pickers.opened.size(), 1);
         const QStringList listed = claves(*pickers.last());
         for (const auto &k : cases) {
-            EXPECT_EQ(listed.contains(k.code), k.admitted[n]) << kCadenas[n].nombre << " " << k.code;
+            EXPECT_EQ(listed.contains(k.code), k.admitted[n])
+                << kCadenas[n].nombre << " " << k.code;
             // The look-up admits what the picker lists.
             c.setTxt(kCadenas[n].estado, k.code);
             pickers.opened.clear();
@@ -270,10 +271,8 @@ TEST_F(PlaceTest, CodedMunicipalitiesFillTheLocality) {
         int mpo;
         const char *code, *loc, *colonia, *jur;
     } cases[] = {
-        {16, "999", "9999", "", nullptr},
-        {30, "999", "9999", "", nullptr},
-        {26, "999", "9999", "SE IGNORA", "99"},
-        {26, "000", "0000", "NO ESPECIFICADO", "00"},
+        {16, "999", "9999", "", nullptr},       {30, "999", "9999", "", nullptr},
+        {26, "999", "9999", "SE IGNORA", "99"}, {26, "000", "0000", "NO ESPECIFICADO", "00"},
         {16, "000", "", "", nullptr},
     };
     for (const auto &k : cases) {
@@ -299,16 +298,27 @@ TEST_F(PlaceTest, ABlankHigherFieldTakesTheFocusBack) {
         int focus;  // -1: the rule looks the code up instead
     } cases[] = {
         // municipality: both modes, but not the registry's
-        {16, "", "", false, 15}, {26, " ", "", false, 25}, {30, "", "", false, 29},
-        {16, "", "", true, 15},  {26, "", "", true, 25},   {30, "", "", true, 29},
+        {16, "", "", false, 15},
+        {26, " ", "", false, 25},
+        {30, "", "", false, 29},
+        {16, "", "", true, 15},
+        {26, "", "", true, 25},
+        {30, "", "", true, 29},
         {107, "", "", false, -1},
         // locality, interactive: all four chains
-        {17, "", "001", false, 15}, {17, "09", "", false, 16}, {27, "", "", false, 25},
-        {27, "09", " ", false, 26}, {31, "09", "", false, 30}, {108, "", "001", false, 106},
+        {17, "", "001", false, 15},
+        {17, "09", "", false, 16},
+        {27, "", "", false, 25},
+        {27, "09", " ", false, 26},
+        {31, "09", "", false, 30},
+        {108, "", "001", false, 106},
         {108, "09", "", false, 107},
         // locality, silent: only the injury and the registry
-        {31, "", "", true, 29}, {31, "09", "", true, 30}, {108, "09", "", true, 107},
-        {17, "", "", true, -1}, {27, "09", "", true, -1},
+        {31, "", "", true, 29},
+        {31, "09", "", true, 30},
+        {108, "09", "", true, 107},
+        {17, "", "", true, -1},
+        {27, "09", "", true, -1},
     };
     for (const auto &k : cases) {
         const int estado = k.field <= 17 ? 15 : k.field <= 27 ? 25 : k.field <= 31 ? 29 : 106;
@@ -343,8 +353,7 @@ TEST_F(PlaceTest, FreeTextPlaceFieldsMustHoldText) {
         {7, "   ", nullptr, ui::Icon::None},
         {14, "   ", "El Domicilio no puede ir sin datos.....", ui::Icon::Critical},
         {24, "", "El Domicilio no puede ir sin datos.....", ui::Icon::Critical},
-        {32, " ", "La calle y número del domicilio no puede ir sin datos.....",
-         ui::Icon::Critical},
+        {32, " ", "La calle y número del domicilio no puede ir sin datos.....", ui::Icon::Critical},
         {14, "CALLE 1", nullptr, ui::Icon::None},
         {103, "", "El número de oficialía o juzgado no puede ir sin datos.....",
          ui::Icon::Exclamation},
@@ -383,8 +392,8 @@ TEST_F(PlaceTest, SilentChainsFailWithoutAPicker) {
         const char *state, *mpo, *value;
         int beeps;
     } cases[] = {
-        {15, "", "", "", 2},     {25, "", "", "88", 2},  {29, "", "", "34", 2},
-        {106, "", "", "99", 1},  {16, "09", "", "777", 2}, {107, "09", "", "999", 1},
+        {15, "", "", "", 2},       {25, "", "", "88", 2},    {29, "", "", "34", 2},
+        {106, "", "", "99", 1},    {16, "09", "", "777", 2}, {107, "09", "", "999", 1},
         {17, "09", "001", "5", 2}, {27, "", "", "0001", 2},
     };
     for (const auto &k : cases) {

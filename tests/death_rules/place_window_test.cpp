@@ -18,7 +18,8 @@ protected:
         CommandsTest::SetUp();
         session().sAnoActual = "2012";
         QSqlError e;
-        ASSERT_TRUE(db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
+        ASSERT_TRUE(
+            db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
             << db::errorText(e).toStdString();
     }
     capture::frmCapCerDef &adding() {

@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         QSqlError e;
-        ASSERT_TRUE(db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
+        ASSERT_TRUE(
+            db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
             << db::errorText(e).toStdString();
         adding();
     }
@@ -70,8 +71,7 @@ TEST_F(SiteTest, SitesWithoutAUnitLockItsNameAndCLUES) {
     sui.clear();
     EXPECT_FALSE(leaveSite("", "77"));
     ASSERT_NE(pickers.last(), nullptr);
-    EXPECT_EQ(claves(*pickers.last()),
-              (QStringList{"00", "02", "05", "10", "11", "12", "99"}));
+    EXPECT_EQ(claves(*pickers.last()), (QStringList{"00", "02", "05", "10", "11", "12", "99"}));
     EXPECT_EQ(s(t(22)), "05");
     EXPECT_EQ(sui.beeps, 1);
     EXPECT_EQ(s(sui.statusHistory.value(0)), "Clave Inexistente");
@@ -276,7 +276,7 @@ TEST_F(SiteTest, TheJurisdictionMustServeTheMunicipalityOfDeath) {
         bool found;
         const char *padded;
     } cases[] = {
-        {"001", "1", true, "01"},  {"002", "02", true, "02"}, {"001", "02", false, nullptr},
+        {"001", "1", true, "01"},      {"002", "02", true, "02"}, {"001", "02", false, nullptr},
         {"001", "99", false, nullptr}, {"999", "99", true, "99"}, {"999", "88", false, nullptr},
         {"000", "0", true, "00"},
     };
