@@ -7,6 +7,7 @@
 #include "catalog_lookup/lookups.h"
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/targets.h"
+#include "common/db/database.h"
 #include "death_rules/rule_table.h"
 
 namespace duvo::death_rules {
@@ -21,6 +22,19 @@ QString rellenaCeros(const QString &text, int width) {
     while (first < t.size() - 1 && t.at(first) == u'0') ++first;
     const QString digits = t.mid(first);
     return digits.size() >= width ? digits : QString(width - digits.size(), u'0') + digits;
+}
+
+Busqueda busqueda(const QString &respuesta, const QSqlError &err) {
+    if (err.isValid()) {
+        mensaje(db::errorText(err));
+        return Busqueda::Fallo;
+    }
+    return respuesta == catalog::cveInexistente() ? Busqueda::Inexistente : Busqueda::Encontrada;
+}
+
+bool fallaLectura(Contexto &ctx) {
+    ctx.cancel = !ctx.silent;
+    return false;
 }
 
 namespace {
@@ -97,7 +111,10 @@ bool reglaEstado(Contexto &ctx) {
     const Lugar &l = lugarDe(ctx.index);
     const QString codigo = rellenaCeros(ctx.campo(), 2);
     const int modo = ctx.silent ? l.modoEstadoSilencio : l.modoEstado;
-    if (catalog::fnDescripcionEstado(codigo, modo) == catalog::cveInexistente()) {
+    QSqlError err;
+    const Busqueda b = busqueda(catalog::fnDescripcionEstado(codigo, modo, &err), err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         return noEncontrado(ctx, l, [&] {
             escribeEleccion(ctx, catalog::prSeleccionaEstados(l.modoSelEstado),
                             catalog::targetSelEstado(l.codigos.estado));
@@ -113,8 +130,11 @@ bool reglaMunicipio(Contexto &ctx) {
     const Lugar &l = lugarDe(ctx.index);
     if (!l.registro && ctx.txt(l.estado).trimmed().isEmpty()) return regresaA(ctx, l.estado);
     const QString codigo = rellenaCeros(ctx.campo(), 3);
-    if (catalog::fnDescripcionMunicipio(ctx.txt(l.estado), codigo, l.modoMunicipio) ==
-        catalog::cveInexistente()) {
+    QSqlError err;
+    const Busqueda b = busqueda(
+        catalog::fnDescripcionMunicipio(ctx.txt(l.estado), codigo, l.modoMunicipio, &err), err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         return noEncontrado(ctx, l, [&] {
             escribeEleccion(
                 ctx, catalog::prSeleccionaMunicipios(ctx.txt(l.estado).trimmed(), l.modoMunicipio),
@@ -147,10 +167,13 @@ bool reglaLocalidad(Contexto &ctx) {
         if (ctx.txt(l.municipio).trimmed().isEmpty()) return regresaA(ctx, l.municipio);
     }
     const QString codigo = rellenaCeros(ctx.campo(), 4);
+    QSqlError err;
     const QString descripcion = catalog::fnDescripcionLocalidad(
-        ctx.txt(l.estado), ctx.txt(l.municipio), codigo, l.modoLocalidad);
+        ctx.txt(l.estado), ctx.txt(l.municipio), codigo, l.modoLocalidad, &err);
     if (l.registro) ctx.c.form().setDescription(96, descripcion);
-    if (descripcion == catalog::cveInexistente()) {
+    const Busqueda b = busqueda(descripcion, err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         return noEncontrado(ctx, l, [&] {
             escribeEleccion(
                 ctx,

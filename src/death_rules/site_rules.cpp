@@ -57,9 +57,14 @@ void preguntaHogar(Contexto &ctx) {
 bool reglaSitio(Contexto &ctx) {
     CaptureController &c = ctx.c;
     const QString codigo = rellenaCeros(ctx.campo(), 2);
-    if (catalog::fnDescripcionCatalogo(
-            catalog::lookup(QStringLiteral("CatSitios"), QStringLiteral("IdSitio"), codigo)) ==
-        catalog::cveInexistente()) {
+    QSqlError err;
+    const Busqueda b = busqueda(
+        catalog::fnDescripcionCatalogo(
+            catalog::lookup(QStringLiteral("CatSitios"), QStringLiteral("IdSitio"), codigo), {},
+            &err),
+        err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         return pasoClaveInexistente(
             ctx, 26,
             {QStringLiteral("SELECT IdSitio, Descrip, Inst FROM CatSitios ORDER BY IdSitio"), {}});
@@ -129,7 +134,10 @@ bool reglaCLUES(Contexto &ctx) {
     catalog::CatalogLookup q =
         catalog::lookup(QStringLiteral("CatCLUES"), QStringLiteral("CLUES"), codigo, {kSinUnidad});
     q.column = QStringLiteral("NOM_UNI");
-    if (catalog::fnDescripcionCatalogo(q) == catalog::cveInexistente()) {
+    QSqlError err;
+    const Busqueda b = busqueda(catalog::fnDescripcionCatalogo(q, {}, &err), err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         catalog::SqlQuery lista;
         if (!ctx.silent) {
             // The units of the site's institution and those offered for every site.
@@ -174,8 +182,11 @@ bool reglaJurisdiccion(Contexto &ctx) {
         return true;
     }
     const QString codigo = rellenaCeros(ctx.campo(), 2);
-    if (catalog::fnDescripcionJurisdiccion(ctx.txt(25), codigo, ctx.txt(26)) ==
-        catalog::cveInexistente()) {
+    QSqlError err;
+    const Busqueda b =
+        busqueda(catalog::fnDescripcionJurisdiccion(ctx.txt(25), codigo, ctx.txt(26), &err), err);
+    if (b == Busqueda::Fallo) return fallaLectura(ctx);
+    if (b == Busqueda::Inexistente) {
         if (ctx.silent) return false;
         return pasoClaveInexistente(ctx, 42, ValidaJuris(c, 2), false);
     }

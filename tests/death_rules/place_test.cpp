@@ -416,4 +416,28 @@ TEST_F(PlaceTest, SilentChainsFailWithoutAPicker) {
     EXPECT_TRUE(ControlesValidacion(c, 16));
 }
 
+TEST_F(PlaceTest, AnEmptyListOrAFailedReadHoldsTheField) {
+    // No locality under the municipality: the picker's own message, no list.
+    ASSERT_TRUE(db::exec(db::cnBD(), "DELETE FROM CATLOCAL WHERE EDO = '09' AND MPO = '002'"));
+    form.texts[15] = "09";
+    form.texts[16] = "002";
+    form.texts[17] = "5";
+    EXPECT_FALSE(c.reglaCampo(17));
+    EXPECT_EQ(s(sui.lastMessage()),
+              "El Catálogo de Localidades esta vacio, por favor verifique.....");
+    EXPECT_TRUE(pickers.opened.isEmpty());
+
+    // A database error is shown and neither passes the code nor opens a picker.
+    ASSERT_TRUE(db::exec(db::cnBD(), "DROP TABLE CATMPO"));
+    form.texts[16] = "001";
+    for (bool silent : {false, true}) {
+        sui.clear();
+        EXPECT_FALSE(silent ? ControlesValidacion(c, 16) : c.reglaCampo(16));
+        ASSERT_EQ(sui.messages().size(), 1);
+        EXPECT_TRUE(sui.lastMessage().contains(" - ")) << s(sui.lastMessage());
+        EXPECT_TRUE(pickers.opened.isEmpty());
+        EXPECT_EQ(s(t(17)), "5");
+    }
+}
+
 }  // namespace duvo::death_rules::test
