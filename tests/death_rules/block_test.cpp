@@ -186,6 +186,7 @@ protected:
     void SetUp() override {
         Blocks::SetUp();
         capture::test::CaptureDb::fillRest(c);
+        lugaresValidos();
         form.texts[0] = "120000001";
         form.texts[109] = "000000001";
         form.texts[9] = "3";

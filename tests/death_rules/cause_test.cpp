@@ -279,6 +279,7 @@ protected:
     void SetUp() override {
         CauseGrid::SetUp();
         capture::test::CaptureDb::fillRest(c);
+        lugaresValidos();
         form.texts[0] = "120000001";
         form.texts[109] = "000000001";
         age("3", "72");

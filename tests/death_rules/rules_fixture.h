@@ -29,6 +29,17 @@ protected:
     }
     void putDate(int i, const QString &text) { form.dates[i] = text; }
 
+    // After fillRest: the places, the site and the health unit of a complete
+    // certificate, as the capture catalogues hold them (written without the
+    // change reactions, as a stored certificate is shown).
+    void lugaresValidos() {
+        const int campos[] = {15, 16, 17, 25, 26, 27, 106, 107, 108, 22, 23, 117, 110};
+        const QStringList valores =
+            QStringLiteral("01|001|0001|01|001|0001|01|001|0001|02|HOSPITAL GENERAL|ASSSA000001|01")
+                .split(QLatin1Char('|'));
+        for (int n = 0; n < 13; ++n) form.texts[campos[n]] = valores.at(n);
+    }
+
     ReglasCertDef rules;
     ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
     duvo::test::FixedClock today{QDateTime(QDate(2013, 1, 20), QTime(9, 0))};

@@ -41,21 +41,7 @@ protected:
         form.texts[10] = "72";  // 01/02/1940 to 05/03/2012
         cargaCatalogosSociales();
         llenaSocialesYCertificante(form);
-        // Places and the health unit found in the test catalogues.
-        const std::pair<int, const char *> lugares[] = {{15, "01"},
-                                                        {16, "001"},
-                                                        {17, "0001"},
-                                                        {25, "01"},
-                                                        {26, "001"},
-                                                        {27, "0001"},
-                                                        {106, "01"},
-                                                        {107, "001"},
-                                                        {108, "0001"},
-                                                        {22, "02"},
-                                                        {23, "HOSPITAL GENERAL"},
-                                                        {117, "ASSSA000001"},
-                                                        {110, "01"}};
-        for (const auto &[i, v] : lugares) form.texts[i] = v;
+        lugaresValidos();
     }
 };
 
