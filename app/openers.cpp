@@ -7,6 +7,8 @@
 #include "death_capture/windows/capture_opener.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "maintenance/catalog_update_form.h"
+#include "maintenance/compaction.h"
+#include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/catalog_update_window.h"
 #include "maintenance/windows/upgrade_progress_window.h"
 #include "startup/apply_params.h"
@@ -52,6 +54,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
     }
 
     // Herramientas
+    // The compaction closes the child windows of this window through their own
+    // close path and disables it while it runs.
+    maintenance::installCompactaWindows(win, win->mdiArea());
+    w.setHandler(QStringLiteral("mnuHerra(0)"), [win] { maintenance::prAbreRespaldo(win); });
+    w.setHandler(QStringLiteral("mnuHerra(1)"), [] { maintenance::prCompactaBD(); });
     w.setHandler(QStringLiteral("mnuHerra(2)"),
                  [win] { maintenance::prAbreActualizaCatalogos(win); });
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });

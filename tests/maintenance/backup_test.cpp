@@ -1,0 +1,494 @@
+// The safe copy under every failure it guards against, the compaction and the
+// backups with their texts, and the kills: whatever happens, the old file is
+// either intact or replaced by a checked copy, and the shared connection is
+// open (or the program ends).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QThread>
+
+#include "backup_fixture.h"
+#include "common/db/database.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/testing/scripted_ui.h"
+#include "common/ui/folder_choice.h"
+#include "maintenance/backups.h"
+#include "maintenance/compaction.h"
+#include "maintenance/safe_copy.h"
+#include "test_support.h"
+#include "upgrade_fixture.h"
+
+using namespace duvo;
+using namespace duvo::maintenance;
+using namespace duvo::maintenance::test;
+
+namespace {
+
+// Spoils a page in the middle of a database file.
+void estropea(const QString &ruta) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 mitad = (f.size() / 2) / 4096 * 4096;
+    f.seek(mitad);
+    f.write(QByteArray(4096, '\x5a'));
+}
+
+// A failure injected at one step of the copy (or the spoiling of the copy
+// before its check).
+struct Falla {
+    const char *nombre;
+    PasoCopia paso;
+    bool estropea = false;  // spoil the copy instead of failing the step
+    bool sinEspacio = false;
+};
+
+const Falla kFallas[] = {
+    {"read-only folder", PasoCopia::Carpeta},
+    {"no space", PasoCopia::Espacio, false, true},
+    {"copy fails", PasoCopia::Copia},
+    {"corrupted copy", PasoCopia::Revision, true},
+    {"flush fails", PasoCopia::Sincroniza},
+    {"rename refused", PasoCopia::Renombra},
+};
+
+// Installs one failure for its lifetime.
+class Inyeccion {
+public:
+    explicit Inyeccion(const Falla &f) {
+        if (f.sinEspacio) {
+            espacioLibre() = [](const QString &) { return qint64(1024); };
+            return;
+        }
+        inyectaFallaCopia() = [f](PasoCopia paso, const QString &tmp) -> std::optional<FalloCopia> {
+            if (paso != f.paso) return std::nullopt;
+            if (f.estropea) {
+                estropea(tmp);
+                return std::nullopt;
+            }
+            return FalloCopia{EIO, QStringLiteral("falla inyectada")};
+        };
+    }
+    ~Inyeccion() {
+        inyectaFallaCopia() = nullptr;
+        espacioLibre() = &espacioLibreReal;
+    }
+};
+
+class Respaldos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(creaBaseTrabajo(300, 20).isEmpty());
+        QString err;
+        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err)) << err.toStdString();
+    }
+    void TearDown() override { db::closeCnBD(); }
+
+    QString datos(const QString &nombre) const { return paths::datosDir() + QLatin1Char('/') + nombre; }
+    QStringList temporales(const QString &carpeta) const {
+        return QDir(carpeta).entryList({QStringLiteral(".*.tmp"), QStringLiteral("RDO*")},
+                                       QDir::Files | QDir::Hidden);
+    }
+
+    duvo::test::TempHome home;
+    ui::ScriptedUi u;
+    EntornoPrueba entorno;
+    ScopedOverride<EntornoCompacta> conEntorno{entornoCompactaSlot(), &entorno};
+};
+
+// The dialog, as the backup reads it.
+struct Forma : RespaldoForm {
+    NivelRespaldo n = NivelRespaldo::Estado;
+    TablasRespaldo t = TablasRespaldo::Todas;
+    QString c;
+    bool cerrada = false;
+    NivelRespaldo nivel() const override { return n; }
+    TablasRespaldo tablas() const override { return t; }
+    QString carpeta() const override { return c; }
+    void setCarpeta(const QString &x) override { c = x; }
+    void cierra() override { cerrada = true; }
+};
+
+// ------------------------------------------------------------------ safe copy
+
+TEST_F(Respaldos, SafeCopyReplacesTheTargetOnlyWithACheckedCopy) {
+    const QString destino = datos(QStringLiteral("copia.mdb"));
+    QFile viejo(destino);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("respaldo anterior");
+    viejo.close();
+
+    for (const Falla &f : kFallas) {
+        SCOPED_TRACE(f.nombre);
+        Inyeccion inyeccion(f);
+        const auto fallo = respaldaTodo(db::cnBD(), destino);
+        ASSERT_TRUE(fallo.has_value());
+        EXPECT_FALSE(fallo->descripcion.isEmpty());
+        EXPECT_EQ(bytes(destino), QByteArray("respaldo anterior"));
+        EXPECT_TRUE(temporales(paths::datosDir()).isEmpty()) << temporales(paths::datosDir()).join(' ').toStdString();
+    }
+
+    ASSERT_FALSE(respaldaTodo(db::cnBD(), destino).has_value());
+    Vista c(destino, QStringLiteral("vista"));
+    EXPECT_EQ(huellas(c.db), huellas(db::cnBD()));
+}
+
+TEST_F(Respaldos, TheCheckRefusesACopyThatLostRowsOrTables) {
+    const QString copiaRuta = datos(QStringLiteral("revisada.mdb"));
+    ASSERT_FALSE(respaldaTodo(db::cnBD(), copiaRuta).has_value());
+    Vista c(copiaRuta, QStringLiteral("revisada"));
+    EXPECT_FALSE(revisaCopia(db::cnBD(), c.db, true).has_value());
+
+    db::exec(c.db, QStringLiteral("DELETE FROM DEFFETAL WHERE rowid = 1"));
+    auto f = revisaCopia(db::cnBD(), c.db, true);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_TRUE(f->descripcion.contains(QLatin1String("DEFFETAL"))) << f->texto().toStdString();
+
+    db::exec(c.db, QStringLiteral("DROP TABLE DEFFETAL"));
+    EXPECT_TRUE(revisaCopia(db::cnBD(), c.db, true).has_value());
+    EXPECT_FALSE(revisaCopia(db::cnBD(), c.db, false).has_value());  // a copy of some tables
+
+    db::exec(c.db, QStringLiteral("PRAGMA user_version = 99"));
+    EXPECT_TRUE(revisaCopia(db::cnBD(), c.db, false).has_value());
+}
+
+// ------------------------------------------------------------------ compaction
+
+TEST_F(Respaldos, CompactionShrinksTheFileKeepsTheDataAndReopens) {
+    db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES WHERE rowid % 2 = 0"));
+    const auto antes = huellas(db::cnBD());
+    const qint64 tamano = QFileInfo(session().sRutaBD).size();
+    // A copy left by a compaction that did not end.
+    const QString rdo = datos(QStringLiteral("RDO1209_01.mdb"));
+    QFile(rdo).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::exists(rdo));
+
+    EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Compactada);
+
+    EXPECT_FALSE(QFile::exists(rdo));
+    EXPECT_LT(QFileInfo(session().sRutaBD).size(), tamano);
+    ASSERT_TRUE(db::cnBDOpen());
+    EXPECT_EQ(db::cnBD().databaseName(), session().sRutaBD);
+    EXPECT_EQ(huellas(db::cnBD()), antes);
+    EXPECT_EQ(cuenta(db::cnBD(), QStringLiteral("DEFUNCIONES")), 150);
+    EXPECT_EQ(entorno.cierres, 1);
+    EXPECT_EQ(entorno.habilitaciones, (QList<bool>{false, true}));
+    EXPECT_TRUE(u.messages().isEmpty()) << u.messages().join('|').toStdString();
+    EXPECT_EQ(u.statusHistory.first(), QStringLiteral("Compactanto Base de Datos"));
+    EXPECT_EQ(u.status(), QString());
+    EXPECT_EQ(u.busy_, 0);
+    EXPECT_EQ(u.beeps, 1);
+}
+
+TEST_F(Respaldos, CompactionWithTheConnectionClosedOpensItAfterwards) {
+    db::closeCnBD();
+    EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Compactada);
+    EXPECT_TRUE(db::cnBDOpen());
+}
+
+TEST_F(Respaldos, CompactionFailingAtAnyStepLeavesTheDatabaseAsItWas) {
+    for (const Falla &f : kFallas) {
+        SCOPED_TRACE(f.nombre);
+        u.clear();
+        db::closeCnBD();
+        const QByteArray antes = bytes(session().sRutaBD);
+        ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+        {
+            Inyeccion inyeccion(f);
+            EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Fallida);
+        }
+        ASSERT_TRUE(u.lastBox());
+        EXPECT_EQ(u.lastBox()->title, QStringLiteral("Herramientas DUVO"));
+        EXPECT_EQ(u.lastBox()->icon, ui::Icon::Critical);
+        EXPECT_TRUE(entorno.habilitada);
+        EXPECT_TRUE(db::cnBDOpen());
+        EXPECT_EQ(u.status(), QString());
+        db::closeCnBD();
+        EXPECT_EQ(bytes(session().sRutaBD), antes);
+        EXPECT_FALSE(QFile::exists(datos(QStringLiteral("RDO1209_01.mdb"))));
+        ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+    }
+}
+
+TEST_F(Respaldos, AWindowThatStaysOpenStopsTheCompactionWithNothingDone) {
+    db::closeCnBD();
+    const QByteArray antes = bytes(session().sRutaBD);
+    ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+    entorno.rechaza = true;
+    EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Rechazada);
+    EXPECT_TRUE(entorno.habilitaciones.isEmpty());
+    EXPECT_TRUE(db::cnBDOpen());
+    EXPECT_TRUE(u.messages().isEmpty());
+    EXPECT_EQ(u.status(), QString());
+    EXPECT_EQ(u.busy_, 0);
+    db::closeCnBD();
+    EXPECT_EQ(bytes(session().sRutaBD), antes);
+}
+
+TEST_F(Respaldos, AReopenThatFailsOnceIsRetriedAndTwiceEndsTheProgram) {
+    auto &abre = abreConexionCompacta();
+    const auto real = abre;
+    int intentos = 0;
+    abre = [&](const QString &ruta, QString *e) { return ++intentos > 1 && real(ruta, e); };
+    EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Compactada);
+    EXPECT_EQ(intentos, 2);
+    EXPECT_TRUE(db::cnBDOpen());
+    EXPECT_FALSE(entorno.terminado);
+
+    abre = [](const QString &, QString *e) {
+        *e = QStringLiteral("disco retirado");
+        return false;
+    };
+    EXPECT_EQ(prCompactaBD(), ResultadoCompacta::Terminada);
+    abre = real;
+    EXPECT_TRUE(entorno.terminado);
+    EXPECT_FALSE(db::cnBDOpen());
+    ASSERT_TRUE(u.lastBox());
+    EXPECT_TRUE(u.lastBox()->text.contains(QLatin1String("disco retirado")));
+    EXPECT_TRUE(u.lastBox()->text.contains(QStringLiteral("El programa se cerrará.")));
+    // The data is all there for the next run.
+    ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+    EXPECT_EQ(cuenta(db::cnBD(), QStringLiteral("DEFUNCIONES")), 300);
+}
+
+// ------------------------------------------------------------------ backups
+
+TEST_F(Respaldos, BackupNamesFollowLevelTablesYearAndState) {
+    const struct {
+        NivelRespaldo n;
+        TablasRespaldo t;
+        const char *nombre;
+    } casos[] = {
+        {NivelRespaldo::Estado, TablasRespaldo::Todas, "E1209.mdb"},
+        {NivelRespaldo::Jurisdiccion, TablasRespaldo::Todas, "J1209.mdb"},
+        {NivelRespaldo::Estado, TablasRespaldo::DefuncionesFetales, "DEFE1209.mdb"},
+        {NivelRespaldo::Jurisdiccion, TablasRespaldo::DefuncionesFetales, "DEFJ1209.mdb"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(nombreRespaldo(c.n, c.t, QStringLiteral("2012"), QStringLiteral("09")),
+                  QString::fromLatin1(c.nombre));
+}
+
+TEST_F(Respaldos, TheDefaultBackupCompactsClosesTheDialogAndWritesEInDatos) {
+    Forma forma;
+    forma.c = QStringLiteral("  ") + carpetaInicialRespaldo() + QStringLiteral(" ");
+    const QString rdo = datos(QStringLiteral("RDO1209_01.mdb"));
+    QFile(rdo).open(QIODevice::WriteOnly);
+
+    u.onShow = [&](const ui::UiCall &) { EXPECT_TRUE(forma.cerrada); };
+    EXPECT_TRUE(prRespaldaBD(forma));
+    u.onShow = nullptr;
+
+    EXPECT_EQ(entorno.cierres, 1);
+    EXPECT_FALSE(QFile::exists(rdo));
+    EXPECT_EQ(u.lastMessage(),
+              QStringLiteral("Respaldo realizado exitosamente. Con el nombre: E1209.mdb"));
+    EXPECT_EQ(u.lastBox()->title, QStringLiteral("Respaldos DUVO"));
+    EXPECT_EQ(u.status(), QStringLiteral("Listo.........."));
+    EXPECT_TRUE(u.statusHistory.contains(QStringLiteral("Respaldando Base de Datos")));
+    EXPECT_TRUE(db::cnBDOpen());
+    Vista c(datos(QStringLiteral("E1209.mdb")), QStringLiteral("e"));
+    EXPECT_EQ(huellas(c.db), huellas(db::cnBD()));
+}
+
+TEST_F(Respaldos, ASecondBackupReplacesTheFirstAndJurisdictionDoesNotCompact) {
+    const QString otra = home.file(QStringLiteral("otra"));
+    QDir().mkpath(otra);
+    Forma forma;
+    forma.n = NivelRespaldo::Jurisdiccion;
+    forma.c = otra;
+    ASSERT_TRUE(prRespaldaBD(forma));
+    agregaCertificados(db::cnBD(), 5, 0, 1000);
+    ASSERT_TRUE(prRespaldaBD(forma));
+
+    EXPECT_EQ(entorno.cierres, 0);
+    EXPECT_FALSE(forma.cerrada);
+    Vista c(otra + QStringLiteral("/J1209.mdb"), QStringLiteral("j"));
+    EXPECT_EQ(cuenta(c.db, QStringLiteral("DEFUNCIONES")), 305);
+    EXPECT_EQ(QDir(otra).entryList(QDir::Files | QDir::Hidden), QStringList{"J1209.mdb"});
+}
+
+TEST_F(Respaldos, ACertificateBackupHoldsExactlyTheTwoTablesWithTheirKeysAndRows) {
+    const QString otra = home.file(QStringLiteral("otra"));
+    QDir().mkpath(otra);
+    Forma forma;
+    forma.n = NivelRespaldo::Jurisdiccion;
+    forma.t = TablasRespaldo::DefuncionesFetales;
+    forma.c = otra;
+    ASSERT_TRUE(prRespaldaBD(forma));
+    EXPECT_EQ(u.lastMessage(),
+              QStringLiteral("Respaldo realizado exitosamente. Con el nombre: DEFJ1209.mdb"));
+
+    Vista c(otra + QStringLiteral("/DEFJ1209.mdb"), QStringLiteral("defj"));
+    const auto h = huellas(c.db);
+    EXPECT_EQ(h.keys(), (QStringList{"DEFFETAL", "DEFUNCIONES"}));
+    const auto original = huellas(db::cnBD());
+    EXPECT_EQ(h.value("DEFUNCIONES"), original.value("DEFUNCIONES"));
+    EXPECT_EQ(h.value("DEFFETAL"), original.value("DEFFETAL"));
+    // The same definitions as the working database: keys, collations, indexes.
+    auto deCertificados = [](const QStringList &lineas) {
+        QStringList out;
+        for (const QString &l : lineas)
+            for (const char *t : {" DEFUNCIONES.", " DEFFETAL.", "on DEFUNCIONES:", "on DEFFETAL:"})
+                if (l.contains(QLatin1String(t))) out << l;
+        return out;
+    };
+    EXPECT_EQ(deCertificados(estructura(c.db)), deCertificados(estructura(db::cnBD())));
+    // The key came along: a folio already there is refused.
+    QSqlError e;
+    EXPECT_FALSE(db::exec(c.db, QStringLiteral("INSERT INTO DEFFETAL (FETFOLIO) VALUES ('120000001')"),
+                          {}, &e));
+}
+
+TEST_F(Respaldos, AFolderThatCannotTakeTheBackupIsRefusedWithNothingTouched) {
+    const QString archivo = home.file(QStringLiteral("archivo.txt"));
+    QFile(archivo).open(QIODevice::WriteOnly);
+    const struct {
+        QString carpeta;
+        bool soloLectura;
+        const char *texto;
+    } casos[] = {
+        {QStringLiteral("   "), false, "Escriba o elija la carpeta"},
+        {home.file(QStringLiteral("no-existe")), false, "no existe"},
+        {archivo, false, "no es una carpeta"},
+        {paths::datosDir(), true, "No se puede escribir en la carpeta"},
+    };
+    db::closeCnBD();
+    const QByteArray antes = bytes(session().sRutaBD);
+    ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        u.clear();
+        if (c.soloLectura)
+            inyectaFallaCopia() = [](PasoCopia p, const QString &) -> std::optional<FalloCopia> {
+                if (p == PasoCopia::Carpeta) return FalloCopia{EACCES, QStringLiteral("solo lectura")};
+                return std::nullopt;
+            };
+        Forma forma;
+        forma.c = c.carpeta;
+        EXPECT_FALSE(prRespaldaBD(forma));
+        inyectaFallaCopia() = nullptr;
+        EXPECT_TRUE(u.lastMessage().contains(QLatin1String(c.texto))) << u.lastMessage().toStdString();
+        EXPECT_EQ(u.lastBox()->title, QStringLiteral("Respaldos DUVO"));
+        EXPECT_EQ(entorno.cierres, 0);  // not compacted either
+        EXPECT_FALSE(forma.cerrada);
+        EXPECT_TRUE(db::cnBDOpen());
+    }
+    db::closeCnBD();
+    EXPECT_EQ(bytes(session().sRutaBD), antes);
+}
+
+TEST_F(Respaldos, ABackupFailingAtAnyStepKeepsTheEarlierBackupAndTheConnection) {
+    const QString otra = home.file(QStringLiteral("otra"));
+    QDir().mkpath(otra);
+    for (TablasRespaldo t : {TablasRespaldo::Todas, TablasRespaldo::DefuncionesFetales}) {
+        Forma forma;
+        forma.n = NivelRespaldo::Jurisdiccion;
+        forma.t = t;
+        forma.c = otra;
+        ASSERT_TRUE(prRespaldaBD(forma));
+        const QString archivo = otra + QLatin1Char('/') +
+                                nombreRespaldo(forma.n, t, QStringLiteral("2012"), QStringLiteral("09"));
+        const QByteArray anterior = bytes(archivo);
+        agregaCertificados(db::cnBD(), 3, 3, 5000 + int(t) * 100);
+        for (const Falla &f : kFallas) {
+            if (f.paso == PasoCopia::Carpeta) continue;  // refused before the copy (above)
+            SCOPED_TRACE(f.nombre);
+            u.clear();
+            Inyeccion inyeccion(f);
+            EXPECT_FALSE(prRespaldaBD(forma));
+            EXPECT_TRUE(u.lastMessage().startsWith(QStringLiteral("Error al respaldar información.....\n")))
+                << u.lastMessage().toStdString();
+            EXPECT_EQ(u.status(), QString());
+            EXPECT_TRUE(db::cnBDOpen());
+            EXPECT_EQ(bytes(archivo), anterior);
+            EXPECT_TRUE(temporales(otra).isEmpty());
+        }
+    }
+}
+
+TEST_F(Respaldos, AStateBackupStoppedByAWindowThatStaysOpenDoesNothing) {
+    entorno.rechaza = true;
+    Forma forma;
+    forma.c = carpetaInicialRespaldo();
+    EXPECT_FALSE(prRespaldaBD(forma));
+    EXPECT_FALSE(forma.cerrada);
+    EXPECT_FALSE(QFile::exists(datos(QStringLiteral("E1209.mdb"))));
+    EXPECT_TRUE(u.messages().isEmpty());
+    EXPECT_TRUE(db::cnBDOpen());
+}
+
+TEST_F(Respaldos, TheFolderChoiceGivesTheFolderOrReportsTheCancel) {
+    Forma forma;
+    u.files.enqueue(home.file(QStringLiteral("otra/")));
+    cmdUbicacion(forma);
+    EXPECT_EQ(forma.c, home.file(QStringLiteral("otra")));
+    ASSERT_EQ(u.calls.first().kind, QStringLiteral("chooseFolder"));
+    EXPECT_EQ(u.calls.first().title, QStringLiteral("Envío"));
+
+    u.clear();
+    u.files.enqueue(QString());
+    cmdUbicacion(forma);
+    EXPECT_EQ(forma.c, QString());
+    EXPECT_EQ(u.lastMessage(), QStringLiteral("32755 - Se canceló la selección de la carpeta."));
+    EXPECT_EQ(u.lastBox()->title, QStringLiteral("Herramientas DUVO"));
+}
+
+// ------------------------------------------------------------------ kills
+
+#ifdef BACKUP_KILL_CHILD_EXE
+// A compaction or a backup killed at a random moment, many times: the working
+// database always opens with all its certificates, the earlier backup is whole.
+TEST_F(Respaldos, AKilledCompactionOrBackupAlwaysLeavesAWorkingDatabase) {
+    db::closeCnBD();
+    agregaCertificados(Vista(session().sRutaBD, QStringLiteral("llena")).db, 20000, 2000, 10000);
+    const QString respaldo = home.file(QStringLiteral("J1209.mdb"));
+    QFile::copy(session().sRutaBD, respaldo);
+    const QByteArray respaldoAntes = bytes(respaldo);
+    QRandomGenerator azar(20261214);
+    int interrumpidas = 0;
+    for (int i = 0; i < 32; ++i) {
+        SCOPED_TRACE(i);
+        const bool compacta = i % 2 == 0;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(BACKUP_KILL_CHILD_EXE),
+                compacta ? QStringList{QStringLiteral("compacta"), session().sRutaBD}
+                         : QStringList{QStringLiteral("respalda"), session().sRutaBD, respaldo});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(p.waitForReadyRead(10000));
+        QThread::usleep(azar.bounded(0, 120000));
+        p.kill();
+        p.waitForFinished();
+        if (!p.readAll().contains("fin")) ++interrumpidas;
+
+        {
+            Vista c(session().sRutaBD, QStringLiteral("vista"));
+            EXPECT_EQ(cuenta(c.db, QStringLiteral("DEFUNCIONES")), 20300);
+            EXPECT_EQ(cuenta(c.db, QStringLiteral("DEFFETAL")), 2020);
+            EXPECT_EQ(db::scalar(c.db, QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+        }
+        if (!compacta && bytes(respaldo) != respaldoAntes) {
+            // Replaced: then by a whole backup.
+            {
+                Vista r(respaldo, QStringLiteral("respaldo"));
+                EXPECT_EQ(cuenta(r.db, QStringLiteral("DEFUNCIONES")), 20300);
+            }
+        }
+    }
+    // Most runs are cut short, or the test proves nothing.
+    EXPECT_GT(interrumpidas, 8);
+    // The next compaction clears what the kills left.
+    ASSERT_FALSE(compactaArchivo(session().sRutaBD).has_value());
+    EXPECT_FALSE(QFile::exists(datos(QStringLiteral("RDO1209_01.mdb"))));
+}
+#endif
+
+}  // namespace
