@@ -3,6 +3,7 @@
 #include "catalog_lookup/template_picker.h"
 #include "catalog_windows/windows/catalog_window.h"
 #include "common/paths.h"
+#include "common/ui/tool_choosers.h"
 #include "common/windows/about_window.h"
 #include "death_capture/windows/capture_opener.h"
 #include "fetal_capture/windows/fetal_opener.h"
@@ -64,6 +65,9 @@ void registerOpeners(startup::mdiPrincipal &w) {
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
     w.setHandler(QStringLiteral("mnuHerra(9)"),
                  [win] { startup::prAbreParametrosInicioMenu(win); });
+
+    // Archivo, "Abrir &base de INEGI": a cancelled choice is reported.
+    w.fnSeleccionaBaseINEGI = &ui::fnSeleccionaBaseINEGI;
 
     // Ayuda
     w.setHandler(QStringLiteral("mnuAyuda(2)"), [win] {

@@ -13,7 +13,7 @@
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
-#include "common/ui/folder_choice.h"
+#include "common/ui/tool_choosers.h"
 #include "common/ui/ui.h"
 #include "maintenance/compaction.h"
 

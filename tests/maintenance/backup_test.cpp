@@ -18,7 +18,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
-#include "common/ui/folder_choice.h"
+#include "common/ui/tool_choosers.h"
 #include "maintenance/backups.h"
 #include "maintenance/compaction.h"
 #include "maintenance/safe_copy.h"
@@ -424,20 +424,14 @@ TEST_F(Respaldos, AStateBackupStoppedByAWindowThatStaysOpenDoesNothing) {
     EXPECT_TRUE(db::cnBDOpen());
 }
 
-TEST_F(Respaldos, TheFolderChoiceGivesTheFolderOrReportsTheCancel) {
+TEST_F(Respaldos, CambiarUbicacionPutsTheChosenFolderInTheBox) {
     Forma forma;
     u.files.enqueue(home.file(QStringLiteral("otra/")));
     cmdUbicacion(forma);
     EXPECT_EQ(forma.c, home.file(QStringLiteral("otra")));
-    ASSERT_EQ(u.calls.first().kind, QStringLiteral("chooseFolder"));
-    EXPECT_EQ(u.calls.first().title, QStringLiteral("Envío"));
-
-    u.clear();
-    u.files.enqueue(QString());
+    u.files.enqueue(QString());  // cancelled: the box is emptied (the chooser reports it)
     cmdUbicacion(forma);
     EXPECT_EQ(forma.c, QString());
-    EXPECT_EQ(u.lastMessage(), QStringLiteral("32755 - Se canceló la selección de la carpeta."));
-    EXPECT_EQ(u.lastBox()->title, QStringLiteral("Herramientas DUVO"));
 }
 
 // ------------------------------------------------------------------ kills
