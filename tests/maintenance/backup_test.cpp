@@ -445,19 +445,32 @@ TEST_F(Respaldos, AKilledCompactionOrBackupAlwaysLeavesAWorkingDatabase) {
     const QString respaldo = home.file(QStringLiteral("J1209.mdb"));
     QFile::copy(session().sRutaBD, respaldo);
     const QByteArray respaldoAntes = bytes(respaldo);
+    auto arranca = [&](QProcess &p, bool compacta) {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(BACKUP_KILL_CHILD_EXE),
+                compacta ? QStringList{QStringLiteral("compacta"), session().sRutaBD}
+                         : QStringList{QStringLiteral("respalda"), session().sRutaBD, respaldo});
+        return p.waitForStarted() && p.waitForReadyRead(10000);
+    };
+    // How long one whole run takes on this machine: the kills fall inside it.
+    qint64 duracion = 0;
+    {
+        QProcess p;
+        ASSERT_TRUE(arranca(p, true));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        duracion = std::max<qint64>(t.nsecsElapsed() / 1000, 2000);  // microseconds
+        ASSERT_TRUE(p.readAll().contains("fin ok"));
+    }
     QRandomGenerator azar(20261214);
     int interrumpidas = 0;
     for (int i = 0; i < 32; ++i) {
         SCOPED_TRACE(i);
         const bool compacta = i % 2 == 0;
         QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(BACKUP_KILL_CHILD_EXE),
-                compacta ? QStringList{QStringLiteral("compacta"), session().sRutaBD}
-                         : QStringList{QStringLiteral("respalda"), session().sRutaBD, respaldo});
-        ASSERT_TRUE(p.waitForStarted());
-        ASSERT_TRUE(p.waitForReadyRead(10000));
-        QThread::usleep(azar.bounded(0, 120000));
+        ASSERT_TRUE(arranca(p, compacta));
+        QThread::usleep(azar.bounded(qint64(0), duracion));
         p.kill();
         p.waitForFinished();
         if (!p.readAll().contains("fin")) ++interrumpidas;
@@ -471,10 +484,8 @@ TEST_F(Respaldos, AKilledCompactionOrBackupAlwaysLeavesAWorkingDatabase) {
         }
         if (!compacta && bytes(respaldo) != respaldoAntes) {
             // Replaced: then by a whole backup.
-            {
-                Vista r(respaldo, QStringLiteral("respaldo"));
-                EXPECT_EQ(cuenta(r.db, QStringLiteral("DEFUNCIONES")), 20300);
-            }
+            Vista r(respaldo, QStringLiteral("respaldo"));
+            EXPECT_EQ(cuenta(r.db, QStringLiteral("DEFUNCIONES")), 20300);
         }
     }
     // Most runs are cut short, or the test proves nothing.
