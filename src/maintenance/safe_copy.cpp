@@ -214,8 +214,15 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
                                       .arg(QDir::toNativeSeparators(carpeta), megas(necesario),
                                            megas(libre))};
 
-    // 1. The copy, under the temporary name.
+    // 1. The copy, under the temporary name. Copies of this target left by a
+    // killed run go first.
     borraTemporal(temporal);
+    if (orden.temporal.isEmpty()) {
+        const QStringList viejas = QDir(carpeta).entryList(
+            {QStringLiteral(".") + destino.fileName() + QStringLiteral(".*.tmp")},
+            QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &v : viejas) borraTemporal(QDir(carpeta).filePath(v));
+    }
     auto falla = [&](FalloCopia f) -> std::optional<FalloCopia> {
         borraTemporal(temporal);
         return f;

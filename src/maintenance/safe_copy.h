@@ -15,7 +15,7 @@
 // Until the rename the target (the working database or an earlier backup) is
 // not touched: a failure, a kill or a crash at any step leaves it byte for byte
 // as it was. A failed copy is deleted; one left by a killed program stays under
-// its temporary name until the next run deletes it.
+// its temporary name until the next copy to the same target deletes it.
 
 #include <QSqlDatabase>
 #include <QString>

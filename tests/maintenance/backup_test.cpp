@@ -134,7 +134,11 @@ TEST_F(Respaldos, SafeCopyReplacesTheTargetOnlyWithACheckedCopy) {
         EXPECT_TRUE(temporales(paths::datosDir()).isEmpty()) << temporales(paths::datosDir()).join(' ').toStdString();
     }
 
+    // A copy left by a killed run goes with the next copy to the same target.
+    const QString dejada = datos(QStringLiteral(".copia.mdb.0badf00d.tmp"));
+    QFile(dejada).open(QIODevice::WriteOnly);
     ASSERT_FALSE(respaldaTodo(db::cnBD(), destino).has_value());
+    EXPECT_FALSE(QFile::exists(dejada));
     Vista c(destino, QStringLiteral("vista"));
     EXPECT_EQ(huellas(c.db), huellas(db::cnBD()));
 }
@@ -490,9 +494,12 @@ TEST_F(Respaldos, AKilledCompactionOrBackupAlwaysLeavesAWorkingDatabase) {
     }
     // Most runs are cut short, or the test proves nothing.
     EXPECT_GT(interrumpidas, 8);
-    // The next compaction clears what the kills left.
+    // The next compaction and backup clear what the kills left.
     ASSERT_FALSE(compactaArchivo(session().sRutaBD).has_value());
     EXPECT_FALSE(QFile::exists(datos(QStringLiteral("RDO1209_01.mdb"))));
+    ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
+    ASSERT_FALSE(respaldaTodo(db::cnBD(), respaldo).has_value());
+    EXPECT_TRUE(temporales(home.path()).isEmpty()) << temporales(home.path()).join(' ').toStdString();
 }
 #endif
 
