@@ -107,6 +107,9 @@ void BM_CompactaYRespaldaLadoALado(benchmark::State &state) {
             state.SkipWithError("no se pudo copiar la base");
             return;
         }
+        // The fresh copy on disk before the clock starts, so its write-back does
+        // not run under the compaction.
+        sincroniza(trabajo);
         {
             Cronometro c;
             if (auto f = compactaArchivo(trabajo)) {
