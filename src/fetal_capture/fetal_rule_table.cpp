@@ -55,6 +55,9 @@ void registraTodas(TablaReglasFetal &t) {
     registraReglasProducto(t);
     registraReglasMadre(t);
     registraReglasCertificante(t);
+    registraReglasDomicilio(t);
+    registraReglasSitio(t);
+    registraReglasCausas(t);
 }
 
 void installReglasFetal() {

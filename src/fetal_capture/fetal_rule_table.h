@@ -9,6 +9,9 @@
 //   product and event 1-8, 11-14                 rules_product.cpp    registraReglasProducto
 //   mother 17-22, 24-28                          rules_mother.cpp     registraReglasMadre
 //   informant 29-30, certifier 31-33, 35-37      rules_certifier.cpp  registraReglasCertificante
+//   address blocks 9, 23, 34                     rules_address.cpp    registraReglasDomicilio
+//   site and health unit 10                      rules_site.cpp       registraReglasSitio
+//   causes 15, 16                                rules_causes.cpp     registraReglasCausas
 //
 // A control without a row passes every leave and ignores F3 and F4.
 //
@@ -65,6 +68,9 @@ private:
 void registraReglasProducto(TablaReglasFetal &t);
 void registraReglasMadre(TablaReglasFetal &t);
 void registraReglasCertificante(TablaReglasFetal &t);
+void registraReglasDomicilio(TablaReglasFetal &t);
+void registraReglasSitio(TablaReglasFetal &t);
+void registraReglasCausas(TablaReglasFetal &t);
 
 // A table holding every group's rules.
 void registraTodas(TablaReglasFetal &t);
@@ -109,5 +115,12 @@ bool pregunta(const QStringList &lineas);
 // and "SE IGNORA" when the key goes down.
 void nombre(TablaReglasFetal &t, const QString &control);
 }  // namespace regla
+
+// A place code written to its width: digits read as a number and padded with
+// zeros ("5" -> "05" at width 2, "009" -> "09"); any other text unchanged.
+QString rellenaClave(const QString &texto, int anchoClave);
+// The CLUES of item 10 looked up: a unit fills its name and its site; a CLUES
+// the catalogue lacks offers the units of the site's institution.
+void BuscaCLUES(FetalController &c);
 
 }  // namespace duvo::fetal_capture
