@@ -19,8 +19,7 @@
 using namespace duvo;
 
 namespace {
-long long gRows = 1000000;
-QString gPath;
+constexpr long long kRows = 1000000;
 
 capture::frmCapCerDef &window() {
     static capture::frmCapCerDef *w = new capture::frmCapCerDef;
@@ -50,28 +49,11 @@ BENCHMARK(BM_NextCertificate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rows" && i + 1 < argc)
-            gRows = std::atoll(argv[++i]);
-        else if (a == "--db" && i + 1 < argc)
-            gPath = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    ui::Application app(n, rest.data());
-    if (gPath.isEmpty())
-        gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(gRows));
-    if (bench::fillWithCertificates(gPath, gRows) < 0) return 1;
-    QString err;
-    if (!db::openCnBD(gPath, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
-    session().iPerfilAcceso = 0;
-    benchmark::Initialize(&n, rest.data());
+    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!bench::openCertificates(args)) return 1;
+    benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,13 @@
 #include "bench_db.h"
 
 #include "common/db/database.h"
+#include "common/session.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -29,6 +35,35 @@ qlonglong fillWithCertificates(const QString &path, qlonglong wanted,
         return -1;
     }
     return wanted;
+}
+
+CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows) {
+    CertificateArgs a;
+    a.rows = defaultRows;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rows" && i + 1 < argc)
+            a.rows = std::atoll(argv[++i]);
+        else if (arg == "--db" && i + 1 < argc)
+            a.path = QString::fromLocal8Bit(argv[++i]);
+        else
+            a.rest.push_back(argv[i]);
+    }
+    return a;
+}
+
+bool openCertificates(CertificateArgs &args) {
+    if (args.path.isEmpty())
+        args.path =
+            QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(args.rows));
+    if (fillWithCertificates(args.path, args.rows) < 0) return false;
+    QString err;
+    if (!db::openCnBD(args.path, &err)) {
+        fprintf(stderr, "%s\n", qPrintable(err));
+        return false;
+    }
+    session().iPerfilAcceso = 0;
+    return true;
 }
 
 }  // namespace duvo::bench

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace duvo::bench {
 
@@ -14,5 +15,22 @@ namespace duvo::bench {
 // saying why on stderr.
 qlonglong fillWithCertificates(const QString &path, qlonglong wanted,
                                const QStringList &genOptions = {});
+
+// The command line of a benchmark over a working database of certificates:
+// "--rows N" and "--db PATH" are taken out; the rest (the program's name first)
+// is for Qt and the benchmark library.
+struct CertificateArgs {
+    qlonglong rows = 0;
+    QString path;  // empty: a file in the temporary folder named by the rows
+    std::vector<char *> rest;
+    int restCount() const { return static_cast<int>(rest.size()); }
+};
+CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows);
+
+// Fills the working database of the arguments up to its rows (gen_data; the
+// default file is duvo_bench_capture_<rows>.mdb in the temporary folder), opens
+// it on the shared connection and sets the national profile. False after saying
+// why on stderr.
+bool openCertificates(CertificateArgs &args);
 
 }  // namespace duvo::bench

@@ -22,8 +22,7 @@
 using namespace duvo;
 
 namespace {
-long long gRows = 1000000;
-QString gPath;
+constexpr long long kRows = 1000000;
 
 // The window in add mode holding a complete certificate.
 capture::frmCapCerDef &window() {
@@ -73,26 +72,10 @@ BENCHMARK(BM_WholeRecordPass)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rows" && i + 1 < argc)
-            gRows = std::atoll(argv[++i]);
-        else if (a == "--db" && i + 1 < argc)
-            gPath = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    ui::Application app(n, rest.data());
-    if (gPath.isEmpty())
-        gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(gRows));
-    if (bench::fillWithCertificates(gPath, gRows) < 0) return 1;
-    QString err;
-    if (!db::openCnBD(gPath, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
+    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!bench::openCertificates(args)) return 1;
     Session &s = session();
     s.iPerfilAcceso = 0;
     s.sAnoActual = QStringLiteral("2012");
@@ -100,7 +83,7 @@ int main(int argc, char **argv) {
     s.setClock([] { return QDateTime(QDate(2013, 1, 20), QTime(9, 0)); });
     ui::ScriptedUi quiet;
     death_rules::installFieldRules();
-    benchmark::Initialize(&n, rest.data());
+    benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,36 +4,14 @@
 
 #include <QTest>
 
-#include "../death_capture/commands_fixture.h"
-#include "catalog_lookup/testing/scripted_picker_opener.h"
-#include "death_rules/rule_frame.h"
+#include "rules_window_fixture.h"
 
 namespace duvo::death_rules::test {
 
 using capture::test::s;
 using search::SheetTypeAnswer;
 
-class CauseWindow : public capture::test::CommandsTest {
-protected:
-    void SetUp() override {
-        CommandsTest::SetUp();
-        session().sAnoActual = "2012";
-    }
-    capture::frmCapCerDef &adding() {
-        capture::frmCapCerDef &f = shown();
-        sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-        f.controller().cmdMenu_Click(4);
-        EXPECT_TRUE(f.controller().bModoAlta);
-        return f;
-    }
-    void leaveByTab(QWidget *w) {
-        QTest::keyClick(w, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    ReglasCertDef rules;
-    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
-    catalog::ScriptedPickerOpener picker;
-};
+class CauseWindow : public RulesWindowTest {};
 
 TEST_F(CauseWindow, AUnitLongerThanTheAgesOpensItsPicker) {
     capture::frmCapCerDef &f = adding();

@@ -139,7 +139,9 @@ TEST_F(CertifierRules, OnlyAPhysicianHasALicence) {
             EXPECT_TRUE(quiet ? silent(96, k.kind) : leave(96, k.kind)) << what;
             EXPECT_EQ(on(97), k.physician) << what;
             EXPECT_EQ(s(t(97)), k.physician ? "" : "8888888") << what;
-            if (k.physician) EXPECT_FALSE(form.readOnly[97]) << what;
+            if (k.physician) {
+                EXPECT_FALSE(form.readOnly[97]) << what;
+            }
             // ... and from a keyed licence.
             form.texts[97] = "0001234";
             c.setEnabledTxt(97, true);

@@ -6,43 +6,17 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "../death_capture/commands_fixture.h"
-#include "death_rules/rule_frame.h"
+#include "rules_window_fixture.h"
 
 namespace duvo::death_rules::test {
 
 using capture::test::s;
 using search::SheetTypeAnswer;
 
-class DeceasedWalk : public capture::test::CommandsTest {
+class DeceasedWalk : public RulesWindowTest {
 protected:
-    void SetUp() override {
-        CommandsTest::SetUp();
-        session().sAnoActual = "2012";
-    }
-    // Alta on an original sheet.
-    capture::frmCapCerDef &adding() {
-        capture::frmCapCerDef &f = shown();
-        sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-        f.controller().cmdMenu_Click(4);
-        EXPECT_TRUE(f.controller().bModoAlta);
-        return f;
-    }
-    // Keys a value into a box and leaves it with Tab (a box filled to its
-    // length has already moved on by itself).
-    void key(capture::frmCapCerDef &f, int i, const QString &text) {
-        QLineEdit *box = f.txtdatos[i];
-        box->setFocus();
-        QApplication::processEvents();
-        box->selectAll();
-        type(box, text);
-        if (focus() == box) QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void key(capture::frmCapCerDef &f, int i, const QString &text) { keyAndLeave(f, i, text); }
     bool on(capture::frmCapCerDef &f, int i) { return f.txtdatos[i]->isEnabled(); }
-
-    ReglasCertDef rules;
-    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
 };
 
 TEST_F(DeceasedWalk, RefusedNameAndCurpKeepTheFocus) {

@@ -127,7 +127,9 @@ TEST_F(PlaceTest, CodedStatesFillTheirChain) {
             EXPECT_EQ(s(t(ch.colonia)), k.colonia);
             EXPECT_EQ(on(ch.colonia), k.enabled);
         }
-        if (k.jur) EXPECT_EQ(s(t(110)), k.jur);
+        if (k.jur) {
+            EXPECT_EQ(s(t(110)), k.jur);
+        }
     }
     // Residence "34" then "09": the window emptied the chain, the rule frees it.
     c.setTxt(15, "34");
@@ -282,7 +284,9 @@ TEST_F(PlaceTest, CodedMunicipalitiesFillTheLocality) {
         EXPECT_EQ(s(t(k.mpo + 1)), k.loc) << k.mpo << " " << k.code;
         const int colonia = k.mpo == 16 ? 7 : k.mpo == 26 ? 118 : 28;
         EXPECT_EQ(s(t(colonia)), k.colonia) << k.mpo << " " << k.code;
-        if (k.jur) EXPECT_EQ(s(t(110)), k.jur);
+        if (k.jur) {
+            EXPECT_EQ(s(t(110)), k.jur);
+        }
         // The silent rule fills alike.
         form.texts[k.mpo + 1] = "";
         EXPECT_TRUE(ControlesValidacion(c, k.mpo));

@@ -3,39 +3,24 @@
 
 #include <QTest>
 
-#include "../death_capture/commands_fixture.h"
-#include "catalog_lookup/testing/scripted_picker_opener.h"
-#include "death_rules/rule_frame.h"
+#include "rules_window_fixture.h"
 
 namespace duvo::death_rules::test {
 
 using capture::test::s;
 using search::SheetTypeAnswer;
 
-class PlaceWindow : public capture::test::CommandsTest {
+class PlaceWindow : public RulesWindowTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        session().sAnoActual = "2012";
+        RulesWindowTest::SetUp();
         QSqlError e;
         ASSERT_TRUE(
             db::execScript(db::cnBD(), duvo::test::fixtureText("death_rules/lugares.sql"), &e))
             << db::errorText(e).toStdString();
     }
-    capture::frmCapCerDef &adding() {
-        capture::frmCapCerDef &f = shown();
-        sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-        f.controller().cmdMenu_Click(4);
-        EXPECT_TRUE(f.controller().bModoAlta);
-        return f;
-    }
-    void tab(QWidget *w) {
-        QTest::keyClick(w, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    ReglasCertDef rules;
-    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
-    catalog::ScriptedPickerOpener pickers;
+    void tab(QWidget *w) { leaveByTab(w); }
+    catalog::ScriptedPickerOpener &pickers = picker;
 };
 
 TEST_F(PlaceWindow, AOneDigitStateBecomesItsCodeWithItsName) {

@@ -4,9 +4,7 @@
 
 #include <QTest>
 
-#include "../death_capture/commands_fixture.h"
-#include "catalog_lookup/testing/scripted_picker_opener.h"
-#include "death_rules/rule_frame.h"
+#include "rules_window_fixture.h"
 #include "social_fixture.h"
 
 namespace duvo::death_rules::test {
@@ -14,34 +12,12 @@ namespace duvo::death_rules::test {
 using capture::test::s;
 using search::SheetTypeAnswer;
 
-class WindowSocial : public capture::test::CommandsTest {
+class WindowSocial : public RulesWindowTest {
 protected:
     void SetUp() override {
-        CommandsTest::SetUp();
-        session().sAnoActual = "2012";
+        RulesWindowTest::SetUp();
         cargaCatalogosSociales();
     }
-    // Add mode on the shown window.
-    capture::frmCapCerDef &adding() {
-        capture::frmCapCerDef &f = shown();
-        sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
-        f.controller().cmdMenu_Click(4);
-        EXPECT_TRUE(f.controller().bModoAlta);
-        return f;
-    }
-    // Keys text into box i and leaves it with Tab.
-    void keyAndLeave(capture::frmCapCerDef &f, int i, const QString &text) {
-        f.txtdatos[i]->setFocus();
-        QApplication::processEvents();
-        f.txtdatos[i]->clear();
-        type(f.txtdatos[i], text);
-        if (focus() == f.txtdatos[i]) QTest::keyClick(f.txtdatos[i], Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-
-    ReglasCertDef rules;
-    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
-    catalog::ScriptedPickerOpener picker;
 };
 
 TEST_F(WindowSocial, AnExcludedCodeKeepsTheFocusAndTheChosenCodeLandsInTheBox) {

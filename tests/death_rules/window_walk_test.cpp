@@ -3,23 +3,14 @@
 
 #include <QTest>
 
-#include "../death_capture/commands_fixture.h"
-#include "death_rules/rule_frame.h"
+#include "rules_window_fixture.h"
 
 namespace duvo::death_rules::test {
 
 using capture::test::s;
 using search::SheetTypeAnswer;
 
-class WindowWalk : public capture::test::CommandsTest {
-protected:
-    void SetUp() override {
-        CommandsTest::SetUp();
-        session().sAnoActual = "2012";
-    }
-    ReglasCertDef rules;
-    ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
-};
+class WindowWalk : public RulesWindowTest {};
 
 TEST_F(WindowWalk, AStoredFolioOpensTheChosenCertificate) {
     for (const char *co : {"000000001", "000000002", "000000003"})
