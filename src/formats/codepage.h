@@ -16,3 +16,10 @@ QString decodeWindows1252(const QByteArray &bytes);
 QString decodeAnsiText(const QByteArray &bytes);
 
 }  // namespace duvo::formats
+
+namespace duvo::formats {
+
+// Encodes text in Windows-1252; a character the code page lacks becomes '?'.
+QByteArray encodeWindows1252(const QString &text);
+
+}  // namespace duvo::formats
