@@ -18,6 +18,7 @@
 #include "common/db/database.h"
 #include "common/windows/key_entry_box.h"
 #include "common/ui/ui.h"
+#include "search_queries/windows/gen_consultas_window.h"
 
 namespace duvo::search {
 
@@ -397,10 +398,9 @@ public:
         frmQuery w(target, db::cnBD(), target.dialogParent());
         w.exec();
     }
-    void exporta(BrowseTarget &) override {
-        ui::ui().msgBox(QStringLiteral("La ventana de exportación de consultas todavía no está "
-                                       "disponible en esta versión."),
-                        ui::Icon::Information, ui::Buttons::OK, tituloConsultas());
+    void exporta(BrowseTarget &target) override {
+        frmGenConsultas w(db::cnBD(), target.dialogParent());
+        w.exec();
     }
     void tabla(BrowseTarget &target) override {
         frmTablaCertDef w(target, db::cnBD(), target.dialogParent());

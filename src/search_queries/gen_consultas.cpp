@@ -1,0 +1,176 @@
+#include "search_queries/gen_consultas.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/db/database.h"
+#include "common/session.h"
+#include "common/ui/ui.h"
+#include "search_queries/condition_guard.h"
+#include "search_queries/query_helpers.h"
+
+namespace duvo::search {
+
+ConsultaExportada &consultaExportada() {
+    static ConsultaExportada c;
+    return c;
+}
+
+QString tablaGenConsul() { return QStringLiteral("GenConsul"); }
+QString tituloGeneraConsultas() { return QStringLiteral("Genera Consultas"); }
+
+void eliminaGenConsul(QSqlDatabase db) {
+    if (!db.isOpen()) return;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS GenConsul"));
+}
+
+bool creaGenConsul(QSqlDatabase db, const QString &sqlSelect, const QVariantList &binds,
+                   const QStringList &columnas, QSqlError *err) {
+    eliminaGenConsul(db);
+    // The declared types of the chosen columns, so the work table keeps the
+    // certificate's widths (the dBASE export sizes its fields from them).
+    QHash<QString, QString> tipos;
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA table_info(DEFUNCIONES)")))
+            while (q.next()) tipos.insert(q.value(1).toString().toUpper(), q.value(2).toString());
+    }
+    QStringList defs;
+    for (const QString &c : columnas) {
+        const QString t = tipos.value(c.toUpper());
+        defs << db::ident(c) + (t.isEmpty() ? QString() : QLatin1Char(' ') + t);
+    }
+    {
+        db::Transaction tx(db);
+        QSqlError e;
+        if (!db::exec(db, QStringLiteral("CREATE TABLE GenConsul (") + defs.join(QStringLiteral(", ")) +
+                              QLatin1Char(')'),
+                      {}, &e) ||
+            !db::exec(db, QStringLiteral("INSERT INTO GenConsul ") + sqlSelect, binds, &e)) {
+            if (err) *err = e;
+        } else if (tx.commit()) {
+            return true;
+        } else if (err) {
+            *err = db.lastError();
+        }
+    }
+    eliminaGenConsul(db);
+    return false;
+}
+
+GeneradorConsultas::GeneradorConsultas(QSqlDatabase db)
+    : db_(db), cols_(ColumnasConsulta::deTabla(db)) {}
+
+GeneradorConsultas::~GeneradorConsultas() { eliminaGenConsul(db_); }
+
+bool GeneradorConsultas::agrega(const QString &columna) {
+    const QString c = cols_.nombre(columna);
+    if (c.isEmpty()) return false;
+    // The whole name counts: DEFFOLIO is not DEFFOLIOCO.
+    for (const QString &s : seleccion_)
+        if (s.compare(c, Qt::CaseInsensitive) == 0) {
+            ui::ui().msgBox(QStringLiteral("Ya agrego este campo: ") + c, ui::Icon::Information,
+                            ui::Buttons::OK, tituloGeneraConsultas());
+            return false;
+        }
+    seleccion_ << c;
+    return true;
+}
+
+void GeneradorConsultas::agregaTodas() { seleccion_ = cols_.nombres(); }
+
+bool GeneradorConsultas::quita(int indice) {
+    if (indice < 0 || indice >= seleccion_.size()) {
+        ui::ui().msgBox(QStringLiteral("No ha seleccionado ningún campo"), ui::Icon::Information,
+                        ui::Buttons::OK, tituloGeneraConsultas());
+        return false;
+    }
+    seleccion_.removeAt(indice);
+    return true;
+}
+
+GeneradorConsultas::Resultado GeneradorConsultas::ejecuta(const QString &columna,
+                                                          const QString &operador,
+                                                          const QString &valor,
+                                                          const QString &criterio,
+                                                          const QString &orden, bool descendente,
+                                                          FormatoSalida formato) {
+    if (columna.trimmed().isEmpty() || !cols_.contiene(columna)) {
+        ui::ui().msgBox(QStringLiteral("Debe primero seleccionar al menos un campo de condición..."),
+                        ui::Icon::Information, ui::Buttons::OK, tituloGeneraConsultas());
+        return Resultado::Detenido;
+    }
+    if (seleccion_.isEmpty()) {
+        ui::ui().msgBox(QStringLiteral("Debe primero seleccionar al menos un campo para la tabla..."),
+                        ui::Icon::Critical, ui::Buttons::OK, tituloGeneraConsultas());
+        return Resultado::Detenido;
+    }
+    QStringList lista;
+    for (const QString &c : seleccion_) lista << db::ident(c);
+    const QString columnasSql = lista.join(QStringLiteral(", "));
+
+    // Here the criteria box counts as empty only when it holds no character.
+    const Condicion cond =
+        condicionDeEjecucion(criterio, false, comparacion(cols_, columna, operador, valor));
+    QString donde;
+    if (cond.aMano) {
+        const VerificacionCondicion v = verificaCondicion(db_, cond.sql);
+        if (!v.ok) {
+            ui::ui().beep();
+            ui::ui().msgBox(v.mensaje, ui::Icon::Critical, ui::Buttons::OK, tituloGeneraConsultas());
+            return Resultado::Detenido;
+        }
+        // On lines of its own, as the check compiled it: a comment in the
+        // condition cannot reach past its end.
+        if (!cond.sql.isEmpty()) donde = QStringLiteral(" WHERE (\n") + cond.sql + QStringLiteral("\n)");
+    } else if (!cond.sql.isEmpty()) {
+        donde = QStringLiteral(" WHERE ") + cond.sql;
+    }
+    QString ordenSql;
+    const QString o = cols_.nombre(orden);
+    if (!o.isEmpty()) {
+        ordenSql = QStringLiteral(" ORDER BY ") + db::ident(o);
+        if (descendente) ordenSql += QStringLiteral(" DESC");
+    }
+    const QString sql =
+        QStringLiteral("SELECT ") + columnasSql + QStringLiteral(" FROM DEFUNCIONES") + donde + ordenSql;
+    ConsultaExportada &ce = consultaExportada();
+    ce.sSQLConsultaInto = sql;
+    ce.bindsInto = cond.binds;
+    ce.columnas = seleccion_;
+    ultima_ = sql;
+    if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) return Resultado::Detenido;
+    ce.formato = formato;
+    if (formato == FormatoSalida::Imprimir) return Resultado::Imprimir;
+    ce.sSQLConsulta = sql;
+    ce.binds = cond.binds;
+    ce.columnasGrid = seleccion_;
+    return Resultado::Grid;
+}
+
+bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas) {
+    const std::optional<QString> r = ui::ui().inputBox(
+        QStringLiteral("Proporcione el Titulo del Reporte"), QStringLiteral("Reportes DUVO"), QString());
+    *titulo = r.value_or(QString());
+    const ConsultaExportada &ce = consultaExportada();
+    QSqlError err;
+    ui::Hourglass reloj;
+    if (!creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
+        ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK,
+                        QStringLiteral("Exportar"));
+        return false;
+    }
+    columnas->clear();
+    QSqlQuery q(db);
+    const bool hay =
+        q.exec(QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid LIMIT 1")) && q.next();
+    for (int i = 0; i < ce.columnas.size(); ++i) {
+        const int w = hay ? int(q.value(i).toString().size()) : 0;
+        columnas->append({ce.columnas.at(i), w < 5 ? 10.0 : double(w)});
+    }
+    return true;
+}
+
+}  // namespace duvo::search

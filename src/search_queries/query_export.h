@@ -1,0 +1,73 @@
+#pragma once
+// The exports of the result window frmMuestraGenCons: the rows of GenConsul
+// written to a database file (SQLite, as every database of the system), an
+// Excel workbook (.xlsx, one sheet "ExcelTabla") or a dBASE III table. Every
+// file is written under a temporary name beside the target and renamed when
+// complete, so a failed or cancelled export leaves no partial file and an
+// existing target is replaced only by a whole one. The working database, the
+// template and any database the program has open are refused as a target.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+#include "search_queries/gen_consultas.h"
+
+namespace duvo::search {
+
+// Progress of an export: rows written and rows in all; false cancels.
+using AvanceExportacion = std::function<bool(qint64 hechas, qint64 total)>;
+
+// The save dialog's filter and the extension a name without one receives.
+QString filtroExportacion(FormatoSalida f);
+QString extensionExportacion(FormatoSalida f);  // "mdb", "xlsx", "dbf"
+// The output with its letters spaced, as the result window shows it ("E x c e l").
+QString textoFormato(FormatoSalida f);
+
+// Why a file may not be a target (empty text when it may): the working
+// database, the template, a database the program has open, a folder.
+QString problemaDestino(const QString &path);
+
+// The table name of a database target: the file name up to its first full
+// stop. Empty when that is empty or holds anything but letters, digits,
+// blanks, '_' and '-'.
+QString nombreTablaExportacion(const QString &path);
+
+struct ResultadoExportacion {
+    bool ok = false;
+    bool cancelado = false;
+    qint64 filas = 0;
+    QString error;  // user-facing, when not ok and not cancelled
+};
+
+// Writes GenConsul (in its row order) to `destino` in format f.
+ResultadoExportacion exportaGenConsul(QSqlDatabase db, FormatoSalida f, const QString &destino,
+                                      const AvanceExportacion &avance = {});
+
+// The result window's rows and position (frmMuestraGenCons without widgets).
+class NavegacionResultado {
+public:
+    explicit NavegacionResultado(qint64 filas = 0) : filas_(filas), pos_(filas > 0 ? 0 : -1) {}
+    qint64 filas() const { return filas_; }
+    qint64 posicion() const { return pos_; }  // 0-based; -1 when there are no rows
+    void ponPosicion(qint64 p) { if (p >= 0 && p < filas_) pos_ = p; }
+    // The toolbar's moves 1..4; true when the move beeps (no rows, or it would
+    // leave the rows at the front or the end).
+    bool mueve(int boton);
+    // "Muestra Consulta. Registro: n de N".
+    QString titulo() const;
+
+private:
+    qint64 filas_;
+    qint64 pos_;
+};
+
+// "Guardar": asks for the target (title "Exportar Datos", offered as DB1 in
+// the Datos folder), makes GenConsul again and writes the file. Cancelado when
+// the dialog was cancelled; Fallo (reported) when the target is refused or
+// writing failed; the window then stays open.
+enum class ResultadoGuardar { Cancelado, Exportado, Fallo };
+ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance = {});
+
+}  // namespace duvo::search

@@ -1,0 +1,445 @@
+#include "search_queries/windows/gen_consultas_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
+#include "reports_engine/report_service.h"
+
+namespace duvo::search {
+
+namespace {
+// A fixed dialog: a title and a close box, no minimise or maximise box.
+constexpr Qt::WindowFlags kDialogoFijo =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}  // namespace
+
+// ---------------------------------------------------------------- frmGenConsultas
+
+frmGenConsultas::frmGenConsultas(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent, kDialogoFijo), db_(db), gen_(db) {
+    setObjectName(QStringLiteral("frmGenConsultas"));
+    setWindowTitle(QStringLiteral("Generador de Consultas"));
+    setModal(true);
+
+    lstOrigen = new QListWidget;
+    lstOrigen->setObjectName(QStringLiteral("lstOrigen"));
+    lstOrigen->addItems(gen_.columnas().nombres());
+    if (lstOrigen->count() > 0) lstOrigen->setCurrentRow(0);
+    lstSeleccion = new QListWidget;
+    lstSeleccion->setObjectName(QStringLiteral("lstSeleccion"));
+    const char *flechas[] = {">", ">>", "<", "<<"};
+    auto *flechasCol = new QVBoxLayout;
+    flechasCol->addStretch(1);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(flechas[i]));
+        b->setObjectName(QStringLiteral("cmdSeleccion_%1").arg(i));
+        b->setAutoDefault(true);
+        b->setFixedWidth(48);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdSeleccion_Click(i); });
+        cmdSeleccion << b;
+        flechasCol->addWidget(b);
+    }
+    flechasCol->addStretch(1);
+    auto *campos = new QGridLayout;
+    auto *lblOrigen = new QLabel(QStringLiteral("Campos Disponibles"));
+    lblOrigen->setBuddy(lstOrigen);
+    auto *lblSel = new QLabel(QStringLiteral("Campos Seleccionados"));
+    lblSel->setBuddy(lstSeleccion);
+    campos->addWidget(lblOrigen, 0, 0);
+    campos->addWidget(lblSel, 0, 2);
+    campos->addWidget(lstOrigen, 1, 0);
+    campos->addLayout(flechasCol, 1, 1);
+    campos->addWidget(lstSeleccion, 1, 2);
+
+    criterio = new CriteriaControls(gen_.columnas(), this);
+    cmdAnd = new QPushButton(QStringLiteral("&And dentro del criterio"));
+    cmdAnd->setObjectName(QStringLiteral("cmdAnd"));
+    cmdOr = new QPushButton(QStringLiteral("&Or dentro del criterio"));
+    cmdOr->setObjectName(QStringLiteral("cmdOr"));
+    txtCriteria = new QPlainTextEdit;
+    txtCriteria->setObjectName(QStringLiteral("txtCriteria"));
+    txtCriteria->setTabChangesFocus(true);
+    txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *lblCriterio = new QLabel(QStringLiteral("Criteria:"));
+    lblCriterio->setBuddy(txtCriteria);
+    cmdClear = new QPushButton(QStringLiteral("Limpiar"));
+    cmdClear->setObjectName(QStringLiteral("cmdClear"));
+    cboOrderByField = new QComboBox;
+    cboOrderByField->setObjectName(QStringLiteral("cboOrderByField"));
+    cboOrderByField->addItem(QStringLiteral("(ninguno)"));
+    cboOrderByField->addItems(gen_.columnas().nombres());
+    cboOrderByField->setCurrentIndex(0);
+    auto *lblOrden = new QLabel(QStringLiteral("Ordenar por: "));
+    lblOrden->setBuddy(cboOrderByField);
+    auto *grupoOrden = new QButtonGroup(this);
+    for (const char *t : {"Asc", "Desc"}) {
+        auto *o = new QRadioButton(QString::fromLatin1(t));
+        o->setObjectName(QStringLiteral("optOrder_%1").arg(optOrder.size()));
+        grupoOrden->addButton(o);
+        optOrder << o;
+    }
+    optOrder.at(0)->setChecked(true);
+
+    auto *fraFormato = new QGroupBox(QStringLiteral(" Formato "));
+    fraFormato->setObjectName(QStringLiteral("fraFormato"));
+    auto *grupoFormato = new QButtonGroup(this);
+    auto *filaFormato = new QHBoxLayout(fraFormato);
+    for (const char *t : {"Access", "Excel", "Dbase", "Imprimir"}) {
+        auto *o = new QRadioButton(QString::fromLatin1(t));
+        o->setObjectName(QStringLiteral("optFormato_%1").arg(optFormato.size()));
+        grupoFormato->addButton(o);
+        optFormato << o;
+        filaFormato->addWidget(o);
+    }
+    optFormato.at(0)->setChecked(true);
+
+    auto *fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
+    fraVariables->setObjectName(QStringLiteral("fraVariables"));
+    auto *gv = new QGridLayout(fraVariables);
+    const char *titulos[] = {"TIPO        :", "LONGITUD :", "DESCRIPCIÓN :", "CATÁLOGO  :"};
+    for (int i = 0; i < 4; ++i) {
+        gv->addWidget(new QLabel(QString::fromUtf8(titulos[i])), i, 0);
+        auto *valor = new QLabel;
+        valor->setObjectName(QStringLiteral("lblVariable_%1").arg(i + 4));
+        valor->setWordWrap(true);
+        gv->addWidget(valor, i, 1);
+        lblVariable << valor;
+    }
+    gv->setColumnStretch(1, 1);
+
+    cmdRunQuery = new QPushButton(QStringLiteral("&Ejecutar"));
+    cmdRunQuery->setObjectName(QStringLiteral("cmdRunQuery"));
+    cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose}) b->setAutoDefault(true);
+
+    auto *rejilla = new QGridLayout;
+    for (int i = 0; i < 3; ++i) rejilla->addWidget(criterio->lblLabels.at(i), 0, i);
+    rejilla->addWidget(criterio->cboField, 1, 0);
+    rejilla->addWidget(criterio->cboOperator, 1, 1);
+    rejilla->addWidget(criterio->cboValue, 1, 2);
+    rejilla->addWidget(criterio->cmdGetValues, 2, 2);
+    rejilla->setColumnStretch(2, 1);
+    auto *uniones = new QHBoxLayout;
+    uniones->addWidget(cmdAnd);
+    uniones->addWidget(cmdOr);
+    uniones->addStretch(1);
+    uniones->addWidget(cmdClear);
+    auto *orden = new QHBoxLayout;
+    orden->addWidget(lblOrden);
+    orden->addWidget(cboOrderByField, 1);
+    orden->addWidget(optOrder.at(0));
+    orden->addWidget(optOrder.at(1));
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(fraFormato);
+    botones->addStretch(1);
+    botones->addWidget(cmdRunQuery);
+    botones->addWidget(cmdClose);
+
+    auto *izquierda = new QVBoxLayout;
+    izquierda->addLayout(campos, 1);
+    izquierda->addLayout(orden);
+    auto *derecha = new QVBoxLayout;
+    derecha->addLayout(rejilla);
+    derecha->addLayout(uniones);
+    derecha->addWidget(lblCriterio);
+    derecha->addWidget(txtCriteria, 1);
+    derecha->addWidget(fraVariables);
+    auto *arriba = new QHBoxLayout;
+    arriba->addLayout(izquierda, 1);
+    arriba->addLayout(derecha, 1);
+    auto *todo = new QVBoxLayout(this);
+    todo->addLayout(arriba, 1);
+    todo->addLayout(botones);
+    setFixedSize(sizeHint().expandedTo(QSize(900, 560)));
+
+    connect(criterio->cboField, &QComboBox::activated, this, [this] { cboField_Click(); });
+    connect(cmdAnd, &QPushButton::clicked, this, [this] { agrega(Union::And); });
+    connect(cmdOr, &QPushButton::clicked, this, [this] { agrega(Union::Or); });
+    connect(cmdClear, &QPushButton::clicked, txtCriteria, &QPlainTextEdit::clear);
+    connect(cmdRunQuery, &QPushButton::clicked, this, [this] { cmdRunQuery_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstOrigen, &QListWidget::itemDoubleClicked, this, [this] { cmdSeleccion_Click(0); });
+    connect(lstSeleccion, &QListWidget::itemDoubleClicked, this, [this] { cmdSeleccion_Click(2); });
+}
+
+void frmGenConsultas::refrescaSeleccion() {
+    lstSeleccion->clear();
+    lstSeleccion->addItems(gen_.seleccion());
+}
+
+void frmGenConsultas::cmdSeleccion_Click(int index) {
+    switch (index) {
+    case 0: {
+        const int fila = lstOrigen->currentRow();
+        if (fila < 0) return;
+        if (gen_.agrega(lstOrigen->item(fila)->text())) {
+            refrescaSeleccion();
+            if (fila + 1 < lstOrigen->count()) lstOrigen->setCurrentRow(fila + 1);
+        }
+        break;
+    }
+    case 1:
+        gen_.agregaTodas();
+        refrescaSeleccion();
+        if (lstOrigen->count() > 0) lstOrigen->setCurrentRow(lstOrigen->count() - 1);
+        break;
+    case 2: {
+        const int fila = lstSeleccion->selectedItems().isEmpty() ? -1 : lstSeleccion->currentRow();
+        if (gen_.quita(fila)) {
+            refrescaSeleccion();
+            if (lstSeleccion->count() > 0)
+                lstSeleccion->setCurrentRow(std::min(fila, int(lstSeleccion->count()) - 1));
+        }
+        break;
+    }
+    case 3:
+        gen_.quitaTodas();
+        refrescaSeleccion();
+        break;
+    }
+}
+
+void frmGenConsultas::keyPressEvent(QKeyEvent *e) {
+    // Esc presses "<<": the chosen columns go, the window stays.
+    if (e->key() == Qt::Key_Escape) {
+        cmdSeleccion_Click(3);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmGenConsultas::cboField_Click() {
+    criterio->cboValue->clear();
+    criterio->cboValue->setCurrentText(QString());
+    const QStringList d = descripcionVariable(db_, criterio->cboField->currentText());
+    for (int i = 0; i < 4; ++i) lblVariable.at(i)->setText(d.value(i));
+}
+
+void frmGenConsultas::agrega(Union u) {
+    if (criterio->cboField->currentIndex() < 0) return;
+    const Comparacion c =
+        comparacion(gen_.columnas(), criterio->cboField->currentText(),
+                    criterio->cboOperator->currentText(), criterio->cboValue->currentText());
+    QString base = txtCriteria->toPlainText();
+    base.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    txtCriteria->setPlainText(agregaComparacion(base, u, c).remove(QLatin1Char('\r')));
+    criterio->cboField->setFocus();
+}
+
+FormatoSalida frmGenConsultas::formato() const {
+    for (int i = 0; i < optFormato.size(); ++i)
+        if (optFormato.at(i)->isChecked()) return FormatoSalida(i);
+    return FormatoSalida::Access;
+}
+
+void frmGenConsultas::cmdRunQuery_Click() {
+    QString caja = txtCriteria->toPlainText();
+    caja.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString orden =
+        cboOrderByField->currentIndex() > 0 ? cboOrderByField->currentText() : QString();
+    const auto r = gen_.ejecuta(criterio->cboField->currentText(), criterio->cboOperator->currentText(),
+                                criterio->cboValue->currentText(), caja, orden,
+                                optOrder.at(1)->isChecked(), formato());
+    if (r == GeneradorConsultas::Resultado::Imprimir) {
+        ImprimeReporte(db_);
+    } else if (r == GeneradorConsultas::Resultado::Grid) {
+        frmMuestraGenCons w(db_, this);
+        w.exec();
+    }
+}
+
+// ---------------------------------------------------------------- frmMuestraGenCons
+
+frmMuestraGenCons::frmMuestraGenCons(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent, kDialogoFijo), db_(db) {
+    setObjectName(QStringLiteral("frmMuestraGenCons"));
+    setWindowTitle(QStringLiteral("Vista - Generador de Consultas"));
+    setModal(true);
+    tbrDatos = new QToolBar;
+    tbrDatos->setObjectName(QStringLiteral("tbrDatos"));
+    tbrDatos->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const char *textos[] = {"Primero", "Anterior", "Siguiente", "Último", "", "Guardar", "Cancelar"};
+    const char *ayudas[] = {"Primero", "Anterior", "Siguiente", "Último", "", "Aceptar", "Cancelar"};
+    for (int b = 1; b <= 7; ++b) {
+        if (b == 5) {
+            botones << tbrDatos->addSeparator();
+            continue;
+        }
+        QAction *a = tbrDatos->addAction(QString::fromUtf8(textos[b - 1]));
+        a->setObjectName(QStringLiteral("tbrDatos_%1").arg(b));
+        a->setToolTip(QString::fromUtf8(ayudas[b - 1]));
+        connect(a, &QAction::triggered, this, [this, b] { tbrDatos_ButtonClick(b); });
+        botones << a;
+    }
+    if (auto &iconos = iconosBarra()) iconos(this, 1);
+
+    const ConsultaExportada &ce = consultaExportada();
+    ui::Hourglass reloj;
+    const qint64 filas =
+        db::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM (") + ce.sSQLConsulta + QLatin1Char(')'),
+                   ce.binds)
+            .toLongLong();
+    nav_ = NavegacionResultado(filas);
+    modelo_ = new QSqlQueryModel(this);
+    if (filas > 0) {
+        QSqlQuery q(db_);
+        if (db::execQuery(q, ce.sSQLConsulta, ce.binds)) modelo_->setQuery(std::move(q));
+    }
+
+    SSTab1 = new QTabWidget;
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto *pagina = new QWidget;
+    dbgSeleccion = new QTableView;
+    dbgSeleccion->setObjectName(QStringLiteral("dbgSeleccion"));
+    dbgSeleccion->setModel(modelo_);
+    dbgSeleccion->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgSeleccion->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgSeleccion->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSeleccion->verticalHeader()->setDefaultSectionSize(20);
+    dbgSeleccion->installEventFilter(this);
+    lblDatos << new QLabel(textoFormato(ce.formato)) << new QLabel(QStringLiteral("Formato:"));
+    lblDatos.at(0)->setObjectName(QStringLiteral("lblDatos_0"));
+    QFont f = lblDatos.at(0)->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    lblDatos.at(0)->setFont(f);
+    lblDatos.at(0)->setStyleSheet(QStringLiteral("color: #8B0000;"));
+    auto *pie = new QHBoxLayout;
+    pie->addWidget(lblDatos.at(1));
+    pie->addWidget(lblDatos.at(0));
+    pie->addStretch(1);
+    auto *cp = new QVBoxLayout(pagina);
+    cp->addWidget(dbgSeleccion, 1);
+    cp->addLayout(pie);
+    SSTab1->addTab(pagina, QStringLiteral("Vista de la Consulta"));
+    auto *todo = new QVBoxLayout(this);
+    todo->addWidget(tbrDatos);
+    todo->addWidget(SSTab1, 1);
+    setFixedSize(QSize(820, 520));
+
+    connect(dbgSeleccion, &QTableView::doubleClicked, this, [this] { AsignaDatos(); });
+    connect(dbgSeleccion->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) {
+                nav_.ponPosicion(cur.row());
+                setWindowTitle(nav_.titulo());
+            });
+    if (filas > 0) muestraPosicion();
+}
+
+frmMuestraGenCons::~frmMuestraGenCons() = default;
+
+void frmMuestraGenCons::muestraPosicion() {
+    const qint64 p = nav_.posicion();
+    if (p >= 0) {
+        while (p >= modelo_->rowCount() && modelo_->canFetchMore()) modelo_->fetchMore();
+        const int col = std::max(0, dbgSeleccion->currentIndex().column());
+        const QModelIndex i = modelo_->index(int(p), col);
+        dbgSeleccion->setCurrentIndex(i);
+        dbgSeleccion->scrollTo(i);
+    }
+    setWindowTitle(nav_.titulo());
+}
+
+void frmMuestraGenCons::tbrDatos_ButtonClick(int boton) {
+    if (boton >= 1 && boton <= 4) {
+        if (nav_.mueve(boton)) ui::ui().beep();
+        if (nav_.filas() > 0) muestraPosicion();
+    } else if (boton == 6) {
+        AsignaDatos();
+    } else if (boton == 7) {
+        reject();
+    }
+}
+
+void frmMuestraGenCons::AsignaDatos() {
+    QProgressDialog progreso(QStringLiteral("Exportando registros..."), QStringLiteral("Cancelar"), 0,
+                             100, this);
+    progreso.setWindowTitle(QStringLiteral("Exportar Datos"));
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(500);
+    progreso.setAutoClose(false);
+    progreso.setAutoReset(false);
+    const auto avance = [&progreso](qint64 hechas, qint64 total) {
+        progreso.setValue(total > 0 ? int(hechas * 100 / total) : 100);
+        progreso.setLabelText(QStringLiteral("Exportando registros: %1 de %2").arg(hechas).arg(total));
+        QApplication::processEvents();
+        return !progreso.wasCanceled();
+    };
+    const ResultadoGuardar r = asignaDatos(db_, avance);
+    progreso.close();
+    if (r == ResultadoGuardar::Exportado) accept();
+}
+
+void frmMuestraGenCons::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool frmMuestraGenCons::eventFilter(QObject *o, QEvent *e) {
+    if (o == dbgSeleccion && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            AsignaDatos();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- the printed list
+
+bool ImprimeReporte(QSqlDatabase db) {
+    QString titulo;
+    QList<ColumnaReporte> columnas;
+    if (!preparaReporte(db, &titulo, &columnas)) return false;
+    QList<report::Column> cols;
+    for (const ColumnaReporte &c : columnas) {
+        report::Column col;
+        col.caption = c.nombre;
+        col.field = c.nombre;
+        col.weight = c.ancho;
+        cols << col;
+    }
+    report::Request req;
+    req.definition = report::Definition::tabular(
+        QStringLiteral("rptGenConsul"), QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid"), cols,
+        true);
+    req.title = titulo;
+    req.windowTitle = QStringLiteral("Reporte de Selección - DUVO");
+    req.errorTitle = QStringLiteral("Exportar");
+    req.connection = db.connectionName();
+    req.modal = true;
+    // The report reads every row before it is shown, so the work table can go
+    // as soon as it returns.
+    const bool ok = report::reports().run(req);
+    eliminaGenConsul(db);
+    return ok;
+}
+
+}  // namespace duvo::search
