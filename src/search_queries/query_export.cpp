@@ -439,13 +439,14 @@ ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance) {
     {
         ui::Hourglass reloj;
         QSqlError err;
-        if (!creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
+        const bool propia = !db::tableExists(db, tablaGenConsul());
+        if (propia && !creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
             ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, titulo);
             return ResultadoGuardar::Fallo;
         }
         r = exportaGenConsul(db, f, ruta, avance);
-        // The rows were needed only for this file.
-        eliminaGenConsul(db);
+        // Rows made only for this file go with it.
+        if (propia) eliminaGenConsul(db);
     }
     if (r.ok) return ResultadoGuardar::Exportado;
     if (r.cancelado) {
@@ -456,6 +457,40 @@ ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance) {
     ui::ui().msgBox(QStringLiteral("No se pudo exportar la consulta.\n") + r.error, ui::Icon::Critical,
                     ui::Buttons::OK, titulo);
     return ResultadoGuardar::Fallo;
+}
+
+FilasGenConsul::FilasGenConsul(QSqlDatabase db) : db_(db) {
+    for (const ColumnaGen &c : columnasGenConsul(db)) nombres_ << c.nombre;
+    filas_ = db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM GenConsul")).toLongLong();
+}
+
+QVariant FilasGenConsul::valor(qint64 fila, int columna) {
+    constexpr qint64 kBloque = 500;
+    if (fila < 0 || fila >= filas_) return {};
+    const qint64 b = fila / kBloque;
+    auto it = bloques_.find(b);
+    if (it == bloques_.end()) {
+        QList<QVariantList> bloque;
+        {
+            QSqlQuery q(db_);
+            q.setForwardOnly(true);
+            // GenConsul is made in one statement, so its row ids run from 1 in
+            // the query's order.
+            if (db::execQuery(q,
+                              QStringLiteral("SELECT * FROM GenConsul WHERE rowid BETWEEN ? AND ? "
+                                             "ORDER BY rowid"),
+                              {b * kBloque + 1, (b + 1) * kBloque}))
+                while (q.next()) {
+                    QVariantList r;
+                    for (int i = 0; i < nombres_.size(); ++i) r << q.value(i);
+                    bloque << r;
+                }
+        }
+        if (orden_.size() >= 8) bloques_.remove(orden_.takeFirst());
+        orden_ << b;
+        it = bloques_.insert(b, bloque);
+    }
+    return it->value(int(fila - b * kBloque)).value(columna);
 }
 
 }  // namespace duvo::search

@@ -8,7 +8,10 @@
 // template and any database the program has open are refused as a target.
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -64,10 +67,31 @@ private:
 };
 
 // "Guardar": asks for the target (title "Exportar Datos", offered as DB1 in
-// the Datos folder), makes GenConsul again and writes the file. Cancelado when
+// the Datos folder) and writes the rows of GenConsul to it: the table the
+// result window made, or one made here from sSQLConsultaInto and dropped
+// afterwards. Cancelado when
 // the dialog was cancelled; Fallo (reported) when the target is refused or
 // writing failed; the window then stays open.
 enum class ResultadoGuardar { Cancelado, Exportado, Fallo };
 ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance = {});
+
+// The rows of GenConsul for the result grid, read by blocks of 500 by row id
+// so that no statement stays open on the connection between two reads (an
+// open one would keep SQLite from dropping or remaking the work table).
+class FilasGenConsul {
+public:
+    explicit FilasGenConsul(QSqlDatabase db);
+    qint64 filas() const { return filas_; }
+    int columnas() const { return int(nombres_.size()); }
+    const QStringList &nombres() const { return nombres_; }
+    QVariant valor(qint64 fila, int columna);
+
+private:
+    QSqlDatabase db_;
+    qint64 filas_ = 0;
+    QStringList nombres_;
+    QHash<qint64, QList<QVariantList>> bloques_;
+    QList<qint64> orden_;
+};
 
 }  // namespace duvo::search

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,6 +65,7 @@ TEST_F(GenConsultasWindows, ARunShowsTheGridInTheChosenColumnOrder) {
     w.cboOrderByField->setCurrentText("DEFFOLIO");
     w.optFormato.at(1)->setChecked(true);
     QStringList headers, first;
+    bool workTableWhileOpen = false, stillOpen = false;
     QString caption, formato;
     driver.next<frmMuestraGenCons>([&](frmMuestraGenCons &r) {
         caption = r.windowTitle();
@@ -75,9 +77,19 @@ TEST_F(GenConsultasWindows, ARunShowsTheGridInTheChosenColumnOrder) {
         }
         r.tbrDatos_ButtonClick(4);
         caption += " / " + r.windowTitle();
-        r.tbrDatos_ButtonClick(7);
+        workTableWhileOpen = db::tableExists(db_, "GenConsul");
+        // A refused target keeps the window open; the next export still works.
+        ui_.files.enqueue(db_.databaseName());
+        r.tbrDatos_ButtonClick(6);
+        stillOpen = r.isVisible();
+        ui_.files.enqueue(home_.file("mujeres.xlsx"));
+        r.tbrDatos_ButtonClick(6);
     });
     w.cmdRunQuery->click();
+    EXPECT_TRUE(workTableWhileOpen);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(QFile::exists(home_.file("mujeres.xlsx")));
+    EXPECT_FALSE(db::tableExists(db_, "GenConsul")) << "dropped when the result window closes";
     EXPECT_EQ(headers, (QStringList{"DEFNOMBRE", "DEFFOLIO"}));
     EXPECT_EQ(first, (QStringList{"N120000001", "120000001"}));
     EXPECT_EQ(formato, "E x c e l");

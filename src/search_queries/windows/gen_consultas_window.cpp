@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -28,6 +27,30 @@
 #include "reports_engine/report_service.h"
 
 namespace duvo::search {
+
+// The grid's rows: GenConsul read by blocks.
+class ModeloGenConsul : public QAbstractTableModel {
+public:
+    ModeloGenConsul(FilasGenConsul *filas, QObject *parent)
+        : QAbstractTableModel(parent), filas_(filas) {}
+    int rowCount(const QModelIndex &p = {}) const override {
+        return p.isValid() || !filas_ ? 0 : int(filas_->filas());
+    }
+    int columnCount(const QModelIndex &p = {}) const override {
+        return p.isValid() || !filas_ ? 0 : filas_->columnas();
+    }
+    QVariant data(const QModelIndex &i, int role) const override {
+        if (!filas_ || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return filas_->valor(i.row(), i.column());
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole || !filas_) return QAbstractTableModel::headerData(s, o, role);
+        return o == Qt::Horizontal ? QVariant(filas_->nombres().value(s)) : QVariant(s + 1);
+    }
+
+private:
+    FilasGenConsul *filas_;
+};
 
 namespace {
 // A fixed dialog: a title and a close box, no minimise or maximise box.
@@ -297,17 +320,18 @@ frmMuestraGenCons::frmMuestraGenCons(QSqlDatabase db, QWidget *parent)
     if (auto &iconos = iconosBarra()) iconos(this, 1);
 
     const ConsultaExportada &ce = consultaExportada();
-    ui::Hourglass reloj;
-    const qint64 filas =
-        db::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM (") + ce.sSQLConsulta + QLatin1Char(')'),
-                   ce.binds)
-            .toLongLong();
-    nav_ = NavegacionResultado(filas);
-    modelo_ = new QSqlQueryModel(this);
-    if (filas > 0) {
-        QSqlQuery q(db_);
-        if (db::execQuery(q, ce.sSQLConsulta, ce.binds)) modelo_->setQuery(std::move(q));
+    {
+        // The rows are made once into GenConsul: the grid reads them from
+        // there by blocks, and the exports write them from there.
+        ui::Hourglass reloj;
+        QSqlError err;
+        if (creaGenConsul(db_, ce.sSQLConsulta, ce.binds, ce.columnasGrid, &err))
+            filas_ = std::make_unique<FilasGenConsul>(db_);
+        else
+            prMuestraError(err);
     }
+    nav_ = NavegacionResultado(filas_ ? filas_->filas() : 0);
+    modelo_ = new ModeloGenConsul(filas_.get(), this);
 
     SSTab1 = new QTabWidget;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -346,15 +370,17 @@ frmMuestraGenCons::frmMuestraGenCons(QSqlDatabase db, QWidget *parent)
                 nav_.ponPosicion(cur.row());
                 setWindowTitle(nav_.titulo());
             });
-    if (filas > 0) muestraPosicion();
+    if (nav_.filas() > 0) muestraPosicion();
 }
 
-frmMuestraGenCons::~frmMuestraGenCons() = default;
+frmMuestraGenCons::~frmMuestraGenCons() {
+    filas_.reset();
+    eliminaGenConsul(db_);
+}
 
 void frmMuestraGenCons::muestraPosicion() {
     const qint64 p = nav_.posicion();
     if (p >= 0) {
-        while (p >= modelo_->rowCount() && modelo_->canFetchMore()) modelo_->fetchMore();
         const int col = std::max(0, dbgSeleccion->currentIndex().column());
         const QModelIndex i = modelo_->index(int(p), col);
         dbgSeleccion->setCurrentIndex(i);
@@ -375,21 +401,31 @@ void frmMuestraGenCons::tbrDatos_ButtonClick(int boton) {
 }
 
 void frmMuestraGenCons::AsignaDatos() {
-    QProgressDialog progreso(QStringLiteral("Exportando registros..."), QStringLiteral("Cancelar"), 0,
-                             100, this);
-    progreso.setWindowTitle(QStringLiteral("Exportar Datos"));
-    progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(500);
-    progreso.setAutoClose(false);
-    progreso.setAutoReset(false);
-    const auto avance = [&progreso](qint64 hechas, qint64 total) {
-        progreso.setValue(total > 0 ? int(hechas * 100 / total) : 100);
-        progreso.setLabelText(QStringLiteral("Exportando registros: %1 de %2").arg(hechas).arg(total));
+    // The progress window is made only once the file is chosen, so no key
+    // meant for the save dialog can reach it; Enter does not press its button.
+    std::unique_ptr<QProgressDialog> progreso;
+    const auto avance = [this, &progreso](qint64 hechas, qint64 total) {
+        if (!progreso) {
+            progreso = std::make_unique<QProgressDialog>(this);
+            progreso->setWindowTitle(QStringLiteral("Exportar Datos"));
+            auto *cancelar = new QPushButton(QStringLiteral("Cancelar"));
+            cancelar->setAutoDefault(false);
+            cancelar->setDefault(false);
+            progreso->setCancelButton(cancelar);
+            progreso->setRange(0, 100);
+            progreso->setWindowModality(Qt::WindowModal);
+            progreso->setMinimumDuration(500);
+            progreso->setAutoClose(false);
+            progreso->setAutoReset(false);
+        }
+        progreso->setLabelText(
+            QStringLiteral("Exportando registros: %1 de %2").arg(hechas).arg(total));
+        progreso->setValue(total > 0 ? int(hechas * 100 / total) : 100);
         QApplication::processEvents();
-        return !progreso.wasCanceled();
+        return !progreso->wasCanceled();
     };
     const ResultadoGuardar r = asignaDatos(db_, avance);
-    progreso.close();
+    if (progreso) progreso->close();
     if (r == ResultadoGuardar::Exportado) accept();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "search_queries/gen_consultas.h"
 #include "search_queries/query_export.h"
 #include "search_queries/windows/cert_search_windows.h"
@@ -13,10 +15,11 @@
 class QButtonGroup;
 class QListWidget;
 class QRadioButton;
-class QSqlQueryModel;
 class QTabWidget;
 
 namespace duvo::search {
+
+class ModeloGenConsul;
 
 class frmGenConsultas : public QDialog {
     Q_OBJECT
@@ -75,7 +78,8 @@ protected:
 private:
     void muestraPosicion();
     QSqlDatabase db_;
-    QSqlQueryModel *modelo_ = nullptr;
+    std::unique_ptr<FilasGenConsul> filas_;
+    ModeloGenConsul *modelo_ = nullptr;
     NavegacionResultado nav_;
 };
 
