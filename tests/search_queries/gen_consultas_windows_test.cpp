@@ -112,6 +112,7 @@ TEST_F(GenConsultasWindows, ThePrintedListGoesToThePreviewTitledAndTheWorkTableG
     EXPECT_LT(text.indexOf("120000001"), text.indexOf("120000003"));
     EXPECT_TRUE(text.contains("DEFNOMBRE"));
     EXPECT_TRUE(text.contains("Total de Registros = 2")) << text.toStdString();
+    EXPECT_TRUE(rec.shown[0].request.definition->landscape);
     EXPECT_FALSE(db::tableExists(db_, "GenConsul"));
 }
 

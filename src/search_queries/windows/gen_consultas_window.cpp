@@ -463,9 +463,15 @@ bool ImprimeReporte(QSqlDatabase db) {
         cols << col;
     }
     report::Request req;
-    req.definition = report::Definition::tabular(
+    auto def = report::Definition::tabular(
         QStringLiteral("rptGenConsul"), QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid"), cols,
         true);
+    // The total's digits grouped by thousands.
+    for (report::Band &b : def->reportFooter)
+        for (report::Element &e : b.elements)
+            report::parseTemplate(QStringLiteral("Total de Registros = {agg:count|int}"), &e.text,
+                                  nullptr);
+    req.definition = def;
     req.title = titulo;
     req.windowTitle = QStringLiteral("Reporte de Selección - DUVO");
     req.errorTitle = QStringLiteral("Exportar");
