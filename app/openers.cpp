@@ -2,6 +2,7 @@
 
 #include "catalog_lookup/template_picker.h"
 #include "catalog_windows/windows/catalog_window.h"
+#include "catalog_windows/windows/reference_openers.h"
 #include "common/paths.h"
 #include "common/ui/tool_choosers.h"
 #include "common/windows/about_window.h"
@@ -49,6 +50,25 @@ void registerOpeners(startup::mdiPrincipal &w) {
             {"mnuCat(15)", &cw::prAbreProgPrior},
         };
         for (const auto &c : catalogos) {
+            auto open = c.open;
+            w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
+        }
+    }
+
+    // Catálogos, reference tables: population and live births by area level,
+    // epidemiological weeks, age groups
+    {
+        namespace cw = catalog_windows;
+        const struct {
+            const char *item;
+            cw::frmCatalogo *(*open)(QMdiArea *);
+        } referencias[] = {
+            {"mnuES(0)", &cw::prAbrePoblacionEstado}, {"mnuES(1)", &cw::prAbrePoblacionJurisd},
+            {"mnuES(2)", &cw::prAbrePoblacionMpo},    {"mnuNacVR(0)", &cw::prAbreNacVivosEstado},
+            {"mnuNacVR(1)", &cw::prAbreNacVivosJurisd}, {"mnuNacVR(2)", &cw::prAbreNacVivosMpo},
+            {"mnuCat(20)", &cw::prAbreSemanasEpid},   {"mnuCat(22)", &cw::prAbreCatGpoEdad},
+        };
+        for (const auto &c : referencias) {
             auto open = c.open;
             w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
         }

@@ -32,6 +32,7 @@ QString CatalogRows::idQuery(const QString &filter) const {
 QString CatalogRows::fetchQuery(int ids) const {
     QStringList cols = d_.idColumns;
     for (const BoxDef &b : d_.dataBoxes) cols << b.expr;
+    cols << d_.extraExprs;
     QStringList marks;
     for (int i = 0; i < ids; ++i) marks << QStringLiteral("?");
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -98,7 +99,7 @@ void CatalogRows::fetchBlock(int block) const {
         QSqlQuery q(db());
         q.setForwardOnly(true);
         const int nids = d_.idColumns.size();
-        const int ncols = d_.dataBoxes.size();
+        const int ncols = int(d_.dataBoxes.size() + d_.extraExprs.size());
         // A row that is gone since the ids were read shows blank.
         if (db::execQuery(q, fetchQuery(int(binds.size())), binds)) {
             while (q.next()) {

@@ -6,6 +6,7 @@
 #include "common/session.h"
 #include "common/ui/ui.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -111,6 +112,7 @@ void CatalogController::open() {
     searchEnabled_ = true;
     hook(2);
     showCurrent();
+    if (d_.hooks) d_.hooks->opened(*this);
     sync();
 }
 
@@ -222,15 +224,19 @@ bool CatalogController::txtdatos_Change(int box, const QString &text) {
     return advances(box);
 }
 
-void CatalogController::txtdatos_Enter(int box) {
-    if (closed_ || box < 0 || box >= d_.boxCount()) return;
+bool CatalogController::txtdatos_Enter(int box) {
+    if (closed_ || box < 0 || box >= d_.boxCount()) return false;
+    using EK = CatalogDescriptor::EnterKey;
+    if (d_.enterKey == EK::NextAlways || (d_.enterKey == EK::NextWhileEditing && bEdicion_))
+        return true;
     const BoxDef &b = d_.box(box);
     const BoxState &s = boxes_[size_t(box)];
     if (d_.isDataBox(box) && b.picker != Picker::None && s.enabled && !s.locked) {
         txtdatos_DblClick(box);
-        return;
+        return false;
     }
     ui::ui().beep();  // Enter is no character of any box's set
+    return false;
 }
 
 void CatalogController::txtdatos_DblClick(int box) {
@@ -346,7 +352,12 @@ void CatalogController::altas() {
     bAlta_ = bEdicion_ = true;
     mode_ = Mode::Adding;
     hook(1);
-    for (int i = 0; i < d_.dataBoxes.size(); ++i) boxes_[size_t(i)] = {QString(), true, false};
+    for (int i = 0; i < d_.dataBoxes.size(); ++i)
+        boxes_[size_t(i)] = {QString(), true, d_.dataBoxes.at(i).alwaysLocked};
+    if (d_.hooks && d_.hooks->added(*this)) {
+        sync();
+        return;
+    }
     sync();
     focus(0);
 }
@@ -357,6 +368,7 @@ void CatalogController::cambios() {
         ui::ui().beep();
         return;
     }
+    if (d_.hooks && !d_.hooks->mayChange(*this)) return;
     searchEnabled_ = false;
     bAlta_ = false;
     bEdicion_ = true;
@@ -370,9 +382,13 @@ void CatalogController::cambios() {
             s.enabled = false;
         } else {
             s.enabled = true;
-            s.locked = false;
+            s.locked = d_.dataBoxes.at(i).alwaysLocked;
             if (first < 0) first = i;
         }
+    }
+    if (d_.hooks && d_.hooks->changing(*this)) {
+        sync();
+        return;
     }
     sync();
     focus(first);
@@ -399,6 +415,7 @@ void CatalogController::cancelar() {
     setCurrent(rows_.count() > 0 ? 0 : -1);
     setDataBoxes(true, true);
     showCurrent();
+    if (d_.hooks) d_.hooks->browsing(*this);
     sync();
 }
 
@@ -416,6 +433,11 @@ bool CatalogController::duplicateCheckRuns() const {
 }
 
 bool CatalogController::validate() {
+    if (d_.hooks) return d_.hooks->check(*this);
+    return frameCheck();
+}
+
+bool CatalogController::frameCheck() {
     ui::Hourglass busy;
     for (int i = 0; i < d_.dataBoxes.size(); ++i) {
         if (boxes_[size_t(i)].text.trimmed().isEmpty()) {
@@ -473,8 +495,15 @@ bool CatalogController::writeRow(QSqlError *err, bool *duplicate, bool *gone) {
         for (int i = 0; i < d_.dataBoxes.size(); ++i) {
             cols << db::ident(d_.dataBoxes.at(i).column);
             marks << QStringLiteral("?");
-            values << boxes_[size_t(i)].text.trimmed();
+            values << (d_.hooks ? d_.hooks->bind(i, boxes_[size_t(i)].text)
+                                : QVariant(boxes_[size_t(i)].text.trimmed()));
         }
+        if (d_.hooks)
+            for (const auto &[col, v] : d_.hooks->extraValues(*this)) {
+                cols << db::ident(col);
+                marks << QStringLiteral("?");
+                values << v;
+            }
         if (!db::exec(db,
                       QStringLiteral("INSERT INTO ") + db::ident(d_.table) + QStringLiteral(" (") +
                           cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -494,14 +523,20 @@ bool CatalogController::writeRow(QSqlError *err, bool *duplicate, bool *gone) {
         QStringList sets, where;
         QVariantList values;
         for (int i = 0; i < d_.dataBoxes.size(); ++i) {
-            if (d_.dataBoxes.at(i).key) continue;
+            if (d_.dataBoxes.at(i).key && !d_.updateKeys) continue;
             sets << db::ident(d_.dataBoxes.at(i).column) + QStringLiteral(" = ?");
-            values << boxes_[size_t(i)].text.trimmed();
+            values << (d_.hooks ? d_.hooks->bind(i, boxes_[size_t(i)].text)
+                                : QVariant(boxes_[size_t(i)].text.trimmed()));
         }
+        if (d_.hooks)
+            for (const auto &[col, v] : d_.hooks->extraValues(*this)) {
+                sets << db::ident(col) + QStringLiteral(" = ?");
+                values << v;
+            }
         int k = 0;
         for (const BoxDef &b : d_.dataBoxes) {
             if (!b.key) continue;
-            where << db::ident(b.column) + QStringLiteral(" = ?");
+            where << keyTest(b.column);
             values << key.at(k++);
         }
         if (!db::exec(db,
@@ -572,6 +607,7 @@ void CatalogController::grabar() {
     setDataBoxes(true, true);
     bAlta_ = bEdicion_ = false;
     showCurrent();
+    if (d_.hooks) d_.hooks->browsing(*this);
     sync();
 }
 
@@ -581,6 +617,7 @@ void CatalogController::bajas() {
         ui::ui().beep();
         return;
     }
+    if (d_.hooks && !d_.hooks->mayDelete(*this)) return;
     if (!ui::ui().ask(kAskDelete, kAtencion)) return;
     const QStringList key = storedKey(current_);
     QStringList where;
@@ -588,7 +625,7 @@ void CatalogController::bajas() {
     int k = 0;
     for (const BoxDef &b : d_.dataBoxes) {
         if (!b.key) continue;
-        where << db::ident(b.column) + QStringLiteral(" = ?");
+        where << keyTest(b.column);
         values << key.value(k++);
     }
     QSqlError err;
@@ -701,6 +738,57 @@ void CatalogController::search(int box) {
     searching_ = false;
     sync();
     focus(box);
+}
+
+// ---- the rules of windows with hooks
+
+bool CatalogController::txtdatos_Validate(int box) {
+    if (closed_ || box < 0 || box >= d_.boxCount() || !d_.hooks) return true;
+    return d_.hooks->mayLeave(*this, box);
+}
+
+bool CatalogController::txtdatos_Escape(int box) {
+    if (closed_ || box < 0 || box >= d_.boxCount() || !d_.hooks) return false;
+    return d_.hooks->escape(*this, box);
+}
+
+QStringList CatalogController::labels() const {
+    return d_.hooks ? d_.hooks->labels(*this) : QStringList();
+}
+
+bool CatalogController::dateButton(int box) {
+    if (closed_ || !d_.isDataBox(box) || !d_.hooks || mode_ == Mode::Browsing) return false;
+    return d_.hooks->mayPickDate(*this, box);
+}
+
+void CatalogController::dateChosen(int box, const QDate &date) {
+    if (closed_ || !d_.isDataBox(box) || !d_.hooks || mode_ == Mode::Browsing) return;
+    d_.hooks->dateChosen(*this, box, date);
+    sync();
+}
+
+void CatalogController::setText(int box, const QString &text) {
+    if (box < 0 || box >= d_.boxCount()) return;
+    boxes_[size_t(box)].text = text.left(d_.box(box).maxLength);
+}
+
+void CatalogController::setBoxState(int box, bool enabled, bool locked) {
+    if (box < 0 || box >= d_.boxCount()) return;
+    boxes_[size_t(box)].enabled = enabled;
+    boxes_[size_t(box)].locked = locked;
+}
+
+int CatalogController::editedRow() const {
+    if (mode_ == Mode::Adding) return -1;
+    if (mode_ == Mode::Changing) return vMarcador_ ? rows_.find(*vMarcador_) : -1;
+    return current_;
+}
+
+QString CatalogController::keyTest(const QString &column) const {
+    // A key column stored without a value matches the empty text it shows.
+    if (d_.keyNullIsEmpty)
+        return QStringLiteral("IFNULL(") + db::ident(column) + QStringLiteral(", '') = ?");
+    return db::ident(column) + QStringLiteral(" = ?");
 }
 
 // ---- helpers

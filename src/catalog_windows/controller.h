@@ -17,6 +17,7 @@
 
 #include "catalog_windows/catalog_rows.h"
 #include "catalog_windows/descriptor.h"
+#include "catalog_windows/hooks.h"
 
 #include <QPoint>
 #include <QSize>
@@ -121,8 +122,9 @@ public:
     // filters. True when the box is now full and the focus moves on.
     bool txtdatos_Change(int box, const QString &text);
     // Enter in a box: opens the box's picker while the box is being keyed,
-    // otherwise the key is refused with a beep.
-    void txtdatos_Enter(int box);
+    // otherwise the key is refused with a beep. True when the focus moves on
+    // instead (the descriptor's enterKey).
+    bool txtdatos_Enter(int box);
     // A double-click on a box: its picker while the box is being keyed.
     void txtdatos_DblClick(int box);
     // A box lost the focus: leading zeros where the descriptor puts them.
@@ -133,6 +135,32 @@ public:
     // Whether a box's text fills it so that the focus moves on: a filter box
     // always, a data box while bEdicion.
     bool advances(int box) const;
+
+    // ---- the rules of windows with hooks (the frame's answers without) ----
+    // The focus is about to leave a box: false keeps it there.
+    bool txtdatos_Validate(int box);
+    // Esc in a box: true when the window used it.
+    bool txtdatos_Escape(int box);
+    // The information labels' texts.
+    QStringList labels() const;
+    // A box's date button was pressed: true when the calendar may open.
+    bool dateButton(int box);
+    // A date was chosen in the calendar of a box's date button.
+    void dateChosen(int box, const QDate &date);
+
+    // ---- for the hooks ----
+    // The frame's check before Grabar: no blank data box, and no stored row
+    // with the key while the key check runs. Shows its message on a failure.
+    bool frameCheck();
+    // Sets a box's text (no search, no advance) or its state.
+    void setText(int box, const QString &text);
+    void setBoxState(int box, bool enabled, bool locked);
+    // Gives a box the focus.
+    void requestFocus(int box) { focus(box); }
+    // Shows a database failure under the window's error title.
+    void showError(const QSqlError &err) { trap(err); }
+    // The row a change or Grabar stands on (-1: none).
+    int editedRow() const;
 
 private:
     // ---- reading ----
@@ -163,6 +191,7 @@ private:
     // offices: while adding). Shows its message and asks the focus on a failure.
     bool validate();
     bool duplicateCheckRuns() const;
+    QString keyTest(const QString &column) const;
     bool writeRow(QSqlError *err, bool *duplicate, bool *gone);
     QStringList storedKey(int row) const;
 

@@ -15,8 +15,11 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace duvo::catalog_windows {
+
+class CatalogHooks;
 
 // The record commands, by their names (a toolbar gives each button one).
 enum class Command {
@@ -62,6 +65,10 @@ struct BoxDef {
     int pickerMode = 0;       // the picker's mode
     int pickerCode = 0;       // the picker's request code (which box receives the row)
     int pickerStateBox = -1;  // Municipios: the box holding the state
+    // A button beside the box that opens a calendar (its object name), and a
+    // box only the window fills (locked in every mode).
+    QString dateButton;
+    bool alwaysLocked = false;
 };
 
 struct GridColumn {
@@ -124,6 +131,19 @@ struct CatalogDescriptor {
     QString report;              // definition name, "rpt" + name
     bool reportByState = false;  // the printout takes the state the window lists
 
+    // ---- windows with rules of their own ----
+    std::shared_ptr<const CatalogHooks> hooks;  // null: the frame's rules
+    QStringList extraExprs;  // read with each row though no box shows them (a total)
+    QStringList infoLabels;  // object names of the information labels (hooks->labels)
+    bool updateKeys = false;     // Cambios may change the key columns too
+    bool keyNullIsEmpty = false; // a stored NULL key column matches an empty text
+    // Enter in a box: the frame's (picker or beep), the next box while a row is
+    // added or changed, or the next box always.
+    enum class EnterKey { Frame, NextWhileEditing, NextAlways };
+    EnterKey enterKey = EnterKey::Frame;
+    int dataColumns = 1;  // the data boxes are laid out in this many columns
+    bool showGrid() const { return !grid.isEmpty(); }
+
     // ---- derived ----
     int boxCount() const { return int(dataBoxes.size() + filterBoxes.size()); }
     bool isFilterBox(int box) const { return box >= dataBoxes.size() && box < boxCount(); }
@@ -147,5 +167,8 @@ const CatalogDescriptor &catOficialias();
 const CatalogDescriptor &derechoHab();
 const CatalogDescriptor &progPrior();
 QVector<const CatalogDescriptor *> allCatalogs();
+
+// The reference tables' windows (population, live births, weeks, age groups)
+// are declared in catalog_windows/reference_windows.h.
 
 }  // namespace duvo::catalog_windows

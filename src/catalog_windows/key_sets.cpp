@@ -10,12 +10,20 @@ const QString &characters(KeySet set) {
     case KeySet::Digits: return digits;
     case KeySet::Text: return text;
     case KeySet::TextWildcard: return wildcard;
+    case KeySet::Date: {
+        static const QString date = QStringLiteral("0123456789/");
+        return date;
+    }
+    case KeySet::TextHyphen: {
+        static const QString hyphen = text + QLatin1Char('-');
+        return hyphen;
+    }
     }
     return digits;
 }
 
 bool admitsSpace(KeySet set) {
-    return set != KeySet::Digits;
+    return set != KeySet::Digits && set != KeySet::Date;
 }
 bool admitsWildcard(KeySet set) {
     return set == KeySet::TextWildcard;

@@ -13,6 +13,8 @@ enum class KeySet {
     Digits,        // "0123456789"
     Text,          // letters with Ñ, digits, "." and the blank
     TextWildcard,  // the same and "%", which a description filter takes as a wildcard
+    Date,          // "0123456789/": a date dd/mm/yyyy
+    TextHyphen,    // Text and "-" (the age groups' descriptions)
 };
 
 // The characters of a set, without the blank.

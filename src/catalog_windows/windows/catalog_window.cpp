@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -18,12 +19,15 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "catalog_windows/key_sets.h"
+#include "common/session.h"
 #include "catalog_windows/windows/printouts.h"
 #include "common/ui/ui.h"
+#include "common/windows/leave_guard.h"
 #include "startup/windows/main_window.h"
 
 namespace duvo::catalog_windows {
@@ -93,12 +97,49 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     };
 
     auto *dataGrid = new QGridLayout;
+    const int cols = std::max(1, d.dataColumns);
     for (int i = 0; i < d.dataBoxes.size(); ++i) {
         makeBox(i, page);
-        dataGrid->addWidget(lblDatos[size_t(i)], i, 0, Qt::AlignRight);
-        dataGrid->addWidget(txtdatos[size_t(i)], i, 1, Qt::AlignLeft);
+        const int r = i / cols, c = (i % cols) * 3;
+        dataGrid->addWidget(lblDatos[size_t(i)], r, c, Qt::AlignRight);
+        if (!d.dataBoxes.at(i).dateButton.isEmpty()) {
+            // The box and its calendar button side by side.
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(txtdatos[size_t(i)]);
+            auto *b = new QToolButton(page);
+            b->setObjectName(d.dataBoxes.at(i).dateButton);
+            b->setText(QStringLiteral("..."));
+            b->setToolTip(QStringLiteral("Calendario"));
+            connect(b, &QToolButton::clicked, this, [this, i] { dateButtonClicked(i); });
+            dateButtons_.push_back({i, b});
+            pair->addWidget(b);
+            pair->addStretch(1);
+            dataGrid->addLayout(pair, r, c + 1, Qt::AlignLeft);
+        } else {
+            dataGrid->addWidget(txtdatos[size_t(i)], r, c + 1, Qt::AlignLeft);
+        }
+        dataGrid->setColumnStretch(c + 2, 1);
     }
-    dataGrid->setColumnStretch(1, 1);
+    // The information labels (a code's name, a total), bold and framed.
+    for (const QString &name : d.infoLabels) {
+        auto *l = new QLabel(page);
+        l->setObjectName(name);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(160);
+        l->setAlignment(Qt::AlignCenter);
+        infoLabels_.push_back(l);
+    }
+    if (!infoLabels_.empty()) {
+        auto *row = new QHBoxLayout;
+        for (QLabel *l : infoLabels_) row->addWidget(l);
+        row->addStretch(1);
+        dataGrid->addLayout(row, (int(d.dataBoxes.size()) + cols - 1) / cols, 0, 1, cols * 3);
+    }
 
     dbgDatos = new QTableView(page);
     dbgDatos->setObjectName(QStringLiteral("dbgDatos"));
@@ -143,6 +184,16 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     pageLayout->addLayout(dataGrid);
     pageLayout->addWidget(dbgDatos, 1);
     pageLayout->addWidget(fraBuscar);
+    // A window without a grid shows its rows one at a time through the boxes;
+    // one without filter boxes has no filter frame.
+    dbgDatos->setVisible(d.showGrid());
+    fraBuscar->setVisible(!d.filterBoxes.isEmpty());
+    if (!d.showGrid()) pageLayout->addStretch(1);
+    // Rules that keep the focus in a box when it is left.
+    if (d.hooks)
+        for (int i = 0; i < n; ++i)
+            ui::LeaveGuard::setRule(txtdatos[size_t(i)],
+                                    [this, i] { return ctl_.txtdatos_Validate(i); });
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(tbrDatos);
@@ -154,7 +205,7 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
         QWidget *w = txtdatos[size_t(i)];
         if (prev) setTabOrder(prev, w);
         prev = w;
-        if (i + 1 == d.dataBoxes.size()) {
+        if (i + 1 == d.dataBoxes.size() && d.showGrid()) {
             setTabOrder(prev, dbgDatos);
             prev = dbgDatos;
         }
@@ -166,6 +217,32 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
 
 frmCatalogo::~frmCatalogo() {
     ctl_.setForm(nullptr);
+    for (QLineEdit *b : txtdatos) ui::LeaveGuard::setRule(b, {});
+}
+
+void frmCatalogo::dateButtonClicked(int box) {
+    if (!ctl_.dateButton(box)) return;
+    // The calendar drops down below the box, on today's date; Enter or a click
+    // chooses, Esc or leaving it chooses nothing.
+    auto *cal = new QCalendarWidget(this);
+    cal->setObjectName(QStringLiteral("mvFecha"));
+    cal->setWindowFlags(Qt::Popup);
+    cal->setAttribute(Qt::WA_DeleteOnClose);
+    cal->setGridVisible(true);
+    cal->setFirstDayOfWeek(Qt::Sunday);
+    cal->setSelectedDate(session().today());
+    connect(cal, &QCalendarWidget::activated, this, [this, cal, box](const QDate &date) {
+        cal->close();
+        ctl_.dateChosen(box, date);
+    });
+    connect(cal, &QCalendarWidget::clicked, this, [this, cal, box](const QDate &date) {
+        cal->close();
+        ctl_.dateChosen(box, date);
+    });
+    QLineEdit *b = txtdatos[size_t(box)];
+    cal->move(b->mapToGlobal(QPoint(0, b->height())));
+    cal->show();
+    cal->setFocus();
 }
 
 void frmCatalogo::open() {
@@ -190,6 +267,11 @@ void frmCatalogo::sync() {
         box->setReadOnly(s.locked);
     }
     fraBuscar->setEnabled(ctl_.searchEnabled());
+    const QStringList labels = ctl_.labels();
+    for (size_t i = 0; i < infoLabels_.size(); ++i)
+        infoLabels_[i]->setText(labels.value(int(i)));
+    for (const auto &[box, button] : dateButtons_)
+        button->setEnabled(ctl_.mode() != Mode::Browsing && ctl_.box(box).enabled);
     for (size_t i = 1; i < botones.size(); ++i) {
         botones[i]->setVisible(ctl_.buttonVisible(int(i)));
         botones[i]->setEnabled(ctl_.buttonEnabled(int(i)));
@@ -253,9 +335,13 @@ void frmCatalogo::paste(int box) {
 bool frmCatalogo::keyPress(int box, QKeyEvent *e) {
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        ctl_.txtdatos_Enter(box);
+        if (ctl_.txtdatos_Enter(box)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(txtdatos[size_t(box)], &tab);
+        }
         return true;
     }
+    if (key == Qt::Key_Escape && ctl_.txtdatos_Escape(box)) return true;
     if (e->matches(QKeySequence::Paste) ||
         (key == Qt::Key_Insert && e->modifiers() == Qt::ShiftModifier)) {
         paste(box);
@@ -324,16 +410,23 @@ frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area) {
         w->show();
         return w;
     }
+    placeInArea(w, area);
+    return w;
+}
+
+void placeInArea(frmCatalogo *w, QMdiArea *area) {
+    const CatalogDescriptor &d = w->descriptor();
     QMdiSubWindow *sub =
         area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
     sub->setFixedSize(sub->size());
-    sub->move(placement(area->viewport()->size(), sub->size(), d.divisor));
+    // Divisor 0: the top-left corner (four pixels in).
+    sub->move(d.divisor > 0 ? placement(area->viewport()->size(), sub->size(), d.divisor)
+                            : QPoint(4, 4));
     sub->show();
     area->setActiveSubWindow(sub);
-    return w;
 }
 
 frmCatalogo *prAbreCatEstados(QMdiArea *area) {

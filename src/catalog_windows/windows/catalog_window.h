@@ -23,6 +23,7 @@ class QMdiArea;
 class QTabWidget;
 class QTableView;
 class QToolBar;
+class QToolButton;
 
 namespace duvo::catalog_windows {
 
@@ -67,8 +68,12 @@ private:
     // The grid's column widths (prConfiguraGridEstados and the like), from the
     // descriptor, whenever the list is read again.
     void layoutGrid();
+    // A date button: the calendar that fills its box.
+    void dateButtonClicked(int box);
 
     CatalogController ctl_;
+    std::vector<QLabel *> infoLabels_;
+    std::vector<std::pair<int, QToolButton *>> dateButtons_;
     bool syncing_ = false;
 };
 
@@ -76,6 +81,8 @@ private:
 // own) / d, or brings the one already open to the front. Without an area the
 // window stands alone.
 frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area);
+// Puts an opened window into the area at its descriptor's place and shows it.
+void placeInArea(frmCatalogo *w, QMdiArea *area);
 
 frmCatalogo *prAbreCatEstados(QMdiArea *area);
 frmCatalogo *prAbreCatJurisd(QMdiArea *area);
