@@ -1,7 +1,7 @@
-// The localities catalogue window over a state of 30,000 localities: opening it
-// (the list read and its first row shown) and one filter keystroke, next to the
-// bare SQLite statements that do the same reading, so the window's own cost
-// shows.
+// The localities catalogue window over a state of 30,000 localities, and the
+// population window over a state of 20,000 population rows: opening each (the
+// list read and its first row shown) and one filter keystroke, next to the bare
+// SQLite statements that do the same reading, so the window's own cost shows.
 //
 //   bench_catalog_windows [--benchmark_filter=...]
 //
@@ -9,6 +9,7 @@
 // municipalities of 100 localities, and four other states of 10,000 each.
 
 #include "catalog_windows/controller.h"
+#include "catalog_windows/reference_windows.h"
 #include "catalog_windows/windows/catalog_window.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -75,6 +76,26 @@ bool buildCatalogue(const QString &path) {
             for (int loc = 1; loc <= 100; ++loc)
                 if (!add(edo, mpo, loc)) return false;
     }
+    // Population of state 09: 10 jurisdictions x 100 municipalities x 10 years x
+    // 2 sex codes = 20,000 rows, and 2,000 rows of another state.
+    QSqlQuery p(db);
+    p.prepare(QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0, G_18) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int edo : {9, 14})
+        for (int jur = 1; jur <= (edo == 9 ? 10 : 1); ++jur)
+            for (int mpo = 1; mpo <= 100; ++mpo)
+                for (int ano = 2015; ano < 2025; ++ano)
+                    for (int sexo = 1; sexo <= 2; ++sexo) {
+                        p.addBindValue(QString::asprintf("%02d", edo));
+                        p.addBindValue(QString::asprintf("%02d", jur));
+                        p.addBindValue(QString::asprintf("%03d", mpo));
+                        p.addBindValue(QString::number(ano));
+                        p.addBindValue(QString::number(sexo));
+                        p.addBindValue(300);
+                        p.addBindValue(100);
+                        p.addBindValue(200);
+                        if (!p.exec()) return false;
+                    }
     if (!t.commit(&e)) return false;
     db::exec(db, QStringLiteral("ANALYZE"));
     fprintf(stderr, "catalogue: %d localities, 30000 in state 09\n", n);
@@ -193,6 +214,65 @@ void BM_BareKeystrokeMunicipality(benchmark::State &state) {
             {"09", "0%"});
 }
 BENCHMARK(BM_BareKeystrokeMunicipality)->Unit(benchmark::kMillisecond);
+
+// ---- the population window (every row of the state, by sex code)
+
+void BM_OpenPopulationWindow(benchmark::State &state) {
+    for (auto _ : state) {
+        frmCatalogo w(poblacion(Nivel::Estado));
+        w.open();
+        if (w.controller().rows().count() != 20000) state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(w.controller().text(5));
+    }
+}
+BENCHMARK(BM_OpenPopulationWindow)->Unit(benchmark::kMillisecond);
+
+void BM_BareOpenPopulation(benchmark::State &state) {
+    Bare b;
+    for (auto _ : state) {
+        b.run("SELECT rowid FROM POBLAC WHERE (Edo = ?) ORDER BY Sexod, Edo, Jur, Mpo, Ano",
+              {"09"});
+        b.run("SELECT * FROM POBLAC WHERE rowid IN (SELECT rowid FROM POBLAC WHERE Edo = ? "
+              "ORDER BY Sexod, Edo, Jur, Mpo, Ano LIMIT 64)",
+              {"09"});
+    }
+}
+BENCHMARK(BM_BareOpenPopulation)->Unit(benchmark::kMillisecond);
+
+void BM_BareOpenPopulationAllColumns(benchmark::State &state) {
+    Bare b;
+    for (auto _ : state)
+        b.run("SELECT * FROM POBLAC WHERE Edo = ? ORDER BY Sexod", {"09"});
+}
+BENCHMARK(BM_BareOpenPopulationAllColumns)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the sex filter box ("1": half the rows).
+void BM_KeystrokePopulationSex(benchmark::State &state) {
+    frmCatalogo w(poblacion(Nivel::Estado));
+    w.open();
+    CatalogController &c = w.controller();
+    int shown = 0;
+    for (auto _ : state) {
+        c.txtdatos_Change(28, QStringLiteral("1"));
+        benchmark::DoNotOptimize(c.text(5));
+        state.PauseTiming();
+        shown = c.rows().count();
+        c.txtdatos_Change(28, QString());
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = shown;
+}
+BENCHMARK(BM_KeystrokePopulationSex)->Unit(benchmark::kMillisecond);
+
+void BM_BareKeystrokePopulationSex(benchmark::State &state) {
+    Bare b;
+    for (auto _ : state)
+        b.run(
+            "SELECT rowid FROM POBLAC WHERE (Edo = ?) AND (Sexod LIKE ? ESCAPE '\\') "
+            "ORDER BY Sexod, Edo, Jur, Mpo, Ano",
+            {"09", "1%"});
+}
+BENCHMARK(BM_BareKeystrokePopulationSex)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -100,5 +100,14 @@ TEST_F(ReferenceWindowTest, AWeekStartsOnTheDateChosenInTheCalendar) {
     emit cal->activated(cal->selectedDate());  // Enter in the calendar
     EXPECT_EQ(w->txtdatos[2]->text(), QStringLiteral("08/02/2012"));
     EXPECT_EQ(w->txtdatos[1]->text(), QStringLiteral("06"));
+    // The end date's calendar opens on the start date.
+    w->findChild<QToolButton *>(QStringLiteral("cmdFecTer"))->click();
+    QCalendarWidget *end = nullptr;
+    for (auto *c : w->findChildren<QCalendarWidget *>(QStringLiteral("mvFecha")))
+        if (c->isVisible()) end = c;
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->selectedDate(), QDate(2012, 2, 8));
+    emit end->activated(QDate(2012, 2, 11));
+    EXPECT_EQ(w->txtdatos[3]->text(), QStringLiteral("11/02/2012"));
     session().resetClock();
 }

@@ -222,15 +222,21 @@ frmCatalogo::~frmCatalogo() {
 
 void frmCatalogo::dateButtonClicked(int box) {
     if (!ctl_.dateButton(box)) return;
-    // The calendar drops down below the box, on today's date; Enter or a click
-    // chooses, Esc or leaving it chooses nothing.
+    // The calendar drops down below the box; Enter or a click chooses, Esc or
+    // leaving it chooses nothing.
     auto *cal = new QCalendarWidget(this);
     cal->setObjectName(QStringLiteral("mvFecha"));
     cal->setWindowFlags(Qt::Popup);
     cal->setAttribute(Qt::WA_DeleteOnClose);
     cal->setGridVisible(true);
     cal->setFirstDayOfWeek(Qt::Sunday);
-    cal->setSelectedDate(session().today());
+    // It opens on the date the box holds, else on the one the box before it
+    // holds (the start of the week for its end), else on today.
+    QDate start;
+    for (int b = box; b >= 0 && !start.isValid(); --b)
+        if (!descriptor().dataBoxes.at(b).dateButton.isEmpty())
+            start = QDate::fromString(ctl_.text(b), QStringLiteral("dd/MM/yyyy"));
+    cal->setSelectedDate(start.isValid() ? start : session().today());
     connect(cal, &QCalendarWidget::activated, this, [this, cal, box](const QDate &date) {
         cal->close();
         ctl_.dateChosen(box, date);
