@@ -63,10 +63,10 @@ void registerOpeners(startup::mdiPrincipal &w) {
             const char *item;
             cw::frmCatalogo *(*open)(QMdiArea *);
         } referencias[] = {
-            {"mnuES(0)", &cw::prAbrePoblacionEstado}, {"mnuES(1)", &cw::prAbrePoblacionJurisd},
-            {"mnuES(2)", &cw::prAbrePoblacionMpo},    {"mnuNacVR(0)", &cw::prAbreNacVivosEstado},
+            {"mnuES(0)", &cw::prAbrePoblacionEstado},   {"mnuES(1)", &cw::prAbrePoblacionJurisd},
+            {"mnuES(2)", &cw::prAbrePoblacionMpo},      {"mnuNacVR(0)", &cw::prAbreNacVivosEstado},
             {"mnuNacVR(1)", &cw::prAbreNacVivosJurisd}, {"mnuNacVR(2)", &cw::prAbreNacVivosMpo},
-            {"mnuCat(20)", &cw::prAbreSemanasEpid},   {"mnuCat(22)", &cw::prAbreCatGpoEdad},
+            {"mnuCat(20)", &cw::prAbreSemanasEpid},     {"mnuCat(22)", &cw::prAbreCatGpoEdad},
         };
         for (const auto &c : referencias) {
             auto open = c.open;

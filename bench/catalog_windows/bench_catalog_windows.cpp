@@ -79,8 +79,9 @@ bool buildCatalogue(const QString &path) {
     // Population of state 09: 10 jurisdictions x 100 municipalities x 10 years x
     // 2 sex codes = 20,000 rows, and 2,000 rows of another state.
     QSqlQuery p(db);
-    p.prepare(QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0, G_18) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    p.prepare(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0, G_18) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int edo : {9, 14})
         for (int jur = 1; jur <= (edo == 9 ? 10 : 1); ++jur)
             for (int mpo = 1; mpo <= 100; ++mpo)
@@ -232,17 +233,17 @@ void BM_BareOpenPopulation(benchmark::State &state) {
     for (auto _ : state) {
         b.run("SELECT rowid FROM POBLAC WHERE (Edo = ?) ORDER BY Sexod, Edo, Jur, Mpo, Ano",
               {"09"});
-        b.run("SELECT * FROM POBLAC WHERE rowid IN (SELECT rowid FROM POBLAC WHERE Edo = ? "
-              "ORDER BY Sexod, Edo, Jur, Mpo, Ano LIMIT 64)",
-              {"09"});
+        b.run(
+            "SELECT * FROM POBLAC WHERE rowid IN (SELECT rowid FROM POBLAC WHERE Edo = ? "
+            "ORDER BY Sexod, Edo, Jur, Mpo, Ano LIMIT 64)",
+            {"09"});
     }
 }
 BENCHMARK(BM_BareOpenPopulation)->Unit(benchmark::kMillisecond);
 
 void BM_BareOpenPopulationAllColumns(benchmark::State &state) {
     Bare b;
-    for (auto _ : state)
-        b.run("SELECT * FROM POBLAC WHERE Edo = ? ORDER BY Sexod", {"09"});
+    for (auto _ : state) b.run("SELECT * FROM POBLAC WHERE Edo = ? ORDER BY Sexod", {"09"});
 }
 BENCHMARK(BM_BareOpenPopulationAllColumns)->Unit(benchmark::kMillisecond);
 

@@ -133,10 +133,10 @@ struct CatalogDescriptor {
 
     // ---- windows with rules of their own ----
     std::shared_ptr<const CatalogHooks> hooks;  // null: the frame's rules
-    QStringList extraExprs;  // read with each row though no box shows them (a total)
-    QStringList infoLabels;  // object names of the information labels (hooks->labels)
-    bool updateKeys = false;     // Cambios may change the key columns too
-    bool keyNullIsEmpty = false; // a stored NULL key column matches an empty text
+    QStringList extraExprs;       // read with each row though no box shows them (a total)
+    QStringList infoLabels;       // object names of the information labels (hooks->labels)
+    bool updateKeys = false;      // Cambios may change the key columns too
+    bool keyNullIsEmpty = false;  // a stored NULL key column matches an empty text
     // Enter in a box: the frame's (picker or beep), the next box while a row is
     // added or changed, or the next box always.
     enum class EnterKey { Frame, NextWhileEditing, NextAlways };

@@ -117,8 +117,8 @@ std::optional<qint32> totalPoblacion(const QStringList &groups, int *bad, QStrin
         if (sum > std::numeric_limits<qint32>::max()) {
             if (bad) *bad = i;
             if (message)
-                *message = QStringLiteral(
-                    "La Población Total excede 2147483647, verifique por favor....");
+                *message =
+                    QStringLiteral("La Población Total excede 2147483647, verifique por favor....");
             return std::nullopt;
         }
     }
@@ -221,8 +221,8 @@ CatalogDescriptor poblacionDe(Nivel n) {
     d.table = QStringLiteral("POBLAC");
     d.buttons = botones(Availability::Yes, Availability::Yes);
     d.errorTitle = d.noMatchTitle = d.blankTitle = d.duplicateTitle = kTituloPob;
-    d.duplicateMessage = QStringLiteral(
-        "Ya existe la población de esa área, año y sexo, por favor verifique....");
+    d.duplicateMessage =
+        QStringLiteral("Ya existe la población de esa área, año y sexo, por favor verifique....");
     d.report = QStringLiteral("rptPobESEdo");
     d.reportByState = true;
     d.hooks = std::make_shared<PoblacionHooks>(n);
@@ -300,19 +300,19 @@ CatalogDescriptor nacVivosDe(Nivel n) {
     d.idColumns = {QStringLiteral("rowid")};
     d.orderBy = QStringLiteral("Edo, Jur, Mpo, Ano");
     const KeySet D = KeySet::Digits;
-    d.dataBoxes = {caja(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
-                   caja(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
-                   caja(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
-                   caja(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
-                   caja(QStringLiteral("Hombres :"), 12, D, QStringLiteral("Hombres")),
-                   caja(QStringLiteral("Mujeres :"), 12, D, QStringLiteral("Mujeres")),
-                   caja(QStringLiteral("No especificado :"), 12, D,
-                        QStringLiteral("NoEspecificado"))};
+    d.dataBoxes = {
+        caja(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
+        caja(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
+        caja(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
+        caja(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
+        caja(QStringLiteral("Hombres :"), 12, D, QStringLiteral("Hombres")),
+        caja(QStringLiteral("Mujeres :"), 12, D, QStringLiteral("Mujeres")),
+        caja(QStringLiteral("No especificado :"), 12, D, QStringLiteral("NoEspecificado"))};
     d.table = QStringLiteral("NVR36");
     d.buttons = botones(Availability::Yes, Availability::Hidden);
     d.errorTitle = d.noMatchTitle = d.blankTitle = d.duplicateTitle = kTituloNac;
-    d.duplicateMessage = QStringLiteral(
-        "Ya existen los nacidos vivos de esa área y año, por favor verifique....");
+    d.duplicateMessage =
+        QStringLiteral("Ya existen los nacidos vivos de esa área y año, por favor verifique....");
     d.hooks = std::make_shared<NacVivosHooks>(n);
     d.keyNullIsEmpty = true;
     d.enterKey = CatalogDescriptor::EnterKey::NextAlways;
@@ -372,12 +372,12 @@ namespace {
 const QString kTituloSem = QStringLiteral("Catálogo de Semanas Epidemiológicas");
 const QString kSemanasTitulo = QStringLiteral("Semanas Epidemilógicas");
 const QString kErrorDatos = QStringLiteral("Error en los datos, verifique por favor....");
-const QString kOtraSemana = QStringLiteral(
-    "La Fecha Final no corresponde a la misma semana, verifique por favor....");
+const QString kOtraSemana =
+    QStringLiteral("La Fecha Final no corresponde a la misma semana, verifique por favor....");
 const QString kMenor =
     QStringLiteral("La Fecha Final no puede ser menor a la Inicial, verifique por favor....");
-const QString kOtroAno = QStringLiteral(
-    "La Fecha Inicial pertenece a otro año epidemiológico, verifique por favor....");
+const QString kOtroAno =
+    QStringLiteral("La Fecha Inicial pertenece a otro año epidemiológico, verifique por favor....");
 
 enum : int { kAno = 0, kSemana = 1, kIni = 2, kTer = 3 };
 
@@ -460,8 +460,8 @@ public:
             values << c.rows().idAt(row).a;
         }
         QSqlError err;
-        const QVariant found = db::scalar(c.rows().db(), sql + QStringLiteral(" LIMIT 1"),
-                                          values, &err);
+        const QVariant found =
+            db::scalar(c.rows().db(), sql + QStringLiteral(" LIMIT 1"), values, &err);
         if (err.isValid()) {
             c.showError(err);
             return false;
@@ -498,13 +498,12 @@ const CatalogDescriptor &semanasEpid() {
         d.from = QStringLiteral("SEMANAS");
         d.idColumns = {QStringLiteral("rowid")};
         d.orderBy = QStringLiteral("Ano, Semana");
-        d.dataBoxes = {caja(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), true,
-                            true),
-                       caja(QStringLiteral("Semana :"), 2, KeySet::Digits,
-                            QStringLiteral("Semana"), true, true),
-                       caja(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni")),
-                       caja(QStringLiteral("Término :"), 10, KeySet::Date,
-                            QStringLiteral("FecTer"))};
+        d.dataBoxes = {
+            caja(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), true, true),
+            caja(QStringLiteral("Semana :"), 2, KeySet::Digits, QStringLiteral("Semana"), true,
+                 true),
+            caja(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni")),
+            caja(QStringLiteral("Término :"), 10, KeySet::Date, QStringLiteral("FecTer"))};
         d.dataBoxes[1].alwaysLocked = d.dataBoxes[2].alwaysLocked = d.dataBoxes[3].alwaysLocked =
             true;
         d.dataBoxes[2].dateButton = QStringLiteral("cmdFMA");
@@ -668,24 +667,23 @@ const CatalogDescriptor &catGpoEdad() {
         d.from = QStringLiteral("CATGPOEDAD");
         d.idColumns = {QStringLiteral("rowid")};
         d.orderBy = QStringLiteral("CveEdad, EdadInicial, EdadFinal");
-        d.dataBoxes = {
-            caja(QStringLiteral("Clave Edad :"), 1, KeySet::Digits, QStringLiteral("CveEdad"), true,
-                 true),
-            caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
-                 QStringLiteral("EdadInicial"), true, true),
-            caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits, QStringLiteral("EdadFinal"),
-                 true, true),
-            caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
-                 QStringLiteral("Descripcion"))};
+        d.dataBoxes = {caja(QStringLiteral("Clave Edad :"), 1, KeySet::Digits,
+                            QStringLiteral("CveEdad"), true, true),
+                       caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
+                            QStringLiteral("EdadInicial"), true, true),
+                       caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
+                            QStringLiteral("EdadFinal"), true, true),
+                       caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
+                            QStringLiteral("Descripcion"))};
         // The ages are numbers; a typed prefix matches their decimal digits.
-        d.filterBoxes = {
-            caja(QStringLiteral("Clave Edad:"), 1, KeySet::Digits, QStringLiteral("CveEdad"), false),
-            caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
-                 QStringLiteral("CAST(EdadInicial AS TEXT)"), false),
-            caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
-                 QStringLiteral("CAST(EdadFinal AS TEXT)"), false),
-            caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
-                 QStringLiteral("Descripcion"), false)};
+        d.filterBoxes = {caja(QStringLiteral("Clave Edad:"), 1, KeySet::Digits,
+                              QStringLiteral("CveEdad"), false),
+                         caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
+                              QStringLiteral("CAST(EdadInicial AS TEXT)"), false),
+                         caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
+                              QStringLiteral("CAST(EdadFinal AS TEXT)"), false),
+                         caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
+                              QStringLiteral("Descripcion"), false)};
         d.grid = {{QStringLiteral("Clave Edad"), 1200},
                   {QStringLiteral("Edad Inicial"), 1200},
                   {QStringLiteral("Edad Final"), 1200},

@@ -43,8 +43,9 @@ protected:
 }  // namespace
 
 TEST_F(ReferenceWindowTest, PopulationShowsItsLabelsAndEnterMovesOnOnlyWhileEditing) {
-    exec(QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0) VALUES "
-                        "('09','','','2012','2',1234,1234)"));
+    exec(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0) VALUES "
+                       "('09','','','2012','2',1234,1234)"));
     auto w = show(poblacion(Nivel::Estado));
     EXPECT_FALSE(w->dbgDatos->isVisible());
     EXPECT_TRUE(w->fraBuscar->isVisible());

@@ -67,16 +67,10 @@ TEST(SemanaEpidemiologica, YearBoundariesAndFiftyThreeWeekYears) {
     const Case cases[] = {
         {dmy(30, 12, 2012), 2013, 1},   // a Sunday: its Wednesday is 02/01/2013
         {dmy(29, 12, 2012), 2012, 52},  // the Saturday before
-        {dmy(5, 1, 2013), 2013, 1},
-        {dmy(6, 1, 2013), 2013, 2},
-        {dmy(31, 12, 2014), 2014, 53},
+        {dmy(5, 1, 2013), 2013, 1},    {dmy(6, 1, 2013), 2013, 2},    {dmy(31, 12, 2014), 2014, 53},
         {dmy(3, 1, 2015), 2014, 53},  // January days before week 1
-        {dmy(4, 1, 2015), 2015, 1},
-        {dmy(31, 12, 2020), 2020, 53},
-        {dmy(2, 1, 2021), 2020, 53},
-        {dmy(31, 12, 2025), 2025, 53},
-        {dmy(3, 1, 2026), 2025, 53},
-        {dmy(4, 1, 2026), 2026, 1},
+        {dmy(4, 1, 2015), 2015, 1},    {dmy(31, 12, 2020), 2020, 53}, {dmy(2, 1, 2021), 2020, 53},
+        {dmy(31, 12, 2025), 2025, 53}, {dmy(3, 1, 2026), 2025, 53},   {dmy(4, 1, 2026), 2026, 1},
         {dmy(1, 1, 2012), 2012, 1},  // a Sunday that starts week 1
         {dmy(7, 1, 2012), 2012, 1},  // its Saturday
     };
@@ -97,7 +91,7 @@ TEST(FechaSemana, EachPartGetsItsMessage) {
         QString message;  // empty: passes
     };
     const Case cases[] = {
-        {"31/03/2012", {}}, {"29/02/2012", {}},  {"29/02/2011", dia}, {"31/04/2012", dia},
+        {"31/03/2012", {}},  {"29/02/2012", {}},  {"29/02/2011", dia}, {"31/04/2012", dia},
         {"15/13/2012", mes}, {"01/01/1900", ano}, {"31/12/2066", ano}, {"01/01/1901", {}},
         {"31/12/2065", {}},  {"12/0", ano},       {"12/03/", ano},     {"aa/03/2012", dia},
         {"12/x3/2012", mes}, {"00/03/2012", dia}, {"1/03/2012", ano},
@@ -194,8 +188,9 @@ TEST_F(CatalogWindowsTest, PopulationAddFillsTheStateAndStoresTheTotal) {
 }
 
 TEST_F(CatalogWindowsTest, PopulationGrabarRefusesBadGroupsAndRepeatedKeys) {
-    exec(QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0) VALUES "
-                        "('09','','','2012','0',5,5)"));
+    exec(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0) VALUES "
+                       "('09','','','2012','0',5,5)"));
     CatalogController c(poblacion(Nivel::Estado));
     c.open();
     c.run(Command::Altas);
@@ -217,9 +212,9 @@ TEST_F(CatalogWindowsTest, PopulationGrabarRefusesBadGroupsAndRepeatedKeys) {
 }
 
 TEST_F(CatalogWindowsTest, PopulationChangeRecomputesTheTotalAndFiltersByPrefix) {
-    exec(QStringLiteral(
-        "INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0, G_NE) VALUES "
-        "('09','','','2012','1',5,5,9), ('09','','','2013','2',5,5,0)"));
+    exec(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0, G_NE) VALUES "
+                       "('09','','','2012','1',5,5,9), ('09','','','2013','2',5,5,0)"));
     CatalogController c(poblacion(Nivel::Estado));
     c.open();
     c.run(Command::Cambios);
@@ -236,9 +231,10 @@ TEST_F(CatalogWindowsTest, PopulationChangeRecomputesTheTotalAndFiltersByPrefix)
 
 TEST_F(CatalogWindowsTest, PopulationDeleteRemovesOnlyTheRowWithoutAnArea) {
     // Rows stored without jurisdiction, municipality or even without a value.
-    exec(QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod) VALUES "
-                        "('09','','','2012','0'), ('09','','','2012','1'),"
-                        "('09','01','','2012','0'), ('09','','','2013','0')"));
+    exec(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod) VALUES "
+                       "('09','','','2012','0'), ('09','','','2012','1'),"
+                       "('09','01','','2012','0'), ('09','','','2013','0')"));
     CatalogController c(poblacion(Nivel::Estado));
     c.open();
     ASSERT_EQ(c.rows().count(), 4);
@@ -254,10 +250,10 @@ TEST_F(CatalogWindowsTest, PopulationDeleteRemovesOnlyTheRowWithoutAnArea) {
 // ---------------------------------------------------------------- live births
 
 TEST_F(CatalogWindowsTest, LiveBirthLevelsListTheRowsWithTheirArea) {
-    exec(QStringLiteral(
-        "INSERT INTO NVR36 (Edo, Jur, Mpo, Ano, Hombres) VALUES "
-        "('14','','','2012',1), ('09','01','','2012',2), ('09','','002','2012',3),"
-        "('','01','','2012',4), ('01','02','004','2012',5)"));
+    exec(
+        QStringLiteral("INSERT INTO NVR36 (Edo, Jur, Mpo, Ano, Hombres) VALUES "
+                       "('14','','','2012',1), ('09','01','','2012',2), ('09','','002','2012',3),"
+                       "('','01','','2012',4), ('01','02','004','2012',5)"));
     struct Case {
         Nivel nivel;
         QStringList hombres;
@@ -329,8 +325,8 @@ TEST_F(CatalogWindowsTest, WeekAddedThroughTheCalendar) {
         QString message;  // empty: passes
         QString kept;     // what the end box holds after
     };
-    const QString otra = QStringLiteral(
-        "La Fecha Final no corresponde a la misma semana, verifique por favor....");
+    const QString otra =
+        QStringLiteral("La Fecha Final no corresponde a la misma semana, verifique por favor....");
     const QString menor =
         QStringLiteral("La Fecha Final no puede ser menor a la Inicial, verifique por favor....");
     const Case cases[] = {
@@ -374,8 +370,9 @@ TEST_F(CatalogWindowsTest, WeekStartOnASaturdayAndInAnotherYear) {
 }
 
 TEST_F(CatalogWindowsTest, WeekKeysAreUniqueWhenAddedAndWhenRenumbered) {
-    exec(QStringLiteral("INSERT INTO SEMANAS VALUES ('2012','01','01/01/2012','07/01/2012'),"
-                        "('2012','02','08/01/2012','14/01/2012')"));
+    exec(
+        QStringLiteral("INSERT INTO SEMANAS VALUES ('2012','01','01/01/2012','07/01/2012'),"
+                       "('2012','02','08/01/2012','14/01/2012')"));
     session().sAnoActual = QStringLiteral("2012");
     CatalogController c(semanasEpid());
     c.open();
@@ -401,7 +398,8 @@ TEST_F(CatalogWindowsTest, WeekKeysAreUniqueWhenAddedAndWhenRenumbered) {
     c.dateChosen(3, dmy(9, 1, 2012));
     c.run(Command::Grabar);
     EXPECT_EQ(ui_.lastMessage(), QStringLiteral("Esta Semana ya existe, por favor verifique...."));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEMANAS WHERE Semana = '02'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEMANAS WHERE Semana = '02'")).toInt(),
+              1);
     // Into a free week it is renumbered in place.
     c.dateChosen(2, dmy(15, 1, 2012));
     c.dateChosen(3, dmy(21, 1, 2012));
@@ -435,7 +433,8 @@ TEST_F(CatalogWindowsTest, WeekDateBoxesAreCheckedWhenLeftAndGrabarChecksTheDate
     c.run(Command::Grabar);
     EXPECT_EQ(ui_.lastMessage(), QStringLiteral("Error en los datos, verifique por favor...."));
     EXPECT_EQ(c.mode(), Mode::Adding);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEMANAS")).toInt(), 1);  // the stored one only
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEMANAS")).toInt(),
+              1);  // the stored one only
 }
 
 // ---------------------------------------------------------------- age groups
@@ -445,10 +444,12 @@ protected:
     void SetUp() override {
         CatalogWindowsTest::SetUp();
         exec(QStringLiteral("DELETE FROM CatTipoEdad"));
-        exec(QStringLiteral("INSERT INTO CatTipoEdad VALUES ('0','HORAS'),('1','DIAS'),"
-                            "('2','MESES'),('3','AÑOS'),('9','NO ESPECIFICADO')"));
-        exec(QStringLiteral("INSERT INTO CATGPOEDAD VALUES ('3',1,4,'1 A 4'),('3',15,19,'15 A 19'),"
-                            "('0',0,23,'HORAS'),('3',100,120,'100 Y MAS'),('5',1,2,'OTRA')"));
+        exec(
+            QStringLiteral("INSERT INTO CatTipoEdad VALUES ('0','HORAS'),('1','DIAS'),"
+                           "('2','MESES'),('3','AÑOS'),('9','NO ESPECIFICADO')"));
+        exec(
+            QStringLiteral("INSERT INTO CATGPOEDAD VALUES ('3',1,4,'1 A 4'),('3',15,19,'15 A 19'),"
+                           "('0',0,23,'HORAS'),('3',100,120,'100 Y MAS'),('5',1,2,'OTRA')"));
     }
 };
 
@@ -459,10 +460,10 @@ TEST_F(GpoEdadTest, UnitLimitsOnLeavingAndAtGrabar) {
         bool ok;
     };
     const Case cases[] = {
-        {"3", "0", false},   {"3", "1", true},    {"3", "120", true},  {"3", "121", false},
-        {"3", "", false},    {"0", "0", true},    {"0", "23", true},   {"0", "24", false},
-        {"0", "", true},     {"1", "29", true},   {"1", "30", false},  {"2", "11", true},
-        {"2", "12", false},  {"9", "999", true},  {"9", "998", false}, {"5", "500", true},
+        {"3", "0", false},  {"3", "1", true},   {"3", "120", true},  {"3", "121", false},
+        {"3", "", false},   {"0", "0", true},   {"0", "23", true},   {"0", "24", false},
+        {"0", "", true},    {"1", "29", true},  {"1", "30", false},  {"2", "11", true},
+        {"2", "12", false}, {"9", "999", true}, {"9", "998", false}, {"5", "500", true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE((k.unit + "/" + k.value).toStdString());
@@ -527,8 +528,9 @@ TEST_F(GpoEdadTest, ChangesAndDeletesOnlyForYears) {
     EXPECT_EQ(ui_.lastMessage(),
               QStringLiteral("No puede modificar los grupos que la clave no sea igual a AÑOS"));
     c.run(Command::Bajas);
-    EXPECT_EQ(ui_.lastMessage(),
-              QStringLiteral("No puede Borrar los grupos que la clave de edad no sea igual a AÑOS"));
+    EXPECT_EQ(
+        ui_.lastMessage(),
+        QStringLiteral("No puede Borrar los grupos que la clave de edad no sea igual a AÑOS"));
     c.run(Command::Siguiente);
     c.run(Command::Cambios);
     EXPECT_EQ(c.mode(), Mode::Changing);

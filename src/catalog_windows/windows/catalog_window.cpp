@@ -274,8 +274,7 @@ void frmCatalogo::sync() {
     }
     fraBuscar->setEnabled(ctl_.searchEnabled());
     const QStringList labels = ctl_.labels();
-    for (size_t i = 0; i < infoLabels_.size(); ++i)
-        infoLabels_[i]->setText(labels.value(int(i)));
+    for (size_t i = 0; i < infoLabels_.size(); ++i) infoLabels_[i]->setText(labels.value(int(i)));
     for (const auto &[box, button] : dateButtons_)
         button->setEnabled(ctl_.mode() != Mode::Browsing && ctl_.box(box).enabled);
     for (size_t i = 1; i < botones.size(); ++i) {

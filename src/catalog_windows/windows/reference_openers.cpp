@@ -25,10 +25,10 @@ frmCatalogo *abreNivel(const CatalogDescriptor &d, QMdiArea *area, bool reuse) {
     if (frmCatalogo *w = reuse ? abierta(d, area) : nullptr) {
         CatalogController &c = w->controller();
         if (c.mode() != Mode::Browsing) {
-            const bool cancel =
-                ui::ui().ask(QStringLiteral("Esta usted en modo de Alta o Edición de un registro.") +
-                                 QStringLiteral("\r\r¿Desea cancelar esta operación?"),
-                             d.errorTitle);
+            const bool cancel = ui::ui().ask(
+                QStringLiteral("Esta usted en modo de Alta o Edición de un registro.") +
+                    QStringLiteral("\r\r¿Desea cancelar esta operación?"),
+                d.errorTitle);
             if (!cancel) {
                 if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
                     area->setActiveSubWindow(sub);
