@@ -181,14 +181,23 @@ CREATE TABLE IF NOT EXISTS DEFUNCIONES (
     DEFMODIFICABF          VARCHAR(1) COLLATE NOCASE,
     DEFPRIMERA_AM          VARCHAR(1) COLLATE NOCASE,
     DEFCAUSACOMP           VARCHAR(4) COLLATE NOCASE,
-    DEFCAUSA               VARCHAR(4) COLLATE NOCASE,
-    DEFDESDO               VARCHAR(10) COLLATE NOCASE,
-    DEFDIA_NAC             VARCHAR(2) COLLATE NOCASE,
-    DEFMES_NAC             VARCHAR(2) COLLATE NOCASE,
-    DEFANO_NAC             VARCHAR(4) COLLATE NOCASE,
-    DEFDIA_DEF             INTEGER,
-    DEFMES_DEF             INTEGER,
-    DEFANO_DEF             INTEGER,
+    -- Derived columns, computed from the stored ones (never written): the
+    -- basic cause's category and rest, the pieces of the birth date as text, and
+    -- the day, month and year of death as numbers (99 and 88 kept; NULL when the
+    -- piece is not digits). SQLite's own functions only, so any reader sees them.
+    DEFCAUSA               VARCHAR(4) COLLATE NOCASE GENERATED ALWAYS AS (substr(DEFCAUSABAS, 1, 3)) VIRTUAL,
+    DEFDESDO               VARCHAR(10) COLLATE NOCASE GENERATED ALWAYS AS (substr(DEFCAUSABAS, 4)) VIRTUAL,
+    DEFDIA_NAC             VARCHAR(2) COLLATE NOCASE GENERATED ALWAYS AS (substr(DEFFECH_NAC, 1, 2)) VIRTUAL,
+    DEFMES_NAC             VARCHAR(2) COLLATE NOCASE GENERATED ALWAYS AS (substr(DEFFECH_NAC, 4, 2)) VIRTUAL,
+    DEFANO_NAC             VARCHAR(4) COLLATE NOCASE GENERATED ALWAYS AS (substr(DEFFECH_NAC, 7, 4)) VIRTUAL,
+    DEFDIA_DEF             INTEGER GENERATED ALWAYS AS (CASE WHEN substr(DEFFECH_DEF, 1, 2) GLOB '[0-9][0-9]' THEN CAST(substr(DEFFECH_DEF, 1, 2) AS INTEGER) END) VIRTUAL,
+    DEFMES_DEF             INTEGER GENERATED ALWAYS AS (CASE WHEN substr(DEFFECH_DEF, 4, 2) GLOB '[0-9][0-9]' THEN CAST(substr(DEFFECH_DEF, 4, 2) AS INTEGER) END) VIRTUAL,
+    DEFANO_DEF             INTEGER GENERATED ALWAYS AS (CASE WHEN substr(DEFFECH_DEF, 7, 4) GLOB '[0-9][0-9][0-9][0-9]' THEN CAST(substr(DEFFECH_DEF, 7, 4) AS INTEGER) END) VIRTUAL,
+    -- The date of death as yyyy-mm-dd; NULL for coded and impossible dates
+    -- (31/02/2012 is no date: the '+0 days' normalisation moves it).
+    DEFFECH_DEF_ISO        TEXT GENERATED ALWAYS AS (CASE WHEN trim(DEFFECH_DEF) GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]'
+        AND substr(trim(DEFFECH_DEF), 7, 4) <> '0000'
+        AND date(substr(trim(DEFFECH_DEF),7,4) || '-' || substr(trim(DEFFECH_DEF),4,2) || '-' || substr(trim(DEFFECH_DEF),1,2), '+0 days') = substr(trim(DEFFECH_DEF),7,4) || '-' || substr(trim(DEFFECH_DEF),4,2) || '-' || substr(trim(DEFFECH_DEF),1,2) THEN substr(trim(DEFFECH_DEF),7,4) || '-' || substr(trim(DEFFECH_DEF),4,2) || '-' || substr(trim(DEFFECH_DEF),1,2) END) VIRTUAL,
     CONSTRAINT PrimaryKey PRIMARY KEY (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE,
         DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM)
 );
@@ -197,6 +206,7 @@ CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFFOLIO ON DEFUNCIONES (DEFFOLIO);
 CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFCAUSABAS ON DEFUNCIONES (DEFCAUSABAS);
 CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFENT_DEF ON DEFUNCIONES (DEFENT_DEF, DEFDEL_DEF);
 CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFENT_HAB ON DEFUNCIONES (DEFENT_HAB, DEFDEL_HAB);
+CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFANO_DEF ON DEFUNCIONES (DEFANO_DEF, DEFMES_DEF);
 
 -- Fetal death certificates, keyed by folio. Column order matters (see column_sets.h).
 CREATE TABLE IF NOT EXISTS DEFFETAL (
@@ -1154,4 +1164,4 @@ CREATE TABLE IF NOT EXISTS CatCertificaFet (
     CONSTRAINT PrimaryKey PRIMARY KEY (IdCertifica)
 );
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

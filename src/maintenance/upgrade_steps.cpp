@@ -210,12 +210,34 @@ QString ResultadoPaso::texto() const {
     return {};
 }
 
+// Step 2: the derived columns of DEFUNCIONES become generated columns, so they
+// can never disagree with the stored dates and cause; their stale stored values
+// go with the rebuild. Then the index on year and month of death.
+ResultadoPaso pasoDerivadasDefunciones(QSqlDatabase db) {
+    Reconstruccion r;
+    QString error;
+    if (!reconstruccionDerivadasDefunciones(&r, &error)) return ResultadoPaso::falla(error);
+    ResultadoPaso res = reconstruyeTabla(db, r);
+    if (!res.ok) return res;
+    QSqlError e;
+    if (!db::exec(db,
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS IX_DEFUNCIONES_DEFANO_DEF ON "
+                                 "DEFUNCIONES (DEFANO_DEF, DEFMES_DEF)"),
+                  {}, &e))
+        return ResultadoPaso::falla(e);
+    return ResultadoPaso::bien();
+}
+
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
         {1,
          QStringLiteral("DEFUNCIONES: las diez columnas de la llave sin nulos; las bitácoras de "
                         "borrados fetales y de actualización de catálogos cuando faltan"),
          &pasoLlaveDefunciones},
+        {2,
+         QStringLiteral("DEFUNCIONES: la causa y las partes de las fechas de nacimiento y de "
+                        "defunción se calculan de las columnas guardadas; fecha de defunción ISO"),
+         &pasoDerivadasDefunciones},
     };
     return pasos;
 }
@@ -361,6 +383,12 @@ bool reconstruccionLlaveDefunciones(Reconstruccion *r, QString *error) {
     for (const QString &c : columnasLlaveDefunciones())
         r->expresiones.insert(c, QStringLiteral("COALESCE(%1, '')").arg(c));
     return true;
+}
+
+bool reconstruccionDerivadasDefunciones(Reconstruccion *r, QString *error) {
+    r->tabla = kDefunciones;
+    r->expresiones.clear();
+    return leePaso(QStringLiteral("02_defunciones_derivadas.sql"), &r->definicion, error);
 }
 
 QStringList foliosLlaveRepetida(QSqlDatabase db, int limite, QSqlError *error) {

@@ -115,6 +115,13 @@ bool reconstruccionLlaveDefunciones(Reconstruccion *r, QString *error);
 // one key once null key columns read as '' (what stops step 1).
 QStringList foliosLlaveRepetida(QSqlDatabase db, int limite = 20, QSqlError *error = nullptr);
 
+// ------------------------------------------------------------ step 2
+
+// Step 2 (version 2 to 3): the rebuild that makes the derived columns of
+// DEFUNCIONES (cause category and rest, birth and death date pieces, the ISO
+// date of death) generated columns (upgrades/02_defunciones_derivadas.sql).
+bool reconstruccionDerivadasDefunciones(Reconstruccion *r, QString *error);
+
 // ------------------------------------------------------------ one file
 
 enum class EstadoArchivo {

@@ -10,33 +10,12 @@ namespace duvo::search {
 
 namespace {
 
-// The SQL that reads each laid-out column. The split dates and the two parts
-// of the basic cause are derived from the certificate's own columns, as the
-// capture stores them.
+// The table's columns as the SELECT names them; the date pieces and the cause's
+// category and rest are generated columns of DEFUNCIONES.
 const QStringList &expresiones() {
     static const QStringList l = [] {
         QStringList r;
-        for (const ColumnaTabla &c : columnasTablaCertDef()) {
-            const QString n = QString::fromLatin1(c.columna);
-            if (n == QLatin1String("DEFDIA_NAC"))
-                r << QStringLiteral("substr(DEFFECH_NAC, 1, 2)");
-            else if (n == QLatin1String("DEFMES_NAC"))
-                r << QStringLiteral("substr(DEFFECH_NAC, 4, 2)");
-            else if (n == QLatin1String("DEFANO_NAC"))
-                r << QStringLiteral("substr(DEFFECH_NAC, 7, 4)");
-            else if (n == QLatin1String("DEFDIA_DEF"))
-                r << QStringLiteral("substr(DEFFECH_DEF, 1, 2)");
-            else if (n == QLatin1String("DEFMES_DEF"))
-                r << QStringLiteral("substr(DEFFECH_DEF, 4, 2)");
-            else if (n == QLatin1String("DEFANO_DEF"))
-                r << QStringLiteral("substr(DEFFECH_DEF, 7, 4)");
-            else if (n == QLatin1String("DEFCAUSA"))
-                r << QStringLiteral("substr(DEFCAUSABAS, 1, 3)");
-            else if (n == QLatin1String("DEFDESDO"))
-                r << QStringLiteral("substr(DEFCAUSABAS, 4)");
-            else
-                r << db::ident(n);
-        }
+        for (const ColumnaTabla &c : columnasTablaCertDef()) r << db::ident(QString::fromLatin1(c.columna));
         return r;
     }();
     return l;

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "maintenance/upgrade_steps.h"
@@ -174,6 +175,11 @@ QMap<QString, QString> huellas(QSqlDatabase db,
         const QHash<QString, QString> expr = expresiones.value(t.toUpper());
         QStringList cols;
         for (const QString &c : db::columns(db, t)) {
+            // The derived columns of the certificates are computed from the
+            // stored ones once upgraded; the fingerprint covers what is stored.
+            if (t.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) == 0 &&
+                db::columnsets::defGeneradas().contains(c, Qt::CaseInsensitive))
+                continue;
             const QString e = expr.value(c.toUpper());
             cols << (e.isEmpty() ? db::ident(c) : e);
         }

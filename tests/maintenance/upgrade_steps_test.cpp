@@ -283,9 +283,10 @@ TEST(UpgradeSteps, RebuildKeepsRowidsIndexesTriggersAndViews) {
     cierra(QStringLiteral("t"));
 }
 
-// The key rebuild in a child process, killed at moments spread over the whole
-// upgrade (stratified at random): the file is always whole, either the old one
-// with every row as it was or the new one with every row carried.
+// The upgrade of a version 1 file in a child process, killed at moments spread
+// over the whole upgrade (stratified at random): the file is always whole, the
+// old one with every row as it was, or one at a later version with every row
+// carried (each step is whole on its own).
 TEST(UpgradeKills, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
     duvo::test::TempHome home;
     const QString base = home.file(QStringLiteral("base.mdb"));
@@ -296,6 +297,13 @@ TEST(UpgradeKills, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
     const QMap<QString, QString> huellasViejas = huellasDe(base);
     const QMap<QString, QString> huellasNuevas = huellasDe(base, expresionesPaso1());
     const QStringList estructuraNueva = estructuraFresca(home.file(QStringLiteral("fresca.mdb")));
+    QMap<int, QStringList> estructuraIntermedia;
+    for (int v : versionesCongeladas()) {
+        if (v <= 1) continue;
+        const QString r = home.file(QStringLiteral("v%1.mdb").arg(v));
+        creaBaseVersion(r, v);
+        estructuraIntermedia[v] = estructuraDe(r);
+    }
     const QString ruta = home.file(QStringLiteral("DUVO1209_01.mdb"));
 
     auto copia = [&] {
@@ -354,8 +362,9 @@ TEST(UpgradeKills, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
             EXPECT_EQ(h, huellasViejas);
         } else {
             ++nuevas;
-            EXPECT_EQ(version, 2);
-            EXPECT_EQ(s, estructuraNueva);
+            EXPECT_GE(version, 2);
+            EXPECT_LE(version, db::schemaVersion());
+            EXPECT_EQ(s, version == db::schemaVersion() ? estructuraNueva : estructuraIntermedia.value(version));
             EXPECT_EQ(h, huellasNuevas);
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
@@ -16,7 +17,13 @@ TEST(ColumnSets, StoredOrderOfTheCertificateTablesIsTheNamedOrder) {
         QSqlDatabase d = test::openScratch(home.file("c.db"), "c");
         QSqlError e;
         ASSERT_TRUE(db::applySchema(d, &e));
-        EXPECT_EQ(db::columns(d, "DEFUNCIONES"), cols::defunciones());
+        // Stored columns (what writers name), then every column with the derived.
+        EXPECT_EQ(db::columns(d, "DEFUNCIONES"), cols::defuncionesEscritas());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("SELECT name FROM pragma_table_xinfo('DEFUNCIONES')"));
+        QStringList todas;
+        while (q.next()) todas << q.value(0).toString();
+        EXPECT_EQ(todas, cols::defunciones() + QStringList{"DEFFECH_DEF_ISO"});
         EXPECT_EQ(db::columns(d, "DEFFETAL"), cols::deffetal());
     }
     db::closeConnection("c");

@@ -48,7 +48,7 @@ TEST_F(CertTableTest, DerivedColumnsAndDescriptions) {
         const char *text, *description;
     } cases[] = {
         {0, 3, "07", ""},          {0, 4, "11", "NOVIEMBRE"}, {0, 5, "1950", ""},
-        {0, 20, "05", ""},         {0, 22, "2012", ""},       {0, 6, "1", "HOMBRE"},
+        {0, 20, "5", ""},          {0, 22, "2012", ""},       {0, 6, "1", "HOMBRE"},
         {0, 25, "A09", "DIARREA"}, {0, 26, "0", "DIARREA"},   {1, 6, "7", "CLAVE INEXISTENTE"},
         {1, 4, "13", ""},  // not a month
         {0, 0, "120000001", ""},

@@ -11,7 +11,8 @@ namespace duvo::db::columnsets {
 
 // ---------------------------------------------------------------- DEFUNCIONES
 
-// Every column of DEFUNCIONES, in stored order.
+// Every column of DEFUNCIONES a package carries, in stored order (the derived
+// ones included; the table's own ISO date of death is not carried).
 inline const QStringList &defunciones() {
     static const QStringList l = QStringList{
         "CEDOCAPT", "DEFFOLIO", "DEFFOLIOCO", "DEFNOMBRE", "DEFAPEPATER", "DEFAPEMATER",
@@ -42,6 +43,27 @@ inline const QStringList &defunciones() {
         "DEFMODIFICABE", "DEFMODIFICABF", "DEFPRIMERA_AM", "DEFCAUSACOMP", "DEFCAUSA",
         "DEFDESDO", "DEFDIA_NAC", "DEFMES_NAC", "DEFANO_NAC", "DEFDIA_DEF", "DEFMES_DEF",
         "DEFANO_DEF"};
+    return l;
+}
+
+// The derived columns: generated from the stored columns, never written. The
+// first eight travel in packages as plain data (receptions ignore them); the ISO
+// date of death is this program's own.
+inline const QStringList &defGeneradas() {
+    static const QStringList l = QStringList{
+        "DEFCAUSA", "DEFDESDO", "DEFDIA_NAC", "DEFMES_NAC", "DEFANO_NAC", "DEFDIA_DEF",
+        "DEFMES_DEF", "DEFANO_DEF", "DEFFECH_DEF_ISO"};
+    return l;
+}
+
+// The columns a writer may name, in stored order: every column but the derived.
+inline const QStringList &defuncionesEscritas() {
+    static const QStringList l = [] {
+        QStringList r;
+        for (const QString &c : defunciones())
+            if (!defGeneradas().contains(c)) r << c;
+        return r;
+    }();
     return l;
 }
 
