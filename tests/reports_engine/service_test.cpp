@@ -228,12 +228,22 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
     // Work tables, with the structure their builders give them.
     const char *workTables[] = {
         "CREATE TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE 0",
+        // The age tables of the statistical reports (every column of any grouping).
+        "CREATE TABLE REPLISTADO (ORDEN, Descrip, Clave, Totales, EDAD0, EDAD1, EDAD2, EDAD3, "
+        "EDAD4, EDAD1_4, EDAD5_14, EDAD15_24, EDAD25_44, EDAD45_64, EDAD65, EDAD5_9, EDAD10_14, "
+        "EDAD15_19, EDAD20_24, EDAD25_29, EDAD30_34, EDAD35_39, EDAD40_44, EDAD45_49, EDAD50_54, "
+        "EDAD55_59, EDAD60_64, EDAD65_69, EDAD70_74, EDAD75_79, EDAD80_84, EDAD85_89, EDAD90_94, "
+        "EDAD95_99, EDAD100, EDAD_SI, EDAD_NE)",
     };
     for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
 
     const report::DefinitionSource source;
     const QStringList names = source.names();
     EXPECT_TRUE(names.contains(QStringLiteral("rptCertificado")));
+    for (const char *n : {"rptDUVO_GRANDES_GRUPOS", "rptDUVO_GRANDES_GRUPOS_DETALLADA", "rptDUVO_GBD_GRANDES_GRUPOS",
+                          "rptDUVO_PROGRAMAS_GRANDES_GRUPOS", "rptDUVO_QUINQUENAL", "rptDUVO_QUINQUENAL_DETALLADA",
+                          "rptDUVO_GBD_QUINQUENAL", "rptDUVO_PROGRAMAS_QUINQUENAL", "rptDUVO_IRAS_EDAS"})
+        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
     for (const QString &n : names) {
         SCOPED_TRACE(n.toStdString());
         EXPECT_TRUE(n.startsWith(QStringLiteral("rpt")));

@@ -1,0 +1,630 @@
+#include "reports/report_run.h"
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
+#include "reports_engine/report_service.h"
+
+#include <QSqlQuery>
+
+namespace duvo::reportes {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Reportes DUVO");
+const QString kPaisEntero = QStringLiteral("ESTADOS UNIDOS MEXICANOS");
+
+// Year and month of death as numbers; NULL when the piece is not digits (a coded
+// 99 or 88 stays 99 or 88).
+const QString kAnoDef = QStringLiteral("DEFANO_DEF");
+const QString kMesDef = QStringLiteral("DEFMES_DEF");
+// ISO date of death; NULL for coded and impossible dates.
+const QString kFechaIsoDef = QStringLiteral("DEFFECH_DEF_ISO");
+
+const QString kMenorUno = QStringLiteral("DEFCLV_EDA IN ('0','1','2','4')");
+
+struct Grupo {
+    const char *etiqueta;
+    const char *condicion;
+    const char *codigo;
+};
+
+// Grand age groups: label, filter condition, code piece.
+const Grupo kGrandes[] = {
+    {"La Población Infantil (Menores de Un Año)", "DEFCLV_EDA IN ('0','1','2','4')", "E<1"},
+    {"Los Niños en Edad Preescolar (1 a 4 Años)", "(DEFCLV_EDA='3' AND DEFEDAD BETWEEN 1 AND 4)", "E1_4"},
+    {"Los Niños en Edad Escolar (5 a 14 Años)", "(DEFCLV_EDA='3' AND DEFEDAD BETWEEN 5 AND 14)", "E5_14"},
+    {"Los Adolescentes y Jóvenes (15 a 24 Años)", "(DEFCLV_EDA='3' AND DEFEDAD BETWEEN 15 AND 24)", "E15_24"},
+    {"Los Adultos Jovenes (25 a 44 Años)", "(DEFCLV_EDA='3' AND DEFEDAD BETWEEN 25 AND 44)", "E25_44"},
+    {"Los Adultos Maduros (45 a 64 Años)", "(DEFCLV_EDA='3' AND DEFEDAD BETWEEN 45 AND 64)", "E45_64"},
+    {"Los Adultos Mayores (65 a Años o Más)", "(DEFCLV_EDA='3' AND DEFEDAD>=65 AND DEFEDAD <>999)", "E>65"},
+    {"Se Ignora", "(DEFCLV_EDA IN ('9') OR (DEFCLV_EDA='3' AND DEFEDAD=999))", "E_S.I"},
+    {"No Especificada", "(DEFCLV_EDA='8')", "E_N.E"},
+};
+
+// Five-year groups; the year ranges are made in code.
+struct GrupoQ {
+    QString etiqueta, condicion, codigo;
+};
+const QList<GrupoQ> &quinquenales() {
+    static const QList<GrupoQ> l = [] {
+        QList<GrupoQ> r;
+        r.append({QStringLiteral("Menores de 1 Año"), kMenorUno, QStringLiteral("E<1")});
+        auto rango = [&](int a, int b) {
+            r.append({QStringLiteral("%1 - %2 Años").arg(a).arg(b),
+                      QStringLiteral("(DEFCLV_EDA='3' AND DEFEDAD BETWEEN %1 AND %2)").arg(a).arg(b),
+                      QStringLiteral("E%1_%2").arg(a).arg(b)});
+        };
+        rango(1, 4);
+        for (int a = 5; a <= 95; a += 5) rango(a, a + 4);
+        r.append({QStringLiteral("100 y Más Años"),
+                  QStringLiteral("(DEFCLV_EDA='3' AND DEFEDAD>99 AND DEFEDAD<>999)"), QStringLiteral("E>100")});
+        r.append({QStringLiteral("Se Ignora"),
+                  QStringLiteral("(DEFCLV_EDA IN ('9') OR (DEFCLV_EDA='3' AND DEFEDAD=999))"),
+                  QStringLiteral("E_S.I")});
+        r.append({QStringLiteral("No Especificada"), QStringLiteral("(DEFCLV_EDA='8')"), QStringLiteral("E_N.E")});
+        return r;
+    }();
+    return l;
+}
+
+bool grupoEdad(Agrupacion a, const QString &etiqueta, QString *condicion, QString *codigo) {
+    if (a == Agrupacion::GrandesGrupos) {
+        for (const Grupo &g : kGrandes)
+            if (etiqueta == QString::fromUtf8(g.etiqueta)) {
+                *condicion = QString::fromUtf8(g.condicion);
+                *codigo = QString::fromUtf8(g.codigo);
+                return true;
+            }
+    } else if (a == Agrupacion::Quinquenal) {
+        for (const GrupoQ &g : quinquenales())
+            if (etiqueta == g.etiqueta) {
+                *condicion = g.condicion;
+                *codigo = g.codigo;
+                return true;
+            }
+    }
+    return false;
+}
+
+QString mediaDesde(const QString &item, int posicion) { return item.mid(posicion - 1); }
+
+bool esTotal(const QStringList &l) {
+    return l.isEmpty() || (l.size() == 1 && l.first() == QLatin1String("TOTAL"));
+}
+
+bool esVacio(const QString &s) { return s.trimmed().isEmpty(); }
+
+// Each level's pass over its values: the pieces and condition of one value.
+struct Paso {
+    QString cve, nom, condicion;
+    QVariantList valores;
+};
+
+QList<Paso> pasosNivel(const Selecciones &s, int nivel) {
+    QList<Paso> r;
+    const bool residencia = s.tipoLugar == QLatin1String("Residencia");
+    const bool ocurrencia = s.tipoLugar == QLatin1String("Ocurrencia");
+    const QString campoEnt = residencia ? QStringLiteral("DEFENT_HAB")
+                             : ocurrencia ? QStringLiteral("DEFENT_DEF") : QStringLiteral("DEFENT_REG");
+    const QString campoMun = residencia ? QStringLiteral("DEFDEL_HAB")
+                             : ocurrencia ? QStringLiteral("DEFDEL_DEF") : QStringLiteral("DEFDEL_REG");
+    auto porValor = [&](const QStringList &items, auto hace) {
+        if (esTotal(items)) {
+            r.append(Paso{});
+            return;
+        }
+        for (const QString &it : items) r.append(hace(it));
+    };
+    switch (nivel) {
+    case Entidad:
+        for (const QString &it : s.entidades) {
+            Paso p;
+            p.nom = mediaDesde(it, 5).toUpper();
+            if (it.startsWith(QLatin1String("36"))) {
+                if (residencia) p.condicion = QStringLiteral("CAST(DEFENT_HAB AS INTEGER) < 33");
+            } else {
+                p.cve = codigoItem(it, 2);
+                p.condicion = campoEnt + QStringLiteral(" = ?");
+                p.valores << p.cve;
+            }
+            r.append(p);
+        }
+        break;
+    case Jurisdiccion:
+        porValor(s.jurisdicciones, [&](const QString &it) {
+            const QString c = codigoItem(it, 2);
+            return Paso{c + QLatin1Char('J'), mediaDesde(it, 4), QStringLiteral("DEFJUR_DEF = ?"), {c}};
+        });
+        break;
+    case Municipio:
+        porValor(s.municipios, [&](const QString &it) {
+            const QString c = codigoItem(it, 3);
+            return Paso{c + QLatin1Char('M'), mediaDesde(it, 5), campoMun + QStringLiteral(" = ?"), {c}};
+        });
+        break;
+    case Clues:
+        porValor(s.clues, [&](const QString &it) {
+            const QString c = codigoItem(it, 11);
+            return Paso{c, it, QStringLiteral("DEFCLUES = ?"), {c}};
+        });
+        break;
+    case Sitio:
+        porValor(s.sitios, [&](const QString &it) {
+            const QString c = codigoItem(it, 2);
+            return Paso{c + QLatin1Char('O'), mediaDesde(it, 5), QStringLiteral("DEFSITIO = ?"), {c}};
+        });
+        break;
+    case Derechohabiencia:
+        porValor(s.derechohabiencias, [&](const QString &it) {
+            const QString c = codigoItem(it, 2);
+            return Paso{c + QLatin1Char('D'), mediaDesde(it, 3), QStringLiteral("DEFDERECHO = ?"), {c}};
+        });
+        break;
+    case Sexo:
+        if (s.sexoOculto) {
+            r.append(Paso{{}, {}, QStringLiteral("DEFSEXO = '2'"), {}});
+            break;
+        }
+        porValor(s.sexos, [&](const QString &it) {
+            const QString c = codigoItem(it, 1);
+            return Paso{c + QLatin1Char('S'), mediaDesde(it, 3), QStringLiteral("DEFSEXO = ?"), {c}};
+        });
+        break;
+    case Edad:
+        if (!s.edadVisible) {
+            r.append(Paso{{}, {}, QStringLiteral("(DEFCLV_EDA IN ('0','1','2','4') OR (DEFCLV_EDA='3' AND DEFEDAD<5))"), {}});
+        } else if (s.agrupacion == Agrupacion::Desagregada) {
+            Paso p;
+            p.nom = QStringLiteral("%1 a %2 Años").arg(s.edadDe).arg(s.edadA);
+            if (s.edadDe == 0 && s.edadA == 0) {
+                p.condicion = kMenorUno;
+            } else if (s.edadDe == 0) {
+                p.condicion = QStringLiteral("(DEFCLV_EDA IN ('0','1','2','4') OR (DEFCLV_EDA='3' AND DEFEDAD<=?))");
+                p.valores << s.edadA;
+            } else {
+                p.condicion = QStringLiteral("(DEFCLV_EDA='3' AND DEFEDAD BETWEEN ? AND ?)");
+                p.valores << s.edadDe << s.edadA;
+            }
+            r.append(p);
+        } else if (s.gruposEdad.isEmpty()) {
+            r.append(Paso{});
+        } else {
+            for (const QString &it : s.gruposEdad) {
+                Paso p;
+                p.nom = s.agrupacion == Agrupacion::Quinquenal ? QString(it).replace(QLatin1Char('-'), QLatin1Char('a'))
+                                                               : it;
+                grupoEdad(s.agrupacion, it, &p.condicion, &p.cve);
+                r.append(p);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void recorre(const Selecciones &s, int nivel, const Combinacion &afuera, QList<Combinacion> *salida) {
+    if (nivel == kNiveles) {
+        salida->append(afuera);
+        return;
+    }
+    for (const Paso &p : pasosNivel(s, nivel)) {
+        Combinacion c = afuera;
+        c.cve[nivel] = p.cve;
+        c.nom[nivel] = p.nom;
+        if (!p.condicion.isEmpty()) {
+            c.condiciones << p.condicion;
+            c.valores += p.valores;
+        }
+        recorre(s, nivel + 1, c, salida);
+    }
+}
+
+bool esIrasEdas(const QString &r) { return r == QLatin1String("EDAS") || r == QLatin1String("IRAS"); }
+
+QString claseUnidad() { return QStringLiteral("trim(DEFCLV_EDA)"); }
+
+}  // namespace
+
+// ------------------------------------------------------------ pieces
+
+QString codigoItem(const QString &item, int n) {
+    const int dos = item.indexOf(QLatin1String("  "));
+    const int fin = dos >= 0 ? qMin(dos, n) : n;
+    return item.left(fin).trimmed();
+}
+
+QString codigoEdad(Agrupacion a, const QString &etiqueta) {
+    QString cond, cod;
+    grupoEdad(a, etiqueta, &cond, &cod);
+    return cod;
+}
+
+QString nombreNotificacion(const QStringList &notificaciones) {
+    QString r;
+    for (int i = 0; i < notificaciones.size(); ++i)
+        r += i == 0 ? notificaciones[i] : QStringLiteral(", ") + notificaciones[i].mid(13);
+    return r;
+}
+
+QList<Combinacion> combinaciones(const Selecciones &s) {
+    QList<Combinacion> r;
+    recorre(s, 0, Combinacion{}, &r);
+    return r;
+}
+
+Filtro armaFiltro(const Selecciones &s, const Combinacion &c) {
+    QStringList cond = c.condiciones;
+    QVariantList val = c.valores;
+    // 9: causes, bound through the run's TEMP table.
+    if (s.causasVisible && !s.causas.isEmpty()) {
+        if (s.tipoCausa == QLatin1String("CAPITULO"))
+            cond << QStringLiteral("DEFCAUSABAS IN (SELECT Clave FROM CatCIE10 WHERE capitulo IN "
+                                   "(SELECT v FROM temp.rep_causas))");
+        else
+            cond << QStringLiteral("DEFCAUSABAS IN (SELECT v FROM temp.rep_causas)");
+    }
+    // 10: notifications.
+    if (s.notificacionesVisible) {
+        QStringList flags;
+        for (const QString &n : s.notificaciones) {
+            if (n == QStringLiteral("Notificación Internacional")) flags << QStringLiteral("N_Inter='T'");
+            else if (n == QStringLiteral("Notificación Obligatoria")) flags << QStringLiteral("Nob='T'");
+            else if (n == QStringLiteral("Notificación Inmediata")) flags << QStringLiteral("Nin='T'");
+            else if (n == QStringLiteral("Notificación Inmediata Obstétrica")) flags << QStringLiteral("Ninmtobs='T'");
+        }
+        if (!flags.isEmpty())
+            cond << QStringLiteral("DEFCAUSABAS IN (SELECT Clave FROM CatCIE10 WHERE ") +
+                        flags.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    // 11: report kind.
+    if (s.reporte == QLatin1String("Maternas"))
+        cond << QStringLiteral(
+            "(substr(trim(DEFCAUSABAS),1,1)='O' OR trim(DEFCAUSABAS) IN ('A34X','D392','F531','M830') OR "
+            "substr(trim(DEFCAUSABAS),1,3) = 'C58' OR (substr(trim(DEFCAUSABAS),1,3) BETWEEN 'B20' AND 'B24' "
+            "AND (DEFCOM_EMB BETWEEN '1' AND '3')))");
+    else if (s.reporte == QLatin1String("EDAS"))
+        cond << QStringLiteral("(substr(trim(DEFCAUSABAS),1,3) BETWEEN 'A00' AND 'A09')");
+    else if (s.reporte == QLatin1String("IRAS"))
+        cond << QStringLiteral("(substr(trim(DEFCAUSABAS),1,3) BETWEEN 'J00' AND 'J22')");
+    // 12: period. Months: a coded day with a known month still counts; days:
+    // coded and impossible dates never match.
+    if (s.periodo == Periodo::Meses) {
+        cond << kAnoDef + QStringLiteral(" = ? AND ") + kMesDef + QStringLiteral(" BETWEEN ? AND ?");
+        val << s.anio.trimmed().toInt() << s.mesUno.left(2).toInt() << s.mesDos.left(2).toInt();
+    } else if (s.periodo == Periodo::Dias) {
+        cond << kFechaIsoDef + QStringLiteral(" BETWEEN ? AND ?");
+        val << s.fechaInicial.toString(QStringLiteral("yyyy-MM-dd"))
+            << s.fechaFinal.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    QString texto = cond.join(QStringLiteral(" AND "));
+    // 13, 14: extemporaneous records (a NULL stays out) and a coded cause.
+    QStringList fin;
+    if (!s.extemporaneos) fin << QStringLiteral("DEFEXTEMPORANEO <> 1");
+    fin << QStringLiteral("length(trim(DEFCAUSABAS)) = 4");
+    for (const QString &f : fin) texto += (texto.isEmpty() ? QString() : QStringLiteral(" and ")) + f;
+    return Filtro{texto, val};
+}
+
+QString idReporte(const QString &reporte) {
+    if (reporte == QLatin1String("Lista Detallada")) return QStringLiteral("Detallada");
+    if (reporte == QLatin1String("Notificaciones")) return QStringLiteral("Vigilancia");
+    if (reporte == QLatin1String("Maternas")) return QStringLiteral("Maternas");
+    if (reporte == QLatin1String("Programas Prioritarios")) return QStringLiteral("Prioritario");
+    if (reporte == QLatin1String("Vigilancia Epidemiologica")) return QStringLiteral("Vigilancia");
+    if (reporte == QLatin1String("Grandes Grupos GBD")) return QStringLiteral("GruposGBD");
+    if (esIrasEdas(reporte)) return reporte;
+    return {};
+}
+
+QString definicionReporte(const QString &reporte, Agrupacion a) {
+    if (esIrasEdas(reporte)) return QStringLiteral("rptDUVO_IRAS_EDAS");
+    QString base;
+    if (reporte == QLatin1String("Vigilancia Epidemiologica") || reporte == QLatin1String("Programas Prioritarios"))
+        base = QStringLiteral("PROGRAMAS_");
+    else if (reporte == QLatin1String("Grandes Grupos GBD"))
+        base = QStringLiteral("GBD_");
+    if (a == Agrupacion::GrandesGrupos)
+        return reporte == QLatin1String("Lista Detallada") ? QStringLiteral("rptDUVO_GRANDES_GRUPOS_DETALLADA")
+                                                           : QStringLiteral("rptDUVO_") + base + QStringLiteral("GRANDES_GRUPOS");
+    if (a == Agrupacion::Quinquenal)
+        return reporte == QLatin1String("Lista Detallada") ? QStringLiteral("rptDUVO_QUINQUENAL_DETALLADA")
+                                                           : QStringLiteral("rptDUVO_") + base + QStringLiteral("QUINQUENAL");
+    return {};
+}
+
+Encabezados encabezados(const Selecciones &s, const Combinacion &c) {
+    Encabezados e;
+    e.p1 = s.subReporte.toUpper();
+    // Place.
+    e.p2 = QStringLiteral(" POR ") + s.tipoLugar.toUpper();
+    if (!esVacio(c.nom[Entidad])) {
+        e.p2 += c.nom[Entidad].trimmed() == kPaisEntero ? QStringLiteral(" - ") : QStringLiteral(" - ENTIDAD: ");
+        e.p2 += c.nom[Entidad];
+        if (!esVacio(c.nom[Jurisdiccion])) e.p2 += QStringLiteral("- JURISDICCION: ") + c.nom[Jurisdiccion];
+        if (!esVacio(c.nom[Municipio])) e.p2 += QStringLiteral(" - MUNICIPIO: ") + c.nom[Municipio];
+        if (!esVacio(c.nom[Clues])) e.p2 = c.nom[Clues].toUpper();
+    }
+    // Site, affiliation, sex, age, notifications.
+    e.p3 = QStringLiteral(" ");
+    if (!esVacio(c.nom[Sitio])) e.p3 = QStringLiteral(" - OCURRENCIA: ") + c.nom[Sitio].toUpper();
+    if (!esVacio(c.nom[Derechohabiencia]))
+        e.p3 += QStringLiteral(" - DERECHOHABIENCIA: ") + c.nom[Derechohabiencia].toUpper();
+    if (!esVacio(c.nom[Sexo])) {
+        const QString t = c.nom[Sexo].trimmed();
+        if (t == QLatin1String("HOMBRE")) e.p3 += QStringLiteral(" - HOMBRES");
+        else if (t == QLatin1String("MUJER")) e.p3 += QStringLiteral(" - MUJERES");
+        else e.p3 += QStringLiteral(" - SEXO: ") + c.nom[Sexo].toUpper();
+    }
+    const QString edad = c.nom[Edad].trimmed();
+    if (!edad.isEmpty() && edad != QLatin1String("TOTAL"))
+        e.p3 += (edad == QLatin1String("No Especificada") ? QStringLiteral("  EDAD: ") : QStringLiteral(" - ")) +
+                c.nom[Edad].toUpper();
+    const QString notif = s.notificacionesVisible ? nombreNotificacion(s.notificaciones) : QString();
+    if (!notif.isEmpty()) e.p3 += QStringLiteral(" - ") + notif.toUpper();
+    // Period.
+    if (s.periodo == Periodo::Meses)
+        e.p4 = QStringLiteral("INFORMACIÓN DE ") + s.mesUno.mid(3).toUpper() + QStringLiteral(" A ") +
+               s.mesDos.mid(3).toUpper() + QStringLiteral(" DE ") + s.anio;
+    else if (s.periodo == Periodo::Dias)
+        e.p4 = QStringLiteral("INFORMACIÓN DEL  ") + s.fechaInicial.toString(QStringLiteral("dd/MM/yyyy")) +
+               QStringLiteral("  AL  ") + s.fechaFinal.toString(QStringLiteral("dd/MM/yyyy"));
+    if (s.extemporaneos) e.p4 += QStringLiteral(" (INCLUYE EXTEMPORANEOS)");
+    e.titulo = s.reporte.toUpper();
+    e.ventana = idReporte(s.reporte);
+    for (const QString &p : c.cve) e.ventana += p;
+    return e;
+}
+
+QList<ClaseEdad> clasesEdad(const Selecciones &s) {
+    const QString u = claseUnidad();
+    const QString menor = u + QStringLiteral(" IN ('0','1','2','4')");
+    auto rango = [&](int a, int b) {
+        return ClaseEdad{QStringLiteral("EDAD%1_%2").arg(a).arg(b),
+                         u + QStringLiteral(" = '3' AND DEFEDAD >= %1 AND DEFEDAD <= %2").arg(a).arg(b)};
+    };
+    auto desde = [&](int a) {
+        return ClaseEdad{QStringLiteral("EDAD%1").arg(a),
+                         u + QStringLiteral(" = '3' AND DEFEDAD >= %1 AND DEFEDAD <> 999").arg(a)};
+    };
+    auto anio = [&](int y) {
+        return ClaseEdad{QStringLiteral("EDAD%1").arg(y), u + QStringLiteral(" = '3' AND DEFEDAD = %1").arg(y)};
+    };
+    const ClaseEdad si{QStringLiteral("EDAD_SI"),
+                       u + QStringLiteral(" IN ('9') OR (") + u + QStringLiteral(" = '3' AND DEFEDAD = 999)")};
+    const ClaseEdad ne{QStringLiteral("EDAD_NE"), u + QStringLiteral(" IN ('8')")};
+    QList<ClaseEdad> r;
+    if (esIrasEdas(s.reporte)) {
+        r << ClaseEdad{QStringLiteral("EDAD0"), menor};
+        for (int y = 1; y <= 4; ++y) r << anio(y);
+        return r;
+    }
+    switch (s.agrupacion) {
+    case Agrupacion::GrandesGrupos:
+        r << ClaseEdad{QStringLiteral("EDAD0"), menor} << rango(1, 4) << rango(5, 14) << rango(15, 24)
+          << rango(25, 44) << rango(45, 64) << desde(65) << si << ne;
+        break;
+    case Agrupacion::Quinquenal:
+        r << ClaseEdad{QStringLiteral("EDAD0"), menor} << rango(1, 4);
+        for (int a = 5; a <= 95; a += 5) r << rango(a, a + 4);
+        r << desde(100) << si << ne;
+        break;
+    case Agrupacion::Desagregada:
+        if (s.edadDe == 0 && s.edadA >= 0) r << ClaseEdad{QStringLiteral("EDAD0"), menor};
+        for (int y = qMax(s.edadDe, 1); y <= s.edadA; ++y) r << anio(y);
+        break;
+    }
+    return r;
+}
+
+// ------------------------------------------------------------ the run
+
+CorridaReporte::CorridaReporte(QSqlDatabase db) : db_(db) {}
+
+bool CorridaReporte::falla(const QString &texto) {
+    limpia();
+    ui::ui().msgBox(texto, ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+    return false;
+}
+
+void CorridaReporte::limpia() {
+    for (const char *t : {"PASOREPORTE", "PASOREPOR", "PASOEDADES", "REPLISTADO"})
+        db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(t));
+}
+
+bool CorridaReporte::ejecuta(const Selecciones &s) {
+    mostrados_ = 0;
+    if (s.notificacionesVisible && s.notificaciones.isEmpty()) {
+        ui::ui().msgBox(QStringLiteral("Debe seleccionar al menos una Notificacion....."), ui::Icon::Information);
+        return false;
+    }
+    if (idReporte(s.reporte).isEmpty())
+        return falla(QStringLiteral("El reporte \"%1\" no se puede generar.").arg(s.reporte));
+    const QList<Combinacion> todas = combinaciones(s);
+    QSqlError e;
+    // The run's causes, bound through a TEMP table whatever their number.
+    if (!db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"), {}, &e) ||
+        !db::exec(db_, QStringLiteral("CREATE TEMP TABLE rep_causas (v TEXT COLLATE NOCASE)"), {}, &e))
+        return falla(db::errorText(e));
+    for (const QString &c : s.causas)
+        if (!db::exec(db_, QStringLiteral("INSERT INTO temp.rep_causas (v) VALUES (?)"), {c.trimmed().toUpper()}, &e))
+            return falla(db::errorText(e));
+    bool ok = true;
+    for (int i = 0; i < todas.size(); ++i) {
+        if (progreso && !progreso(i, todas.size())) {
+            ok = false;
+            break;
+        }
+        if (!combinacion(s, todas[i])) {
+            ok = false;
+            break;
+        }
+        ui::ui().processEvents();
+    }
+    db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
+    return ok;
+}
+
+bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c) {
+    limpia();
+    QSqlError e;
+    auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
+    const Filtro f = armaFiltro(s, c);
+    if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (DEFCLV_EDA TEXT, DEFEDAD NUMERIC, "
+                                   "Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT)")) ||
+        !ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT DEFCLV_EDA, DEFEDAD, DEFCAUSABAS, "
+                                   "DEFCOM_EMB FROM main.DEFUNCIONES WHERE ") + f.texto, f.valores))
+        return falla(db::errorText(e));
+    const QVariant total = db::scalar(db_, QStringLiteral("SELECT count(*) FROM temp.PASOREPORTE"), {}, &e);
+    if (!total.isValid()) return falla(db::errorText(e));
+    if (total.toLongLong() <= 0) {
+        limpia();
+        return true;
+    }
+
+    // Preparation by kind: PASOREPORTE's codes and REPLISTADO's rows.
+    const QString v = s.subReporte.trimmed();
+    const QString prog = s.subReporte.left(2);
+    bool orden = false;
+    QString filas;  // SELECT [ORDEN,] Descrip, Clave ... in printed order
+    QVariantList valoresFilas;
+    QStringList prep;
+    QList<QVariantList> valoresPrep;
+    if (s.reporte == QLatin1String("Programas Prioritarios")) {
+        orden = true;
+        prep << QStringLiteral("DELETE FROM temp.PASOREPORTE WHERE NOT EXISTS (SELECT 1 FROM PROGRAMADETALLE l "
+                               "WHERE l.CAUSAS = PASOREPORTE.Clave AND trim(l.Programa) = ?)");
+        valoresPrep << QVariantList{prog};
+        if (prog == QLatin1String("02")) {
+            // B20-B24 count in programme 02 only as a pregnancy complication.
+            prep << QStringLiteral("DELETE FROM temp.PASOREPORTE WHERE substr(Clave,1,3) BETWEEN 'B20' AND 'B24' "
+                                   "AND coalesce(DEFCOM_EMB,'') NOT BETWEEN '1' AND '3'");
+            valoresPrep << QVariantList{};
+        }
+        prep << QStringLiteral("UPDATE temp.PASOREPORTE SET Clave = (SELECT min(l.ENFERMEDAD) FROM PROGRAMADETALLE l "
+                               "WHERE trim(l.CAUSAS) = trim(PASOREPORTE.Clave) AND l.Programa = ?)");
+        valoresPrep << QVariantList{prog};
+        filas = QStringLiteral(
+            "SELECT CAST(d.ENFERMEDAD AS INTEGER) AS ORDEN, coalesce((SELECT l.DESCRIPCION FROM PROGRAMADESGLOCE l "
+            "WHERE trim(l.ENFERMEDAD) = trim(d.ENFERMEDAD) AND l.Programa = ? ORDER BY l.rowid LIMIT 1), 'Descrip') "
+            "AS Descrip, d.ENFERMEDAD AS Clave FROM PROGRAMADETALLE d WHERE d.Programa = ? "
+            "GROUP BY d.ENFERMEDAD ORDER BY d.ENFERMEDAD");
+        valoresFilas << prog << prog;
+    } else if (s.reporte == QLatin1String("Vigilancia Epidemiologica")) {
+        orden = true;
+        // A death counts under list V when its cause is listed under V, whatever
+        // other lists also hold it.
+        if (v == QLatin1String("TODAS")) {
+            prep << QStringLiteral("DELETE FROM temp.PASOREPORTE WHERE NOT EXISTS (SELECT 1 FROM CatVig_Epi l "
+                                   "WHERE l.Causas = PASOREPORTE.Clave)");
+            valoresPrep << QVariantList{};
+            filas = QStringLiteral("SELECT 0 AS ORDEN, Descripcion AS Descrip, Causas AS Clave FROM CatVig_Epi "
+                                   "GROUP BY Descripcion, Causas ORDER BY Causas, Descripcion");
+        } else {
+            prep << QStringLiteral("DELETE FROM temp.PASOREPORTE WHERE NOT EXISTS (SELECT 1 FROM CatVig_Epi l "
+                                   "WHERE l.Causas = PASOREPORTE.Clave AND trim(l.Vigilancia) = ?)");
+            valoresPrep << QVariantList{v};
+            filas = QStringLiteral("SELECT 0 AS ORDEN, Descripcion AS Descrip, Causas AS Clave FROM CatVig_Epi "
+                                   "WHERE Vigilancia = ? GROUP BY Descripcion, Causas ORDER BY Causas, Descripcion");
+            valoresFilas << v;
+        }
+    } else if (s.reporte == QLatin1String("Grandes Grupos GBD")) {
+        orden = true;
+        prep << QStringLiteral("UPDATE temp.PASOREPORTE SET Clave = (SELECT trim(l.lgbd165) FROM CatCIE10 l "
+                               "WHERE l.Clave = PASOREPORTE.Clave)")
+             << QStringLiteral("UPDATE temp.PASOREPORTE SET Clave = (SELECT min(trim(g.GRUPOGBD)) FROM GBDMORTA g "
+                               "WHERE g.lgbd165 = PASOREPORTE.Clave)");
+        valoresPrep << QVariantList{} << QVariantList{};
+        filas = QStringLiteral("SELECT GRUPOGBD AS ORDEN, ENFERMEDAD AS Descrip, GRUPOGBD AS Clave FROM GBDMORTA "
+                               "WHERE TOTALES = '0' GROUP BY GRUPOGBD, ENFERMEDAD ORDER BY GRUPOGBD");
+    } else {
+        // The causes of the selection, one row per distinct cause in code order.
+        filas = QStringLiteral("SELECT g.Nombre AS Descrip, g.Clave AS Clave FROM temp.PASOREPORTE p "
+                               "LEFT JOIN CatCIE10 g ON p.Clave = g.Clave GROUP BY g.Clave, g.Nombre ORDER BY g.Clave");
+    }
+    for (int i = 0; i < prep.size(); ++i)
+        if (!ejecutaSql(prep[i], valoresPrep[i])) return falla(db::errorText(e));
+
+    // REPLISTADO with its final columns, filled by one conditional aggregate.
+    const QList<ClaseEdad> clases = clasesEdad(s);
+    const bool desagregada = !esIrasEdas(s.reporte) && s.agrupacion == Agrupacion::Desagregada;
+    QStringList defs, nombres, sumas, salida;
+    if (orden) {
+        defs << QStringLiteral("ORDEN");  // no affinity: a number or a group code as it comes
+        nombres << QStringLiteral("ORDEN");
+        salida << QStringLiteral("r.ORDEN");
+    }
+    defs << QStringLiteral("Descrip TEXT") << QStringLiteral("Clave TEXT COLLATE NOCASE")
+         << QStringLiteral("Totales INTEGER");
+    nombres << QStringLiteral("Descrip") << QStringLiteral("Clave") << QStringLiteral("Totales");
+    salida << QStringLiteral("r.Descrip") << QStringLiteral("r.Clave") << QStringLiteral("coalesce(c.Totales, 0)");
+    sumas << QStringLiteral("count(*) AS Totales");
+    for (const ClaseEdad &k : clases) {
+        defs << k.columna + QStringLiteral(" INTEGER");
+        nombres << k.columna;
+        sumas << QStringLiteral("sum(CASE WHEN ") + k.condicion + QStringLiteral(" THEN 1 ELSE 0 END) AS ") + k.columna;
+        // Single years: an age without deaths stays an empty cell.
+        salida << (desagregada ? QStringLiteral("nullif(c.%1, 0)").arg(k.columna)
+                               : QStringLiteral("coalesce(c.%1, 0)").arg(k.columna));
+    }
+    if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE REPLISTADO (") + defs.join(QStringLiteral(", ")) +
+                    QLatin1Char(')')) ||
+        !ejecutaSql(QStringLiteral("INSERT INTO temp.REPLISTADO (") + nombres.join(QStringLiteral(", ")) +
+                        QStringLiteral(") SELECT ") + salida.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM (") + filas + QStringLiteral(") r LEFT JOIN (SELECT Clave, ") +
+                        sumas.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM temp.PASOREPORTE GROUP BY Clave) c ON c.Clave = r.Clave"),
+                    valoresFilas))
+        return falla(db::errorText(e));
+
+    // Completion by kind.
+    if (s.reporte == QLatin1String("Programas Prioritarios")) {
+        // The printed code is the disease's ICD-10 list; the counts matched on its number.
+        if (!ejecutaSql(QStringLiteral("UPDATE temp.REPLISTADO SET Clave = (SELECT l.CIE10 FROM PROGRAMADESGLOCE l "
+                                       "WHERE trim(l.ENFERMEDAD) = trim(REPLISTADO.Clave) AND l.Programa = ? "
+                                       "ORDER BY l.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM PROGRAMADESGLOCE l "
+                                       "WHERE trim(l.ENFERMEDAD) = trim(REPLISTADO.Clave) AND l.Programa = ?)"),
+                        {prog, prog}))
+            return falla(db::errorText(e));
+    } else if (s.reporte == QLatin1String("Lista Detallada") && !desagregada) {
+        QStringList sub;
+        for (const QString &n : nombres.mid(2)) sub << QStringLiteral("sum(%1)").arg(n);
+        if (!ejecutaSql(QStringLiteral("INSERT INTO temp.REPLISTADO (") + nombres.join(QStringLiteral(", ")) +
+                        QStringLiteral(") SELECT '', substr(Clave,1,3), ") + sub.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM temp.REPLISTADO WHERE substr(Clave,1,3) IN (SELECT Clave FROM CatCIE10 "
+                                       "WHERE length(trim(Clave)) = 3) GROUP BY substr(Clave,1,3) "
+                                       "ORDER BY substr(Clave,1,3)")) ||
+            !ejecutaSql(QStringLiteral("UPDATE temp.REPLISTADO SET Descrip = (SELECT l.Nombre FROM CatCIE10 l "
+                                       "WHERE l.Clave = REPLISTADO.Clave) WHERE trim(Descrip) = '' AND EXISTS "
+                                       "(SELECT 1 FROM CatCIE10 l WHERE l.Clave = REPLISTADO.Clave)")) ||
+            !ejecutaSql(QStringLiteral("UPDATE temp.REPLISTADO SET Descrip = (SELECT l.Nombre FROM CatCIE10 l "
+                                       "WHERE substr(l.Clave,1,3) = substr(REPLISTADO.Clave,1,3) ORDER BY l.Clave "
+                                       "LIMIT 1) WHERE trim(Descrip) = '' AND EXISTS (SELECT 1 FROM CatCIE10 l "
+                                       "WHERE substr(l.Clave,1,3) = substr(REPLISTADO.Clave,1,3))")))
+            return falla(db::errorText(e));
+    }
+    if (alLlenar) alLlenar(c);
+
+    if (desagregada) {
+        // TODO single-year export
+        limpia();
+        return true;
+    }
+
+    const Encabezados h = encabezados(s, c);
+    report::Request r;
+    r.name = esIrasEdas(s.reporte) ? QStringLiteral("rptDUVO_IRAS_EDAS") : definicionReporte(s.reporte, s.agrupacion);
+    r.title = h.titulo;
+    r.windowTitle = h.ventana;
+    r.params = {{QStringLiteral("p1"), h.p1}, {QStringLiteral("p2"), h.p2},
+                {QStringLiteral("p3"), h.p3}, {QStringLiteral("p4"), h.p4}};
+    r.connection = db_.connectionName();
+    r.errorTitle = kTitulo;
+    const bool mostrado = report::reports().run(r);
+    limpia();
+    if (mostrado) ++mostrados_;
+    return mostrado;
+}
+
+}  // namespace duvo::reportes

@@ -1,0 +1,136 @@
+#pragma once
+// The statistical report run without widgets. One run takes the report window's
+// selections as one plain value, walks every combination of one pass per level
+// (entity, jurisdiction, municipality, CLUES, site, affiliation, sex, age group),
+// selects each combination's deaths into the TEMP table PASOREPORTE of the shared
+// connection, builds the kind's table REPLISTADO and prints it through the report
+// service. A run writes nothing into the database file: its work tables are
+// TEMP tables, dropped after each combination, also when it fails.
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace duvo::reportes {
+
+enum class Agrupacion { GrandesGrupos, Quinquenal, Desagregada };
+enum class Periodo { Todo, Meses, Dias };
+
+// Everything the window chose, with "TODOS" already expanded into the level's
+// items. A level list holding "TOTAL" alone, or empty, is one pass without
+// condition; the entity list is one pass per item (empty: no report at all).
+// Level items read as the combos show them: code, two blanks, description.
+struct Selecciones {
+    QString reporte;     // report kind as cmbReporte shows it
+    QString subReporte;  // programme or surveillance list ("02  ..." / "TODAS"), or empty
+    QString tipoLugar;   // "Residencia", "Ocurrencia" or "Registro"
+
+    QStringList entidades;  // "36  ESTADOS UNIDOS MEXICANOS" is the whole country
+    QStringList jurisdicciones, municipios, clues, sitios, derechohabiencias, sexos;
+    bool sexoOculto = false;  // "Maternas", programme "02": women only
+
+    bool edadVisible = true;  // false for "EDAS" and "IRAS": under five
+    Agrupacion agrupacion = Agrupacion::GrandesGrupos;
+    QStringList gruposEdad;   // group labels or "TOTAL"; empty: combo disabled
+    int edadDe = 0, edadA = 0;  // single-year range
+
+    bool causasVisible = false;
+    QString tipoCausa = QStringLiteral("TODO");  // "TODO", "CAPITULO" or "CAUSAS"
+    QStringList causas;                          // chapters or ICD-10 codes
+
+    bool notificacionesVisible = false;
+    QStringList notificaciones;  // ticked labels, in list order
+
+    Periodo periodo = Periodo::Todo;
+    QString anio;              // "2012"
+    QString mesUno, mesDos;    // month items: "01 ENERO"
+    QDate fechaInicial, fechaFinal;
+    bool extemporaneos = false;  // extemporaneous records count
+};
+
+// The levels, outermost first.
+enum Nivel { Entidad, Jurisdiccion, Municipio, Clues, Sitio, Derechohabiencia, Sexo, Edad, kNiveles };
+
+// One combination: its code and label pieces per level and the level conditions.
+struct Combinacion {
+    QString cve[kNiveles];
+    QString nom[kNiveles];
+    QStringList condiciones;  // SQL conditions of levels 1 to 8, values as '?'
+    QVariantList valores;     // their values, in order
+};
+
+// A finished filter: text without WHERE, with its bound values in order.
+struct Filtro {
+    QString texto;
+    QVariantList valores;
+};
+
+// The combinations of a run, in nesting order (before any is found empty).
+QList<Combinacion> combinaciones(const Selecciones &s);
+
+// The finished filter of one combination: its level conditions and those of the
+// whole run (causes, notifications, report kind, period, extemporaneous records,
+// coded cause). Causes bind through the TEMP table rep_causas (see preparaCausas).
+Filtro armaFiltro(const Selecciones &s, const Combinacion &c);
+
+// "Notificación Internacional, Obligatoria": the notification heading piece.
+QString nombreNotificacion(const QStringList &notificaciones);
+
+// The code before an item's two blanks, at most n characters.
+QString codigoItem(const QString &item, int n);
+
+// The age-class column of a five-year or grand-group label; empty for "TOTAL".
+QString codigoEdad(Agrupacion a, const QString &etiqueta);
+
+// Report identifier ("Detallada", "EDAS"...), empty for a kind this run lacks.
+QString idReporte(const QString &reporte);
+
+// The definition that prints a kind under a grouping ("rptDUVO_GRANDES_GRUPOS"...).
+QString definicionReporte(const QString &reporte, Agrupacion a);
+
+// Headings and titles of one printed report.
+struct Encabezados {
+    QString p1, p2, p3, p4;
+    QString titulo;   // report title: the kind in upper case
+    QString ventana;  // identifier + code pieces
+};
+Encabezados encabezados(const Selecciones &s, const Combinacion &c);
+
+// An age class: its REPLISTADO column and its condition over PASOREPORTE.
+struct ClaseEdad {
+    QString columna;
+    QString condicion;
+};
+// The columns after Totales for a grouping (single-year: the range's years).
+QList<ClaseEdad> clasesEdad(const Selecciones &s);
+
+class CorridaReporte {
+public:
+    explicit CorridaReporte(QSqlDatabase db);
+
+    // Called before each combination with its index and the total; false stops
+    // the run between combinations.
+    std::function<bool(int indice, int total)> progreso;
+    // Called with REPLISTADO filled, before it is printed (tests read it).
+    std::function<void(const Combinacion &)> alLlenar;
+
+    // Runs every combination. False when a statement failed (the box titled
+    // "Reportes DUVO" has been shown and nothing was printed for it), when the
+    // notification check failed, or when stopped.
+    bool ejecuta(const Selecciones &s);
+
+    int reportesMostrados() const { return mostrados_; }
+
+private:
+    bool combinacion(const Selecciones &s, const Combinacion &c);
+    bool falla(const QString &texto);
+    void limpia();
+    QSqlDatabase db_;
+    int mostrados_ = 0;
+};
+
+}  // namespace duvo::reportes
