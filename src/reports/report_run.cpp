@@ -1,10 +1,14 @@
 #include "reports/report_run.h"
 
 #include "common/db/database.h"
+#include "common/paths.h"
 #include "common/ui/ui.h"
+#include "formats/xlsx_writer.h"
 #include "reports_engine/report_service.h"
 
+#include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace duvo::reportes {
 
@@ -418,12 +422,41 @@ QList<ClaseEdad> clasesEdad(const Selecciones &s) {
     return r;
 }
 
+// ------------------------------------------------------------ the workbook
+
+QString rutaEdadDesagregada() { return paths::datosDir() + QStringLiteral("/EdadDesagregada.xlsx"); }
+
+QString nombreHoja(const QString &identificador, int combinaciones, QStringList *usados) {
+    QString base = combinaciones == 1 ? QStringLiteral("EdadDesagregada") : identificador;
+    // Characters a sheet name cannot hold, and no apostrophe at either end.
+    for (QChar c : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) base.replace(c, QLatin1Char('_'));
+    base = base.left(formats::kXlsxMaxSheetName);
+    while (base.startsWith(QLatin1Char('\''))) base.remove(0, 1);
+    while (base.endsWith(QLatin1Char('\''))) base.chop(1);
+    if (base.isEmpty()) base = QStringLiteral("Hoja");
+    QString nombre = base;
+    for (int n = 2; usados->contains(nombre, Qt::CaseInsensitive); ++n) {
+        const QString sufijo = QStringLiteral("~%1").arg(n);
+        nombre = base.left(formats::kXlsxMaxSheetName - sufijo.size()) + sufijo;
+    }
+    usados->append(nombre);
+    return nombre;
+}
+
+struct CorridaReporte::Libro {
+    formats::XlsxWriter escritor;
+    QStringList hojas;
+};
+
 // ------------------------------------------------------------ the run
 
 CorridaReporte::CorridaReporte(QSqlDatabase db) : db_(db) {}
+CorridaReporte::~CorridaReporte() = default;
 
 bool CorridaReporte::falla(const QString &texto) {
     limpia();
+    if (libro_) libro_->escritor.discard();
+    libro_.reset();
     ui::ui().msgBox(texto, ui::Icon::Critical, ui::Buttons::OK, kTitulo);
     return false;
 }
@@ -450,23 +483,65 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
     for (const QString &c : s.causas)
         if (!db::exec(db_, QStringLiteral("INSERT INTO temp.rep_causas (v) VALUES (?)"), {c.trimmed().toUpper()}, &e))
             return falla(db::errorText(e));
+    const bool desagregada = !esIrasEdas(s.reporte) && s.agrupacion == Agrupacion::Desagregada;
+    libro_.reset();
+    if (desagregada) {
+        libro_ = std::make_unique<Libro>();
+        QString error;
+        QDir().mkpath(paths::datosDir());
+        if (!libro_->escritor.open(rutaEdadDesagregada(), &error)) return falla(error);
+    }
     bool ok = true;
     for (int i = 0; i < todas.size(); ++i) {
         if (progreso && !progreso(i, todas.size())) {
             ok = false;
             break;
         }
-        if (!combinacion(s, todas[i])) {
+        if (!combinacion(s, todas[i], todas.size())) {
             ok = false;
             break;
         }
         ui::ui().processEvents();
     }
     db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
+    if (libro_) {
+        std::unique_ptr<Libro> libro = std::move(libro_);
+        if (!ok || libro->hojas.isEmpty()) {
+            // Stopped, failed, or no combination with deaths: no workbook.
+            libro->escritor.discard();
+            return ok;
+        }
+        QString error;
+        if (!libro->escritor.close(&error)) return falla(error);
+        ui::ui().msgBox(QStringLiteral("Puede revisar su reporte en: ") + QDir::toNativeSeparators(rutaEdadDesagregada()));
+    }
     return ok;
 }
 
-bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c) {
+// One sheet of the single-year workbook: REPLISTADO's columns as headings, one
+// row per table row; an age without deaths stays an empty cell.
+bool CorridaReporte::escribeHoja(const Combinacion &c, const Selecciones &s, int total) {
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    QSqlError e;
+    if (!db::execQuery(q, QStringLiteral("SELECT * FROM temp.REPLISTADO ORDER BY rowid"), {}, &e))
+        return falla(db::errorText(e));
+    QString error;
+    const QSqlRecord rec = q.record();
+    QStringList cabeza;
+    for (int i = 0; i < rec.count(); ++i) cabeza << rec.fieldName(i);
+    const QString hoja = nombreHoja(encabezados(s, c).ventana, total, &libro_->hojas);
+    if (!libro_->escritor.addSheet(hoja, &error) || !libro_->escritor.writeHeader(cabeza, &error))
+        return falla(error);
+    while (q.next()) {
+        QList<formats::XlsxCell> fila;
+        for (int i = 0; i < rec.count(); ++i) fila << formats::XlsxCell::fromVariant(q.value(i));
+        if (!libro_->escritor.appendRow(fila, &error)) return falla(error);
+    }
+    return true;
+}
+
+bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int combinaciones) {
     limpia();
     QSqlError e;
     auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
@@ -607,7 +682,7 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c) {
     if (alLlenar) alLlenar(c);
 
     if (desagregada) {
-        // TODO single-year export
+        if (!escribeHoja(c, s, combinaciones)) return false;
         limpia();
         return true;
     }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace duvo::reportes {
 
@@ -108,9 +109,18 @@ struct ClaseEdad {
 // The columns after Totales for a grouping (single-year: the range's years).
 QList<ClaseEdad> clasesEdad(const Selecciones &s);
 
+// The single-year workbook of a run: Datos/EdadDesagregada.xlsx.
+QString rutaEdadDesagregada();
+
+// Sheet names of a run's single-year workbook: "EdadDesagregada" for one
+// combination, else each combination's identifier cut to 31 characters and
+// made unique.
+QString nombreHoja(const QString &identificador, int combinaciones, QStringList *usados);
+
 class CorridaReporte {
 public:
     explicit CorridaReporte(QSqlDatabase db);
+    ~CorridaReporte();
 
     // Called before each combination with its index and the total; false stops
     // the run between combinations.
@@ -120,17 +130,22 @@ public:
 
     // Runs every combination. False when a statement failed (the box titled
     // "Reportes DUVO" has been shown and nothing was printed for it), when the
-    // notification check failed, or when stopped.
+    // notification check failed, or when stopped. With single years, every
+    // combination with deaths becomes a sheet of one workbook, written whole
+    // at the end of the run (nothing is left when the run fails or stops).
     bool ejecuta(const Selecciones &s);
 
     int reportesMostrados() const { return mostrados_; }
 
 private:
-    bool combinacion(const Selecciones &s, const Combinacion &c);
+    bool combinacion(const Selecciones &s, const Combinacion &c, int total);
+    bool escribeHoja(const Combinacion &c, const Selecciones &s, int total);
     bool falla(const QString &texto);
     void limpia();
     QSqlDatabase db_;
     int mostrados_ = 0;
+    struct Libro;
+    std::unique_ptr<Libro> libro_;  // the single-year workbook of the current run
 };
 
 }  // namespace duvo::reportes

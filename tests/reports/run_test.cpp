@@ -9,6 +9,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
+#include "formats/xlsx_reader.h"
 #include "reports/report_run.h"
 #include "reports_engine/report_service.h"
 #include "test_support.h"
@@ -359,6 +360,61 @@ TEST_F(ReportDb, NotificationsRequiredAndForcedFailureLeaveNoPreviewAndNoTable) 
     s.sexos = {"1  HOMBRE", "2  MUJER"};
     run.progreso = [](int i, int) { return i < 1; };
     EXPECT_FALSE(run.ejecuta(s));
+}
+
+TEST_F(ReportDb, SingleYearsGoToOneWorkbookReadBackCellByCell) {
+    sql("INSERT INTO CatCIE10 (Clave, Nombre) VALUES ('I219', 'INFARTO'), ('A090', 'DIARREA')");
+    cert("m2", {{"DEFCLV_EDA", "2"}, {"DEFEDAD", 2}});
+    cert("a1", {{"DEFEDAD", 1}});
+    cert("a3", {{"DEFEDAD", 3}, {"DEFSEXO", "2"}});
+    cert("a0", {{"DEFEDAD", 0}});  // in the range, in no age column
+    cert("d5", {{"DEFEDAD", 5}, {"DEFCAUSABAS", "A090"}});
+    Selecciones s = base();
+    s.agrupacion = Agrupacion::Desagregada;
+    s.edadDe = 0;
+    s.edadA = 3;
+    CorridaReporte run(db_);
+    ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
+    const QString ruta = rutaEdadDesagregada();
+    EXPECT_EQ(ui_.messages(), QStringList{"Puede revisar su reporte en: " + ruta});
+    QStringList hojas;
+    QString error;
+    ASSERT_TRUE(formats::listXlsxSheets(ruta, &hojas, &error)) << error.toStdString();
+    EXPECT_EQ(hojas, QStringList{"EdadDesagregada"});
+    formats::XlsxSheetData h;
+    ASSERT_TRUE(formats::readXlsxSheet(ruta, "EdadDesagregada", &h, &error)) << error.toStdString();
+    ASSERT_EQ(h.rows.size(), 2);
+    EXPECT_EQ(h.rows[0], (QList<QVariant>{"Descrip", "Clave", "Totales", "EDAD0", "EDAD1", "EDAD2", "EDAD3"}));
+    EXPECT_EQ(h.rows[1], (QList<QVariant>{"INFARTO", "I219", 4.0, 1.0, 1.0, QVariant(), 1.0}));
+
+    // One sheet per combination, named by its identifier; a second run replaces
+    // the workbook; a range of one year above 0 has no EDAD0.
+    s.sexos = {"1  HOMBRE", "2  MUJER"};
+    s.edadDe = s.edadA = 5;
+    ui_.calls.clear();
+    ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
+    ASSERT_TRUE(formats::listXlsxSheets(ruta, &hojas, &error)) << error.toStdString();
+    EXPECT_EQ(hojas, QStringList{"Detallada1S"});
+    ASSERT_TRUE(formats::readXlsxSheet(ruta, "Detallada1S", &h, &error)) << error.toStdString();
+    EXPECT_EQ(h.rows[0], (QList<QVariant>{"Descrip", "Clave", "Totales", "EDAD5"}));
+    EXPECT_EQ(h.rows[1], (QList<QVariant>{"DIARREA", "A090", 1.0, 1.0}));
+    EXPECT_EQ(ui_.messages().size(), 1);
+
+    // Sheet names: cut to 31 characters, unique, without forbidden characters.
+    QStringList usados;
+    EXPECT_EQ(nombreHoja("x", 1, &usados), "EdadDesagregada");
+    const QString largo = "Detallada0903J002MDFSSA00001201D1S";
+    EXPECT_EQ(nombreHoja(largo, 2, &usados), largo.left(31));
+    EXPECT_EQ(nombreHoja(largo, 2, &usados), largo.left(29) + "~2");
+    EXPECT_EQ(nombreHoja("a/b?", 2, &usados), "a_b_");
+
+    // No combination with deaths: no workbook and no message; the old one stays.
+    s.edadDe = s.edadA = 90;
+    ui_.calls.clear();
+    ASSERT_TRUE(run.ejecuta(s));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    ASSERT_TRUE(formats::listXlsxSheets(ruta, &hojas, &error));
+    EXPECT_EQ(hojas, QStringList{"Detallada1S"});
 }
 
 }  // namespace
