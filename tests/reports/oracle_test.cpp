@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QSqlRecord>
 #include <map>
 #include <optional>
@@ -481,6 +484,46 @@ TEST_F(ReportOracle, AgeGroupsAsCombinationsAndSingleYearsMatchTheOracle) {
         t.edadA = a;
         t.periodo = Periodo::Todo;
         compara(t);
+    }
+}
+
+// A grand-group table, a five-year Detallada and an EDAS report written as PDF
+// files (left in the build's output folder to look at) and read back.
+TEST_F(ReportOracle, PrintedReportsWriteAsPdf) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString salida = QStringLiteral(DUVO_REPORT_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(salida));
+    struct Caso {
+        const char *reporte;
+        Agrupacion agrupacion;
+        const char *archivo;
+        const char *titulo;
+    };
+    const Caso casos[] = {{"Maternas", Agrupacion::GrandesGrupos, "grandes_grupos_maternas.pdf", "MATERNAS"},
+                          {"Lista Detallada", Agrupacion::Quinquenal, "quinquenal_detallada.pdf", "LISTA DETALLADA"},
+                          {"EDAS", Agrupacion::GrandesGrupos, "edas.pdf", "EDAS"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.reporte);
+        report::RecordingPresenter shown;
+        Selecciones s = base(c.reporte, c.agrupacion);
+        s.entidades = {"36  ESTADOS UNIDOS MEXICANOS"};
+        s.sexos = {"TOTAL"};
+        s.sexoOculto = QString(c.reporte) == "Maternas";
+        s.edadVisible = QString(c.reporte) != "EDAS";
+        CorridaReporte run(db_);
+        ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
+        ASSERT_EQ(shown.shown.size(), 1);
+        const QString pdf = salida + "/" + c.archivo;
+        QString err;
+        ASSERT_TRUE(shown.shown[0].document->writePdf(pdf, &err)) << err.toStdString();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(c.titulo)) << out.toStdString();
+        EXPECT_TRUE(out.contains("POR RESIDENCIA - ESTADOS UNIDOS MEXICANOS")) << out.toStdString();
+        EXPECT_TRUE(out.contains("INFORMACIÓN DE FEBRERO A JUNIO DE 2012")) << out.toStdString();
+        EXPECT_TRUE(out.contains("Página 1 de")) << out.toStdString();
     }
 }
 
