@@ -1,7 +1,11 @@
 // gen_data: fills a working database with N plausible death certificates and M
 // fetal death certificates, for the benchmarks.
 //
-//   gen_data <database> <deaths> [fetal] [--seed <n>] [--year <yyyy>] [--state <ee>]
+//   gen_data <database> <deaths> [fetal] [--seed <n>] [--year <yyyy>] [--state <ee>] [--national]
+//
+// --national spreads the certificates over every state (01 to 32) and their
+// basic causes over a few hundred ICD-10 codes, which it adds to CatCIE10 when
+// missing (a national year for the statistical reports).
 //
 // A missing database file is created from the schema and seed rows first. Rows
 // are written through prepared statements in transactions of 20,000 rows; a
@@ -79,6 +83,20 @@ const Causa kCausas[] = {
     {"INSUFICIENCIA CARDIACA", "I509"},
     {"DESHIDRATACION", "E86X"},
 };
+
+// A national year: states and the basic causes' codes.
+bool gNacional = false;
+QStringList gCodigos;
+
+QStringList codigosNacionales() {
+    QStringList l;
+    const QString letras = QStringLiteral("ABCDEFGIJKNOX");
+    for (QChar c : letras)
+        for (int n = 0; n < 24; ++n)
+            l << QString(c) + QString::number(n * 4 + 1).rightJustified(2, QLatin1Char('0')) +
+                     (n % 3 == 0 ? QStringLiteral("X") : QString::number(n % 10));
+    return l;
+}
 
 QString fecha(const QDate &d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -185,6 +203,7 @@ QVariantList filaDefuncion(Rng &r, qlonglong folio, const QString &year, const Q
             f[QLatin1String(p) + n + QLatin1Char('A')] = QString();
         if (usa) basica = QString::fromLatin1(c.codigo);
     }
+    if (gNacional && !basica.isEmpty()) basica = gCodigos.at(r.range(0, int(gCodigos.size()) - 1));
     const bool codificado = r.chance(0.8);
     f[QStringLiteral("DEFCAUSABAS")] = codificado ? basica : QString();
     const bool fertil = mujer && unidad == 3 && edad >= 10 && edad <= 54;
@@ -376,6 +395,8 @@ int main(int argc, char **argv) {
             year = args[++i];
         else if (args[i] == QLatin1String("--state") && i + 1 < args.size())
             state = args[++i];
+        else if (args[i] == QLatin1String("--national"))
+            gNacional = true;
         else
             pos << args[i];
     }
@@ -384,7 +405,8 @@ int main(int argc, char **argv) {
     const qlonglong fetal = pos.size() > 2 ? pos.value(2).toLongLong(&okF) : deaths / 20;
     if (pos.size() < 2 || !okN || !okF || deaths < 0 || fetal < 0 || year.size() != 4 ||
         state.size() != 2) {
-        err << "usage: gen_data <database> <deaths> [fetal] [--seed n] [--year yyyy] [--state ee]"
+        err << "usage: gen_data <database> <deaths> [fetal] [--seed n] [--year yyyy] [--state ee] "
+               "[--national]"
             << Qt::endl;
         return 2;
     }
@@ -403,6 +425,16 @@ int main(int argc, char **argv) {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -200000"));
 
     Rng rng(seed);
+    if (gNacional) {
+        gCodigos = codigosNacionales();
+        for (const QString &c : gCodigos)
+            QSqlQuery(db).exec(QStringLiteral("INSERT OR IGNORE INTO CatCIE10 (Clave, Nombre) VALUES ('%1', "
+                                              "'CAUSA %1')").arg(c));
+        // Their three-character categories, for the subtotals of the detailed list.
+        for (const QString &c : gCodigos)
+            QSqlQuery(db).exec(QStringLiteral("INSERT OR IGNORE INTO CatCIE10 (Clave, Nombre) VALUES ('%1', "
+                                              "'CATEGORIA %1')").arg(c.left(3)));
+    }
     QElapsedTimer timer;
     timer.start();
     const QString yy = year.mid(2, 2);
@@ -412,7 +444,10 @@ int main(int argc, char **argv) {
     const QStringList colsDef =
         presentes(db, QStringLiteral("DEFUNCIONES"), db::columnsets::defunciones());
     if (!insertAll(db, QStringLiteral("DEFUNCIONES"), colsDef, firstDeath, deaths,
-                   [&](qlonglong f) { return filaDefuncion(rng, f, year, state, colsDef); }))
+                   [&](qlonglong f) {
+                       const QString ee = gNacional ? rng.digits(2, 1, 32) : state;
+                       return filaDefuncion(rng, f, year, ee, colsDef);
+                   }))
         return 1;
     const qlonglong firstFetal =
         nextFolio(db, QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"), yy).toLongLong() + 1;
