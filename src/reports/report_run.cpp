@@ -462,7 +462,7 @@ bool CorridaReporte::falla(const QString &texto) {
 }
 
 void CorridaReporte::limpia() {
-    for (const char *t : {"PASOREPORTE", "PASOREPOR", "PASOEDADES", "REPLISTADO"})
+    for (const char *t : {"PASOREPORTE", "REPLISTADO"})
         db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(t));
 }
 
@@ -546,10 +546,21 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
     QSqlError e;
     auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
     const Filtro f = armaFiltro(s, c);
+    // Each death's age class of the grouping (index into clases; NULL: none),
+    // worked out once as it is selected: a death falls in at most one class.
+    const QList<ClaseEdad> clases = clasesEdad(s);
+    QString clase = QStringLiteral("NULL");
+    if (!clases.isEmpty()) {
+        clase = QStringLiteral("CASE");
+        for (int i = 0; i < clases.size(); ++i)
+            clase += QStringLiteral(" WHEN %1 THEN %2").arg(clases[i].condicion).arg(i);
+        clase += QStringLiteral(" END");
+    }
     if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (DEFCLV_EDA TEXT, DEFEDAD NUMERIC, "
-                                   "Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT)")) ||
+                                   "Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT, Clase INTEGER)")) ||
         !ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT DEFCLV_EDA, DEFEDAD, DEFCAUSABAS, "
-                                   "DEFCOM_EMB FROM main.DEFUNCIONES WHERE ") + f.texto, f.valores))
+                                   "DEFCOM_EMB, ") + clase + QStringLiteral(" FROM main.DEFUNCIONES WHERE ") + f.texto,
+                    f.valores))
         return falla(db::errorText(e));
     const QVariant total = db::scalar(db_, QStringLiteral("SELECT count(*) FROM temp.PASOREPORTE"), {}, &e);
     if (!total.isValid()) return falla(db::errorText(e));
@@ -621,8 +632,8 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
     for (int i = 0; i < prep.size(); ++i)
         if (!ejecutaSql(prep[i], valoresPrep[i])) return falla(db::errorText(e));
 
-    // REPLISTADO with its final columns, filled by one conditional aggregate.
-    const QList<ClaseEdad> clases = clasesEdad(s);
+    // REPLISTADO with its final columns, filled by one conditional aggregate:
+    // the deaths counted per code and class, then spread into the class columns.
     const bool desagregada = !esIrasEdas(s.reporte) && s.agrupacion == Agrupacion::Desagregada;
     QStringList defs, nombres, sumas, salida;
     if (orden) {
@@ -634,11 +645,12 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
          << QStringLiteral("Totales INTEGER");
     nombres << QStringLiteral("Descrip") << QStringLiteral("Clave") << QStringLiteral("Totales");
     salida << QStringLiteral("r.Descrip") << QStringLiteral("r.Clave") << QStringLiteral("coalesce(c.Totales, 0)");
-    sumas << QStringLiteral("count(*) AS Totales");
-    for (const ClaseEdad &k : clases) {
+    sumas << QStringLiteral("sum(n) AS Totales");
+    for (int i = 0; i < clases.size(); ++i) {
+        const ClaseEdad &k = clases[i];
         defs << k.columna + QStringLiteral(" INTEGER");
         nombres << k.columna;
-        sumas << QStringLiteral("sum(CASE WHEN ") + k.condicion + QStringLiteral(" THEN 1 ELSE 0 END) AS ") + k.columna;
+        sumas << QStringLiteral("sum(CASE WHEN Clase = %1 THEN n ELSE 0 END) AS %2").arg(i).arg(k.columna);
         // Single years: an age without deaths stays an empty cell.
         salida << (desagregada ? QStringLiteral("nullif(c.%1, 0)").arg(k.columna)
                                : QStringLiteral("coalesce(c.%1, 0)").arg(k.columna));
@@ -649,7 +661,8 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
                         QStringLiteral(") SELECT ") + salida.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM (") + filas + QStringLiteral(") r LEFT JOIN (SELECT Clave, ") +
                         sumas.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM temp.PASOREPORTE GROUP BY Clave) c ON c.Clave = r.Clave"),
+                        QStringLiteral(" FROM (SELECT Clave, Clase, count(*) AS n FROM temp.PASOREPORTE "
+                                       "GROUP BY Clave, Clase) GROUP BY Clave) c ON c.Clave = r.Clave"),
                     valoresFilas))
         return falla(db::errorText(e));
 

@@ -329,7 +329,7 @@ TEST_F(ReportDb, NotificationsRequiredAndForcedFailureLeaveNoPreviewAndNoTable) 
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
     EXPECT_TRUE(ui_.lastBox()->text.contains("PROGRAMADETALLE")) << ui_.lastBox()->text.toStdString();
     EXPECT_TRUE(shown.shown.isEmpty());
-    for (const char *t : {"PASOREPORTE", "REPLISTADO", "PASOEDADES", "rep_causas"})
+    for (const char *t : {"PASOREPORTE", "REPLISTADO", "rep_causas"})
         EXPECT_EQ(db::scalar(db_, "SELECT count(*) FROM sqlite_temp_master WHERE name = ?", {t}).toInt(), 0) << t;
 
     // A definition that fails to render stops the run too, and nothing is shown.
