@@ -173,4 +173,8 @@ bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *col
     return true;
 }
 
+QString consultaListado() {
+    return QStringLiteral("SELECT * FROM ") + tablaGenConsul() + QStringLiteral(" ORDER BY rowid");
+}
+
 }  // namespace duvo::search

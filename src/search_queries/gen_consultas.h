@@ -101,5 +101,7 @@ struct ColumnaReporte {
     double ancho = 10;
 };
 bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas);
+// The printed list's rows: GenConsul in the order its rows were written.
+QString consultaListado();
 
 }  // namespace duvo::search

@@ -56,6 +56,13 @@ const QString &sheetTypeCaption() {
     return t;
 }
 
+const QString &sheetTypePickerQuery() {
+    static const QString sql =
+        QStringLiteral("Select * From CatTipoHojaCertificado Where IdTipoHojaCertificado "
+                       "<> '3' Order by IdTipoHojaCertificado ");
+    return sql;
+}
+
 QString sheetTypeDescription(const QString &code, QSqlError *err) {
     if (err) *err = QSqlError();
     // An empty entry names no sheet.

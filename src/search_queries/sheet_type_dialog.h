@@ -64,7 +64,10 @@ SheetTypeDecision sheetTypeRule(SheetTypeMode mode, const QString &stored, const
 bool showsSheetTypeDialog(const QString &sLugarCaptura, int iPerfilAcceso);
 
 // ---- the dialog's texts and look-ups ----
-const QString &sheetTypeCaption();  // "Hoja de Certificado de Defunción"
+const QString &sheetTypeCaption();
+// The sheet types the picker offers (every type but the photocopy "3"), in key
+// order.
+const QString &sheetTypePickerQuery();  // "Hoja de Certificado de Defunción"
 // What the sheet entry takes from the keyboard: the offered sheets "1" and "2".
 ui::CharClass sheetTypeKeys();
 // The picker request code under which the chosen key goes to the entry.

@@ -200,4 +200,24 @@ QString textoAvisoActualizacion() {
 
 // ---------------------------------------------------------------- the sequence
 
+bool textoEntidadBarra(QSqlDatabase db, const QString &estado, const QString &ano,
+                       QString *texto, QSqlError *err) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT Descrip FROM CATESTADOS WHERE Edo = ?"));
+    q.addBindValue(estado);
+    if (!q.exec()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    *texto = q.next() ? q.value(0).toString().trimmed() + QStringLiteral(" - ") + ano : ano;
+    return true;
+}
+
+QString anioBaseINEGI(QSqlDatabase db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT Anio FROM DUVOCfgIni WHERE TipoBase = 1")) || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
 }  // namespace duvo::startup

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace duvo::startup {
@@ -63,5 +64,15 @@ bool revisaEstructura(const QString &path, int *version, StartupError *err);
 // journal is reported in Spanish, naming the file (err takes SQLite's number).
 // A database busy in another program proves nothing and passes.
 bool revisaEscritura(QSqlDatabase db, StartupError *err);
+
+// The status bar's entity text: the state's name, " - " and the year, or the
+// year alone when the state is not in CATESTADOS. False with err when the
+// catalogue cannot be read.
+bool textoEntidadBarra(QSqlDatabase db, const QString &estado, const QString &ano,
+                       QString *texto, QSqlError *err = nullptr);
+
+// The year of a statistics-office database: its DUVOCfgIni row with TipoBase 1.
+// Empty when there is none or it cannot be read (no such database).
+QString anioBaseINEGI(QSqlDatabase db);
 
 }  // namespace duvo::startup

@@ -288,6 +288,13 @@ Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
                      sql, values, error);
 }
 
+const QString &consultaUsuariosDelPerfil() {
+    static const QString sql =
+        QStringLiteral("SELECT Nom_Usu, Descrip, Tip_Usu, Der_usu, PerfilId FROM Usuarios "
+                       "WHERE PerfilId = ? ORDER BY Nom_Usu");
+    return sql;
+}
+
 bool esSupervisor(const CurrentUser &u) {
     return u.loggedIn() && u.Tip_Usu.trimmed() == kTipoSupervisor;
 }

@@ -71,6 +71,10 @@ struct LoginCheck {
 // NULL is never admitted. Fills nothing global.
 LoginCheck fnValidaUsuario(QSqlDatabase db, const QString &name, const QString &password);
 
+// The user window's rows: the users of one profile (bound as its one value) in
+// name order, without their password hashes.
+const QString &consultaUsuariosDelPerfil();
+
 // True when the user is a supervisor (Tip_Usu "1"): only a supervisor manages
 // users.
 bool esSupervisor(const CurrentUser &u);

@@ -16,7 +16,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -464,8 +463,7 @@ bool ImprimeReporte(QSqlDatabase db) {
     }
     report::Request req;
     auto def = report::Definition::tabular(
-        QStringLiteral("rptGenConsul"), QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid"), cols,
-        true);
+        QStringLiteral("rptGenConsul"), consultaListado(), cols, true);
     // The total's digits grouped by thousands.
     for (report::Band &b : def->reportFooter)
         for (report::Element &e : b.elements)

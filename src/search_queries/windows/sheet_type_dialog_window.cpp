@@ -140,9 +140,7 @@ bool frmValidaTipoHojaCert::txtDatos_Validate() {
     ui::ui().setStatus(QStringLiteral("Clave Inexistente"));
     const auto row = catalog::prSeleccionaCatalogo(
         kCampoSelCatTipoHoja,
-        {QStringLiteral("Select * From CatTipoHojaCertificado Where IdTipoHojaCertificado "
-                        "<> '3' Order by IdTipoHojaCertificado "),
-         {}});
+        {sheetTypePickerQuery(), {}});
     const auto target = catalog::targetSelCat(kCampoSelCatTipoHoja);
     if (row && target) txtDatos[0]->setText(catalog::valueFor(*row, *target));
     return false;

@@ -2,6 +2,7 @@
 
 #include "common/windows/qt_ui.h"
 #include "startup/apply_params.h"
+#include "startup/start_checks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -372,18 +372,9 @@ QString mdiPrincipal::textoBaseDatos() const { return panels_[2]->text(); }
 
 bool mdiPrincipal::prMuestraEntidadBarra(QSqlError *err) {
     const Session &s = session();
-    QSqlQuery q(db::cnBD());
-    q.prepare(QStringLiteral("SELECT Descrip FROM CATESTADOS WHERE Edo = ?"));
-    q.addBindValue(s.sEstadoActual);
-    if (!q.exec()) {
-        if (err) *err = q.lastError();
-        return false;
-    }
-    if (q.next())
-        panels_[1]->setText(q.value(0).toString().trimmed() + QStringLiteral(" - ") +
-                            s.sAnoActual);
-    else
-        panels_[1]->setText(s.sAnoActual);
+    QString texto;
+    if (!textoEntidadBarra(db::cnBD(), s.sEstadoActual, s.sAnoActual, &texto, err)) return false;
+    panels_[1]->setText(texto);
     panels_[2]->setText(s.sNombreBD.mid(1));
     return true;
 }
@@ -474,11 +465,9 @@ bool mdiPrincipal::fnBDCorrecta(const QString &pBDINEGI) {
     // A file that cannot be opened or lacks the configuration table is simply
     // not a statistics-office database; the caller goes back to the working one.
     if (!db::openCnBD(pBDINEGI, &err)) return false;
-    QSqlQuery q(db::cnBD());
-    if (!q.exec(QStringLiteral("SELECT NombreBD, Anio FROM DUVOCfgIni WHERE TipoBase = 1")))
-        return false;
-    if (!q.next()) return false;
-    panels_[1]->setText(QStringLiteral("INEGI - ") + q.value(1).toString());
+    const QString anio = anioBaseINEGI(db::cnBD());
+    if (anio.isEmpty()) return false;
+    panels_[1]->setText(QStringLiteral("INEGI - ") + anio);
     panels_[2]->setText(fileName);
     return true;
 }

@@ -193,11 +193,7 @@ bool frmAdminUser::abrir(int perfilId, QString *error) {
 }
 
 bool frmAdminUser::requery(QString *error) {
-    const bool ok = rsUsuarios.open(
-        db_,
-        QStringLiteral("SELECT Nom_Usu, Descrip, Tip_Usu, Der_usu, PerfilId FROM Usuarios "
-                       "WHERE PerfilId = ? ORDER BY Nom_Usu"),
-        {perfil_});
+    const bool ok = rsUsuarios.open(db_, users::consultaUsuariosDelPerfil(), {perfil_});
     if (!ok && error) *error = db::errorText(rsUsuarios.lastError());
     if (!rsUsuarios.empty()) rsUsuarios.MoveFirst();
     modoEdicion(editando_);
