@@ -91,6 +91,24 @@ CriteriaControls::CriteriaControls(const ColumnasConsulta &cols, QWidget *owner)
     connect(cmdGetValues, &QPushButton::clicked, this, [this] { cmdGetValues_Click(); });
 }
 
+void CriteriaControls::muestraVariable(QSqlDatabase db, const QList<QLabel *> &etiquetas) {
+    cboValue->clear();
+    cboValue->setCurrentText(QString());
+    const QStringList d = descripcionVariable(db, cboField->currentText());
+    for (int i = 0; i < etiquetas.size(); ++i) etiquetas.at(i)->setText(d.value(i));
+}
+
+void CriteriaControls::agregaA(QPlainTextEdit *criterios, Union u) {
+    if (cboField->currentIndex() < 0) return;
+    const Comparacion c = comparacion(cols_, cboField->currentText(), cboOperator->currentText(),
+                                      cboValue->currentText());
+    // The box shows its lines ending in LF; the criteria text joins them with CR LF.
+    QString base = criterios->toPlainText();
+    base.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    criterios->setPlainText(agregaComparacion(base, u, c).remove(QLatin1Char('\r')));
+    cboField->setFocus();
+}
+
 void CriteriaControls::cmdGetValues_Click() {
     QSqlError err;
     ui::Hourglass reloj;
@@ -229,22 +247,11 @@ frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
 }
 
 void frmQuery::cboField_Click() {
-    criterio->cboValue->clear();
-    criterio->cboValue->setCurrentText(QString());
-    const QStringList d = descripcionVariable(db_, criterio->cboField->currentText());
-    for (int i = 0; i < 4; ++i) lblVariable.at(i)->setText(d.value(i));
+    criterio->muestraVariable(db_, lblVariable.mid(0, 4));
 }
 
 void frmQuery::agrega(Union u) {
-    if (criterio->cboField->currentIndex() < 0) return;
-    const Comparacion c =
-        comparacion(filtro_.columnas(), criterio->cboField->currentText(),
-                    criterio->cboOperator->currentText(), criterio->cboValue->currentText());
-    // The box shows its lines ending in LF; the criteria text joins them with CR LF.
-    QString base = txtCriteria->toPlainText();
-    base.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    txtCriteria->setPlainText(agregaComparacion(base, u, c).remove(QLatin1Char('\r')));
-    criterio->cboField->setFocus();
+    criterio->agregaA(txtCriteria, u);
 }
 
 void frmQuery::cmdRunQuery_Click() {

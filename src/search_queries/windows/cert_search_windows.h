@@ -45,6 +45,12 @@ public:
     QPushButton *cmdGetValues = nullptr;
     QList<QLabel *> lblLabels;  // 0 column, 1 operator, 2 value
     void cmdGetValues_Click();
+    // A column chosen: the value list emptied and the column's description
+    // (CATVARIABLES) written into the four labels.
+    void muestraVariable(QSqlDatabase db, const QList<QLabel *> &etiquetas);
+    // And or Or: the chosen comparison joined to the criteria box's text; the
+    // focus back to the column list. Nothing without a column chosen.
+    void agregaA(QPlainTextEdit *criterios, Union u);
 
 private:
     const ColumnasConsulta &cols_;

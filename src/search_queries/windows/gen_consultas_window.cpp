@@ -254,21 +254,11 @@ void frmGenConsultas::keyPressEvent(QKeyEvent *e) {
 }
 
 void frmGenConsultas::cboField_Click() {
-    criterio->cboValue->clear();
-    criterio->cboValue->setCurrentText(QString());
-    const QStringList d = descripcionVariable(db_, criterio->cboField->currentText());
-    for (int i = 0; i < 4; ++i) lblVariable.at(i)->setText(d.value(i));
+    criterio->muestraVariable(db_, lblVariable.mid(0, 4));
 }
 
 void frmGenConsultas::agrega(Union u) {
-    if (criterio->cboField->currentIndex() < 0) return;
-    const Comparacion c =
-        comparacion(gen_.columnas(), criterio->cboField->currentText(),
-                    criterio->cboOperator->currentText(), criterio->cboValue->currentText());
-    QString base = txtCriteria->toPlainText();
-    base.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    txtCriteria->setPlainText(agregaComparacion(base, u, c).remove(QLatin1Char('\r')));
-    criterio->cboField->setFocus();
+    criterio->agregaA(txtCriteria, u);
 }
 
 FormatoSalida frmGenConsultas::formato() const {
