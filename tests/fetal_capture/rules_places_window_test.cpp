@@ -10,6 +10,7 @@
 
 #include "fetal_capture/windows/fetal_opener.h"
 #include "fetal_capture/windows/fetal_window.h"
+#include "window_fixture.h"
 #include "places_fixture.h"
 
 namespace duvo::fetal_capture::test {
@@ -17,28 +18,8 @@ namespace {
 
 using search::SheetTypeAnswer;
 
-class VentanaLugares : public LugaresPrueba {
+class VentanaLugares : public VentanaEnAlta<LugaresPrueba> {
 public:
-    void TearDown() override {
-        delete capturaFetal();
-        LugaresPrueba::TearDown();
-    }
-    frmCapCerDefFetal *abreEnAlta() {
-        prAbreCapturaFetal(nullptr);
-        frmCapCerDefFetal *w = capturaFetal();
-        if (!w) return nullptr;
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        si();
-        hojas.answers << SheetTypeAnswer::choose(QStringLiteral("1"));
-        w->controller().comando(Boton::btnNuevo);
-        EXPECT_EQ(w->controller().estado(), EstadoFetal::Nuevo);
-        scripted.clear();
-        return w;
-    }
-    static QLineEdit *caja(frmCapCerDefFetal *w, const char *n) {
-        return qobject_cast<QLineEdit *>(w->control(QString::fromLatin1(n)));
-    }
     static QString nombreDelFoco(frmCapCerDefFetal *w) {
         for (QWidget *f = QApplication::focusWidget(); f; f = f->parentWidget())
             if (w->control(f->objectName()) == f) return f->objectName();

@@ -15,6 +15,7 @@
 
 #include "fetal_capture/windows/fetal_opener.h"
 #include "fetal_capture/windows/fetal_window.h"
+#include "window_fixture.h"
 #include "rules_fixture.h"
 
 namespace duvo::fetal_capture::test {
@@ -22,29 +23,8 @@ namespace {
 
 using search::SheetTypeAnswer;
 
-class VentanaReglas : public ReglasFetalPrueba {
+class VentanaReglas : public VentanaEnAlta<ReglasFetalPrueba> {
 public:
-    void TearDown() override {
-        delete capturaFetal();
-        ReglasFetalPrueba::TearDown();
-    }
-    // The window shown and active, adding a certificate.
-    frmCapCerDefFetal *abreEnAlta() {
-        prAbreCapturaFetal(nullptr);
-        frmCapCerDefFetal *w = capturaFetal();
-        if (!w) return nullptr;
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        si();
-        hojas.answers << SheetTypeAnswer::choose(QStringLiteral("1"));
-        w->controller().comando(Boton::btnNuevo);
-        EXPECT_EQ(w->controller().estado(), EstadoFetal::Nuevo);
-        scripted.clear();
-        return w;
-    }
-    static QLineEdit *caja(frmCapCerDefFetal *w, const char *n) {
-        return qobject_cast<QLineEdit *>(w->control(QString::fromLatin1(n)));
-    }
     static QWidget *foco() { return QApplication::focusWidget(); }
 };
 
