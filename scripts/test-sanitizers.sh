@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/
-# (benchmarks left out; the data generator the upgrade tests use is built) and runs every test offscreen. Run it before an issue ends;
-# CI runs the ordinary build only, to stay well inside its time.
+# (benchmarks left out; the data generator the upgrade tests use is built) and
+# runs every test offscreen. Run it before an issue ends; CI runs the ordinary
+# build only, to stay well inside its time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
