@@ -228,6 +228,11 @@ ResultadoPaso pasoDerivadasDefunciones(QSqlDatabase db) {
     return ResultadoPaso::bien();
 }
 
+// Step 3: the pivot-table source table and its two views.
+static ResultadoPaso pasoTablaDinamica(QSqlDatabase db) {
+    return ejecutaScript(db, QStringLiteral("03_tabla_dinamica.sql"));
+}
+
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
         {1,
@@ -238,6 +243,9 @@ const std::vector<PasoEstructura> &pasosEstructura() {
          QStringLiteral("DEFUNCIONES: la causa y las partes de las fechas de nacimiento y de "
                         "defunción se calculan de las columnas guardadas; fecha de defunción ISO"),
          &pasoDerivadasDefunciones},
+        {3,
+         QStringLiteral("TABDIN_DUVO, la tabla de la tabla dinámica, y sus consultas TD_1 y TD_2"),
+         &pasoTablaDinamica},
     };
     return pasos;
 }

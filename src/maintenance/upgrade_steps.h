@@ -122,6 +122,11 @@ QStringList foliosLlaveRepetida(QSqlDatabase db, int limite = 20, QSqlError *err
 // date of death) generated columns (upgrades/02_defunciones_derivadas.sql).
 bool reconstruccionDerivadasDefunciones(Reconstruccion *r, QString *error);
 
+// ------------------------------------------------------------ step 3
+
+// Step 3 (version 3 to 4) adds the pivot-table source TABDIN_DUVO and its views
+// TD_1 and TD_2 (upgrades/03_tabla_dinamica.sql); the step keeps every row.
+
 // ------------------------------------------------------------ one file
 
 enum class EstadoArchivo {

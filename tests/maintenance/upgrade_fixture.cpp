@@ -163,6 +163,16 @@ QStringList estructura(QSqlDatabase db) {
     return out;
 }
 
+QMap<QString, QString> sinTablasNuevasVacias(const QMap<QString, QString> &despues,
+                                             const QMap<QString, QString> &antes) {
+    const QString vacia = QStringLiteral("0:") +
+                          QString::fromLatin1(QCryptographicHash::hash({}, QCryptographicHash::Sha1).toHex());
+    QMap<QString, QString> out = despues;
+    for (auto it = despues.begin(); it != despues.end(); ++it)
+        if (!antes.contains(it.key()) && it.value() == vacia) out.remove(it.key());
+    return out;
+}
+
 QMap<QString, QString> huellas(QSqlDatabase db,
                                const QHash<QString, QHash<QString, QString>> &expresiones) {
     QMap<QString, QString> out;

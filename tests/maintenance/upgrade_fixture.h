@@ -49,6 +49,11 @@ QStringList estructura(QSqlDatabase db);
 QMap<QString, QString> huellas(QSqlDatabase db,
                                const QHash<QString, QHash<QString, QString>> &expresiones = {});
 
+// The fingerprints `despues` without the tables a later step added, when they are
+// empty (and absent from `antes`): a step that adds a table brings it empty.
+QMap<QString, QString> sinTablasNuevasVacias(const QMap<QString, QString> &despues,
+                                             const QMap<QString, QString> &antes);
+
 // What step 1 does to the rows: a null key column of DEFUNCIONES becomes ''.
 QHash<QString, QHash<QString, QString>> expresionesPaso1();
 

@@ -167,7 +167,7 @@ TEST_F(UpgradePass, OlderWorkingDatabasesAreUpgradedAndEveryOtherFileIsLeftAsItW
     for (const QString &r : {plantilla, actual, segunda}) {
         SCOPED_TRACE(r.toStdString());
         EXPECT_EQ(versionDe(r), db::schemaVersion());
-        EXPECT_EQ(huellasDe(r), esperadas.value(r));
+        EXPECT_EQ(sinTablasNuevasVacias(huellasDe(r), esperadas.value(r)), esperadas.value(r));
     }
     for (const QString &r : intactos) EXPECT_EQ(bytes(r), antes.value(r)) << r.toStdString();
 

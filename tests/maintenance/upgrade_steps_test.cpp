@@ -144,7 +144,7 @@ TEST(UpgradeSteps, EveryFrozenVersionBecomesTheCurrentStructureWithEveryRow) {
         EXPECT_EQ(r.versionInicial, v);
         EXPECT_EQ(r.versionFinal, db::schemaVersion());
         EXPECT_EQ(estructuraDe(ruta), fresca);
-        EXPECT_EQ(huellasDe(ruta), esperadas);
+        EXPECT_EQ(sinTablasNuevasVacias(huellasDe(ruta), esperadas), esperadas);
 
         // Once current, a second run changes nothing.
         const QByteArray antes = bytes(ruta);
@@ -365,7 +365,7 @@ TEST(UpgradeKills, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
             EXPECT_GE(version, 2);
             EXPECT_LE(version, db::schemaVersion());
             EXPECT_EQ(s, version == db::schemaVersion() ? estructuraNueva : estructuraIntermedia.value(version));
-            EXPECT_EQ(h, huellasNuevas);
+            EXPECT_EQ(sinTablasNuevasVacias(h, huellasNuevas), huellasNuevas);
         }
     }
     EXPECT_GT(viejas, 0);
