@@ -13,6 +13,7 @@
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/catalog_update_window.h"
 #include "maintenance/windows/upgrade_progress_window.h"
+#include "reports/pivot_table.h"
 #include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
@@ -73,6 +74,10 @@ void registerOpeners(startup::mdiPrincipal &w) {
             w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
         }
     }
+
+    // Reportes, "Genera Tabla Dinámica": rebuilds the pivot-table source table and
+    // reports its own failures.
+    w.setHandler(QStringLiteral("mnuRpt(14)"), [] { reportes::prGeneraTablaDinamica(); });
 
     // Herramientas
     // The compaction closes the child windows of this window through their own

@@ -1,0 +1,52 @@
+#pragma once
+// The pivot-table source: the table TABDIN_DUVO of the working database, one row
+// per death certificate with every coded item as its code, one blank and its
+// description, the month of death by name and group labels for age, weight and
+// height. Spreadsheets build their pivot tables over it. A run empties and
+// refills it in one transaction with one INSERT ... SELECT over DEFUNCIONES and
+// its catalogues, so the table holds either its old rows or all the new ones.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace duvo::reportes {
+
+// One group rule: the label a row takes when the condition holds. The rules of
+// a group are kept in the order the labels were historically assigned by one
+// UPDATE per rule, so that the last rule whose condition holds gives the label.
+// Rows that no rule fits get 'N.E.'.
+struct ReglaGrupo {
+    QString etiqueta;
+    QString condicion;  // over DEFCLV_EDA, DEFEDAD, DEFPESOKG, DEFPESOM, DEFTALLA_MT, DEFTALLA_CM
+};
+const QList<ReglaGrupo> &reglasGrupoEdad();
+const QList<ReglaGrupo> &reglasGrupoPeso();
+const QList<ReglaGrupo> &reglasGrupoTalla();
+
+// The CASE expression of one group: the rules in reverse order (the last rule
+// that holds wins), 'N.E.' when none does.
+QString casoGrupo(const QList<ReglaGrupo> &reglas);
+
+// The whole fill: INSERT INTO TABDIN_DUVO (its 51 columns) SELECT ... FROM
+// DEFUNCIONES and its catalogues. Fixed text, no values.
+QString sentenciaLlenado();
+
+// The status texts of a run, in the order they are shown.
+const QStringList &avisosTablaDinamica();
+
+// Rebuilds TABDIN_DUVO on `db`: each status text goes to `aviso` in order;
+// `latido` (may be empty) is called about every 100 ms from inside the long
+// statement and must not use the connection. On failure returns false with
+// the database's error in `error`, and the table keeps the rows it had.
+bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
+                         const std::function<void()> &latido, QSqlError *error);
+
+// The menu item Reportes, "Genera Tabla Dinámica", on the shared connection:
+// hourglass, the status texts, then the closing box; a failure shows the error
+// box and "Error....." in the status panel. The window stays painted meanwhile.
+void prGeneraTablaDinamica();
+
+}  // namespace duvo::reportes
