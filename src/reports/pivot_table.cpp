@@ -83,8 +83,6 @@ QString cd(const char *codigo, const char *alias, const char *columna = "DESCRIP
         .arg(QLatin1String(codigo), QLatin1String(alias), QLatin1String(columna));
 }
 
-// The month of death by name: the derived month 1..12 looked up in CATMESES
-// with IDMES read as a number ('01' and '1' alike); anything else 'N.E.'.
 const char *kMes =
     "COALESCE(CASE WHEN DEF.DEFMES_DEF BETWEEN 1 AND 12 THEN (SELECT M.MES FROM CATMESES AS M "
     "WHERE trim(M.IDMES) GLOB '[0-9]*' AND CAST(trim(M.IDMES) AS INTEGER) = DEF.DEFMES_DEF "
@@ -188,10 +186,12 @@ QString casoGrupo(const QList<ReglaGrupo> &reglas) {
     return s + QStringLiteral(" ELSE 'N.E.' END");
 }
 
+QString expresionMes() { return QString::fromLatin1(kMes); }
+
 QString sentenciaLlenado() {
     const QStringList valores = {
         QStringLiteral("1"),  // DEFUNCIONES: each row counts one death
-        QString::fromLatin1(kMes),
+        expresionMes(),
         cd("CEDOCAPT", "ECA"),
         cd("DEFSEXO", "SEX"),
         cd("DEFNACION", "NAC"),

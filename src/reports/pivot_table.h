@@ -30,6 +30,11 @@ const QList<ReglaGrupo> &reglasGrupoTalla();
 // that holds wins), 'N.E.' when none does.
 QString casoGrupo(const QList<ReglaGrupo> &reglas);
 
+// The month of death by name: the derived month DEFMES_DEF, 1 to 12, gives
+// CATMESES.MES of the row whose IDMES reads as that number ('01' and '1' alike);
+// anything else, or no catalogue row, gives 'N.E.'.
+QString expresionMes();
+
 // The whole fill: INSERT INTO TABDIN_DUVO (its 51 columns) SELECT ... FROM
 // DEFUNCIONES and its catalogues. Fixed text, no values.
 QString sentenciaLlenado();
