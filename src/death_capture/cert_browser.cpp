@@ -71,6 +71,14 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
     if (!std::is_sorted(rows_.begin(), rows_.end(), less))
         std::stable_sort(rows_.begin(), rows_.end(), less);
     resetCursor(static_cast<int>(rows_.size()));
+    sql_ = sql;
+    binds_ = binds;
+    rowQuery_ = rowQuery(sql);
+    {
+        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        ownOrder_ = orderBy.match(sql).hasMatch();
+    }
     open_ = true;
     if (err) *err = QSqlError();
     return true;
@@ -80,6 +88,9 @@ void CertBrowser::close() {
     rows_.clear();
     rows_.shrink_to_fit();
     resetCursor(0);
+    sql_.clear();
+    binds_.clear();
+    rowQuery_.clear();
     open_ = false;
     readQuery_ = QSqlQuery();
     readPrepared_ = false;
@@ -154,6 +165,171 @@ QSqlRecord CertBrowser::readCurrent(QSqlError *err) {
     QSqlRecord rec = readQuery_.record();
     readQuery_.finish();
     return rec;
+}
+
+// ---------------------------------------------------------------- kept current in place
+
+namespace {
+
+// Splits the tail of "SELECT * FROM DEFUNCIONES <tail>" into its WHERE condition
+// and what follows it. Only a tail made of an optional WHERE and an optional
+// ORDER BY qualifies: anything else (joins, grouping, limits) answers false.
+// Quoted text and parentheses are skipped, so words inside them never count.
+bool splitTail(const QString &tail, QString *condition) {
+    const QString t = tail.trimmed();
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    // Top-level words with their positions.
+    struct Word {
+        QString text;
+        int at;
+    };
+    std::vector<Word> words;
+    int depth = 0;
+    for (int i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') ||
+            c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            for (;;) {
+                if (j >= t.size()) return false;  // unterminated
+                if (t.at(j) == close) {
+                    if (close != QLatin1Char(']') && j + 1 < t.size() && t.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')') && --depth < 0) return false;
+        if (c == QLatin1Char(';') || (c == QLatin1Char('-') && i + 1 < t.size() &&
+                                      t.at(i + 1) == QLatin1Char('-')) ||
+            (c == QLatin1Char('/') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char('*')))
+            return false;
+        if (isWord(c)) {
+            int j = i;
+            while (j < t.size() && isWord(t.at(j))) ++j;
+            if (depth == 0) words.push_back({t.mid(i, j - i).toUpper(), i});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    if (depth != 0) return false;
+    static const QSet<QString> kForeign = {
+        QStringLiteral("JOIN"),  QStringLiteral("GROUP"),     QStringLiteral("HAVING"),
+        QStringLiteral("LIMIT"), QStringLiteral("UNION"),     QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("WINDOW"), QStringLiteral("OFFSET")};
+    int orderAt = -1;
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (kForeign.contains(words[k].text)) return false;
+        if (words[k].text == QLatin1String("ORDER") && k + 1 < words.size() &&
+            words[k + 1].text == QLatin1String("BY") && orderAt < 0)
+            orderAt = words[k].at;
+    }
+    const QString head = orderAt < 0 ? t : t.left(orderAt).trimmed();
+    if (head.isEmpty()) {
+        condition->clear();
+        return true;
+    }
+    if (words.empty() || words.front().at != 0 || words.front().text != QLatin1String("WHERE"))
+        return false;
+    // Only one WHERE at the top level.
+    for (size_t k = 1; k < words.size(); ++k)
+        if (words[k].text == QLatin1String("WHERE")) return false;
+    *condition = head.mid(5).trimmed();
+    return !condition->isEmpty();
+}
+
+}  // namespace
+
+QString CertBrowser::rowQuery(const QString &sql) {
+    const QString trimmed = sql.trimmed();
+    QString tail;
+    if (!trimmed.isEmpty()) {
+        static const QRegularExpression re(
+            QStringLiteral("^select\\s+\\*\\s+from\\s+defunciones\\b(.*)$"),
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::DotMatchesEverythingOption);
+        const auto m = re.match(trimmed);
+        if (!m.hasMatch()) return {};
+        tail = m.captured(1);
+        while (tail.trimmed().endsWith(QLatin1Char(';'))) tail = tail.trimmed().chopped(1);
+    }
+    QString condition;
+    if (!splitTail(tail, &condition)) return {};
+    // The condition's own placeholders come first, the row id last.
+    QString q = QString::fromLatin1(kHead) + QStringLiteral(" WHERE ");
+    if (!condition.isEmpty()) q += QLatin1Char('(') + condition + QStringLiteral(") AND ");
+    return q + QStringLiteral("DEFUNCIONES.rowid = ?");
+}
+
+bool CertBrowser::keepsCurrent(const QString &sql, const QVariantList &binds) const {
+    return open_ && !rowQuery_.isEmpty() && sql.trimmed() == sql_.trimmed() && binds == binds_;
+}
+
+void CertBrowser::recount(int index) {
+    const int n = static_cast<int>(rows_.size());
+    resetCursor(n);
+    if (n > 0) setRow(std::clamp(index, 0, n - 1));
+}
+
+bool CertBrowser::removeRow(qint64 rowid) {
+    const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                 [rowid](const Row &r) { return r.rowid == rowid; });
+    if (it == rows_.end()) return false;
+    const int index = onRow() ? row() : 0;
+    rows_.erase(it);
+    recount(index);
+    return true;
+}
+
+bool CertBrowser::refreshRow(qint64 rowid, QSqlError *err) {
+    if (err) *err = QSqlError();
+    if (!open_ || rowQuery_.isEmpty()) {
+        if (err)
+            *err = QSqlError(QStringLiteral("La selección no puede revisarse por renglón."), {},
+                             QSqlError::StatementError);
+        return false;
+    }
+    QVariantList values = binds_;
+    values << rowid;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!db::execQuery(q, rowQuery_, values, err)) return false;
+    const bool belongs = q.next();
+    const QByteArray folio = belongs ? q.value(1).toString().toUtf8() : QByteArray();
+    q.finish();
+
+    const int index = onRow() ? row() : 0;
+    const Row r = makeRow(rowid, folio);
+    const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                 [rowid](const Row &x) { return x.rowid == rowid; });
+    const auto sameFolio = [&r](const Row &x) {
+        return std::memcmp(x.folio.data(), r.folio.data(), r.folio.size()) == 0;
+    };
+    if (it != rows_.end() && belongs && sameFolio(*it)) return true;  // still in, in place
+    if (belongs && ownOrder_) {
+        // Rows of one folio follow the selection's own order, which only a
+        // fresh reading knows.
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), r, less);
+        if ((at != rows_.end() && at != it && sameFolio(*at)) ||
+            (at + 1 < rows_.end() && at == it && sameFolio(*(at + 1)))) {
+            if (err)
+                *err = QSqlError(QStringLiteral("El folio se repite en una selección ordenada."),
+                                 {}, QSqlError::StatementError);
+            return false;
+        }
+    }
+    if (it != rows_.end()) rows_.erase(it);
+    if (belongs) rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, less), r);
+    recount(index);
+    return true;
 }
 
 }  // namespace duvo::capture

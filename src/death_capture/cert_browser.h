@@ -59,6 +59,23 @@ public:
     // selection this set cannot browse.
     static QString keyQuery(const QString &sql, QString *problem = nullptr);
 
+    // Whether the set is open on exactly this selection (same text, same values)
+    // and can be kept current row by row instead of being read again.
+    bool keepsCurrent(const QString &sql, const QVariantList &binds) const;
+
+    // Keeps the set current after the row with that row id was saved: the row is
+    // tested alone against the selection's condition; it is put in at its folio
+    // place (after the rows of an equal folio) when it belongs and is missing,
+    // taken out when it no longer belongs, and its folio is refreshed when it
+    // stays. The position is left on the same index (clamped); callers move on.
+    // False, set unchanged, when the selection cannot be tested row by row or the
+    // test fails (err says why); the caller reads the set again then.
+    bool refreshRow(qint64 rowid, QSqlError *err = nullptr);
+
+    // Takes the row with that row id out of the set; false when it is not there.
+    // The position stays on the same index (clamped to the last row).
+    bool removeRow(qint64 rowid);
+
 private:
     struct Row {
         qint64 rowid;
@@ -68,7 +85,15 @@ private:
     static Row makeRow(qint64 rowid, const QByteArray &folio);
     static bool less(const Row &a, const Row &b);
 
+    // The single-row test of the open selection ("" when it has none).
+    static QString rowQuery(const QString &sql);
+    void recount(int index);
+
     QSqlDatabase db_;
+    QString sql_;
+    QVariantList binds_;
+    QString rowQuery_;
+    bool ownOrder_ = false;  // the selection orders the rows of one folio itself
     std::vector<Row> rows_;
     bool open_ = false;
     QSqlQuery readQuery_;

@@ -97,9 +97,16 @@ void CaptureController::tipoHoja(bool enEdicion) {
         cancela_desde_TipoHoja();
 }
 
+// Reads the browse set again on a statement without showing a certificate: the
+// save and the delete show the one they land on themselves, once.
 bool CaptureController::reabreBusqueda(const QString &sql, const QVariantList &binds) {
     QSqlError err;
-    if (prAbreRsCertDef(sql, binds, &err)) return true;
+    bool ok;
+    {
+        ui::Hourglass busy;
+        ok = rsCertDef.open(db::cnBD(), sql, binds, &err);
+    }
+    if (ok) return true;
     ui::ui().setBusy(false);
     ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
     return false;
@@ -209,6 +216,8 @@ void CaptureController::Grabar() {
         if (!ValidaDatosCertDef()) return;
 
         ui::Hourglass busy;
+        // The saved row: the new one's id, or the one being changed.
+        qint64 guardado = vMarcador;
         if (alta) {
             // The folio and the date of death are keyed again, blind.
             form_.setVisible(txtId(0), false);
@@ -220,7 +229,7 @@ void CaptureController::Grabar() {
             form_.setVisible(txtId(0), true);
             form_.setVisible(mskId(1), true);
             if (answer != search::kFolioEqual) return;  // nothing stored, still adding
-            if (!death_record::fnGrabaAltaCertDef(r)) return;
+            if (!death_record::fnGrabaAltaCertDef(r, &guardado)) return;
         } else {
             if (!death_record::fnGrabaCambiosCertDef(r)) return;
         }
@@ -231,11 +240,17 @@ void CaptureController::Grabar() {
         // The certificate is stored: whatever the reopening meets, the window
         // goes back to browsing.
         if (alta) LimpiaDatos_CertDef();
-        if (reabreBusqueda(s.sSQLCertDef, s.sSQLCertDefBinds) && rsCertDef.RecordCount() > 0) {
+        // A set open on the search in force takes in or drops only the saved row;
+        // any other set is read again on that search.
+        const bool kept = guardado != 0 &&
+                          rsCertDef.keepsCurrent(s.sSQLCertDef, s.sSQLCertDefBinds) &&
+                          rsCertDef.refreshRow(guardado);
+        if ((kept || reabreBusqueda(s.sSQLCertDef, s.sSQLCertDefBinds)) &&
+            rsCertDef.RecordCount() > 0) {
             if (alta)
                 rsCertDef.MoveLast();
-            else
-                rsCertDef.setBookmark(vMarcador);
+            else if (!rsCertDef.setBookmark(vMarcador))
+                rsCertDef.MoveFirst();  // it left the search: the first row, as on reading
         }
     }
     finGrabar();
@@ -316,6 +331,7 @@ void CaptureController::Borrar() {
                         ui::Buttons::YesNo, QStringLiteral("Atención")) != ui::Answer::Yes)
         return;
     ui::Hourglass busy;
+    const qint64 borrado = rsCertDef.Bookmark();
     const death_record::ResultadoGrabado res = death_record::borraCertDef(
         db::cnBD(), llaveMostrada(), death_record::ContextoCaptura::deSesion());
     if (!res.ok) {
@@ -327,8 +343,12 @@ void CaptureController::Borrar() {
     }
     // Every certificate is shown afterwards; the search in force stays kept for
     // the next save.
-    if (reabreBusqueda(QStringLiteral("Select * From DEFUNCIONES"), {}) &&
-        rsCertDef.RecordCount() > 0)
+    // A set already holding every certificate only loses the deleted row; a
+    // filtered one is read again on all of them.
+    const QString todos = QStringLiteral("Select * From DEFUNCIONES");
+    const bool kept = borrado != 0 && rsCertDef.keepsCurrent(todos, {}) &&
+                      rsCertDef.removeRow(borrado);
+    if ((kept || reabreBusqueda(todos, {})) && rsCertDef.RecordCount() > 0)
         rsCertDef.MoveLast();
     LimpiaDatos_CertDef();
     prMuestraCertDef();

@@ -354,6 +354,13 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     if (!tx.ok()) return fallaBD(tx.error(), titulo);
     QSqlError e;
     if (!db::exec(db, cs.sqlAlta, alta, &e)) return fallaBD(e, titulo);
+    qint64 nuevoRowid = 0;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT last_insert_rowid()")) || !q.next())
+            return fallaBD(q.lastError(), titulo);
+        nuevoRowid = q.value(0).toLongLong();
+    }
     int filas = 0;
     switch (ejecutaUna(db, cs.sqlSeguimiento, seg, &e, &filas)) {
     case Paso::Ok: break;
@@ -366,6 +373,7 @@ ResultadoGrabado grabaAlta(QSqlDatabase db, const RegistroCertDef &r, const Cont
     if (!tx.commit(&e)) return fallaBD(e, titulo);
     ResultadoGrabado ok;
     ok.ok = true;
+    ok.rowid = nuevoRowid;
     return ok;
 }
 
@@ -502,12 +510,18 @@ void muestraFalla(const ResultadoGrabado &res) {
 }
 
 bool fnGrabaAltaCertDef(const RegistroCertDef &r) {
+    return fnGrabaAltaCertDef(r, nullptr);
+}
+
+bool fnGrabaAltaCertDef(const RegistroCertDef &r, qint64 *rowid) {
+    if (rowid) *rowid = 0;
     ResultadoGrabado res;
     {
         ui::Hourglass busy;
         res = grabaAlta(db::cnBD(), r, ContextoCaptura::deSesion());
     }
     muestraFalla(res);
+    if (rowid && res.ok) *rowid = res.rowid;
     return res.ok;
 }
 

@@ -54,6 +54,7 @@ struct ResultadoGrabado {
     QSqlError error;  // the database error, when there was one
     QString mensaje;  // the text to show the user
     QString titulo;   // the box's title ("" shows the program's title)
+    qint64 rowid = 0;  // the row id a new certificate was stored under
 };
 
 // Titles of the record module's boxes.
@@ -92,6 +93,8 @@ ResultadoGrabado borraCertDef(QSqlDatabase db, const LlaveCertificado &llave,
 // and answer whether it was stored. The update finds its row by
 // session().LlaveOriginal.
 bool fnGrabaAltaCertDef(const RegistroCertDef &r);
+// As above; `rowid` gets the stored row's id (0 when nothing was stored).
+bool fnGrabaAltaCertDef(const RegistroCertDef &r, qint64 *rowid);
 bool fnGrabaCambiosCertDef(const RegistroCertDef &r);
 
 // Shows a failed save's message as the record writers do.

@@ -1,0 +1,203 @@
+// The browse set kept current after a save or a delete: the rows it holds, in
+// order, must be what reading the selection again would give.
+#include <gtest/gtest.h>
+
+#include "capture_fixture.h"
+#include "common/db/database.h"
+#include "death_capture/cert_browser.h"
+#include "test_support.h"
+
+namespace duvo::capture::test {
+
+namespace {
+
+QSqlDatabase keysDb(duvo::test::TempHome &home) {
+    return duvo::test::openScratch(
+        home.file("k.db"), "upkeep",
+        "CREATE TABLE DEFUNCIONES (DEFFOLIO TEXT COLLATE NOCASE, DEFNOMBRE TEXT);"
+        "INSERT INTO DEFUNCIONES VALUES ('120000002','B');"
+        "INSERT INTO DEFUNCIONES VALUES ('120000004','D');"
+        "INSERT INTO DEFUNCIONES VALUES ('120000006','F');");
+}
+
+QList<qint64> keys(CertBrowser &b) {
+    QList<qint64> out;
+    for (b.MoveFirst(); !b.isEOF(); b.MoveNext()) out << b.Bookmark();
+    return out;
+}
+
+qint64 add(QSqlDatabase db, const QString &folio, const QString &name) {
+    EXPECT_TRUE(db::exec(db, "INSERT INTO DEFUNCIONES VALUES (?, ?)", {folio, name}));
+    return db::scalar(db, "SELECT last_insert_rowid()").toLongLong();
+}
+
+}  // namespace
+
+// Rows added, changed and deleted one at a time, on every certificate and on a
+// selection: after each step the kept set equals a fresh reading.
+TEST(CertBrowserUpkeep, KeptSetMatchesAFreshReading) {
+    duvo::test::TempHome home;
+    QSqlDatabase db = keysDb(home);
+    const struct {
+        QString sql;
+        QVariantList binds;
+    } selections[] = {
+        {"Select * From DEFUNCIONES", {}},
+        {"SELECT * FROM DEFUNCIONES WHERE DEFNOMBRE LIKE ? ORDER BY DEFNOMBRE DESC", {"X%"}},
+        // Words of the grammar inside quotes are text, not clauses.
+        {"SELECT * FROM DEFUNCIONES WHERE (DEFNOMBRE <> 'a order by b' AND DEFNOMBRE LIKE 'X%');",
+         {}},
+    };
+    for (const auto &sel : selections) {
+        SCOPED_TRACE(sel.sql.toStdString());
+        ASSERT_TRUE(db::exec(db, "DELETE FROM DEFUNCIONES WHERE DEFNOMBRE LIKE 'X%'"));
+        CertBrowser kept, fresh;
+        ASSERT_TRUE(kept.open(db, sel.sql, sel.binds));
+        ASSERT_TRUE(kept.keepsCurrent(sel.sql, sel.binds));
+        EXPECT_FALSE(kept.keepsCurrent(sel.sql, {"Y%"}));
+
+        auto check = [&](const char *step) {
+            ASSERT_TRUE(fresh.open(db, sel.sql, sel.binds));
+            EXPECT_EQ(keys(kept), keys(fresh)) << step;
+            EXPECT_EQ(kept.RecordCount(), fresh.RecordCount()) << step;
+        };
+        // An empty selection first takes in its only row.
+        const qint64 mid = add(db, "120000005", "XM");
+        ASSERT_TRUE(kept.refreshRow(mid));
+        check("first row");
+        const qint64 first = add(db, "120000001", "XA");  // before every folio
+        ASSERT_TRUE(kept.refreshRow(first));
+        check("first place");
+        const qint64 last = add(db, "120000009", "XZ");  // after every folio
+        ASSERT_TRUE(kept.refreshRow(last));
+        check("last place");
+        // After its equal folio; a selection that may order by itself reads again.
+        const qint64 twin = add(db, "120000005", "XN");
+        if (!kept.refreshRow(twin)) {
+            EXPECT_TRUE(sel.sql.contains("order by", Qt::CaseInsensitive));
+            ASSERT_TRUE(kept.open(db, sel.sql, sel.binds));
+        }
+        check("equal folio");
+        const qint64 outside = add(db, "120000003", "C");  // outside a selection
+        ASSERT_TRUE(kept.refreshRow(outside));
+        check("outside");
+        // A change that takes the row out of the selection drops it.
+        ASSERT_TRUE(db::exec(db, "UPDATE DEFUNCIONES SET DEFNOMBRE = 'M' WHERE rowid = ?", {mid}));
+        ASSERT_TRUE(kept.refreshRow(mid));
+        check("changed");
+        // Deletions at both ends, down to an empty selection.
+        for (qint64 gone : {first, last, twin, mid, outside}) {
+            ASSERT_TRUE(db::exec(db, "DELETE FROM DEFUNCIONES WHERE rowid = ?", {gone}));
+            kept.removeRow(gone);
+            check("deleted");
+        }
+        if (sel.binds.isEmpty() && sel.sql.contains("WHERE")) {
+            EXPECT_EQ(kept.RecordCount(), 0);
+            EXPECT_TRUE(kept.isEOF());
+        }
+    }
+}
+
+TEST(CertBrowserUpkeep, ForeignShapesAreReadAgainAndTheRowIdIsBound) {
+    duvo::test::TempHome home;
+    QSqlDatabase db = keysDb(home);
+    CertBrowser b;
+    for (const char *sql : {"SELECT * FROM DEFUNCIONES ORDER BY DEFFOLIO LIMIT 2",
+                            "SELECT * FROM DEFUNCIONES WHERE DEFNOMBRE = 'B' -- x",
+                            "SELECT * FROM DEFUNCIONES GROUP BY DEFFOLIO"}) {
+        ASSERT_TRUE(b.open(db, sql)) << sql;
+        EXPECT_FALSE(b.keepsCurrent(sql, {})) << sql;
+        QSqlError err;
+        EXPECT_FALSE(b.refreshRow(1, &err)) << sql;
+        EXPECT_TRUE(err.isValid());
+    }
+    // A condition reaching every row still tests only the one asked for.
+    ASSERT_TRUE(b.open(db, "SELECT * FROM DEFUNCIONES WHERE 1 OR 1"));
+    const qint64 n = add(db, "120000007", "G");
+    ASSERT_TRUE(b.refreshRow(n));
+    EXPECT_EQ(b.RecordCount(), 4);
+    EXPECT_FALSE(b.removeRow(999));
+    EXPECT_EQ(b.RecordCount(), 4);
+}
+
+// The capture window after Grabar and Borrar: where it stands, how many rows
+// it counts and which certificate it shows.
+class UpkeepTest : public ControllerTest {
+protected:
+    // Adds a certificate through the window with that folio.
+    void alta(const QString &folio) {
+        search::SheetTypeAnswer a = search::SheetTypeAnswer::choose("1");
+        sheets.answers.enqueue(a);
+        c.cmdMenu_Click(4);
+        ASSERT_TRUE(c.bModoAlta);
+        c.setTxt(0, folio);
+        fillRest(c);
+        folios.steps.enqueue(search::FolioStep::type(folio, "05/03/2012"));
+        c.cmdMenu_Click(6);
+        ASSERT_FALSE(c.bModoAlta) << sui.lastMessage().toStdString();
+    }
+    void borra() {
+        sui.answers.enqueue(ui::Answer::Yes);
+        c.cmdMenu_Click(9);
+    }
+    void opensOn(const QString &sql) {
+        session().sSQLCertDef = sql;
+        session().sSQLCertDefBinds.clear();
+        ASSERT_TRUE(c.prAbreRsCertDef(sql));
+    }
+};
+
+TEST_F(UpkeepTest, SaveAndDeleteOnEveryCertificate) {
+    insert({{"DEFFOLIO", "120000005"}, {"DEFNOMBRE", "ELENA"}});
+    browse();
+    opensOn("Select * From DEFUNCIONES");
+    // A new folio before the others: in at its place, the window on the last row.
+    alta("120000001");
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 2);
+    EXPECT_EQ(form.position, "2 de 2");
+    EXPECT_EQ(t(0), "120000005");
+    alta("120000009");
+    EXPECT_EQ(form.position, "3 de 3");
+    EXPECT_EQ(t(0), "120000009");
+    // Deleting the last leaves the new last one shown.
+    borra();
+    EXPECT_EQ(form.position, "2 de 2");
+    EXPECT_EQ(t(0), "120000005");
+    c.cmdMenu_Click(0);
+    EXPECT_EQ(t(0), "120000001");
+    borra();
+    borra();
+    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 0);
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 0);
+    EXPECT_EQ(form.position, "0 de 0");
+    EXPECT_EQ(t(0), "");
+}
+
+TEST_F(UpkeepTest, SaveOnASelectionAndDeleteShowingEveryCertificate) {
+    insert({{"DEFFOLIO", "120000005"}, {"DEFNOMBRE", "ELENA"}, {"DEFCAUSABAS", "A09X"}});
+    insert({{"DEFFOLIO", "120000007"}, {"DEFNOMBRE", "JUAN"}});
+    browse();
+    const QString sinCausa =
+        "SELECT * FROM DEFUNCIONES WHERE DEFCAUSABAS = '' OR DEFCAUSABAS IS NULL";
+    opensOn(sinCausa);
+    ASSERT_EQ(c.rsCertDef.RecordCount(), 1);
+    // A new certificate without a cause belongs to the selection.
+    alta("120000003");
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 2);
+    EXPECT_EQ(form.position, "2 de 2");
+    EXPECT_EQ(t(0), "120000007");
+    c.cmdMenu_Click(0);
+    EXPECT_EQ(t(0), "120000003");
+    // Deleting on a selection shows every certificate afterwards, on the last;
+    // the selection stays in force for the next save.
+    borra();
+    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 2);
+    EXPECT_EQ(form.position, "2 de 2");
+    EXPECT_EQ(t(0), "120000007");
+    EXPECT_EQ(session().sSQLCertDef, sinCausa);
+    alta("120000001");
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 2);  // ELENA has a cause
+    EXPECT_EQ(form.position, "2 de 2");
+}
+
+}  // namespace duvo::capture::test
