@@ -3,6 +3,8 @@
 #include "common/db/database.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstring>
 
@@ -10,7 +12,77 @@ namespace duvo::capture {
 
 namespace {
 const char kHead[] = "SELECT DEFUNCIONES.rowid, DEFUNCIONES.DEFFOLIO FROM DEFUNCIONES";
+
+sqlite3 *handleOf(QSqlDatabase &db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
 }
+
+// One statement on the raw handle, its values bound in order, finalized on scope exit.
+struct Statement {
+    explicit Statement(sqlite3 *h) : db(h) {}
+    ~Statement() { sqlite3_finalize(st); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    QSqlError error() const {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        return QSqlError(text, text, QSqlError::StatementError,
+                         QString::number(sqlite3_extended_errcode(db)));
+    }
+    bool run(const QString &sql, const QVariantList &binds, QSqlError *err) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st,
+                               nullptr) != SQLITE_OK) {
+            if (err) *err = error();
+            return false;
+        }
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant &v = binds.at(i);
+            int rc;
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+            case QMetaType::UnknownType: rc = sqlite3_bind_null(st, i + 1); break;
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i + 1, b.constData(), static_cast<int>(b.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            }
+            if (rc != SQLITE_OK) {
+                if (err) *err = error();
+                return false;
+            }
+        }
+        return true;
+    }
+    // SQLITE_ROW, SQLITE_DONE, or an error code with err set.
+    int step(QSqlError *err) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && err) *err = error();
+        return rc;
+    }
+
+    sqlite3 *db;
+    sqlite3_stmt *st = nullptr;
+};
+}  // namespace
 
 QString CertBrowser::keyQuery(const QString &sql, QString *problem) {
     const QString trimmed = sql.trimmed();
@@ -61,19 +133,48 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
         if (err) *err = QSqlError(problem, problem, QSqlError::StatementError);
         return false;
     }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!db::execQuery(query, q, binds, err)) return false;
-    rows_.reserve(1024);
-    while (query.next())
-        rows_.push_back(makeRow(query.value(0).toLongLong(), query.value(1).toString().toUtf8()));
+    QString countQuery;
+    const QString oneRow = rowQuery(sql, &countQuery);
+    if (sqlite3 *h = handleOf(db)) {
+        // Straight from SQLite: the folio's bytes go into the row as they come.
+        // The list is reserved to the row count; a count that cannot run (values
+        // bound in the order clause) only costs the reservation.
+        Statement count(h);
+        if (!countQuery.isEmpty() && count.run(countQuery, binds, nullptr) &&
+            count.step(nullptr) == SQLITE_ROW)
+            rows_.reserve(static_cast<size_t>(std::max<sqlite3_int64>(
+                0, sqlite3_column_int64(count.st, 0))));
+        else
+            rows_.reserve(1024);
+        Statement keys(h);
+        if (!keys.run(q, binds, err)) return false;
+        int rc;
+        while ((rc = keys.step(err)) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(keys.st, 1));
+            const int n = sqlite3_column_bytes(keys.st, 1);
+            rows_.push_back(makeRow(sqlite3_column_int64(keys.st, 0),
+                                    QByteArray::fromRawData(text ? text : "", text ? n : 0)));
+        }
+        if (rc != SQLITE_DONE) {
+            rows_.clear();
+            return false;
+        }
+    } else {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!db::execQuery(query, q, binds, err)) return false;
+        rows_.reserve(1024);
+        while (query.next())
+            rows_.push_back(
+                makeRow(query.value(0).toLongLong(), query.value(1).toString().toUtf8()));
+    }
     // The selection may carry an order of its own; the set is browsed by folio.
     if (!std::is_sorted(rows_.begin(), rows_.end(), less))
         std::stable_sort(rows_.begin(), rows_.end(), less);
     resetCursor(static_cast<int>(rows_.size()));
     sql_ = sql;
     binds_ = binds;
-    rowQuery_ = rowQuery(sql);
+    rowQuery_ = oneRow;
     {
         static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -248,7 +349,8 @@ bool splitTail(const QString &tail, QString *condition) {
 
 }  // namespace
 
-QString CertBrowser::rowQuery(const QString &sql) {
+QString CertBrowser::rowQuery(const QString &sql, QString *countQuery) {
+    if (countQuery) countQuery->clear();
     const QString trimmed = sql.trimmed();
     QString tail;
     if (!trimmed.isEmpty()) {
@@ -263,6 +365,10 @@ QString CertBrowser::rowQuery(const QString &sql) {
     }
     QString condition;
     if (!splitTail(tail, &condition)) return {};
+    if (countQuery) {
+        *countQuery = QStringLiteral("SELECT count(*) FROM DEFUNCIONES");
+        if (!condition.isEmpty()) *countQuery += QStringLiteral(" WHERE ") + condition;
+    }
     // The condition's own placeholders come first, the row id last.
     QString q = QString::fromLatin1(kHead) + QStringLiteral(" WHERE ");
     if (!condition.isEmpty()) q += QLatin1Char('(') + condition + QStringLiteral(") AND ");

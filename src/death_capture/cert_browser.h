@@ -86,7 +86,7 @@ private:
     static bool less(const Row &a, const Row &b);
 
     // The single-row test of the open selection ("" when it has none).
-    static QString rowQuery(const QString &sql);
+    static QString rowQuery(const QString &sql, QString *countQuery = nullptr);
     void recount(int index);
 
     QSqlDatabase db_;
