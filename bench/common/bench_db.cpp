@@ -52,11 +52,10 @@ CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows
     return a;
 }
 
-bool openCertificates(CertificateArgs &args) {
-    if (args.path.isEmpty())
-        args.path =
-            QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(args.rows));
-    if (fillWithCertificates(args.path, args.rows) < 0) return false;
+bool openCertificates(CertificateArgs &args, const QString &fileName,
+                      const QStringList &genOptions) {
+    if (args.path.isEmpty()) args.path = QDir::temp().filePath(fileName.arg(args.rows));
+    if (fillWithCertificates(args.path, args.rows, genOptions) < 0) return false;
     QString err;
     if (!db::openCnBD(args.path, &err)) {
         fprintf(stderr, "%s\n", qPrintable(err));

@@ -27,10 +27,12 @@ struct CertificateArgs {
 };
 CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows);
 
-// Fills the working database of the arguments up to its rows (gen_data; the
-// default file is duvo_bench_capture_<rows>.mdb in the temporary folder), opens
-// it on the shared connection and sets the national profile. False after saying
-// why on stderr.
-bool openCertificates(CertificateArgs &args);
+// Fills the working database of the arguments up to its rows (gen_data with
+// genOptions; without --db the file is fileName, "%1" standing for the rows, in
+// the temporary folder), opens it on the shared connection and sets the national
+// profile. False after saying why on stderr.
+bool openCertificates(CertificateArgs &args,
+                      const QString &fileName = QStringLiteral("duvo_bench_capture_%1.mdb"),
+                      const QStringList &genOptions = {});
 
 }  // namespace duvo::bench

@@ -23,8 +23,7 @@
 using namespace duvo;
 
 namespace {
-long long gRows = 100000;
-QString gPath;
+constexpr long long kRows = 100000;
 QTemporaryDir *gDir = nullptr;
 
 void BM_ReadRows(benchmark::State &state) {
@@ -59,26 +58,10 @@ BENCHMARK(BM_Export)->Arg(0)->Arg(1)->Arg(2)->ArgName("format")->Unit(benchmark:
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rows" && i + 1 < argc)
-            gRows = std::atoll(argv[++i]);
-        else if (a == "--db" && i + 1 < argc)
-            gPath = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    ui::Application app(n, rest.data());
-    if (gPath.isEmpty())
-        gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_capture_%1.mdb").arg(gRows));
-    if (bench::fillWithCertificates(gPath, gRows) < 0) return 1;
-    QString err;
-    if (!db::openCnBD(gPath, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
+    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!bench::openCertificates(args, QStringLiteral("duvo_bench_capture_%1.mdb"), {})) return 1;
     ui::ScriptedUi quiet;
     // Twenty columns whose first ten characters differ (dBASE names).
     QStringList cols;
@@ -101,7 +84,7 @@ int main(int argc, char **argv) {
     }
     QTemporaryDir dir;
     gDir = &dir;
-    benchmark::Initialize(&n, rest.data());
+    benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     search::eliminaGenConsul(db::cnBD());

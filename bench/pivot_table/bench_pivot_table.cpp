@@ -27,8 +27,7 @@ using namespace duvo;
 using namespace duvo::reportes;
 
 namespace {
-long long gRows = 1200000;
-QString gPath;
+constexpr long long kRows = 1200000;
 
 void BM_TablaDinamica(benchmark::State &state) {
     qint64 maxGap = 0;
@@ -75,26 +74,10 @@ BENCHMARK(BM_BareCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--rows" && i + 1 < argc)
-            gRows = std::atoll(argv[++i]);
-        else if (a == "--db" && i + 1 < argc)
-            gPath = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = static_cast<int>(rest.size());
-    ui::Application app(n, rest.data());
-    if (gPath.isEmpty())
-        gPath = QDir::temp().filePath(QStringLiteral("duvo_bench_pivot_%1.mdb").arg(gRows));
-    if (bench::fillWithCertificates(gPath, gRows, {QStringLiteral("--national")}) < 0) return 1;
-    QString err;
-    if (!db::openCnBD(gPath, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
+    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!bench::openCertificates(args, QStringLiteral("duvo_bench_pivot_%1.mdb"), {QStringLiteral("--national")})) return 1;
     QSqlError e;
     if (!db::tableExists(db::cnBD(), QStringLiteral("TABDIN_DUVO")) && !db::applySchema(db::cnBD(), &e)) {
         fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
@@ -103,7 +86,7 @@ int main(int argc, char **argv) {
     ui::ScriptedUi quiet;
     // A warm file cache: one read of the table before timing.
     db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
-    benchmark::Initialize(&n, rest.data());
+    benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
