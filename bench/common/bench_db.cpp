@@ -46,6 +46,8 @@ CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows
             a.rows = std::atoll(argv[++i]);
         else if (arg == "--db" && i + 1 < argc)
             a.path = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--grow")
+            a.grow = true;
         else
             a.rest.push_back(argv[i]);
     }
@@ -54,8 +56,14 @@ CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows
 
 bool openCertificates(CertificateArgs &args, const QString &fileName,
                       const QStringList &genOptions) {
-    if (args.path.isEmpty()) args.path = QDir::temp().filePath(fileName.arg(args.rows));
-    if (fillWithCertificates(args.path, args.rows, genOptions) < 0) return false;
+    const bool given = !args.path.isEmpty();
+    if (!given) args.path = QDir::temp().filePath(fileName.arg(args.rows));
+    args.ownDatabase = !given;
+    // A database the user named is measured as it is: adding rows to it would
+    // change what the figures describe (and the user's file).
+    if ((!given || args.grow || !QFileInfo::exists(args.path)) &&
+        fillWithCertificates(args.path, args.rows, genOptions) < 0)
+        return false;
     QString err;
     if (!db::openCnBD(args.path, &err)) {
         fprintf(stderr, "%s\n", qPrintable(err));

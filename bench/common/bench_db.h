@@ -17,11 +17,15 @@ qlonglong fillWithCertificates(const QString &path, qlonglong wanted,
                                const QStringList &genOptions = {});
 
 // The command line of a benchmark over a working database of certificates:
-// "--rows N" and "--db PATH" are taken out; the rest (the program's name first)
-// is for Qt and the benchmark library.
+// "--rows N", "--db PATH" and "--grow" are taken out; the rest (the program's
+// name first) is for Qt and the benchmark library. A database named with --db is
+// used as it stands (made only when missing) unless --grow asks to fill it up to
+// the rows.
 struct CertificateArgs {
     qlonglong rows = 0;
     QString path;  // empty: a file in the temporary folder named by the rows
+    bool grow = false;
+    bool ownDatabase = false;  // the path is the benchmark's own file, not one given
     std::vector<char *> rest;
     int restCount() const { return static_cast<int>(rest.size()); }
 };
@@ -29,7 +33,8 @@ CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows
 
 // Fills the working database of the arguments up to its rows (gen_data with
 // genOptions; without --db the file is fileName, "%1" standing for the rows, in
-// the temporary folder), opens it on the shared connection and sets the national
+// the temporary folder; a database given with --db only when it is missing or
+// --grow is set), opens it on the shared connection and sets the national
 // profile. False after saying why on stderr.
 bool openCertificates(CertificateArgs &args,
                       const QString &fileName = QStringLiteral("duvo_bench_capture_%1.mdb"),

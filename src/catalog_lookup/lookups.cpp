@@ -68,21 +68,28 @@ void reportUnasked(const QSqlError &e, QSqlError *err) {
 QString firstValue(QSqlDatabase db, const QString &sql, const QVariantList &values,
                    const QString &column, QSqlError *err) {
     if (err) *err = QSqlError();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!db::execQuery(q, sql, values)) {
-        reportUnasked(q.lastError(), err);
+    bool found = false;
+    int c = -1;
+    QVariant v;
+    QSqlError e;
+    if (!db::firstRow(
+            db, sql, values,
+            [&](const QSqlQuery &q) {
+                found = true;
+                c = q.record().indexOf(column);
+                if (c >= 0) v = q.value(c);
+            },
+            &e)) {
+        reportUnasked(e, err);
         return {};
     }
-    if (!q.next()) return cveInexistente();
-    const int c = q.record().indexOf(column);
+    if (!found) return cveInexistente();
     if (c < 0) {
         reportUnasked(QSqlError(QString(), QStringLiteral("No existe la columna ") + column,
                                 QSqlError::StatementError),
                       err);
         return {};
     }
-    const QVariant v = q.value(c);
     return v.isNull() ? QString() : v.toString();
 }
 

@@ -106,7 +106,12 @@ bool PickerModel::search(const QMap<int, QString> &texts, QSqlError *err) {
 
 int PickerModel::totalCount() {
     if (count_ >= 0) return count_;
-    const SqlQuery sq = composeQuery(setup_.source, where_, whereValues_);
+    // The count is of the rows, not of their order: a source made of parts is
+    // counted without its ORDER BY, so SQLite counts the table (or its index)
+    // instead of sorting every row first.
+    PickerSource counted = setup_.source;
+    if (!counted.wrap) counted.orderBy.clear();
+    const SqlQuery sq = composeQuery(counted, where_, whereValues_);
     QSqlQuery q(db());
     q.setForwardOnly(true);
     count_ = 0;

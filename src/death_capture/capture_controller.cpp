@@ -157,6 +157,9 @@ void CaptureController::prMuestraCertDef() {
     if (!rsCertDef.isOpen() || rsCertDef.RecordCount() == 0 || rsCertDef.isEOF() ||
         rsCertDef.isBOF())
         return;
+    // The row and every look-up its boxes make run in one read transaction:
+    // one lock on the file and one consistent state instead of one per statement.
+    db::ReadScope lectura(db::cnBD());
     // Read and convert the whole certificate before touching the window.
     QSqlError err;
     const QSqlRecord row = rsCertDef.readCurrent(&err);
@@ -167,6 +170,7 @@ void CaptureController::prMuestraCertDef() {
     else
         cert = convertirCertificado(row, &problem);
     if (!cert) {
+        lectura.end();  // the message below waits on the operator
         LimpiaDatos_CertDef();
         if (!editando()) {
             form_.setButtonEnabled(5, false);
@@ -210,6 +214,7 @@ void CaptureController::prMuestraCertDef() {
         }
     }
     bCargando_ = false;
+    lectura.end();
     certificadoMostrado_ = true;
     // Change and delete follow the certificate now on display.
     if (!editando()) {

@@ -5,6 +5,8 @@
 #include <QSqlField>
 #include <QTime>
 
+#include <vector>
+
 
 namespace duvo::capture {
 
@@ -57,14 +59,25 @@ std::optional<CertDisplay> convertirCertificado(const QSqlRecord &row, QString *
                          .arg(value, f.columnName());
         return std::nullopt;
     };
-    for (const auto &f : death_record::camposCertDef()) {
+    // Where each field's column was in the last row: rows of the same statement
+    // keep their layout, so one comparison of names usually finds it.
+    static std::vector<int> lastIndex;
+    const auto &campos = death_record::camposCertDef();
+    if (lastIndex.size() != campos.size()) lastIndex.assign(campos.size(), -1);
+    size_t n = 0;
+    for (const auto &f : campos) {
+        int &known = lastIndex[n++];
         DisplayValue dv;
         dv.field = &f;
         if (!f.bound()) {  // chkOpcion(0), chkOpcion(1), txtdatos(111): reset, not read
             out.values.push_back(dv);
             continue;
         }
-        const int c = row.indexOf(f.columnName());
+        const QString name = f.columnName();
+        if (known < 0 || known >= row.count() ||
+            row.fieldName(known).compare(name, Qt::CaseInsensitive) != 0)
+            known = row.indexOf(name);
+        const int c = known;
         if (c < 0) {
             if (error) *error = QStringLiteral("Falta la columna %1 en DEFUNCIONES.").arg(f.columnName());
             return std::nullopt;

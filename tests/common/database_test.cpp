@@ -183,3 +183,74 @@ TEST(Database, CommonFailuresAreExplainedInSpanish) {
     EXPECT_EQ(db::errorText(e), QString::number(db::errorNumber(e)) + " - " + e.databaseText());
     db::closeConnection("otra");
 }
+
+namespace {
+
+// The shared connection keeps prepared look-ups and column lists between
+// statements: they follow changes of structure and never outlive the file they
+// were made on.
+TEST(Database, KeptStatementsAndColumnsFollowTheFile) {
+    test::TempHome home;
+    for (const char *name : {"a.db", "b.db"}) {
+        test::openScratch(home.file(name), name, "CREATE TABLE t (k TEXT);");
+        db::closeConnection(name);
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "fill");
+        d.setDatabaseName(home.file("b.db"));
+        ASSERT_TRUE(d.open());
+        ASSERT_TRUE(db::exec(d, "INSERT INTO t VALUES ('de b')"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("fill");
+
+    QString err;
+    ASSERT_TRUE(db::openCnBD(home.file("a.db"), &err)) << err.toStdString();
+    auto cn = [] { return db::cnBD(); };
+    ASSERT_TRUE(db::exec(cn(), "INSERT INTO t VALUES ('de a')"));
+    auto first = [](QSqlDatabase d) {
+        QString out = "(none)";
+        EXPECT_TRUE(db::firstRow(d, "SELECT k FROM t WHERE k LIKE ?", {"de%"},
+                                 [&](const QSqlQuery &q) { out = q.value(0).toString(); }));
+        return out;
+    };
+    EXPECT_EQ(first(cn()), "de a");
+    EXPECT_EQ(db::columns(cn(), "t"), QStringList({"k"}));
+    // A column added meanwhile is seen at once; the kept statement still runs.
+    ASSERT_TRUE(db::exec(cn(), "ALTER TABLE t ADD COLUMN extra TEXT"));
+    EXPECT_EQ(db::columns(cn(), "T"), QStringList({"k", "extra"}));
+    EXPECT_EQ(first(cn()), "de a");
+    // No row: the reader is not called. A statement that cannot run says why.
+    QSqlError e;
+    EXPECT_TRUE(db::firstRow(cn(), "SELECT k FROM t WHERE k = ?", {"zz"},
+                             [](const QSqlQuery &) { ADD_FAILURE(); }, &e));
+    EXPECT_FALSE(db::firstRow(cn(), "SELECT nada FROM t", {}, [](const QSqlQuery &) {}, &e));
+    EXPECT_TRUE(e.isValid());
+
+    // Another file under the same connection: its own rows and columns.
+    ASSERT_TRUE(db::openCnBD(home.file("b.db"), &err)) << err.toStdString();
+    EXPECT_EQ(first(cn()), "de b");
+    EXPECT_EQ(db::columns(cn(), "t"), QStringList({"k"}));
+
+    // A read scope holds one transaction and lets go of the file when it ends:
+    // another connection can write afterwards.
+    {
+        db::ReadScope lectura(cn());
+        EXPECT_EQ(first(cn()), "de b");
+        // Inside a transaction already, a second scope changes nothing.
+        db::ReadScope otra(cn());
+        otra.end();
+        EXPECT_EQ(first(cn()), "de b");
+    }
+    {
+        QSqlDatabase w = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        w.setDatabaseName(home.file("b.db"));
+        ASSERT_TRUE(w.open());
+        EXPECT_TRUE(db::exec(w, "INSERT INTO t VALUES ('otra')"));
+        w.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    db::closeCnBD();
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "common/db/database.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -108,7 +110,55 @@ bool openFile(const QString &path, const QString &connectionName, QString *error
     return true;
 }
 
+namespace {
+
+// What the shared connection keeps between statements: prepared statements by
+// their text, and column lists by table with the structure version they were
+// read under. Dropped before the connection closes (a prepared statement must
+// not outlive its connection) and whenever it is opened again.
+struct Kept {
+    QHash<QString, QSqlQuery> queries;
+    QHash<QString, QStringList> columns;  // by upper-cased table name
+    qint64 schemaVersion = -1;
+};
+
+Kept &kept() {
+    static Kept k;
+    return k;
+}
+
+bool keeps(const QSqlDatabase &db) {
+    return db.connectionName() == QLatin1String(kCnBD) && db.isOpen();
+}
+
+void dropKept() {
+    Kept &k = kept();
+    for (QSqlQuery &q : k.queries) q.finish();
+    k.queries.clear();
+    k.columns.clear();
+    k.schemaVersion = -1;
+}
+
+// The kept statement for sql on the shared connection, prepared the first time.
+QSqlQuery *keptQuery(QSqlDatabase db, const QString &sql, QSqlError *err) {
+    Kept &k = kept();
+    auto it = k.queries.find(sql);
+    if (it == k.queries.end()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            if (err) *err = q.lastError();
+            return nullptr;
+        }
+        it = k.queries.insert(sql, q);
+    }
+    return &it.value();
+}
+
+}  // namespace
+
 void closeConnection(const QString &connectionName) {
+    if (connectionName == QLatin1String(kCnBD)) dropKept();
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -289,10 +339,70 @@ bool tableExists(QSqlDatabase db, const QString &table) {
 }
 
 QStringList columns(QSqlDatabase db, const QString &table) {
-    QStringList out;
-    const QSqlRecord r = db.record(table);
-    for (int i = 0; i < r.count(); ++i) out << r.fieldName(i);
+    auto read = [&] {
+        QStringList out;
+        const QSqlRecord r = db.record(table);
+        for (int i = 0; i < r.count(); ++i) out << r.fieldName(i);
+        return out;
+    };
+    if (!keeps(db)) return read();
+    // SQLite's schema version changes with every change of structure (a column
+    // added by an upgrade, a catalogue table replaced), and only then.
+    qint64 version = -1;
+    if (!firstRow(db, QStringLiteral("PRAGMA schema_version"), {},
+                  [&](const QSqlQuery &q) { version = q.value(0).toLongLong(); }))
+        return read();
+    Kept &k = kept();
+    if (version != k.schemaVersion) {
+        k.columns.clear();
+        k.schemaVersion = version;
+    }
+    const QString key = table.toUpper();
+    auto it = k.columns.constFind(key);
+    if (it != k.columns.constEnd()) return it.value();
+    const QStringList out = read();
+    // A missing table is asked again next time: it may be made meanwhile.
+    if (!out.isEmpty()) k.columns.insert(key, out);
     return out;
+}
+
+bool firstRow(QSqlDatabase db, const QString &sql, const QVariantList &values,
+              const std::function<void(const QSqlQuery &)> &row, QSqlError *err) {
+    if (err) *err = QSqlError();
+    if (!keeps(db)) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!execQuery(q, sql, values, err)) return false;
+        if (q.next()) row(q);
+        return true;
+    }
+    QSqlQuery *q = keptQuery(db, sql, err);
+    if (!q) return false;
+    for (int i = 0; i < values.size(); ++i) q->bindValue(i, values.at(i));
+    if (!q->exec()) {
+        if (err) *err = q->lastError();
+        q->finish();
+        return false;
+    }
+    if (q->next()) row(*q);
+    // Reset at once: a statement left on a row would keep the file locked.
+    q->finish();
+    return true;
+}
+
+ReadScope::ReadScope(QSqlDatabase db) : db_(db) {
+    // Inside a transaction already (a save's own), BEGIN would fail: the
+    // statements then simply run in that one.
+    if (!db_.isOpen()) return;
+    QSqlQuery q(db_);
+    began_ = q.exec(QStringLiteral("BEGIN"));
+}
+
+void ReadScope::end() {
+    if (!began_) return;
+    began_ = false;
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("COMMIT"))) q.exec(QStringLiteral("ROLLBACK"));
 }
 
 QString ident(const QString &name) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class QSqlQuery;
 
 namespace duvo::db {
@@ -65,9 +67,33 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values 
 // split outside quotes; '--' comments are skipped.
 bool execScript(QSqlDatabase db, const QString &script, QSqlError *err = nullptr);
 
+// Runs one statement and reads its first row through `row` (not called when
+// there is none); false with err filled on failure. On the shared connection the
+// prepared statement is kept, by its text, until the connection closes: the
+// look-ups of the capture windows run the same few statements again and again.
+bool firstRow(QSqlDatabase db, const QString &sql, const QVariantList &values,
+              const std::function<void(const QSqlQuery &)> &row, QSqlError *err = nullptr);
+
+// Holds one read transaction on the connection while it lives (when none is open
+// already): a run of look-ups takes the file's lock once instead of once each,
+// and reads one consistent state. Nothing may be written meanwhile.
+class ReadScope {
+public:
+    explicit ReadScope(QSqlDatabase db);
+    ~ReadScope() { end(); }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+    void end();  // ends the transaction early (before a message waits on the user)
+
+private:
+    QSqlDatabase db_;
+    bool began_ = false;
+};
+
 // True when the table exists in the main schema of the connection.
 bool tableExists(QSqlDatabase db, const QString &table);
-// Column names of a table, in their declared order.
+// Column names of a table, in their declared order. On the shared connection the
+// list is kept while the database's structure stays the same.
 QStringList columns(QSqlDatabase db, const QString &table);
 
 // Quotes an identifier for SQL. Only for names that come from the code's own lists
