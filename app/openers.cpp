@@ -14,6 +14,7 @@
 #include "maintenance/windows/catalog_update_window.h"
 #include "maintenance/windows/upgrade_progress_window.h"
 #include "reports/pivot_table.h"
+#include "reports/windows/report_window.h"
 #include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
@@ -78,6 +79,9 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // Reportes, "Genera Tabla Dinámica": rebuilds the pivot-table source table and
     // reports its own failures.
     w.setHandler(QStringLiteral("mnuRpt(14)"), [] { reportes::prGeneraTablaDinamica(); });
+
+    // Reportes, "&Reportes": the report window, modeless over the main window.
+    w.setHandler(QStringLiteral("mnuRpt(1)"), [win] { reportes::prAbreReportes(win); });
 
     // Herramientas
     // The compaction closes the child windows of this window through their own

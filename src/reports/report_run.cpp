@@ -7,6 +7,7 @@
 #include "reports_engine/report_service.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -311,6 +312,31 @@ Filtro armaFiltro(const Selecciones &s, const Combinacion &c) {
     return Filtro{texto, val};
 }
 
+QStringList etiquetasEdad(Agrupacion a) {
+    QStringList r;
+    if (a == Agrupacion::GrandesGrupos)
+        for (const Grupo &g : kGrandes) r << QString::fromUtf8(g.etiqueta);
+    else if (a == Agrupacion::Quinquenal)
+        for (const GrupoQ &g : quinquenales()) r << g.etiqueta;
+    return r;
+}
+
+namespace {
+QHash<QString, GeneradorReporte> &generadores() {
+    static QHash<QString, GeneradorReporte> g;
+    return g;
+}
+}  // namespace
+
+void registraGenerador(const QString &reporte, GeneradorReporte generador) {
+    if (generador) generadores().insert(reporte, std::move(generador));
+    else generadores().remove(reporte);
+}
+
+bool reporteDisponible(const QString &reporte) {
+    return !idReporte(reporte).isEmpty() || generadores().contains(reporte);
+}
+
 QString idReporte(const QString &reporte) {
     if (reporte == QLatin1String("Lista Detallada")) return QStringLiteral("Detallada");
     if (reporte == QLatin1String("Notificaciones")) return QStringLiteral("Vigilancia");
@@ -472,8 +498,11 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
         ui::ui().msgBox(QStringLiteral("Debe seleccionar al menos una Notificacion....."), ui::Icon::Information);
         return false;
     }
-    if (idReporte(s.reporte).isEmpty())
-        return falla(QStringLiteral("El reporte \"%1\" no se puede generar.").arg(s.reporte));
+    if (!reporteDisponible(s.reporte)) {
+        ui::ui().msgBox(QStringLiteral("El reporte \"%1\" aún no está disponible.").arg(s.reporte),
+                        ui::Icon::Information, ui::Buttons::OK, kTitulo);
+        return false;
+    }
     const QList<Combinacion> todas = combinaciones(s);
     QSqlError e;
     // The run's causes, bound through a TEMP table whatever their number.
@@ -483,7 +512,8 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
     for (const QString &c : s.causas)
         if (!db::exec(db_, QStringLiteral("INSERT INTO temp.rep_causas (v) VALUES (?)"), {c.trimmed().toUpper()}, &e))
             return falla(db::errorText(e));
-    const bool desagregada = !esIrasEdas(s.reporte) && s.agrupacion == Agrupacion::Desagregada;
+    const bool desagregada = !esIrasEdas(s.reporte) && s.agrupacion == Agrupacion::Desagregada &&
+                             !generadores().contains(s.reporte);
     libro_.reset();
     if (desagregada) {
         libro_ = std::make_unique<Libro>();
@@ -567,6 +597,14 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
     if (total.toLongLong() <= 0) {
         limpia();
         return true;
+    }
+
+    // A kind computed elsewhere takes the selected deaths from here.
+    if (const GeneradorReporte g = generadores().value(s.reporte)) {
+        const bool hecho = g(db_, s, c);
+        limpia();
+        if (hecho) ++mostrados_;
+        return hecho;
     }
 
     // Preparation by kind: PASOREPORTE's codes and REPLISTADO's rows.

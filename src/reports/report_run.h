@@ -90,6 +90,21 @@ QString codigoEdad(Agrupacion a, const QString &etiqueta);
 // Report identifier ("Detallada", "EDAS"...), empty for a kind this run lacks.
 QString idReporte(const QString &reporte);
 
+// The group labels of a grouping, in the order of its combo after "TOTAL" and
+// "TODOS" (empty for single years).
+QStringList etiquetasEdad(Agrupacion a);
+
+// A report kind whose computation lives outside this run. It is called for
+// each combination with PASOREPORTE holding its deaths (at least one); it
+// builds its own tables, prints, and returns false when it failed (its message
+// already shown). The run drops PASOREPORTE after it.
+using GeneradorReporte =
+    std::function<bool(QSqlDatabase db, const Selecciones &s, const Combinacion &c)>;
+// Plugs a generator in for a kind (an empty function takes it out again).
+void registraGenerador(const QString &reporte, GeneradorReporte generador);
+// Whether a run can make the kind: its own age tables or a plugged generator.
+bool reporteDisponible(const QString &reporte);
+
 // The definition that prints a kind under a grouping ("rptDUVO_GRANDES_GRUPOS"...).
 QString definicionReporte(const QString &reporte, Agrupacion a);
 
