@@ -63,7 +63,7 @@ frmReportes::frmReportes(QSqlDatabase db, QWidget *parent) : QWidget(parent), p_
     for (int &v : versiones_) v = -1;
     construye();
     conecta();
-    resize(884, 530);
+    resize(884, 560);
     p_.carga();
 }
 
@@ -77,7 +77,11 @@ void frmReportes::construye() {
         auto *c = nombrado(new QComboBox(this), n.nombre);
         c->setEditable(false);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(12);
+        // Short lists keep the window within its size when their frames show.
+        const bool corta =
+            n.combo == Combo::Anio || n.combo == Combo::EdadUno || n.combo == Combo::EdadDos;
+        const bool mes = n.combo == Combo::MesUno || n.combo == Combo::MesDos;
+        c->setMinimumContentsLength(corta ? 4 : mes ? 8 : 10);
         combos_[static_cast<int>(n.combo)] = c;
     }
     auto *raiz = new QVBoxLayout(this);
@@ -133,18 +137,22 @@ void frmReportes::construye() {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    per->addWidget(optPeriodoTodo, 0, 0, 1, 6);
-    per->addWidget(optPeriodoMes, 1, 0);
-    per->addWidget(lblAnio, 1, 1);
-    per->addWidget(combo(Combo::Anio), 1, 2);
-    per->addWidget(lblMesUno, 1, 3);
-    per->addWidget(combo(Combo::MesUno), 1, 4);
-    per->addWidget(lblMesDos, 1, 5);
-    per->addWidget(combo(Combo::MesDos), 1, 6);
-    per->addWidget(optPeriodoDias, 2, 0);
-    per->addWidget(picFechaInicial, 2, 2, 1, 2);
-    per->addWidget(lblA, 2, 4);
-    per->addWidget(picFechaFinal, 2, 5, 1, 2);
+    // Each option with its controls on the line under it.
+    per->addWidget(optPeriodoTodo, 0, 0, 1, 7);
+    per->addWidget(optPeriodoMes, 1, 0, 1, 7);
+    per->addWidget(lblAnio, 2, 1);
+    per->addWidget(combo(Combo::Anio), 2, 2);
+    per->addWidget(lblMesUno, 2, 3);
+    per->addWidget(combo(Combo::MesUno), 2, 4);
+    per->addWidget(lblMesDos, 2, 5);
+    per->addWidget(combo(Combo::MesDos), 2, 6);
+    per->addWidget(optPeriodoDias, 3, 0, 1, 7);
+    per->addWidget(picFechaInicial, 4, 1, 1, 2);
+    per->addWidget(lblA, 4, 3);
+    per->addWidget(picFechaFinal, 4, 4, 1, 1);
+    per->setColumnMinimumWidth(0, 12);
+    per->setColumnStretch(4, 1);
+    per->setColumnStretch(6, 1);
     izq->addWidget(frmPeriodo);
     chkExtemporaneos =
         nombrado(new QCheckBox(QStringLiteral("Incluir Registros Extemporaneos"), frmFiltros),
