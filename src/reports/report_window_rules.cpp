@@ -162,15 +162,20 @@ void PresentadorReportes::carga() {
     configuraReporte();
     llenaTipos();
     inicializaPeriodo();
-    llenaPoblacion(Combo::Sitio,
-                   QStringLiteral("SELECT IdSitio, Descrip FROM CatSitios WHERE IdSitio IN "
-                                  "(SELECT DEFSITIO FROM DEFUNCIONES) ORDER BY IdSitio"));
-    llenaPoblacion(Combo::Derechohabiencia,
-                   QStringLiteral("SELECT LLAVEDER, Descrip FROM CATDEREC WHERE LLAVEDER IN "
-                                  "(SELECT DEFDERECHO FROM DEFUNCIONES) ORDER BY LLAVEDER"));
-    llenaPoblacion(Combo::Sexo,
-                   QStringLiteral("SELECT IdSexo, Descrip FROM CatSexo WHERE IdSexo IN "
-                                  "(SELECT DEFSEXO FROM DEFUNCIONES) ORDER BY IdSexo"));
+    llenaPoblacion(
+        Combo::Sitio,
+        QStringLiteral(
+            "SELECT IdSitio, Descrip FROM CatSitios c WHERE EXISTS "
+            "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFSITIO = c.IdSitio) ORDER BY IdSitio"));
+    llenaPoblacion(
+        Combo::Derechohabiencia,
+        QStringLiteral(
+            "SELECT LLAVEDER, Descrip FROM CATDEREC c WHERE EXISTS "
+            "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFDERECHO = c.LLAVEDER) ORDER BY LLAVEDER"));
+    llenaPoblacion(
+        Combo::Sexo,
+        QStringLiteral("SELECT IdSexo, Descrip FROM CatSexo c WHERE EXISTS "
+                       "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFSEXO = c.IdSexo) ORDER BY IdSexo"));
     inicializaEdad();
     refresca();
 }
@@ -303,9 +308,9 @@ void PresentadorReportes::llenaJurisdicciones() {
     const QString e = e_.combo(Combo::Entidad).texto().left(3).trimmed();
     QList<QStringList> filas;
     if (!lee(base(),
-             QStringLiteral(
-                 "SELECT JUR, Descrip FROM CatJurisd WHERE EDO = ? AND JUR IN "
-                 "(SELECT DEFJUR_DEF FROM DEFUNCIONES WHERE DEFENT_DEF = ?) ORDER BY JUR"),
+             QStringLiteral("SELECT JUR, Descrip FROM CatJurisd c WHERE c.EDO = ? AND EXISTS "
+                            "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFENT_DEF = ? AND d.DEFJUR_DEF "
+                            "= c.JUR) ORDER BY JUR"),
              {e, e}, &filas))
         return;
     pon(Combo::Jurisdiccion, items({kTotal, kTodos}, filas));
@@ -408,11 +413,18 @@ void PresentadorReportes::inicializaPeriodo() {
 
 void PresentadorReportes::llenaAnios() {
     // The derived year and month of death: a coded month 99 or year 9999 never
-    // gives a year.
+    // gives a year. The years are walked one index seek at a time (the next
+    // year above the last), not read row by row.
     QList<QStringList> filas;
     if (!lee(base(),
-             QStringLiteral("SELECT DISTINCT DEFANO_DEF FROM DEFUNCIONES WHERE DEFANO_DEF <> 9999 "
-                            "AND coalesce(DEFMES_DEF, 0) <> 99 ORDER BY DEFANO_DEF"),
+             QStringLiteral(
+                 "WITH RECURSIVE a(n) AS (SELECT min(DEFANO_DEF) FROM DEFUNCIONES UNION ALL "
+                 "SELECT (SELECT min(DEFANO_DEF) FROM DEFUNCIONES WHERE DEFANO_DEF > a.n) FROM a "
+                 "WHERE a.n IS NOT NULL) SELECT n FROM a WHERE n IS NOT NULL AND n <> 9999 AND "
+                 "EXISTS "
+                 "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFANO_DEF = a.n AND coalesce(d.DEFMES_DEF, "
+                 "0) <> 99) "
+                 "ORDER BY n"),
              {}, &filas))
         return;
     QStringList anios;
@@ -425,8 +437,10 @@ void PresentadorReportes::llenaAnios() {
 void PresentadorReportes::llenaMeses() {
     QList<QStringList> filas;
     if (!lee(base(),
-             QStringLiteral("SELECT DISTINCT DEFMES_DEF FROM DEFUNCIONES WHERE DEFANO_DEF = ? "
-                            "AND DEFMES_DEF BETWEEN 1 AND 12 ORDER BY DEFMES_DEF"),
+             QStringLiteral(
+                 "WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < 12) "
+                 "SELECT n FROM m WHERE EXISTS (SELECT 1 FROM DEFUNCIONES d WHERE d.DEFANO_DEF = ? "
+                 "AND d.DEFMES_DEF = m.n) ORDER BY n"),
              {e_.combo(Combo::Anio).texto().toInt()}, &filas))
         return;
     QStringList meses;
@@ -545,23 +559,27 @@ void PresentadorReportes::opcionEdad(Agrupacion opcion) {
         QStringList edades{QStringLiteral("0")};
         for (const QStringList &f : filas) edades << f.value(0);
         pon(Combo::EdadUno, edades);
-        llenaEdadFinal();
+        llenaEdadFinal(&filas);
         break;
     }
     }
 }
 
-void PresentadorReportes::llenaEdadFinal() {
+void PresentadorReportes::llenaEdadFinal(const QList<QStringList> *leidas) {
     const QString desde = e_.combo(Combo::EdadUno).texto();
     bool numero = false;
     const double d = desde.toDouble(&numero);
     if (!numero) return;
     QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral(
-                 "SELECT DEFEDAD FROM DEFUNCIONES WHERE DEFCLV_EDA = '3' AND DEFEDAD >= ? "
-                 "GROUP BY DEFEDAD ORDER BY DEFEDAD"),
-             {d}, &filas))
+    // Right after the list of ages was read, the ages from 0 are those rows.
+    if (leidas && d == 0) {
+        for (const QStringList &f : *leidas)
+            if (f.value(0).toDouble() >= 0) filas << f;
+    } else if (!lee(base(),
+                    QStringLiteral(
+                        "SELECT DEFEDAD FROM DEFUNCIONES WHERE DEFCLV_EDA = '3' AND DEFEDAD >= ? "
+                        "GROUP BY DEFEDAD ORDER BY DEFEDAD"),
+                    {d}, &filas))
         return;
     QStringList edades;
     // "0" stands first only when the ages begin at 1 (or there are none).

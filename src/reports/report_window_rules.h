@@ -180,7 +180,7 @@ private:
     void llenaPoblacion(Combo combo, const QString &sql);
     void inicializaEdad();
     void opcionEdad(Agrupacion opcion);
-    void llenaEdadFinal();
+    void llenaEdadFinal(const QList<QStringList> *leidas = nullptr);
     void inicializaCausas();
     void opcionCausa(OpcionCausa opcion);
     void llenaNotificaciones();
