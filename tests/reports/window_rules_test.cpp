@@ -562,8 +562,22 @@ TEST_F(WindowRules, ReportRunsMissingKindsAndManyPreviews) {
                           return true;
                       });
     EXPECT_TRUE(p_->generaReporte()) << ui_.lastMessage().toStdString();
-    registraGenerador("20 Principales Causas de Defunción", {});
     EXPECT_EQ(llamadas, 1);
+    // Stopped (Esc or the stop button) while the first of two combinations is
+    // made: the second is not.
+    elige(Combo::Entidad, "TODOS");
+    registraGenerador("20 Principales Causas de Defunción",
+                      [&](QSqlDatabase, const Selecciones &, const Combinacion &) {
+                          ++llamadas;
+                          p_->detiene();
+                          return true;
+                      });
+    EXPECT_FALSE(p_->generaReporte());
+    EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(ui_.status(), "Generación de reportes detenida.");
+    EXPECT_FALSE(p_->corriendo());
+    registraGenerador("20 Principales Causas de Defunción", {});
+    elige(Combo::Entidad, "36  ESTADOS UNIDOS MEXICANOS");
 
     // Entity TODOS: one preview per state with deaths, progress in the status panel.
     elige(Combo::Reporte, "Grandes Grupos GBD");
