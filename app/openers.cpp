@@ -7,6 +7,8 @@
 #include "common/ui/tool_choosers.h"
 #include "common/windows/about_window.h"
 #include "death_capture/windows/capture_opener.h"
+#include "exchange/windows/send_log_window.h"
+#include "exchange/windows/send_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
@@ -94,6 +96,13 @@ void registerOpeners(startup::mdiPrincipal &w) {
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });
     w.setHandler(QStringLiteral("mnuHerra(9)"),
                  [win] { startup::prAbreParametrosInicioMenu(win); });
+
+    // Herramientas, "&Envío": the send window; the send log browser under the
+    // hidden menus.
+    w.setHandler(QStringLiteral("mnuHerra(4)"),
+                 [win] { exchange::prAbreEnvio(win, win->textoEntidad()); });
+    w.setHandler(QStringLiteral("mnuBitaEnvio"),
+                 [win] { exchange::prAbreBitaEnvio(win->mdiArea(), win->textoEntidad()); });
 
     // Archivo, "Abrir &base de INEGI": a cancelled choice is reported.
     w.fnSeleccionaBaseINEGI = &ui::fnSeleccionaBaseINEGI;

@@ -219,6 +219,8 @@ void mdiPrincipal::buildMenus() {
     addItem(her, s("mnuHerra(9)"), s("&Parámetros de Inicio"));
     addSeparator(her, s("mnuHerra(10)"));
     addItem(her, s("mnuHerra(11)"), s("Codificación automatizada MMDS"));
+    // The send log browser: opened by no menu of its own, shown with the hidden menus.
+    addItem(her, s("mnuBitaEnvio"), s("&Bitácora de envíos"))->setVisible(ocultos);
 
     // Ventana: the list of open child windows; not shown.
     QMenu *ven = newMenu(nullptr, s("mnuVentana"), s("&Ventana"));

@@ -1,0 +1,421 @@
+#include "exchange/send_package.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "formats/archive.h"
+
+namespace duvo::exchange {
+
+namespace {
+
+FalloEnvio deSql(const QSqlError &e) { return {db::errorNumber(e), db::errorDescription(e)}; }
+
+// The basic cause is an external cause.
+const QString kCausaExterna = QStringLiteral(
+    "(d.DEFCAUSABAS LIKE 'V%' OR d.DEFCAUSABAS LIKE 'W%' OR d.DEFCAUSABAS LIKE 'X%' "
+    "OR d.DEFCAUSABAS LIKE 'Y%')");
+
+// The state condition of both sends: none for the national states 36 and 99
+// or an empty box.
+void agregaEstado(const QString &estado, QStringList *partes, QVariantList *valores) {
+    if (estado.isEmpty() || estado == QLatin1String("36") || estado == QLatin1String("99"))
+        return;
+    *partes << QStringLiteral("d.CEDOCAPT = ?");
+    *valores << estado;
+}
+
+bool lleno(const QString &t) { return !t.trimmed().isEmpty(); }
+
+// The capture-stamp conditions of profile `perfil` over the table alias `a`
+// (d for the certificates, b for their reception history).
+Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
+    QStringList partes;
+    QVariantList valores;
+    const auto par = [&](const QString &columna, const QString &valor) {
+        if (!lleno(valor)) return;
+        partes << QStringLiteral("(%1.%2_CRE = ? OR %1.%2 = ?)").arg(a, columna);
+        valores << valor << valor;
+    };
+    const QString &p = s.perfil;
+    if (p == QLatin1String("0")) {
+        par(QStringLiteral("DEFINSTCAPT"), s.sitio);
+    } else if (p == QLatin1String("1")) {
+        par(QStringLiteral("DEFINSTCAPT"), s.sitio);
+        par(QStringLiteral("DEFEDOCAPT"), s.entidad);
+    } else if (p == QLatin1String("2")) {
+        par(QStringLiteral("DEFEDOCAPT"), s.entidad);
+        par(QStringLiteral("DEFJURCAPT"), s.jurisdiccion);
+    } else if (p == QLatin1String("3")) {
+        par(QStringLiteral("DEFCLUESCAPT"), s.clues);
+    } else if (p == QLatin1String("4")) {
+        // The forensic service of the state office, then its municipality.
+        if (lleno(s.entidad)) {
+            partes << QStringLiteral("((%1.DEFEDOCAPT_CRE = ? AND %1.DEFNIVCAPT_CRE = '4') OR "
+                                     "(%1.DEFEDOCAPT = ? AND %1.DEFNIVCAPT = '4'))")
+                          .arg(a);
+            valores << s.entidad << s.entidad;
+            if (s.municipio != QLatin1String("777")) par(QStringLiteral("DEFMPOCAPT"), s.municipio);
+        }
+    }
+    return {partes.join(QStringLiteral(" AND ")), valores};
+}
+
+// The definitions (CREATE TABLE) of schema.sql's tables, read back from a
+// scratch database in memory.
+std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias) {
+    QFile f(db::schemaPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return FalloEnvio{ENOENT, QStringLiteral("No se pudo leer ") + db::schemaPath()};
+    const QString script = QString::fromUtf8(f.readAll());
+    const QString conn = QStringLiteral("duvo_envio_esquema");
+    std::optional<FalloEnvio> fallo;
+    {
+        QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        mem.setDatabaseName(QStringLiteral(":memory:"));
+        QSqlError e;
+        if (!mem.open()) {
+            fallo = deSql(mem.lastError());
+        } else if (!db::execScript(mem, script, &e)) {
+            fallo = deSql(e);
+        } else {
+            for (const QString &t : tablas) {
+                const QVariant sql = db::scalar(
+                    mem, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                    {t}, &e);
+                if (e.isValid()) {
+                    fallo = deSql(e);
+                    break;
+                }
+                *sentencias << sql.toString();
+            }
+        }
+        mem.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return fallo;
+}
+
+const QString kGenera = QStringLiteral(
+    "CREATE TABLE GENERADEFUNCIONES (AnoActual VARCHAR(4), Clues_Captura VARCHAR(11), "
+    "EstadoActual VARCHAR(2), FechaCierre VARCHAR(10), JurActual VARCHAR(2), "
+    "Lugar_Captura VARCHAR(2), Mpo_Captura VARCHAR(3), Perfil_Acceso VARCHAR(1))");
+
+// Rows of DEFUNCIONES taken per statement, so that the progress moves and the
+// windows stay painted during a large send.
+constexpr qint64 kBloque = 20000;
+
+std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
+    QStringList tablas = {QStringLiteral("DEFUNCIONES")};
+    if (orden.conFetales) tablas << QStringLiteral("DEFFETAL");
+    tablas << QStringLiteral("DEFUNCIONESBorradosCancelados");
+    QStringList sentencias;
+    if (auto f = definiciones(tablas, &sentencias)) return f;
+
+    QSqlError err;
+    db::Transaction tx(d);
+    if (!tx.ok()) return deSql(tx.error());
+    for (const QString &s : sentencias)
+        if (!db::exec(d, s, {}, &err)) return deSql(err);
+    if (!db::exec(d, kGenera, {}, &err)) return deSql(err);
+
+    const auto lista = [&](const QString &tabla, const QString &alias) {
+        QStringList cols;
+        for (const QString &c : db::columns(d, tabla))
+            cols << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + db::ident(c);
+        return cols.join(QStringLiteral(", "));
+    };
+
+    // The selected death certificates, statement by statement and block by
+    // block of the source's rows.
+    const QString destino = lista(QStringLiteral("DEFUNCIONES"), {});
+    const QString origen = lista(QStringLiteral("DEFUNCIONES"), QStringLiteral("d"));
+    QSqlQuery rango(d);
+    if (!db::execQuery(rango, QStringLiteral("SELECT min(rowid), max(rowid) FROM origen.DEFUNCIONES"),
+                       {}, &err))
+        return deSql(err);
+    rango.next();
+    const qint64 primero = rango.value(0).toLongLong();
+    const qint64 ultimo = rango.value(1).isNull() ? primero - 1 : rango.value(1).toLongLong();
+    rango = QSqlQuery();
+    const qint64 bloques = ultimo >= primero ? (ultimo - primero) / kBloque + 1 : 0;
+    const qint64 total = bloques * orden.condiciones.size();
+    qint64 hechos = 0;
+    for (const Condicion &c : orden.condiciones) {
+        const QString sql = QStringLiteral("INSERT OR IGNORE INTO main.DEFUNCIONES (") + destino +
+                            QStringLiteral(") SELECT ") + origen +
+                            QStringLiteral(" FROM origen.DEFUNCIONES d WHERE ") +
+                            (c.sql.isEmpty() ? QString() : QLatin1Char('(') + c.sql + QStringLiteral(") AND ")) +
+                            QStringLiteral("d.rowid BETWEEN ? AND ?");
+        QSqlQuery q(d);
+        if (!q.prepare(sql)) return deSql(q.lastError());
+        for (qint64 desde = primero; desde <= ultimo; desde += kBloque) {
+            QVariantList valores = c.valores;
+            valores << desde << desde + kBloque - 1;
+            for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+            if (!q.exec()) return deSql(q.lastError());
+            ++hechos;
+            if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
+        }
+    }
+
+    // The fetal certificates and the deletion log, whole.
+    QStringList copias;
+    if (orden.conFetales) copias << QStringLiteral("DEFFETAL");
+    copias << QStringLiteral("DEFUNCIONESBorradosCancelados");
+    for (const QString &t : copias) {
+        const QString cols = lista(t, {});
+        if (!db::exec(d,
+                      QStringLiteral("INSERT INTO main.") + db::ident(t) + QStringLiteral(" (") + cols +
+                          QStringLiteral(") SELECT ") + cols + QStringLiteral(" FROM origen.") +
+                          db::ident(t),
+                      {}, &err))
+            return deSql(err);
+    }
+
+    // The sender's settings, as the session holds them now.
+    const StartParameters &p = orden.parametros;
+    const QString perfil = p.iPerfilAcceso >= 0 ? QString::number(p.iPerfilAcceso) : QString();
+    if (!db::exec(d,
+                  QStringLiteral("INSERT INTO GENERADEFUNCIONES (AnoActual, Clues_Captura, "
+                                 "EstadoActual, FechaCierre, JurActual, Lugar_Captura, "
+                                 "Mpo_Captura, Perfil_Acceso) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {p.sAnoActual, p.sCluesCaptura, p.sEstadoActual, p.sFechaCierre, p.sJurActual,
+                   p.sLugarCaptura, p.sMpoCaptura, perfil},
+                  &err))
+        return deSql(err);
+    if (!tx.commit(&err)) return deSql(err);
+    if (orden.avance) orden.avance(95);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> huella(const QString &ruta, FalloEnvio *fallo) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *fallo = {EIO, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ") +
+                           f.errorString()};
+        return std::nullopt;
+    }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) {
+        *fallo = {EIO, QStringLiteral("No se pudo leer ") + ruta};
+        return std::nullopt;
+    }
+    return h.result();
+}
+
+}  // namespace
+
+QString medioNombreBD(const QString &sNombreBD) {
+    // "\DUVO" or "/DUVO" first (five characters), ".mdb" last.
+    return sNombreBD.mid(5, sNombreBD.size() - 9);
+}
+
+ArchivosEnvio nombraEnvio(const QString &sNombreBD, const QDateTime &cuando,
+                          const QString &carpetaDestino) {
+    ArchivosEnvio a;
+    a.raiz = medioNombreBD(sNombreBD) + QLatin1Char('_') +
+             cuando.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
+             cuando.toString(QStringLiteral("HHmmss"));
+    a.nombreBase = QStringLiteral("ENVIOCD") + a.raiz + QStringLiteral(".mdb");
+    a.rutaBase = QDir(paths::datosDir()).filePath(a.nombreBase);
+    a.nombreZip = QStringLiteral("ENVIOCD") + a.raiz + QStringLiteral(".ZIP");
+    a.rutaZip = QDir(carpetaDestino).filePath(a.nombreZip);
+    return a;
+}
+
+QList<Condicion> condicionesCompletas(const SeleccionLugar &s) {
+    QList<Condicion> out;
+    // 1. The record's own place.
+    {
+        QStringList partes;
+        QVariantList valores;
+        agregaEstado(s.estado, &partes, &valores);
+        const auto col = [&](const char *columna, const QString &valor) {
+            if (!lleno(valor)) return;
+            partes << QStringLiteral("d.%1 = ?").arg(QLatin1String(columna));
+            valores << valor;
+        };
+        const QString &p = s.perfil;
+        if (p == QLatin1String("0")) {
+            col("DEFSITIO", s.sitio);
+        } else if (p == QLatin1String("1")) {
+            col("DEFSITIO", s.sitio);
+            col("DEFENT_DEF", s.entidad);
+        } else if (p == QLatin1String("2")) {
+            col("DEFENT_DEF", s.entidad);
+            col("DEFJUR_DEF", s.jurisdiccion);
+        } else if (p == QLatin1String("3")) {
+            col("DEFCLUES", s.clues);
+        } else if (p == QLatin1String("4")) {
+            partes << QStringLiteral("d.DEFSITIO = '44'");
+        }
+        out << Condicion{partes.join(QStringLiteral(" AND ")), valores};
+    }
+    if (s.perfil.isEmpty()) return out;
+    // 2. The capture place that created or last changed the record.
+    out << condicionSellos(s, QStringLiteral("d"));
+    // 3. The capture places of its reception history.
+    const Condicion b = condicionSellos(s, QStringLiteral("b"));
+    out << Condicion{QStringLiteral("EXISTS (SELECT 1 FROM origen.DEFUNCIONES_BITACORA b WHERE "
+                                    "b.DEFFOLIO = d.DEFFOLIO") +
+                         (b.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + b.sql) +
+                         QLatin1Char(')'),
+                     b.valores};
+    return out;
+}
+
+std::optional<QList<Condicion>> condicionesCausasExternas(const QString &estado,
+                                                          const QString &desde,
+                                                          const QString &hasta,
+                                                          QString *error) {
+    const QDate d0 = QDate::fromString(desde.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d1 = QDate::fromString(hasta.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d0.isValid() || !d1.isValid()) {
+        if (error)
+            *error = QStringLiteral("El periodo del envío no es una fecha válida: ") +
+                     (d0.isValid() ? hasta : desde);
+        return std::nullopt;
+    }
+    QList<Condicion> out;
+    // 1. Dates of death within the period (a coded date has no ISO form).
+    {
+        QStringList partes;
+        QVariantList valores;
+        agregaEstado(estado, &partes, &valores);
+        partes << QStringLiteral("d.DEFFECH_DEF_ISO BETWEEN ? AND ?") << kCausaExterna;
+        valores << d0.toString(Qt::ISODate) << d1.toString(Qt::ISODate);
+        out << Condicion{partes.join(QStringLiteral(" AND ")), valores};
+    }
+    // 2. Ignored and not-specified dates of the period's year and months.
+    {
+        QStringList partes;
+        QVariantList valores;
+        agregaEstado(estado, &partes, &valores);
+        const QString anio = desde.mid(6, 4);
+        QVariantList fechas = {QStringLiteral("99/99/9999"), QStringLiteral("99/99/") + anio,
+                               QStringLiteral("88/88/8888")};
+        for (int m = d0.month(); m <= d1.month(); ++m)
+            fechas << QStringLiteral("99/%1/").arg(m, 2, 10, QLatin1Char('0')) + anio;
+        QStringList marcas;
+        for (int i = 0; i < fechas.size(); ++i) marcas << QStringLiteral("?");
+        partes << QStringLiteral("d.DEFFECH_DEF IN (") + marcas.join(QStringLiteral(", ")) +
+                      QLatin1Char(')')
+               << kCausaExterna;
+        valores << fechas;
+        out << Condicion{partes.join(QStringLiteral(" AND ")), valores};
+    }
+    return out;
+}
+
+std::optional<FalloEnvio> escribePaquete(const OrdenPaquete &orden) {
+    if (QFileInfo::exists(orden.rutaBase) && !QFile::remove(orden.rutaBase))
+        return FalloEnvio{EACCES, QStringLiteral("No se pudo reemplazar ") + orden.rutaBase};
+    if (!QFileInfo::exists(orden.rutaBD))
+        return FalloEnvio{ENOENT, QStringLiteral("No existe la base de datos ") + orden.rutaBD};
+    const QString conn = QStringLiteral("duvo_envio_paquete");
+    std::optional<FalloEnvio> fallo;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        d.setDatabaseName(orden.rutaBase);
+        if (!d.open()) {
+            fallo = deSql(d.lastError());
+        } else {
+            QSqlQuery q(d);
+            // The package is re-read before it leaves; a crash leaves it to be
+            // written again by the next send, which names a file of its own.
+            q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
+            if (!db::execQuery(q, QStringLiteral("ATTACH DATABASE ? AS origen"), {orden.rutaBD}))
+                fallo = deSql(q.lastError());
+            if (!fallo) {
+                fallo = llena(d, orden);
+                q.exec(QStringLiteral("DETACH DATABASE origen"));
+            }
+            q = QSqlQuery();
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return fallo;
+}
+
+std::function<std::optional<FalloEnvio>(const QString &)> &inyectaFallaEmpaque() {
+    static std::function<std::optional<FalloEnvio>(const QString &)> f;
+    return f;
+}
+
+std::optional<FalloEnvio> empacaEnvio(const QString &rutaBase, const QString &rutaZip) {
+    if (const auto &f = inyectaFallaEmpaque())
+        if (auto fallo = f(rutaZip)) return fallo;
+    const QString miembro = QFileInfo(rutaBase).fileName();
+    QString error;
+    if (!formats::writeZip(rutaZip, {formats::ZipMember{miembro, rutaBase, {}}}, &error))
+        return FalloEnvio{EIO, error};
+
+    // The archive as the receiver will see it: one member, the database's
+    // name, the same bytes.
+    const auto revisado = [&]() -> std::optional<FalloEnvio> {
+        QList<formats::ArchiveEntry> miembros;
+        if (!formats::listArchive(rutaZip, &miembros, &error)) return FalloEnvio{EIO, error};
+        const qint64 tam = QFileInfo(rutaBase).size();
+        if (miembros.size() != 1 || miembros.first().name != miembro ||
+            (miembros.first().size >= 0 && miembros.first().size != tam))
+            return FalloEnvio{EIO, QStringLiteral("El archivo ") + rutaZip +
+                                       QStringLiteral(" no contiene la base de datos del envío.")};
+        QTemporaryDir tmp(QDir(QFileInfo(rutaBase).absolutePath()).filePath(QStringLiteral(".envio-XXXXXX")));
+        if (!tmp.isValid())
+            return FalloEnvio{EIO, QStringLiteral("No se pudo crear una carpeta temporal: ") +
+                                       tmp.errorString()};
+        if (!formats::extractMember(rutaZip, miembro, tmp.path(), miembro, tam + 1, &error))
+            return FalloEnvio{EIO, error};
+        FalloEnvio f;
+        const auto a = huella(rutaBase, &f);
+        if (!a) return f;
+        const auto b = huella(QDir(tmp.path()).filePath(miembro), &f);
+        if (!b) return f;
+        if (*a != *b)
+            return FalloEnvio{EIO, QStringLiteral("El archivo ") + rutaZip +
+                                       QStringLiteral(" no coincide con la base de datos del envío.")};
+        return std::nullopt;
+    }();
+    if (revisado) QFile::remove(rutaZip);  // a spoiled archive must not travel
+    return revisado;
+}
+
+std::optional<FalloEnvio> cuentaPaquete(const QString &rutaBase, CuentasEnvio *cuentas) {
+    const QString conn = QStringLiteral("duvo_envio_cuenta");
+    std::optional<FalloEnvio> fallo;
+    QString error;
+    if (!db::openFile(rutaBase, conn, &error)) return FalloEnvio{ENOENT, error};
+    {
+        QSqlDatabase d = QSqlDatabase::database(conn);
+        QSqlError e;
+        *cuentas = {};
+        cuentas->defunciones =
+            db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES"), {}, &e).toLongLong();
+        if (!e.isValid() && db::tableExists(d, QStringLiteral("DEFFETAL")))
+            cuentas->fetales =
+                db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL"), {}, &e).toLongLong();
+        if (e.isValid()) fallo = deSql(e);
+    }
+    db::closeConnection(conn);
+    return fallo;
+}
+
+void borraPaquete(const QString &rutaBase) {
+    if (QFileInfo::exists(rutaBase)) QFile::remove(rutaBase);
+}
+
+}  // namespace duvo::exchange

@@ -1,0 +1,141 @@
+#include "exchange/windows/send_log_window.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/db/database.h"
+#include "common/text_helpers.h"
+#include "common/ui/ui.h"
+#include "exchange/send_log.h"
+
+namespace duvo::exchange {
+
+frmBitaEnvio::frmBitaEnvio(const QString &textoEntidad, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmBitaEnvio"));
+    setWindowTitle(QStringLiteral("Envios DUVO"));
+    ui::Hourglass reloj;
+
+    auto *v = new QVBoxLayout(this);
+    tbrDatos = new QToolBar(this);
+    tbrDatos->setObjectName(QStringLiteral("tbrDatos"));
+    const struct {
+        int boton;
+        const char *texto;
+    } botones[] = {{1, "Primero"}, {2, "Anterior"}, {3, "Siguiente"}, {4, "Último"}, {6, "Cerrar"}};
+    for (const auto &b : botones) {
+        if (b.boton == 6) tbrDatos->addSeparator();
+        QAction *a = tbrDatos->addAction(QString::fromUtf8(b.texto));
+        const int n = b.boton;
+        connect(a, &QAction::triggered, this, [this, n] { tbrDatos_ButtonClick(n); });
+    }
+    v->addWidget(tbrDatos);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    dbgDatos = new QTableWidget(SSTab1);
+    dbgDatos->setObjectName(QStringLiteral("dbgDatos"));
+    dbgDatos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgDatos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgDatos->setSelectionMode(QAbstractItemView::SingleSelection);
+    SSTab1->addTab(dbgDatos, QStringLiteral("BITACORA DE ENVIOS - ") +
+                                 fnQuitaCaracter(textoEntidad, QStringLiteral("-")));
+    v->addWidget(SSTab1);
+
+    const auto &cols = columnasBitEnvio();
+    QStringList titulos;
+    for (const auto &c : cols) titulos << c.titulo;
+    dbgDatos->setColumnCount(cols.size());
+    dbgDatos->setHorizontalHeaderLabels(titulos);
+
+    QSqlQuery q(db::cnBD());
+    QSqlError err;
+    if (!db::execQuery(q, sqlBitEnvio(), {}, &err)) {
+        ui::ui().message(db::errorText(err), ui::Icon::Critical, QStringLiteral("Envios DUVO"));
+    } else {
+        while (q.next()) {
+            const int r = dbgDatos->rowCount();
+            dbgDatos->insertRow(r);
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant val = q.value(c);
+                const QString t = c == 1 ? fechaCorta(val) : (val.isNull() ? QString() : val.toString());
+                dbgDatos->setItem(r, c, new QTableWidgetItem(t));
+            }
+        }
+    }
+    if (dbgDatos->rowCount() == 0)
+        ui::ui().message(QStringLiteral("No existen registros en la Bitacora de Envio"),
+                         ui::Icon::Information, QStringLiteral("Envios DUVO"));
+    else
+        dbgDatos->selectRow(0);
+    connect(dbgDatos, &QTableWidget::currentCellChanged, this, [this] { muestraPosicion(); });
+    muestraPosicion();
+    resize(760, 360);
+}
+
+int frmBitaEnvio::filas() const { return dbgDatos->rowCount(); }
+int frmBitaEnvio::filaActual() const { return dbgDatos->currentRow(); }
+
+void frmBitaEnvio::muestraPosicion() {
+    if (filas() > 0) setWindowTitle(tituloRegistro(filaActual() + 1, filas()));
+}
+
+void frmBitaEnvio::tbrDatos_ButtonClick(int boton) {
+    const int n = filas();
+    const int r = filaActual();
+    const auto ve = [&](int fila) { dbgDatos->selectRow(fila); };
+    switch (boton) {
+    case 1:
+        if (n == 0) ui::ui().beep(); else ve(0);
+        break;
+    case 2:
+        if (n == 0) break;
+        if (r <= 0) {
+            ui::ui().beep();
+            ve(0);
+        } else {
+            ve(r - 1);
+        }
+        break;
+    case 3:
+        if (n == 0) break;
+        if (r >= n - 1) {
+            ui::ui().beep();
+            ve(n - 1);
+        } else {
+            ve(r + 1);
+        }
+        break;
+    case 4:
+        if (n == 0) ui::ui().beep(); else ve(n - 1);
+        break;
+    case 6:
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
+        else close();
+        break;
+    default:
+        break;
+    }
+}
+
+frmBitaEnvio *prAbreBitaEnvio(QMdiArea *area, const QString &textoEntidad) {
+    auto *w = new frmBitaEnvio(textoEntidad);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A third of the free space from the top left corner.
+    sub->adjustSize();
+    sub->move(qMax(0, (area->width() - sub->width()) / 3),
+              qMax(0, (area->height() - sub->height()) / 3));
+    sub->show();
+    return w;
+}
+
+}  // namespace duvo::exchange

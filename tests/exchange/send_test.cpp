@@ -1,0 +1,542 @@
+// The send packages: names, the rows each selection takes, the package's
+// tables opened from the written archive, the failures that keep the package
+// database, the profile rule, the duplicate-folio warning and the place fields.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <set>
+
+#include "catalog_lookup/template_picker.h"
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/testing/scripted_ui.h"
+#include "exchange/send.h"
+#include "exchange/send_log.h"
+#include "exchange/send_package.h"
+#include "formats/archive.h"
+#include "test_support.h"
+
+using namespace duvo;
+using namespace duvo::exchange;
+
+namespace {
+
+// The window as the rules see it: writing a box runs its change rule.
+struct Forma : EnvioForm {
+    Envios envios{*this};
+    QMap<int, QString> textos;
+    QMap<int, bool> deshabilitadas;
+    QMap<int, QString> descripciones;
+    QString periodos[2];
+    bool lugares = true;
+    int foco = -2;
+    bool vivo = false;
+
+    QString texto(int c) const override { return textos.value(c); }
+    void setTexto(int c, const QString &t) override {
+        if (textos.value(c) == t && textos.contains(c)) return;
+        textos[c] = t;
+        if (vivo) envios.cambio(c);
+    }
+    bool habilitada(int c) const override { return !deshabilitadas.value(c); }
+    void setHabilitada(int c, bool h) override { deshabilitadas[c] = !h; }
+    void setDescripcion(int c, const QString &t) override { descripciones[c] = t; }
+    QString periodo(int i) const override { return periodos[i]; }
+    void setPeriodo(int i, const QString &t) override { periodos[i] = t; }
+    void setLugaresHabilitados(bool h) override { lugares = h; }
+    void enfoca(int c) override { foco = c; }
+    void setOcupada(bool) override {}
+};
+
+// One death certificate: the key columns and whatever else the case needs.
+void defuncion(const QString &folio, const QString &tipo, const QVariantMap &campos) {
+    QStringList cols = {QStringLiteral("DEFFOLIO"), QStringLiteral("DEFTIPFORM")};
+    QVariantList vals = {folio, tipo};
+    for (auto it = campos.begin(); it != campos.end(); ++it) {
+        cols << it.key();
+        vals << it.value();
+    }
+    QStringList marcas;
+    for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
+    QSqlError e;
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("INSERT INTO DEFUNCIONES (") + cols.join(',') +
+                             QStringLiteral(") VALUES (") + marcas.join(',') + ')',
+                         vals, &e))
+        << e.text().toStdString();
+}
+
+class Envio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString err;
+        catalog::cierraPlantilla();
+        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+        Session &s = session();
+        s.sAnoActual = QStringLiteral("2012");
+        s.sEstadoActual = QStringLiteral("09");
+        s.sJurActual = QStringLiteral("03");
+        s.sFechaCierre = QStringLiteral("15/02/2013");
+        s.sLugarCaptura = QStringLiteral("01");
+        s.sCluesCaptura = QString();
+        s.sMpoCaptura = QStringLiteral("010");
+        s.iPerfilAcceso = 1;
+        s.sRutaDatos = paths::datosDir();
+        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
+        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
+        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
+        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+
+        const auto m = [](std::initializer_list<std::pair<const char *, const char *>> l) {
+            QVariantMap r;
+            for (auto [k, v] : l) r.insert(QLatin1String(k), QString::fromUtf8(v));
+            return r;
+        };
+        // 1: own place 09/03, external cause, a date of the period.
+        defuncion("000000001", "1", m({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "03"},
+                                       {"DEFSITIO", "01"}, {"DEFCAUSABAS", "X599"},
+                                       {"DEFFECH_DEF", "15/03/2012"}}));
+        // 2: another state, created in 09/03.
+        defuncion("000000002", "1", m({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"}, {"DEFJUR_DEF", "01"},
+                                       {"DEFEDOCAPT_CRE", "09"}, {"DEFJURCAPT_CRE", "03"},
+                                       {"DEFCAUSABAS", "I219"}, {"DEFFECH_DEF", "01/01/2012"}}));
+        // 3: another state, received through 09/03 (history only).
+        defuncion("000000003", "1", m({{"CEDOCAPT", "15"}, {"DEFCAUSABAS", "W000"},
+                                       {"DEFFECH_DEF", "99/99/9999"}}));
+        // 1 again, another sheet type, last changed in 09/03.
+        defuncion("000000001", "2", m({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"},
+                                       {"DEFEDOCAPT", "09"}, {"DEFJURCAPT", "03"},
+                                       {"DEFFECH_DEF", "15/03/2012"}}));
+        // 5: the forensic service of state 09, municipality 010.
+        defuncion("000000005", "1", m({{"CEDOCAPT", "09"}, {"DEFSITIO", "44"},
+                                       {"DEFEDOCAPT_CRE", "09"}, {"DEFNIVCAPT_CRE", "4"},
+                                       {"DEFMPOCAPT_CRE", "010"}, {"DEFCAUSABAS", "Y200"},
+                                       {"DEFFECH_DEF", "99/03/2012"}}));
+        // 6 to 9: coded dates of other years, half-known dates, other causes.
+        defuncion("000000006", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V019"},
+                                       {"DEFFECH_DEF", "99/99/2011"}}));
+        defuncion("000000007", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "X019"},
+                                       {"DEFFECH_DEF", "15/99/2012"}}));
+        defuncion("000000008", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "I10X"},
+                                       {"DEFFECH_DEF", "88/88/8888"}}));
+        defuncion("000000009", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V899"},
+                                       {"DEFFECH_DEF", "88/88/8888"}}));
+        QSqlError e;
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFUNCIONES_BITACORA (DEFFOLIO, DEFEDOCAPT, "
+                                            "DEFJURCAPT) VALUES ('000000003', '09', '03')"),
+                             {}, &e));
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFFETAL (FETFOLIO) VALUES ('100000001'), "
+                                            "('100000002'), ('100000003')"),
+                             {}, &e));
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados (DEFFOLIO) "
+                                            "VALUES ('000000099'), ('000000098')"),
+                             {}, &e));
+
+        destino = home.file(QStringLiteral("envios"));
+        QDir().mkpath(destino);
+        forma.textos[CajaEstado] = QStringLiteral("09");
+        forma.textos[CajaCarpeta] = destino;
+        forma.periodos[0] = QStringLiteral("01/01/2012");
+        forma.periodos[1] = QStringLiteral("31/12/2012");
+    }
+    void TearDown() override {
+        catalog::cierraPlantilla();
+        db::closeCnBD();
+        inyectaFallaEmpaque() = nullptr;
+    }
+
+    QString zip() const {
+        return QDir(destino).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"));
+    }
+    QString baseEnDatos() const {
+        return QDir(paths::datosDir()).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb"));
+    }
+
+    // The package as the receiver opens it: the database taken out of the archive.
+    QSqlDatabase abrePaquete() {
+        QString err;
+        const QString miembro = QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb");
+        QList<formats::ArchiveEntry> miembros;
+        EXPECT_TRUE(formats::listArchive(zip(), &miembros, &err)) << err.toStdString();
+        EXPECT_EQ(miembros.size(), 1);
+        EXPECT_TRUE(formats::extractMember(zip(), miembro, extraida.path(), miembro,
+                                           formats::kDefaultMemberLimit, &err))
+            << err.toStdString();
+        EXPECT_TRUE(db::openFile(QDir(extraida.path()).filePath(miembro), QStringLiteral("paquete"),
+                                 &err))
+            << err.toStdString();
+        return QSqlDatabase::database(QStringLiteral("paquete"));
+    }
+    std::set<QString> filas(QSqlDatabase d) {
+        std::set<QString> out;
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("SELECT DEFFOLIO || '/' || DEFTIPFORM FROM DEFUNCIONES"));
+        while (q.next()) out.insert(q.value(0).toString());
+        return out;
+    }
+    void cierraPaquete() { db::closeConnection(QStringLiteral("paquete")); }
+
+    duvo::test::TempHome home;
+    ui::ScriptedUi u;
+    duvo::test::FixedClock reloj{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
+    QString destino;
+    QTemporaryDir extraida;
+    Forma forma;
+};
+
+}  // namespace
+
+TEST(EnvioNombre, StemIsTheDatabaseMiddleDateAndTime) {
+    EXPECT_EQ(medioNombreBD(QStringLiteral("/DUVO1209_01.mdb")), QStringLiteral("1209_01"));
+    const ArchivosEnvio a = nombraEnvio(QStringLiteral("/DUVO1209_01.mdb"),
+                                        QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5)),
+                                        QStringLiteral("/tmp/x"));
+    EXPECT_EQ(a.raiz, QStringLiteral("1209_01_25032012_143005"));
+    EXPECT_EQ(a.nombreZip, QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"));
+    EXPECT_EQ(a.nombreBase, QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb"));
+    EXPECT_EQ(a.rutaZip, QStringLiteral("/tmp/x/ENVIOCD1209_01_25032012_143005.ZIP"));
+    // A second later, another name.
+    EXPECT_NE(nombraEnvio(QStringLiteral("/DUVO1209_01.mdb"),
+                          QDateTime(QDate(2012, 3, 25), QTime(14, 30, 6)), QStringLiteral("/tmp/x"))
+                  .raiz,
+              a.raiz);
+}
+
+TEST(EnvioPerfil, WhoMaySendForWhichProfile) {
+    const struct {
+        int usuario;
+        const char *permitidos;  // of "01234"
+    } casos[] = {{0, "01234"}, {1, "234"}, {2, "34"}, {3, ""}, {4, ""}};
+    for (const auto &c : casos) {
+        EXPECT_TRUE(perfilPermitido(c.usuario, QString())) << c.usuario;
+        for (char p : std::string("01234"))
+            EXPECT_EQ(perfilPermitido(c.usuario, QString(QChar(p))),
+                      std::string(c.permitidos).find(p) != std::string::npos)
+                << c.usuario << " " << p;
+    }
+}
+
+TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
+    session().iPerfilAcceso = 1;
+    ASSERT_TRUE(forma.envios.cmdAceptar()) << u.lastMessage().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(zip()));
+    EXPECT_FALSE(QFileInfo::exists(baseEnDatos()));
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 6")));
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES FETALES = 3")));
+    EXPECT_EQ(u.status(), QStringLiteral("Listo.........."));
+
+    QSqlDatabase d = abrePaquete();
+    for (const char *t : {"DEFUNCIONES", "DEFFETAL", "DEFUNCIONESBorradosCancelados",
+                          "GENERADEFUNCIONES"})
+        EXPECT_TRUE(db::tableExists(d, QLatin1String(t))) << t;
+    // Every column of the sender's table, in its order.
+    EXPECT_EQ(db::columns(d, QStringLiteral("DEFUNCIONES")),
+              db::columns(db::cnBD(), QStringLiteral("DEFUNCIONES")));
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL")).toInt(), 3);
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONESBorradosCancelados")).toInt(), 2);
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("SELECT AnoActual, Clues_Captura, EstadoActual, FechaCierre, JurActual, "
+                          "Lugar_Captura, Mpo_Captura, Perfil_Acceso FROM GENERADEFUNCIONES"));
+    ASSERT_TRUE(q.next());
+    QStringList vals;
+    for (int i = 0; i < 8; ++i) vals << q.value(i).toString();
+    EXPECT_EQ(vals, (QStringList{"2012", "", "09", "15/02/2013", "03", "01", "010", "1"}));
+    EXPECT_FALSE(q.next());
+    q = QSqlQuery();
+    // No secondary index travels.
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                           "AND sql IS NOT NULL"))
+                  .toInt(),
+              0);
+    d = QSqlDatabase();
+    cierraPaquete();
+}
+
+TEST_F(Envio, EachSelectionTakesItsRows) {
+    const struct {
+        const char *nombre;
+        const char *estado, *perfil, *sitio, *entidad, *jur, *mpo;
+        std::set<QString> esperadas;
+    } casos[] = {
+        {"own state", "09", "", "", "", "", "",
+         {"000000001/1", "000000005/1", "000000006/1", "000000007/1", "000000008/1", "000000009/1"}},
+        {"national: every record", "36", "", "", "", "", "",
+         {"000000001/1", "000000001/2", "000000002/1", "000000003/1", "000000005/1", "000000006/1",
+          "000000007/1", "000000008/1", "000000009/1"}},
+        // Own place, capture stamps, reception history; the second sheet type
+        // of folio 1 (found by its stamps) is not dropped.
+        {"jurisdiction 09/03", "09", "2", "", "09", "03", "",
+         {"000000001/1", "000000001/2", "000000002/1", "000000003/1"}},
+        {"forensic service, state office", "09", "4", "08", "09", "88", "777", {"000000005/1"}},
+        {"national profile without a site: every folio", "36", "0", "", "36", "88", "888",
+         {"000000001/1", "000000001/2", "000000002/1", "000000003/1", "000000005/1", "000000006/1",
+          "000000007/1", "000000008/1", "000000009/1"}},
+    };
+    session().iPerfilAcceso = 0;
+    int segundo = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        duvo::test::FixedClock r{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
+        QFile::remove(zip());
+        forma.textos[CajaEstado] = QLatin1String(c.estado);
+        forma.textos[CajaPerfil] = QLatin1String(c.perfil);
+        forma.textos[CajaSitio] = QLatin1String(c.sitio);
+        forma.textos[CajaEntidad] = QLatin1String(c.entidad);
+        forma.textos[CajaJurisdiccion] = QLatin1String(c.jur);
+        forma.textos[CajaMunicipio] = QLatin1String(c.mpo);
+        forma.textos[CajaClues] = QString();
+        ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
+        QSqlDatabase d = abrePaquete();
+        EXPECT_EQ(filas(d), c.esperadas);
+        EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL")).toInt(), 3);
+        d = QSqlDatabase();
+        cierraPaquete();
+        ++segundo;
+    }
+}
+
+TEST_F(Envio, ExternalCausesTakeThePeriodAndTheCodedDatesOfItsYear) {
+    forma.textos[CajaPerfil] = QStringLiteral("2");  // plays no part
+    forma.textos[CajaEntidad] = QStringLiteral("15");
+    ASSERT_TRUE(forma.envios.cmdCausasExternas()) << u.lastMessage().toStdString();
+    EXPECT_TRUE(u.lastMessage().endsWith(QStringLiteral("Total DEFUNCIONES = 3")));
+    EXPECT_FALSE(u.lastMessage().contains(QStringLiteral("FETALES")));
+    QSqlDatabase d = abrePaquete();
+    EXPECT_EQ(filas(d), (std::set<QString>{"000000001/1", "000000005/1", "000000009/1"}));
+    EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETAL")));
+    EXPECT_TRUE(db::tableExists(d, QStringLiteral("DEFUNCIONESBorradosCancelados")));
+    EXPECT_TRUE(db::tableExists(d, QStringLiteral("GENERADEFUNCIONES")));
+    d = QSqlDatabase();
+    cierraPaquete();
+}
+
+TEST_F(Envio, ExternalCausesWithoutAPeriodSendNothing) {
+    forma.periodos[1] = QStringLiteral("__/__/____");
+    EXPECT_FALSE(forma.envios.cmdCausasExternas());
+    EXPECT_EQ(u.lastMessage(), QStringLiteral("No ha capturado el rango de fechas del Envio, verifique.."));
+    EXPECT_FALSE(QFileInfo::exists(zip()));
+    // A period that is no date is an error of the send, not a crash.
+    forma.periodos[1] = QStringLiteral("31/13/2012");
+    EXPECT_FALSE(forma.envios.cmdCausasExternas());
+    EXPECT_TRUE(u.lastMessage().startsWith(QStringLiteral("Error en el envio de información.....")));
+}
+
+TEST_F(Envio, AnEmptySelectionStillWritesAPackage) {
+    forma.textos[CajaEstado] = QStringLiteral("31");
+    ASSERT_TRUE(forma.envios.prGeneraEnvio());
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 0")));
+    QSqlDatabase d = abrePaquete();
+    EXPECT_TRUE(filas(d).empty());
+    EXPECT_EQ(db::columns(d, QStringLiteral("DEFUNCIONES")).size(),
+              db::columns(db::cnBD(), QStringLiteral("DEFUNCIONES")).size());
+    d = QSqlDatabase();
+    cierraPaquete();
+}
+
+TEST_F(Envio, AFailingPackKeepsThePackageDatabaseAndSaysSo) {
+    // The archive's name is taken by a folder: the archive cannot be written.
+    ASSERT_TRUE(QDir().mkpath(zip()));
+    EXPECT_FALSE(forma.envios.prGeneraEnvio());
+    EXPECT_TRUE(u.lastMessage().startsWith(QStringLiteral("Error al realizar el Envio, verifique por favor")));
+    EXPECT_TRUE(u.lastMessage().contains(QDir::toNativeSeparators(baseEnDatos())));
+    EXPECT_TRUE(QFileInfo::exists(baseEnDatos()));
+    EXPECT_EQ(u.status(), QString());
+    QDir(zip()).removeRecursively();
+
+    // A pack stopped part-way (injected): the same, and no archive is left.
+    QFile::remove(baseEnDatos());
+    inyectaFallaEmpaque() = [](const QString &) {
+        return std::optional<FalloEnvio>(FalloEnvio{4, QStringLiteral("interrumpido")});
+    };
+    EXPECT_FALSE(forma.envios.prGeneraEnvio());
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("4 - interrumpido")));
+    EXPECT_TRUE(QFileInfo::exists(baseEnDatos()));
+    EXPECT_FALSE(QFileInfo::exists(zip()));
+    // The kept database is whole: it opens and holds the selection.
+    QString err;
+    ASSERT_TRUE(db::openFile(baseEnDatos(), QStringLiteral("paquete"), &err));
+    EXPECT_EQ(db::scalar(QSqlDatabase::database(QStringLiteral("paquete")),
+                         QStringLiteral("SELECT count(*) FROM DEFUNCIONES"))
+                  .toInt(),
+              6);
+    cierraPaquete();
+}
+
+TEST_F(Envio, DestinationAndProfileAreCheckedBeforeAnythingIsWritten) {
+    forma.textos[CajaCarpeta] = QString();
+    EXPECT_FALSE(forma.envios.prGeneraEnvio());
+    EXPECT_EQ(forma.foco, int(CajaCarpeta));
+    forma.textos[CajaCarpeta] = home.file(QStringLiteral("no-existe"));
+    EXPECT_FALSE(forma.envios.prEnvioCausasExternas());
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("no existe")));
+
+    // A jurisdiction user may not send for a state.
+    forma.textos[CajaCarpeta] = destino;
+    session().iPerfilAcceso = 2;
+    forma.textos[CajaPerfil] = QStringLiteral("1");
+    forma.textos[CajaEntidad] = QStringLiteral("09");
+    EXPECT_FALSE(forma.envios.prGeneraEnvio());
+    EXPECT_TRUE(u.lastMessage().startsWith(QStringLiteral("Su perfil no le permite")));
+    EXPECT_TRUE(QDir(paths::datosDir()).entryList({QStringLiteral("ENVIOCD*")}).isEmpty());
+    EXPECT_TRUE(QDir(destino).isEmpty());
+}
+
+TEST_F(Envio, TheChecksOfEnviarByProfile) {
+    const struct {
+        const char *perfil, *entidad, *sitio, *jur, *clues, *mpo;
+        const char *mensaje;
+        int foco;
+    } casos[] = {
+        {"1", "", "", "", "", "", "Especifique la Entidad Federativa", CajaEntidad},
+        {"2", "09", "01", "", "", "", "Especifique la Jurisdicción Sanitaria", CajaJurisdiccion},
+        {"3", "09", "", "88", "", "", "Especifique la Institución", CajaSitio},
+        {"3", "09", "01", "", "X", "", "Especifique la Jurisdicción Sanitaria", CajaJurisdiccion},
+        {"3", "09", "02", "88", "", "", "Especifique la CLUES", CajaClues},
+        {"4", "09", "08", "88", "9997", "",
+         "Especifique la localización del Servicio Médico Forense", CajaMunicipio},
+    };
+    for (const auto &c : casos) {
+        forma.textos[CajaPerfil] = QLatin1String(c.perfil);
+        forma.textos[CajaEntidad] = QLatin1String(c.entidad);
+        forma.textos[CajaSitio] = QLatin1String(c.sitio);
+        forma.textos[CajaJurisdiccion] = QLatin1String(c.jur);
+        forma.textos[CajaClues] = QLatin1String(c.clues);
+        forma.textos[CajaMunicipio] = QLatin1String(c.mpo);
+        EXPECT_FALSE(forma.envios.cmdAceptar());
+        EXPECT_EQ(u.lastMessage(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(forma.foco, c.foco);
+    }
+    // A reversed period.
+    forma.textos[CajaPerfil] = QString();
+    forma.periodos[0] = QStringLiteral("31/12/2012");
+    forma.periodos[1] = QStringLiteral("01/01/2012");
+    EXPECT_FALSE(forma.envios.cmdAceptar());
+    EXPECT_EQ(u.lastMessage(),
+              QStringLiteral("La Fecha Incial no puede ser mayor a la Final, verifique por favor"));
+    EXPECT_TRUE(QDir(destino).isEmpty());
+}
+
+TEST_F(Envio, DuplicateFoliosAreThoseFoundMoreThanOnce) {
+    // Folio 1 stands twice already; folio 40 three times.
+    for (const char *t : {"1", "2", "3"})
+        defuncion("000000040", QLatin1String(t), {{QStringLiteral("CEDOCAPT"), QStringLiteral("09")}});
+    EXPECT_EQ(foliosDuplicados(QStringLiteral("DEFUNCIONES")), 2);
+    EXPECT_EQ(foliosDuplicados(QStringLiteral("DEFFETAL")), 0);
+    forma.envios.activa();
+    EXPECT_EQ(forma.foco, -1);
+    ASSERT_EQ(u.messages().size(), 1);
+    EXPECT_EQ(u.lastMessage(),
+              QStringLiteral("IMPORTANTE: \r\rLa Base de Datos de DEFUNCIONES tiene 2 folios "
+                             "DUPLICADOS.Se recomienda aclarar la situación de los mismos, \rantes "
+                             "de realizar envíos de información."));
+}
+
+TEST_F(Envio, LoadSetsStatePeriodFolderAndThePlaceFrameByProfile) {
+    for (int perfil : {0, 1, 2, 3, 4}) {
+        session().iPerfilAcceso = perfil;
+        Forma f;
+        f.envios.carga();
+        EXPECT_EQ(f.texto(CajaEstado), QStringLiteral("09"));
+        EXPECT_EQ(f.periodos[0], QStringLiteral("01/01/2012"));
+        EXPECT_EQ(f.periodos[1], QStringLiteral("31/12/2012"));
+        EXPECT_EQ(f.texto(CajaCarpeta), QDir::toNativeSeparators(paths::datosDir()));
+        EXPECT_EQ(f.lugares, perfil < 3) << perfil;
+    }
+}
+
+TEST_F(Envio, ProfileDefaultsFillAndLockTheFields) {
+    const struct {
+        const char *perfil;
+        const char *valores[5];  // institution, state, jurisdiction, municipality, CLUES
+        bool abiertas[5];
+    } casos[] = {
+        {"0", {"", "36", "88", "888", "9997"}, {true, false, false, false, false}},
+        {"1", {"", "", "88", "888", "9997"}, {true, true, false, false, false}},
+        {"2", {"01", "", "", "888", "9997"}, {false, true, true, false, false}},
+        {"3", {"", "", "88", "888", ""}, {true, true, false, false, true}},
+        {"4", {"08", "", "88", "", "9997"}, {false, true, false, true, false}},
+    };
+    const int cajas[5] = {CajaSitio, CajaEntidad, CajaJurisdiccion, CajaMunicipio, CajaClues};
+    session().iPerfilAcceso = 0;
+    for (const auto &c : casos) {
+        Forma f;
+        f.vivo = true;
+        f.setTexto(CajaSitio, QStringLiteral("05"));  // cleared by the profile
+        f.setTexto(CajaPerfil, QLatin1String(c.perfil));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(f.texto(cajas[i]), QLatin1String(c.valores[i])) << c.perfil << " " << i;
+            EXPECT_EQ(f.habilitada(cajas[i]), c.abiertas[i]) << c.perfil << " " << i;
+        }
+    }
+    Forma f;
+    f.vivo = true;
+    f.setTexto(CajaPerfil, QStringLiteral("0"));
+    EXPECT_EQ(f.descripciones.value(CajaPerfil), QStringLiteral("NACIONAL"));
+    // A state user sees no description for the national profile.
+    session().iPerfilAcceso = 1;
+    f.setTexto(CajaPerfil, QStringLiteral("1"));
+    f.setTexto(CajaPerfil, QStringLiteral("0"));
+    EXPECT_EQ(f.descripciones.value(CajaPerfil), QString());
+    EXPECT_EQ(f.texto(CajaEntidad), QStringLiteral("36"));
+}
+
+TEST_F(Envio, PlaceFieldDescriptionsAndOrderOfEntry) {
+    {
+        QString err;
+        QSqlDatabase t = duvo::test::openScratch(paths::plantillaPath(), QStringLiteral("plantilla_prueba"));
+        QSqlQuery q(t);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR REPLACE INTO CatSitios (IdSitio, Descrip, Inst) "
+                                          "VALUES ('01', 'SECRETARIA DE SALUD', 'SSA')")));
+        q = QSqlQuery();
+        t.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plantilla_prueba"));
+    Forma f;
+    f.vivo = true;
+    f.setTexto(CajaSitio, QStringLiteral("1"));
+    EXPECT_EQ(f.texto(CajaSitio), QStringLiteral("01"));
+    EXPECT_EQ(f.descripciones.value(CajaSitio), QStringLiteral("SECRETARIA DE SALUD"));
+    f.setTexto(CajaSitio, QStringLiteral("7"));
+    EXPECT_EQ(f.texto(CajaSitio), QStringLiteral("7"));
+    EXPECT_EQ(f.descripciones.value(CajaSitio), QString());
+    // The state office has no row of its own.
+    f.setTexto(CajaEntidad, QStringLiteral("09"));
+    f.setTexto(CajaMunicipio, QStringLiteral("777"));
+    EXPECT_EQ(f.descripciones.value(CajaMunicipio), QStringLiteral("OFICINA ESTATAL"));
+    // A state change empties an open CLUES.
+    f.setTexto(CajaClues, QStringLiteral("DFSSA000001"));
+    f.setTexto(CajaEntidad, QStringLiteral("15"));
+    EXPECT_EQ(f.texto(CajaClues), QString());
+
+    // Entering out of order.
+    Forma g;
+    EXPECT_FALSE(g.envios.entra(CajaSitio));
+    EXPECT_EQ(u.lastMessage(), QStringLiteral("Especifique el Perfil"));
+    EXPECT_EQ(g.foco, int(CajaPerfil));
+    g.textos[CajaSitio] = QStringLiteral("01");
+    g.textos[CajaEntidad] = QStringLiteral("09");
+    EXPECT_FALSE(g.envios.entra(CajaClues));
+    EXPECT_EQ(u.lastMessage(), QStringLiteral("Especifique la Jurisdicción Sanitaria"));
+    EXPECT_EQ(g.foco, int(CajaJurisdiccion));
+    g.textos[CajaJurisdiccion] = QStringLiteral("03");
+    EXPECT_TRUE(g.envios.entra(CajaClues));
+}
+
+TEST(BitacoraEnvio, ColumnsDatesAndCaption) {
+    EXPECT_EQ(columnasBitEnvio().size(), 22);
+    EXPECT_EQ(columnasBitEnvio().at(1).columna, QStringLiteral("FECHA_CREA"));
+    EXPECT_EQ(fechaCorta(QStringLiteral("2012-03-25")), QStringLiteral("25/03/12"));
+    EXPECT_EQ(fechaCorta(QStringLiteral("25/03/2012")), QStringLiteral("25/03/12"));
+    EXPECT_EQ(fechaCorta(QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(tituloRegistro(3, 10), QStringLiteral("Envios.  Registro: 3 de 10"));
+}
