@@ -1,0 +1,123 @@
+// The send window as drawn: its boxes and frames after loading, the profile's
+// defaults reaching the boxes, and "En&viar" writing the archive.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "catalog_lookup/template_picker.h"
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/testing/scripted_ui.h"
+#include "exchange/windows/send_log_window.h"
+#include "exchange/windows/send_window.h"
+#include "test_support.h"
+
+using namespace duvo;
+using namespace duvo::exchange;
+
+namespace {
+
+class VentanaEnvio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString err;
+        catalog::cierraPlantilla();
+        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+        Session &s = session();
+        s.sAnoActual = QStringLiteral("2012");
+        s.sEstadoActual = QStringLiteral("09");
+        s.iPerfilAcceso = 0;
+        s.sRutaDatos = paths::datosDir();
+        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
+        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
+        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
+        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF) "
+                                            "VALUES ('09', '000000001', '01/02/2012')")));
+    }
+    void TearDown() override {
+        catalog::cierraPlantilla();
+        db::closeCnBD();
+    }
+    duvo::test::TempHome home;
+    ui::ScriptedUi u;
+    duvo::test::FixedClock reloj{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
+};
+
+}  // namespace
+
+TEST_F(VentanaEnvio, OpensWithItsDefaultsAndSends) {
+    frmEnvios w(QStringLiteral("CIUDAD DE MÉXICO "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Envío (Generar)"));
+    EXPECT_EQ(w.SSTab1->tabText(0), QStringLiteral("CIUDAD DE MÉXICO "));
+    EXPECT_EQ(w.txtDatos[CajaEstado]->text(), QStringLiteral("09"));
+    EXPECT_FALSE(w.txtDatos[CajaEstado]->isEnabled());
+    EXPECT_EQ(w.mskDatos[0]->displayText(), QStringLiteral("01/01/2012"));
+    EXPECT_EQ(w.mskDatos[1]->displayText(), QStringLiteral("31/12/2012"));
+    EXPECT_EQ(w.txtDatos[CajaCarpeta]->text(), QDir::toNativeSeparators(paths::datosDir()));
+    EXPECT_EQ(w.txtDatos[CajaClues]->maxLength(), 11);
+    EXPECT_TRUE(w.fraDatos->isEnabled());
+
+    // The profile written by the operator fills its fields.
+    w.txtDatos[CajaPerfil]->setText(QStringLiteral("0"));
+    EXPECT_EQ(w.txtDatos[CajaEntidad]->text(), QStringLiteral("36"));
+    EXPECT_FALSE(w.txtDatos[CajaEntidad]->isEnabled());
+    EXPECT_EQ(w.lblDatos[CajaPerfil]->text(), QStringLiteral("NACIONAL"));
+    w.txtDatos[CajaPerfil]->setText(QString());
+
+    const QString destino = home.file(QStringLiteral("salida"));
+    QDir().mkpath(destino);
+    w.txtDatos[CajaCarpeta]->setText(destino);
+    w.cmdAceptar->click();
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(destino).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"))))
+        << u.lastMessage().toStdString();
+    EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 1")));
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(VentanaEnvio, HealthUnitUsersSendTheirOwnAreaOnly) {
+    session().iPerfilAcceso = 3;
+    frmEnvios w(QStringLiteral("X "));
+    EXPECT_FALSE(w.fraDatos->isEnabled());
+}
+
+TEST_F(VentanaEnvio, TheLogBrowserSaysWhenThereIsNothingAndWalksItsRows) {
+    {
+        frmBitaEnvio w(QStringLiteral("JALISCO - 2012"));
+        EXPECT_EQ(u.lastMessage(), QStringLiteral("No existen registros en la Bitacora de Envio"));
+        const int antes = u.beeps;
+        w.tbrDatos_ButtonClick(1);
+        w.tbrDatos_ButtonClick(4);
+        EXPECT_EQ(u.beeps, antes + 2);
+    }
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("INSERT INTO BITENVIO (NOMB_ARCH, FECHA_CREA) VALUES "
+                                        "('A', '2012-03-25'), ('B', '2012-03-26')")));
+    frmBitaEnvio w(QStringLiteral("JALISCO - 2012"));
+    EXPECT_EQ(w.SSTab1->tabText(0), QStringLiteral("BITACORA DE ENVIOS - JALISCO "));
+    EXPECT_EQ(w.dbgDatos->item(0, 1)->text(), QStringLiteral("25/03/12"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Envios.  Registro: 1 de 2"));
+    const int antes = u.beeps;
+    w.tbrDatos_ButtonClick(2);  // before the first: beep, stays
+    EXPECT_EQ(u.beeps, antes + 1);
+    EXPECT_EQ(w.filaActual(), 0);
+    w.tbrDatos_ButtonClick(3);
+    w.tbrDatos_ButtonClick(3);  // past the last: beep, stays
+    EXPECT_EQ(u.beeps, antes + 2);
+    EXPECT_EQ(w.filaActual(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Envios.  Registro: 2 de 2"));
+}
