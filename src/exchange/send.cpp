@@ -387,7 +387,11 @@ bool Envios::valida(int caja) {
 
 // ---- buttons ----
 
-void Envios::cmdUbicacion() { form_.setTexto(CajaCarpeta, ui::fnSeleccionaCarpeta()); }
+void Envios::cmdUbicacion() {
+    // A cancelled choice is reported by the chooser and keeps the folder.
+    const QString carpeta = ui::fnSeleccionaCarpeta();
+    if (!carpeta.isEmpty()) form_.setTexto(CajaCarpeta, carpeta);
+}
 
 bool Envios::cmdAceptar() {
     const QString p0 = form_.periodo(0).trimmed(), p1 = form_.periodo(1).trimmed();

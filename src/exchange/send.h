@@ -100,8 +100,8 @@ public:
     bool cmdAceptar();
     // "Envío solo de &Causas Externas".
     bool cmdCausasExternas();
-    // "Cambiar &ubicación": the folder box takes the chosen folder (empty when
-    // cancelled).
+    // "Cambiar &ubicación": the folder box takes the chosen folder; a cancelled
+    // choice keeps the folder it had.
     void cmdUbicacion();
 
     bool prGeneraEnvio();

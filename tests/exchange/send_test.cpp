@@ -391,6 +391,16 @@ TEST_F(Envio, DestinationAndProfileAreCheckedBeforeAnythingIsWritten) {
     EXPECT_TRUE(QDir(destino).isEmpty());
 }
 
+TEST_F(Envio, ChangingTheFolderAndCancelling) {
+    u.files.enqueue(home.file(QStringLiteral("otra/")));
+    forma.envios.cmdUbicacion();
+    EXPECT_EQ(forma.texto(CajaCarpeta), home.file(QStringLiteral("otra")));
+    u.files.enqueue(QString());
+    forma.envios.cmdUbicacion();
+    EXPECT_EQ(u.lastBox()->title, QStringLiteral("Herramientas DUVO"));
+    EXPECT_EQ(forma.texto(CajaCarpeta), home.file(QStringLiteral("otra")));
+}
+
 TEST_F(Envio, TheChecksOfEnviarByProfile) {
     const struct {
         const char *perfil, *entidad, *sitio, *jur, *clues, *mpo;
