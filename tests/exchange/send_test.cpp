@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <set>
 
 #include "catalog_lookup/template_picker.h"
@@ -550,3 +553,50 @@ TEST(BitacoraEnvio, ColumnsDatesAndCaption) {
     EXPECT_EQ(fechaCorta(QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_EQ(tituloRegistro(3, 10), QStringLiteral("Envios.  Registro: 3 de 10"));
 }
+
+#ifdef SEND_KILL_CHILD_EXE
+// A send killed while it packs, many times: the package database stays, whole,
+// and no archive of the final name is ever a partial one.
+TEST_F(Envio, AKilledPackLeavesThePackageDatabase) {
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 3000) INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, "
+                                        "DEFTIPFORM, DEFNOMBRE) SELECT '09', printf('5%08d', i), '1', "
+                                        "printf('%0200d', i) FROM n")));
+    db::closeCnBD();
+    const QString base = home.file(QStringLiteral("ENVIOCD_kill.mdb"));
+    const QString archivo = QDir(destino).filePath(QStringLiteral("ENVIOCD_kill.ZIP"));
+    QRandomGenerator azar(20261214);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        QFile::remove(base);
+        QFile::remove(archivo);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(SEND_KILL_CHILD_EXE), {session().sRutaBD, base, archivo});
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray salida;
+        while (!salida.contains("escrito") && p.waitForReadyRead(20000)) salida += p.readAll();
+        ASSERT_TRUE(salida.contains("escrito")) << salida.toStdString();
+        QThread::usleep(azar.bounded(0, 40000));
+        p.kill();
+        p.waitForFinished();
+        {
+            QString err;
+            ASSERT_TRUE(db::openFile(base, QStringLiteral("paquete"), &err)) << err.toStdString();
+            QSqlDatabase d = QSqlDatabase::database(QStringLiteral("paquete"));
+            EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toInt(), 3009);
+            EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            d = QSqlDatabase();
+            cierraPaquete();
+        }
+        if (QFileInfo::exists(archivo)) {
+            QList<formats::ArchiveEntry> miembros;
+            QString err;
+            EXPECT_TRUE(formats::listArchive(archivo, &miembros, &err)) << err.toStdString();
+            EXPECT_EQ(miembros.size(), 1);
+        }
+    }
+}
+#endif
