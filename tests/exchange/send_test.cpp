@@ -14,6 +14,7 @@
 #include <set>
 
 #include "catalog_lookup/template_picker.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
@@ -543,6 +544,42 @@ TEST_F(Envio, PlaceFieldDescriptionsAndOrderOfEntry) {
     EXPECT_EQ(g.foco, int(CajaJurisdiccion));
     g.textos[CajaJurisdiccion] = QStringLiteral("03");
     EXPECT_TRUE(g.envios.entra(CajaClues));
+}
+
+TEST_F(Envio, LeavingAFieldChecksItsCodeAndOffersThePicker) {
+    catalog::ScriptedPickerOpener picker;
+    Forma f;
+    f.vivo = true;
+    // A national state code is shown but refused; the picker writes its choice.
+    f.setTexto(CajaEntidad, QStringLiteral("36"));
+    const int beeps = u.beeps;
+    picker.answers.enqueue(catalog::PickerAnswer::byKey(QStringLiteral("09")));
+    EXPECT_FALSE(f.envios.valida(CajaEntidad));
+    EXPECT_EQ(u.beeps, beeps + 1);
+    EXPECT_TRUE(f.envios.sinAvance());
+    EXPECT_EQ(f.texto(CajaEntidad), QStringLiteral("09"));
+    for (const auto &r : catalog::ScriptedPickerOpener::rowsOf(*picker.last()))
+        EXPECT_NE(r.key, QStringLiteral("36"));
+    // Left again, the chosen code passes.
+    EXPECT_TRUE(f.envios.valida(CajaEntidad));
+    EXPECT_FALSE(f.envios.sinAvance());
+    // "9" is written back as "09".
+    f.setTexto(CajaEntidad, QStringLiteral("9"));
+    EXPECT_TRUE(f.envios.valida(CajaEntidad));
+    EXPECT_EQ(f.texto(CajaEntidad), QStringLiteral("09"));
+
+    // A state user leaving an empty profile gets the profiles 2, 3 and 4; a
+    // cancelled picker leaves the field as it was.
+    session().iPerfilAcceso = 1;
+    EXPECT_FALSE(f.envios.valida(CajaPerfil));
+    QStringList claves;
+    for (const auto &r : catalog::ScriptedPickerOpener::rowsOf(*picker.last())) claves << r.key;
+    EXPECT_EQ(claves, (QStringList{"2", "3", "4"}));
+    EXPECT_EQ(f.texto(CajaPerfil), QString());
+    // A municipality needs its state first.
+    Forma g;
+    EXPECT_FALSE(g.envios.valida(CajaMunicipio));
+    EXPECT_EQ(g.foco, int(CajaEntidad));
 }
 
 TEST(BitacoraEnvio, ColumnsDatesAndCaption) {

@@ -1,6 +1,8 @@
 #include "exchange/windows/send_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -206,7 +208,11 @@ frmEnvios::frmEnvios(const QString &tituloPestana, QWidget *parent) : QDialog(pa
         o.combinations = ui::KeyEntryOptions::Combinations::RefuseLetters;
         o.autoAdvance = n != CajaCarpeta;
         o.highlightFocus = true;
-        o.onEnter = [this] { focusNextChild(); };
+        // Enter moves on as Tab does, the box's leave check first.
+        o.onEnter = [e] {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(e, &tab);
+        };
         o.onEscape = [this] { reject(); };
         ui::KeyEntry::install(e, o);
         e->installEventFilter(this);
