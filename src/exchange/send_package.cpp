@@ -337,8 +337,6 @@ std::optional<FalloEnvio> escribePaquete(const OrdenPaquete &orden) {
             // The package is re-read before it leaves; a crash leaves it to be
             // written again by the next send, which names a file of its own.
             q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
-            // Room for the key's index while the rows go in.
-            q.exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
             if (!db::execQuery(q, QStringLiteral("ATTACH DATABASE ? AS origen"), {orden.rutaBD}))
                 fallo = deSql(q.lastError());
             if (!fallo) {
