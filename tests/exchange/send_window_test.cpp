@@ -11,9 +11,11 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 #include "catalog_lookup/template_picker.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
@@ -87,6 +89,39 @@ TEST_F(VentanaEnvio, OpensWithItsDefaultsAndSends) {
         << u.lastMessage().toStdString();
     EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 1")));
     EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(VentanaEnvio, TypingAndLeavingAField) {
+    catalog::ScriptedPickerOpener picker;
+    session().iPerfilAcceso = 1;
+    frmEnvios w(QStringLiteral("X "));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The opening puts the focus on "Enviar".
+    QTRY_VERIFY(w.cmdAceptar->hasFocus());
+    QLineEdit *perfil = w.txtDatos[CajaPerfil];
+    perfil->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(perfil->hasFocus());
+    // A letter is refused; a profile the user may not choose is refused on
+    // leaving and the picker of the profiles 2 to 4 opens.
+    QTest::keyClicks(perfil, QStringLiteral("a"));
+    EXPECT_EQ(perfil->text(), QString());
+    picker.answers.enqueue(catalog::PickerAnswer::byKey(QStringLiteral("3")));
+    QTest::keyClicks(perfil, QStringLiteral("0"));  // full: moves on, the check runs
+    QCoreApplication::processEvents();
+    ASSERT_EQ(picker.opened.size(), 1);
+    EXPECT_EQ(perfil->text(), QStringLiteral("3"));
+    EXPECT_TRUE(perfil->hasFocus());
+    EXPECT_EQ(w.txtDatos[CajaJurisdiccion]->text(), QStringLiteral("88"));
+    EXPECT_TRUE(w.txtDatos[CajaClues]->isEnabled());
+    // Left again, it passes.
+    QTest::keyClick(perfil, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(perfil->hasFocus());
+    EXPECT_EQ(picker.opened.size(), 1);
 }
 
 TEST_F(VentanaEnvio, HealthUnitUsersSendTheirOwnAreaOnly) {
