@@ -326,7 +326,8 @@ bool Envios::valida(int caja) {
         falla();
         u.beep();
         escoge(33, caja, QStringLiteral("SELECT IdSitio, Descrip FROM CatSitios ORDER BY IdSitio"));
-        if (!lee(CajaSitio).trimmed().isEmpty()) fuerzaJurisdiccion();
+        // The one picked, or the refused one when nothing was picked.
+        fuerzaJurisdiccion();
         return false;
     }
     case CajaPerfil: {
