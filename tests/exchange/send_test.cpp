@@ -24,6 +24,7 @@
 #include "exchange/send_log.h"
 #include "exchange/send_package.h"
 #include "formats/archive.h"
+#include "formats/package_db.h"
 #include "test_support.h"
 
 using namespace duvo;
@@ -257,6 +258,20 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
     EXPECT_EQ(vals, (QStringList{"2012", "", "09", "15/02/2013", "03", "01", "010", "1"}));
     EXPECT_FALSE(q.next());
     q = QSqlQuery();
+    // The reader of packages from other offices takes it as it is.
+    {
+        QString err;
+        auto lector = formats::PackageDb::open(d.databaseName(), &err);
+        ASSERT_TRUE(lector) << err.toStdString();
+        EXPECT_EQ(lector->format(), formats::PackageDbFormat::SQLite);
+        for (const char *t : {"DEFUNCIONES", "DEFFETAL", "DEFUNCIONESBorradosCancelados",
+                              "GENERADEFUNCIONES"})
+            EXPECT_FALSE(lector->findTable(QLatin1String(t)).isEmpty()) << t;
+        int n = 0;
+        ASSERT_TRUE(lector->readRows(QStringLiteral("DEFUNCIONES"),
+                                     [&](const QVariantList &) { return ++n, true; }, &err));
+        EXPECT_EQ(n, 6);
+    }
     // No secondary index travels.
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
                                            "AND sql IS NOT NULL"))
