@@ -10,6 +10,7 @@
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
+#include "legacy/windows/fetal16_window.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
 #include "maintenance/windows/backup_window.h"
@@ -40,6 +41,19 @@ void registerOpeners(startup::mdiPrincipal &w) {
     w.setHandler(QStringLiteral("mnuCap(1)"), [win] {
         if (capture::cierraCapturaCertDef()) fetal_capture::prAbreCapturaFetal(win->mdiArea());
     });
+
+    // Captura, "Defunciones Fetales (formato anterior)" (shown only under the
+    // setting Menus/MostrarOcultos): the earlier fetal window. The three capture
+    // windows exclude each other through their close questions.
+    {
+        auto antes = capture::alAbrirCapturaCertDef();
+        capture::alAbrirCapturaCertDef() = [win, antes] {
+            return win->cierraHijaPreguntando(legacy::nombreDefFetales()) && (!antes || antes());
+        };
+        w.setHandler(QStringLiteral("mnuCap(2)"), [win] {
+            legacy::prAbreDefFetales(win->mdiArea());
+        });
+    }
 
     // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)
     {

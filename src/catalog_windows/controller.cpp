@@ -306,42 +306,49 @@ bool CatalogController::refuseReadOnly() {
     return true;
 }
 
-void CatalogController::move(Command c) {
-    if (refuseWhileEditing()) return;
-    const int n = rows_.count();
+MoveResult moveTarget(Command c, int current, int n) {
+    MoveResult r{current, false};
     switch (c) {
     case Command::Primero:
         if (n == 0)
-            ui::ui().beep();
+            r.beep = true;
         else
-            setCurrent(0);
+            r.row = 0;
         break;
     case Command::Ultimo:
         if (n == 0)
-            ui::ui().beep();
+            r.beep = true;
         else
-            setCurrent(n - 1);
+            r.row = n - 1;
         break;
     case Command::Anterior:
         if (n == 0) break;
-        if (current_ > 0) {
-            setCurrent(current_ - 1);
+        if (current > 0) {
+            r.row = current - 1;
         } else {
-            ui::ui().beep();
-            setCurrent(0);
+            r.beep = true;
+            r.row = 0;
         }
         break;
     case Command::Siguiente:
         if (n == 0) break;
-        if (current_ >= 0 && current_ < n - 1) {
-            setCurrent(current_ + 1);
+        if (current >= 0 && current < n - 1) {
+            r.row = current + 1;
         } else {
-            ui::ui().beep();
-            setCurrent(n - 1);
+            r.beep = true;
+            r.row = n - 1;
         }
         break;
     default: break;
     }
+    return r;
+}
+
+void CatalogController::move(Command c) {
+    if (refuseWhileEditing()) return;
+    const MoveResult m = moveTarget(c, current_, rows_.count());
+    if (m.beep) ui::ui().beep();
+    setCurrent(m.row);
     showCurrent();
     sync();
 }

@@ -76,6 +76,16 @@ QString padKey(const QString &text, int width);
 // (main - own) / d on each axis, never off the top-left corner.
 QPoint placement(QSize main, QSize own, int divisor);
 
+// Where a move command (Primero, Anterior, Siguiente, Ultimo) stands in a list
+// of n rows from the row current (-1: none), and whether it beeps: Primero and
+// Ultimo beep on an empty list; Anterior on the first row and Siguiente on the
+// last beep and stay there; on an empty list Anterior and Siguiente do nothing.
+struct MoveResult {
+    int row = -1;
+    bool beep = false;
+};
+MoveResult moveTarget(Command c, int current, int n);
+
 class CatalogController {
 public:
     explicit CatalogController(const CatalogDescriptor &d);

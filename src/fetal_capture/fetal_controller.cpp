@@ -114,7 +114,14 @@ bool FetalController::permiteCambioBorrado() const {
 
 // Cambios and Borrar say why they refuse.
 bool FetalController::puedeCambiar() {
-    if (permiteCambioBorrado()) return true;
+    if (permiteCambioBorrado()) {
+        if (!formatoAnterior_) return true;
+        // A certificate of the earlier paper form is changed only in its own window.
+        ui::ui().beep();
+        ui::ui().msgBox(textoFormatoAjeno(true), ui::Icon::Exclamation, ui::Buttons::OK,
+                        tituloFetal());
+        return false;
+    }
     ui::ui().beep();
     QString why;
     if (forma_.texto(kFolio).trimmed().isEmpty())
@@ -271,6 +278,7 @@ void FetalController::EstadoBotones(EstadoFetal e) {
 }
 
 void FetalController::LimpiaDatos_CertDefFetal() {
+    formatoAnterior_ = false;
     forma_.ponTipoFormato(QString());
     forma_.ponTexto(kFolio, QString());
     for (const ControlFetal &c : controlesFetal())
@@ -514,6 +522,7 @@ void FetalController::Buscar() {
 // ---------------------------------------------------------------- showing a stored certificate
 
 void FetalController::cargaFila(const QSqlRecord &fila) {
+    formatoAnterior_ = esFormatoAnterior(fila);
     const QVariant hoja = fila.value(QStringLiteral("idTipoHojaCertificado"));
     registro.idTipoHojaCertificado = hoja.isNull() ? QStringLiteral("0") : hoja.toString();
     forma_.ponTipoFormato(descripcionHoja(registro.idTipoHojaCertificado));

@@ -162,6 +162,9 @@ private:
     // Stored list texts that no entry carries, by list (kept from a load until
     // the list is chosen anew).
     QMap<QString, QString> listasGuardadas_;
+    // The certificate shown was keyed in the earlier paper form (no sheet type):
+    // Cambios and Borrar refuse it.
+    bool formatoAnterior_ = false;
 };
 
 }  // namespace duvo::fetal_capture

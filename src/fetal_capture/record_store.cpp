@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
@@ -308,6 +309,101 @@ bool fnAbreRegistroFetal(QSqlDatabase db, const QString &folio, QSqlRecord *fila
     if (!q.next()) return false;
     if (fila) *fila = q.record();
     return true;
+}
+
+
+// ---- the earlier paper form ----
+
+bool esFormatoAnterior(const QSqlRecord &fila) {
+    const QVariant hoja = fila.value(QStringLiteral("idTipoHojaCertificado"));
+    return hoja.isNull() || hoja.toString().trimmed().isEmpty();
+}
+
+QString textoFormatoAjeno(bool filaDelFormatoAnterior) {
+    return filaDelFormatoAnterior
+               ? QStringLiteral("Este certificado fue capturado en el formato anterior; sólo "
+                                "puede modificarse o borrarse en la ventana \"Defunciones "
+                                "Fetales (formato anterior)\".")
+               : QStringLiteral("Este certificado fue capturado en el formato actual; sólo puede "
+                                "modificarse o borrarse en la ventana \"Certificado de Muerte "
+                                "Fetal\".");
+}
+
+namespace {
+
+bool columnasValidas(const ColumnasFetales &columnas) {
+    static const QStringList propias = {QStringLiteral("FETFOLIO"), QStringLiteral("USUAR_CRE"),
+                                        QStringLiteral("FETFEC_CRE"), QStringLiteral("USUAR_MOD"),
+                                        QStringLiteral("FETFEC_MOD"), QStringLiteral("edo"),
+                                        QStringLiteral("idTipoHojaCertificado")};
+    for (const auto &c : columnas)
+        if (!db::columnsets::deffetal().contains(c.first) || propias.contains(c.first))
+            return false;
+    return true;
+}
+
+ResultadoGrabado fallaColumnas(const QString &titulo) {
+    return falla(FallaGrabado::ErrorBaseDatos,
+                 QStringLiteral("Erro :columna desconocida; no se guardó ningún cambio."), titulo);
+}
+
+}  // namespace
+
+ResultadoGrabado sbInsertaFormatoAnterior(QSqlDatabase db, const QString &folio,
+                                          const ColumnasFetales &columnas,
+                                          const ContextoFetal &ctx) {
+    if (ctx.soloConsulta) return soloConsulta("guardar", tituloInserta());
+    if (!columnasValidas(columnas)) return fallaColumnas(tituloInserta());
+    QStringList nombres = {QStringLiteral("FETFOLIO")};
+    QVariantList v = {texto(folio)};
+    for (const auto &c : columnas) {
+        nombres << c.first;
+        v << texto(c.second);
+    }
+    nombres << QStringLiteral("USUAR_CRE") << QStringLiteral("FETFEC_CRE")
+            << QStringLiteral("USUAR_MOD") << QStringLiteral("FETFEC_MOD") << QStringLiteral("edo");
+    v << texto(ctx.usuario5) << ctx.sello() << texto(ctx.usuario5) << ctx.sello()
+      << texto(ctx.sEstadoActual);
+    const QString sql = QStringLiteral("INSERT INTO DEFFETAL (") + nombres.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") +
+                        QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+    db::Transaction tx(db);
+    if (!tx.ok()) return fallaBreve(tx.error(), tituloInserta());
+    QSqlError e;
+    if (!db::exec(db, sql, v, &e)) return fallaBreve(e, tituloInserta());
+    if (!tx.commit(&e)) return fallaBreve(e, tituloInserta());
+    return exito();
+}
+
+ResultadoGrabado sbActualizaFormatoAnterior(QSqlDatabase db, const QString &folio,
+                                            const ColumnasFetales &columnas,
+                                            const ContextoFetal &ctx) {
+    if (ctx.soloConsulta) return soloConsulta("guardar", tituloActualiza());
+    if (!columnasValidas(columnas)) return fallaColumnas(tituloActualiza());
+    QStringList a;
+    QVariantList v;
+    for (const auto &c : columnas) {
+        a << c.first + QStringLiteral(" = ?");
+        v << texto(c.second);
+    }
+    a << QStringLiteral("USUAR_MOD = ?") << QStringLiteral("FETFEC_MOD = ?");
+    v << texto(ctx.usuario5) << ctx.sello() << texto(folio);
+    const QString sql = QStringLiteral("UPDATE DEFFETAL SET ") + a.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE FETFOLIO = ? AND (idTipoHojaCertificado IS NULL OR "
+                                       "trim(idTipoHojaCertificado) = '')");
+    db::Transaction tx(db);
+    if (!tx.ok()) return fallaBreve(tx.error(), tituloActualiza());
+    QSqlError e;
+    int n = 0;
+    if (!db::exec(db, sql, v, &e, &n)) return fallaBreve(e, tituloActualiza());
+    if (n != 1)
+        return falla(FallaGrabado::RegistroNoHallado,
+                     QStringLiteral("Erro :No se encontró el certificado con folio ") + folio +
+                         QStringLiteral(" en el formato anterior; no se guardó ningún cambio."),
+                     tituloActualiza());
+    if (!tx.commit(&e)) return fallaBreve(e, tituloActualiza());
+    return exito();
 }
 
 }  // namespace duvo::fetal_capture

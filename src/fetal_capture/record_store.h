@@ -11,6 +11,8 @@
 // sends carry to the next level.
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -98,5 +100,33 @@ int fnObtenIdInstitucion(QSqlDatabase db, int valorInstitucion, QSqlError *err =
 // The stored row of a folio (fnAbreRegistroFetal): false when there is none.
 bool fnAbreRegistroFetal(QSqlDatabase db, const QString &folio, QSqlRecord *fila,
                          QSqlError *err = nullptr);
+
+
+// ---- the earlier paper form ----
+// Both fetal windows keep their certificates in DEFFETAL. The current window
+// always stores a sheet type; a row without one (null or blank) was keyed in
+// the earlier paper form, and only the earlier window may change or delete it
+// (and only the current window a row with one).
+bool esFormatoAnterior(const QSqlRecord &fila);
+// The refusal either window shows when Cambios or a delete meets a row of the
+// other form; it names the window that can change the row.
+QString textoFormatoAjeno(bool filaDelFormatoAnterior);
+
+// The columns and texts the earlier window writes (column names from its fixed
+// field model; a name that is no column of DEFFETAL refuses the whole write).
+using ColumnasFetales = QList<QPair<QString, QString>>;
+// Insert of a new row of the earlier form: FETFOLIO, the columns, the creation
+// and modification stamps and edo (the context's state); the sheet type stays
+// null. A folio already stored is refused with the insert's message.
+ResultadoGrabado sbInsertaFormatoAnterior(QSqlDatabase db, const QString &folio,
+                                          const ColumnasFetales &columnas,
+                                          const ContextoFetal &ctx);
+// Update of the stored row of that folio, only while it is a row of the
+// earlier form: the columns given and the modification stamps; every other
+// column (creation stamps, edo, the current form's own items) stays as stored.
+// A folio that matches no such row is a failure and writes nothing.
+ResultadoGrabado sbActualizaFormatoAnterior(QSqlDatabase db, const QString &folio,
+                                            const ColumnasFetales &columnas,
+                                            const ContextoFetal &ctx);
 
 }  // namespace duvo::fetal_capture

@@ -46,6 +46,25 @@ int imageOf(Command c) {
 
 }  // namespace
 
+QToolBar *creaBarraDatos(QWidget *owner, const QVector<ButtonDef> &buttons,
+                         std::vector<QAction *> *actions, const std::function<void(int)> &click) {
+    auto *bar = new QToolBar(owner);
+    bar->setObjectName(QStringLiteral("tbrDatos"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(16, 16));
+    actions->assign(size_t(buttons.size() + 1), nullptr);
+    for (int i = 1; i <= buttons.size(); ++i) {
+        const ButtonDef &b = buttons.at(i - 1);
+        QAction *a = bar->addAction(b.caption);
+        a->setObjectName(QStringLiteral("tbrDatos(%1)").arg(i));
+        a->setToolTip(b.tip);
+        a->setIcon(startup::iTBIcons().value(imageOf(b.command) - 1));
+        QObject::connect(a, &QAction::triggered, owner, [click, i] { click(i); });
+        (*actions)[size_t(i)] = a;
+    }
+    return bar;
+}
+
 frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(parent), ctl_(d) {
     setObjectName(d.formName);
     setWindowTitle(d.caption);
@@ -54,20 +73,8 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     ctl_.modeHook = [this](int mode) { startup::prModoEdicion(mode, this); };
     ctl_.printHook = [this] { prImprimeCatalogo(ctl_.descriptor(), ctl_.fixedValues()); };
 
-    tbrDatos = new QToolBar(this);
-    tbrDatos->setObjectName(QStringLiteral("tbrDatos"));
-    tbrDatos->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbrDatos->setIconSize(QSize(16, 16));
-    botones.assign(size_t(d.buttons.size() + 1), nullptr);
-    for (int i = 1; i <= d.buttons.size(); ++i) {
-        const ButtonDef &b = d.buttons.at(i - 1);
-        QAction *a = tbrDatos->addAction(b.caption);
-        a->setObjectName(QStringLiteral("tbrDatos(%1)").arg(i));
-        a->setToolTip(b.tip);
-        a->setIcon(startup::iTBIcons().value(imageOf(b.command) - 1));
-        connect(a, &QAction::triggered, this, [this, i] { tbrDatos_ButtonClick(i); });
-        botones[size_t(i)] = a;
-    }
+    tbrDatos = creaBarraDatos(this, d.buttons, &botones,
+                              [this](int i) { tbrDatos_ButtonClick(i); });
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

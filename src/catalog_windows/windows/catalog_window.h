@@ -13,6 +13,7 @@
 #include "catalog_windows/controller.h"
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,12 @@ class QToolBar;
 class QToolButton;
 
 namespace duvo::catalog_windows {
+
+// The toolbar tbrDatos of a record window: one button per definition, named
+// "tbrDatos(i)" by index from 1, with the image of its command; a click calls
+// click(i). actions receives the buttons by index (index 0 unused).
+QToolBar *creaBarraDatos(QWidget *owner, const QVector<ButtonDef> &buttons,
+                         std::vector<QAction *> *actions, const std::function<void(int)> &click);
 
 class frmCatalogo : public QWidget, public CatalogForm {
     Q_OBJECT

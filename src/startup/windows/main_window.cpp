@@ -197,6 +197,9 @@ void mdiPrincipal::buildMenus() {
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     a = addItem(cap, s("mnuCap(1)"), s("Certificado de Muerte &Fetal"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // The earlier paper form of the fetal certificate has no item of its own.
+    addItem(cap, s("mnuCap(2)"), s("Defunciones Fetales (formato &anterior)"))
+        ->setVisible(ocultos);
 
     // Reportes
     QMenu *rpt = newMenu(nullptr, s("mnuReportes"), s("&Reportes"));
@@ -273,6 +276,7 @@ void mdiPrincipal::runItem(const QString &name) {
     }
     if (name == QLatin1String("mnuCap(0)")) return abreCaptura(0);
     if (name == QLatin1String("mnuCap(1)")) return abreCaptura(1);
+    if (name == QLatin1String("mnuCap(2)")) return abreCaptura(2);
     if (name.startsWith(QLatin1String("mnuRpt("))) return runReportItem(name);
     const auto h = handlers_.value(name);
     if (!h) return;
@@ -308,9 +312,9 @@ void mdiPrincipal::abreCaptura(int index) {
     // Opening one capture window closes the other first, through its close
     // question: a certificate being keyed there is never dropped unasked, and
     // one the operator keeps keeps this one from opening.
-    const QString other =
-        index == 0 ? QStringLiteral("frmCapCerDefFetal") : QStringLiteral("frmCapCerDef");
-    if (!cierraHijaPreguntando(other)) return;
+    static const char *const kCapturas[] = {"frmCapCerDef", "frmCapCerDefFetal", "frmDefFetales"};
+    for (int i = 0; i < 3; ++i)
+        if (i != index && !cierraHijaPreguntando(QLatin1String(kCapturas[i]))) return;
     const QString item = QStringLiteral("mnuCap(%1)").arg(index);
     const auto h = handlers_.value(item);
     if (!h) return;
