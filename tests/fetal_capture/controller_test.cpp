@@ -585,3 +585,29 @@ TEST(FetalKeys, DigitBoxesTakeDigitsAndEveryOtherBoxUpperCases) {
 
 }  // namespace
 }  // namespace duvo::fetal_capture::test
+
+namespace duvo::fetal_capture::test {
+namespace {
+
+TEST_F(ControladorFetal, ACertificateOfTheEarlierFormIsShownButNeitherChangedNorDeleted) {
+    // The earlier window stores no sheet type.
+    ASSERT_TRUE(db::exec(db, QStringLiteral("INSERT INTO DEFFETAL (FETFOLIO, MADNOMBRE) "
+                                            "VALUES ('250000777', 'ROSA')")));
+    BusquedaFija busqueda(QStringLiteral("250000777"));
+    ctl->Buscar();
+    ASSERT_EQ(ctl->estado(), EstadoFetal::Guardar);
+    EXPECT_EQ(forma.texto(QStringLiteral("txt_17n")), "ROSA");
+    scripted.clear();
+    ctl->Cambios();
+    EXPECT_EQ(ctl->estado(), EstadoFetal::Guardar);
+    EXPECT_EQ(scripted.lastMessage(), textoFormatoAjeno(true));
+    EXPECT_TRUE(scripted.lastMessage().contains(
+        QStringLiteral("\"Defunciones Fetales (formato anterior)\"")));
+    EXPECT_TRUE(hojas.requests.isEmpty());  // refused before the sheet is asked
+    ctl->Borrar();
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(scripted.lastMessage(), textoFormatoAjeno(true));
+}
+
+}  // namespace
+}  // namespace duvo::fetal_capture::test
