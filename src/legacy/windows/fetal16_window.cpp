@@ -218,6 +218,19 @@ void frmDefFetales::construye() {
         sstCertDef->addTab(pagina, captionSeccion(k));
     }
 
+    // Tab and Enter go through the boxes in the order of the form, each
+    // section's button after its boxes; the tabs are reached by clicking.
+    sstCertDef->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    QWidget *anterior = txtDatos.value(kFolio);
+    for (int k = 0; k < kSecciones; ++k) {
+        for (int i : cajasDeSeccion(k)) {
+            QWidget::setTabOrder(anterior, txtDatos.value(i));
+            anterior = txtDatos.value(i);
+        }
+        QWidget::setTabOrder(anterior, cmdCambiar[k]);
+        anterior = cmdCambiar[k];
+    }
+
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(tbrDatos);

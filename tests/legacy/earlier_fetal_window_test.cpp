@@ -1,0 +1,195 @@
+// The earlier fetal window offscreen: the caption after every move, Enter and
+// Esc by state, the hour box's keys and hints, and its place in Captura beside
+// the other capture windows.
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+
+#include "earlier_fetal_fixture.h"
+#include "legacy/windows/fetal16_window.h"
+#include "startup/windows/main_window.h"
+
+namespace duvo::legacy::test {
+namespace {
+
+using ui::Answer;
+
+class EarlierFetalWindow : public EarlierFetalDb {
+public:
+    void TearDown() override {
+        delete w.data();
+        EarlierFetalDb::TearDown();
+    }
+    frmDefFetales *abre() {
+        w = prAbreDefFetales(nullptr);
+        if (!w) return nullptr;
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void boton(int i) { w->botones[size_t(i)]->trigger(); }
+    QPointer<frmDefFetales> w;
+};
+
+TEST_F(EarlierFetalWindow, TheCaptionFollowsEveryMoveGrabarAndBajas) {
+    for (const char *f : {"250000001", "250000002", "250000003"}) guarda(QString::fromLatin1(f));
+    ASSERT_TRUE(abre());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Defunciones Fetales.  Registro: 1 de 3"));
+    EXPECT_EQ(w->txtDatos[0]->text(), QStringLiteral("250000001"));
+    boton(3);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(2, 3));
+    boton(4);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(3, 3));
+    boton(2);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(2, 3));
+    boton(1);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(1, 3));
+    // Refrescar and Listar are not on the toolbar; Cancelar cannot be pressed.
+    EXPECT_FALSE(w->botones[7]->isVisible());
+    EXPECT_FALSE(w->botones[12]->isVisible());
+    EXPECT_FALSE(w->botones[9]->isEnabled());
+
+    scripted.answers.enqueue(Answer::Yes);
+    boton(11);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(2, 2));
+
+    boton(5);
+    ValoresCajas v = cajasCompletas(QStringLiteral("250000009"));
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        if (it.key() != 10 && it.key() != 13) w->txtDatos[it.key()]->setText(it.value());
+    boton(8);
+    EXPECT_EQ(w->windowTitle(), textoPosicion(3, 3)) << s(scripted.messages().join('|'));
+    EXPECT_EQ(w->txtDatos[0]->text(), QStringLiteral("250000009"));
+}
+
+TEST_F(EarlierFetalWindow, EnterAndEscByState) {
+    guarda(QStringLiteral("250000001"));
+    ASSERT_TRUE(abre());
+    // Browsing: Enter and Esc beep and the focus stays.
+    w->txtDatos[0]->setFocus();
+    QTest::keyClick(w->txtDatos[0], Qt::Key_Return);
+    QTest::keyClick(w->txtDatos[0], Qt::Key_Escape);
+    EXPECT_EQ(scripted.beeps, 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[0]);
+    EXPECT_TRUE(w->txtDatos[0]->isReadOnly());
+    EXPECT_FALSE(w->fraCertDef[0]->isEnabled());
+
+    // Adding: Enter moves on without typing anything; Esc asks.
+    boton(5);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[0]);
+    QTest::keyClicks(w->txtDatos[0], QStringLiteral("123"));
+    QTest::keyClick(w->txtDatos[0], Qt::Key_Return);
+    EXPECT_EQ(w->txtDatos[0]->text(), QStringLiteral("123"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[1]);
+    scripted.answers.enqueue(Answer::No);
+    QTest::keyClick(w->txtDatos[1], Qt::Key_Escape);
+    EXPECT_EQ(w->controller().modo(), ModoDefFetales::Alta);
+    scripted.answers.enqueue(Answer::Yes);
+    QTest::keyClick(w->txtDatos[1], Qt::Key_Escape);
+    EXPECT_EQ(w->controller().modo(), ModoDefFetales::Consulta);
+    EXPECT_EQ(w->txtDatos[0]->text(), QStringLiteral("250000001"));
+    EXPECT_FALSE(w->fraCertDef[0]->isEnabled());
+
+    // Enter on the tabs while adding moves on too; Esc on a section button asks.
+    boton(5);
+    w->sstCertDef->setFocus();
+    scripted.answers.enqueue(Answer::Yes);
+    QTest::keyClick(w->cmdCambiar[0], Qt::Key_Escape);
+    EXPECT_EQ(w->controller().modo(), ModoDefFetales::Consulta);
+}
+
+TEST_F(EarlierFetalWindow, TheHourBoxTakesDigitsThenOnlyAColonAndSaysSo) {
+    ASSERT_TRUE(abre());
+    boton(5);
+    QLineEdit *hora = w->txtDatos[11];
+    hora->setFocus();
+    QTest::keyClick(hora, Qt::Key_A);
+    EXPECT_EQ(hora->text(), QString());
+    EXPECT_EQ(scripted.status(), QStringLiteral("En esta posición solo van números"));
+    QTest::keyClicks(hora, QStringLiteral("1"));
+    EXPECT_EQ(scripted.status(), QString());
+    QTest::keyClicks(hora, QStringLiteral("2"));
+    EXPECT_EQ(hora->text(), QStringLiteral("12"));
+    // Full: the focus went on to the minutes.
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[52]);
+    QTest::keyClicks(hora, QStringLiteral("3"));
+    EXPECT_EQ(hora->text(), QStringLiteral("12"));
+    EXPECT_EQ(scripted.status(), QStringLiteral("En esta posición solo van :"));
+}
+
+// A capture window that asks before closing, as the two other capture windows do.
+class CapturaQuePregunta : public QWidget {
+public:
+    explicit CapturaQuePregunta(const QString &nombre) { setObjectName(nombre); }
+    bool rehusa = true;
+    int preguntas = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override {
+        ++preguntas;
+        if (rehusa) e->ignore();
+    }
+};
+
+TEST_F(EarlierFetalWindow, CapturaOffersItOnlyUnderTheHiddenMenuSettingAndTheCaptureWindowsExcludeEachOther) {
+    guarda(QStringLiteral("250000001"));
+    {
+        startup::mdiPrincipal main;
+        EXPECT_FALSE(main.action(QStringLiteral("mnuCap(2)"))->isVisible());
+    }
+    QSettings().setValue(QStringLiteral("Menus/MostrarOcultos"), true);
+    {
+        startup::mdiPrincipal main;
+        QAction *item = main.action(QStringLiteral("mnuCap(2)"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_EQ(item->text(), QStringLiteral("Defunciones Fetales (formato &anterior)"));
+        main.setHandler(QStringLiteral("mnuCap(2)"), [&] { w = prAbreDefFetales(main.mdiArea()); });
+        QPointer<CapturaQuePregunta> fetal;
+        main.setHandler(QStringLiteral("mnuCap(1)"), [&] {
+            fetal = new CapturaQuePregunta(QStringLiteral("frmCapCerDefFetal"));
+            main.mostrarHija(fetal);
+        });
+        main.show();
+
+        main.action(QStringLiteral("mnuCap(1)"))->trigger();
+        ASSERT_TRUE(fetal);
+        // The current fetal window keeps its certificate: this one does not open.
+        item->trigger();
+        EXPECT_EQ(fetal->preguntas, 1);
+        EXPECT_TRUE(w.isNull());
+        fetal->rehusa = false;
+        item->trigger();
+        EXPECT_TRUE(fetal.isNull());
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(main.hija(QStringLiteral("frmDefFetales")), w.data());
+        EXPECT_EQ(w->windowTitle(), textoPosicion(1, 1));
+
+        // A row being keyed here: opening the current window asks first.
+        w->controller().Altas();
+        scripted.answers.enqueue(Answer::No);
+        main.action(QStringLiteral("mnuCap(1)"))->trigger();
+        EXPECT_FALSE(w.isNull());
+        EXPECT_TRUE(fetal.isNull());
+        EXPECT_EQ(scripted.lastBox()->title, QStringLiteral("Defunciones Fetales"));
+        scripted.answers.enqueue(Answer::Yes);
+        main.action(QStringLiteral("mnuCap(1)"))->trigger();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_FALSE(fetal.isNull());
+        fetal->rehusa = false;
+        scripted.answers.enqueue(Answer::Yes);
+    }
+    QSettings().remove(QStringLiteral("Menus/MostrarOcultos"));
+}
+
+}  // namespace
+}  // namespace duvo::legacy::test
