@@ -50,9 +50,8 @@ void registerOpeners(startup::mdiPrincipal &w) {
         capture::alAbrirCapturaCertDef() = [win, antes] {
             return win->cierraHijaPreguntando(legacy::nombreDefFetales()) && (!antes || antes());
         };
-        w.setHandler(QStringLiteral("mnuCap(2)"), [win] {
-            legacy::prAbreDefFetales(win->mdiArea());
-        });
+        w.setHandler(QStringLiteral("mnuCap(2)"),
+                     [win] { legacy::prAbreDefFetales(win->mdiArea()); });
     }
 
     // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)

@@ -31,17 +31,37 @@ TEST_F(EarlierFetalCheck, RefusalsInOrder) {
         {"expulsion date missing", false, {{9, ""}}, "fecha-def", 0, 8},
         {"expulsion 31/04", false, {{8, "31"}, {9, "04"}}, "fecha-def-invalida", 0, 8},
         {"expulsion part no number", false, {{9, "0A"}}, "fecha-def-invalida", 0, 8},
-        {"adding expulsion of zeros", false, {{8, "00"}, {9, "00"}, {10, "0000"}},
-         "fecha-def-invalida", 0, 8},
+        {"adding expulsion of zeros",
+         false,
+         {{8, "00"}, {9, "00"}, {10, "0000"}},
+         "fecha-def-invalida",
+         0,
+         8},
         {"changing expulsion of zeros", true, {{8, "00"}, {9, "00"}, {10, "0000"}}, "", -1, -1},
-        {"unknown expulsion, known certification", false,
-         {{8, "99"}, {9, "99"}, {10, "9999"}}, "", -1, -1},
-        {"unknown expulsion, certification after today", false,
-         {{8, "99"}, {9, "99"}, {10, "9999"}, {56, "11"}}, "cert-futura", 3, 56},
-        {"known expulsion, unknown certification", false,
-         {{56, "99"}, {57, "99"}, {58, "9999"}}, "", -1, -1},
-        {"unknown certification still invalid expulsion", false,
-         {{56, "99"}, {57, "99"}, {58, "9999"}, {8, "32"}}, "fecha-def-invalida", 0, 8},
+        {"unknown expulsion, known certification",
+         false,
+         {{8, "99"}, {9, "99"}, {10, "9999"}},
+         "",
+         -1,
+         -1},
+        {"unknown expulsion, certification after today",
+         false,
+         {{8, "99"}, {9, "99"}, {10, "9999"}, {56, "11"}},
+         "cert-futura",
+         3,
+         56},
+        {"known expulsion, unknown certification",
+         false,
+         {{56, "99"}, {57, "99"}, {58, "9999"}},
+         "",
+         -1,
+         -1},
+        {"unknown certification still invalid expulsion",
+         false,
+         {{56, "99"}, {57, "99"}, {58, "9999"}, {8, "32"}},
+         "fecha-def-invalida",
+         0,
+         8},
         {"sex and cause missing: sex only", false, {{1, ""}, {29, ""}}, "req-1", 0, 1},
         {"mother's age of blanks", false, {{31, "  "}}, "req-31", 2, 31},
         {"municipality of death", false, {{14, ""}}, "req-14", 0, 14},
@@ -87,7 +107,8 @@ TEST_F(EarlierFetalCheck, WhatEachRefusalShows) {
     r = fnValidaDatosFetales(v, false, db, hoy);
     ASSERT_EQ(r.avisos.size(), 1u);
     EXPECT_EQ(r.avisos[0].message,
-              QStringLiteral("El Folio del Certificado de Muerte Fetal ya existe, verifique por favor..."));
+              QStringLiteral(
+                  "El Folio del Certificado de Muerte Fetal ya existe, verifique por favor..."));
     EXPECT_EQ(r.avisos[0].title, QStringLiteral("Certificados de Defunción Fetales"));
 
     // An invalid expulsion date: the date check's own box, then this one.
@@ -97,7 +118,8 @@ TEST_F(EarlierFetalCheck, WhatEachRefusalShows) {
     r = fnValidaDatosFetales(v, false, db, hoy);
     ASSERT_EQ(r.avisos.size(), 2u);
     EXPECT_EQ(r.avisos[0].message, QStringLiteral("Dia incorrecto, por favor verifique"));
-    EXPECT_EQ(r.avisos[1].message, QStringLiteral("La Fecha de Defunción es inválida, verifique...."));
+    EXPECT_EQ(r.avisos[1].message,
+              QStringLiteral("La Fecha de Defunción es inválida, verifique...."));
 
     // A required field: the status panel and a beep; the basic cause beeps twice.
     v = cajasCompletas();

@@ -15,8 +15,21 @@ namespace {
 using ui::Answer;
 
 // Toolbar indexes.
-enum { kPrimero = 1, kAnterior, kSiguiente, kUltimo, kAltas, kCambios, kRefrescar, kGrabar,
-       kCancelar, kBuscar, kBajas, kListar, kCerrar };
+enum {
+    kPrimero = 1,
+    kAnterior,
+    kSiguiente,
+    kUltimo,
+    kAltas,
+    kCambios,
+    kRefrescar,
+    kGrabar,
+    kCancelar,
+    kBuscar,
+    kBajas,
+    kListar,
+    kCerrar
+};
 
 class EarlierFetalController : public EarlierFetalDb {
 public:
@@ -59,8 +72,11 @@ TEST_F(EarlierFetalController, MovesShowEachRowAndItsPosition) {
         int boton;
         int pos;
         int beeps;
-    } pasos[] = {{kSiguiente, 2, 0}, {kUltimo, 3, 0}, {kSiguiente, 3, 1},
-                 {kPrimero, 1, 1},   {kAnterior, 1, 2}};
+    } pasos[] = {{kSiguiente, 2, 0},
+                 {kUltimo, 3, 0},
+                 {kSiguiente, 3, 1},
+                 {kPrimero, 1, 1},
+                 {kAnterior, 1, 2}};
     for (const auto &p : pasos) {
         ctl->tbrDatos_ButtonClick(p.boton);
         EXPECT_EQ(forma.titulo, textoPosicion(p.pos, 3));
@@ -68,7 +84,8 @@ TEST_F(EarlierFetalController, MovesShowEachRowAndItsPosition) {
         EXPECT_EQ(scripted.beeps, p.beeps);
     }
     // Refrescar and Listar are not pressable; Cancelar neither (Esc cancels).
-    for (int b : {kRefrescar, kCancelar, kListar, kGrabar}) EXPECT_FALSE(forma.botones[size_t(b)]) << b;
+    for (int b : {kRefrescar, kCancelar, kListar, kGrabar})
+        EXPECT_FALSE(forma.botones[size_t(b)]) << b;
 }
 
 TEST_F(EarlierFetalController, AltasPresetsAndLocksYearAndStateAndGrabarStoresTheRow) {
@@ -100,7 +117,8 @@ TEST_F(EarlierFetalController, AltasPresetsAndLocksYearAndStateAndGrabarStoresTh
               QStringLiteral("MARIA"));
     EXPECT_EQ(valor(QStringLiteral("000000123"), QStringLiteral("PRODANIO")).toString(),
               QStringLiteral("2025"));
-    EXPECT_TRUE(valor(QStringLiteral("000000123"), QStringLiteral("idTipoHojaCertificado")).isNull());
+    EXPECT_TRUE(
+        valor(QStringLiteral("000000123"), QStringLiteral("idTipoHojaCertificado")).isNull());
     // The rows are read again and the last in folio order is shown.
     EXPECT_EQ(forma.titulo, textoPosicion(2, 2));
     EXPECT_EQ(forma.textos.value(0), QStringLiteral("259999999"));
@@ -121,7 +139,8 @@ TEST_F(EarlierFetalController, ARefusedCheckOrSaveKeepsTheEditAndItsData) {
     // The check refuses: the stored row has no month or year of the expulsion.
     ctl->Grabar();
     EXPECT_EQ(ctl->modo(), ModoDefFetales::Cambios);
-    EXPECT_EQ(scripted.status(), QStringLiteral("La Fecha de dEF. no puede ir sin datos, verifique...."));
+    EXPECT_EQ(scripted.status(),
+              QStringLiteral("La Fecha de dEF. no puede ir sin datos, verifique...."));
     EXPECT_EQ(forma.foco, 8);
 
     // The store refuses: the row went meanwhile.
@@ -180,7 +199,8 @@ TEST_F(EarlierFetalController, BajasAsksAndDeletesWithItsLogRow) {
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM DEFFETAL")), 3);
     scripted.answers.enqueue(Answer::Yes);
     ctl->tbrDatos_ButtonClick(kBajas);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM DEFFETAL WHERE FETFOLIO = '250000001'")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM DEFFETAL WHERE FETFOLIO = '250000001'")),
+              0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM DEFFETALBorradosCancelados "
                                     "WHERE FETFOLIO = '250000001'")),
               1);

@@ -41,8 +41,9 @@ TEST_F(EarlierFetalModel, AFullRowRoundTripsAndASaveLeavesTheOtherColumnsUntouch
             v << QStringLiteral("v") + c.left(8);
     }
     QSqlError e;
-    ASSERT_TRUE(db::exec(db, QStringLiteral("INSERT INTO DEFFETAL (") + todas.join(',') +
-                                 QStringLiteral(") VALUES (") + marcas.join(',') + ')',
+    ASSERT_TRUE(db::exec(db,
+                         QStringLiteral("INSERT INTO DEFFETAL (") + todas.join(',') +
+                             QStringLiteral(") VALUES (") + marcas.join(',') + ')',
                          v, &e))
         << s(db::errorText(e));
 
@@ -115,7 +116,8 @@ TEST_F(EarlierFetalModel, AnUpdateNeverTouchesARowOfTheCurrentFormNorAColumnOuts
               QStringLiteral("ANA"));
 
     guarda(QStringLiteral("250000002"));
-    fc::ColumnasFetales raras = {{QStringLiteral("MADNOMBRE = 'X', PRODSEXO"), QStringLiteral("1")}};
+    fc::ColumnasFetales raras = {
+        {QStringLiteral("MADNOMBRE = 'X', PRODSEXO"), QStringLiteral("1")}};
     EXPECT_FALSE(
         fc::sbActualizaFormatoAnterior(db, QStringLiteral("250000002"), raras, contexto()).ok);
     fc::ColumnasFetales hoja = {{QStringLiteral("idTipoHojaCertificado"), QStringLiteral("1")}};
@@ -144,10 +146,10 @@ TEST(EarlierFetalKeys, EachBoxTakesItsOwnCharacters) {
         bool admitida;
     };
     const Caso casos[] = {
-        {0, "", "7", true},    {0, "", "A", false},  {11, "", "1", true},   {11, "1", ":", false},
+        {0, "", "7", true},    {0, "", "A", false},    {11, "", "1", true}, {11, "1", ":", false},
         {11, "12", ":", true}, {11, "12", "3", false}, {12, "", "#", true}, {12, "", " ", true},
-        {12, "", "ñ", true},   {30, "", "7", false}, {30, "", ".", true},   {21, "", " ", false},
-        {21, "", "p", true},   {72, "", "9", true},  {49, "", "/", true},   {50, "", "-", false},
+        {12, "", "ñ", true},   {30, "", "7", false},   {30, "", ".", true}, {21, "", " ", false},
+        {21, "", "p", true},   {72, "", "9", true},    {49, "", "/", true}, {50, "", "-", false},
     };
     for (const Caso &c : casos) {
         const auto r = ui::admitChar(claseTeclas(c.caja, QString::fromUtf8(c.texto)),
@@ -155,7 +157,8 @@ TEST(EarlierFetalKeys, EachBoxTakesItsOwnCharacters) {
         EXPECT_EQ(r.has_value(), c.admitida) << c.caja << " '" << c.texto << "' " << c.tecla;
     }
     EXPECT_EQ(ui::admitChar(claseTeclas(21, {}), QLatin1Char('p')), QChar('P'));
-    EXPECT_EQ(pistaTecla(11, QStringLiteral("1")), QStringLiteral("En esta posición solo van números"));
+    EXPECT_EQ(pistaTecla(11, QStringLiteral("1")),
+              QStringLiteral("En esta posición solo van números"));
     EXPECT_EQ(pistaTecla(11, QStringLiteral("12")), QStringLiteral("En esta posición solo van :"));
     EXPECT_TRUE(pistaTecla(8, QString()).isEmpty());
 }

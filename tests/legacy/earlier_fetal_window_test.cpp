@@ -140,7 +140,8 @@ protected:
     }
 };
 
-TEST_F(EarlierFetalWindow, CapturaOffersItOnlyUnderTheHiddenMenuSettingAndTheCaptureWindowsExcludeEachOther) {
+TEST_F(EarlierFetalWindow,
+       CapturaOffersItOnlyUnderTheHiddenMenuSettingAndTheCaptureWindowsExcludeEachOther) {
     guarda(QStringLiteral("250000001"));
     {
         startup::mdiPrincipal main;

@@ -73,8 +73,8 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     ctl_.modeHook = [this](int mode) { startup::prModoEdicion(mode, this); };
     ctl_.printHook = [this] { prImprimeCatalogo(ctl_.descriptor(), ctl_.fixedValues()); };
 
-    tbrDatos = creaBarraDatos(this, d.buttons, &botones,
-                              [this](int i) { tbrDatos_ButtonClick(i); });
+    tbrDatos =
+        creaBarraDatos(this, d.buttons, &botones, [this](int i) { tbrDatos_ButtonClick(i); });
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

@@ -17,8 +17,12 @@ using catalog_windows::ButtonDef;
 using catalog_windows::Command;
 namespace fc = fetal_capture;
 
-QString nombreDefFetales() { return QStringLiteral("frmDefFetales"); }
-QString tituloDefFetales() { return QStringLiteral("Defunciones Fetales"); }
+QString nombreDefFetales() {
+    return QStringLiteral("frmDefFetales");
+}
+QString tituloDefFetales() {
+    return QStringLiteral("Defunciones Fetales");
+}
 
 QString textoPosicion(int posicion, int total) {
     return tituloDefFetales() + QStringLiteral(".  Registro: ") +
@@ -170,14 +174,16 @@ void ControladorDefFetales::aplica(const Descripciones &d, const QSqlError &e) {
 
 void ControladorDefFetales::describe(int caja) {
     QSqlError e;
-    const Descripciones d = describeCaja(caja, [this](int i) { return forma_.texto(i); }, &e);
+    const Descripciones d = describeCaja(
+        caja, [this](int i) { return forma_.texto(i); }, &e);
     aplica(d, e);
 }
 
 void ControladorDefFetales::describeTodo() {
     for (int caja : cajasConDescripcion()) {
         QSqlError e;
-        Descripciones d = describeCaja(caja, [this](int i) { return forma_.texto(i); }, &e);
+        Descripciones d = describeCaja(
+            caja, [this](int i) { return forma_.texto(i); }, &e);
         d.panel.reset();  // loading a row leaves the status panel alone
         aplica(d, e);
     }
@@ -194,8 +200,8 @@ void ControladorDefFetales::alCambiar(int caja) {
     // cannot be typed into for types 4, 5 and 6.
     if (caja == 45 && bAlta) {
         const QString t = forma_.texto(45);
-        const bool sinCedula = t == QLatin1String("4") || t == QLatin1String("5") ||
-                               t == QLatin1String("6");
+        const bool sinCedula =
+            t == QLatin1String("4") || t == QLatin1String("5") || t == QLatin1String("6");
         forma_.habilitaCaja(46, !sinCedula);
         forma_.ponTexto(46, QString());
     }
@@ -436,8 +442,7 @@ void ControladorDefFetales::Buscar() {
 
 void ControladorDefFetales::Bajas() {
     if (edicion()) return;
-    if (registros() > 0 &&
-        (rehusaOtroFormato() || rehusaSoloConsulta(QStringLiteral("borrar"))))
+    if (registros() > 0 && (rehusaOtroFormato() || rehusaSoloConsulta(QStringLiteral("borrar"))))
         return;
     if (ui::ui().msgBox(QStringLiteral("¿Desea borrar el registro Actual?"), ui::Icon::Question,
                         ui::Buttons::YesNo, QStringLiteral("Atención")) != ui::Answer::Yes)
@@ -514,8 +519,8 @@ void ControladorDefFetales::txtdatos_GotFocus(int caja) {
 
 void ControladorDefFetales::txtdatos_KeyPress(int caja, QChar caracter, const QString &textoCaja) {
     if (edicion() && caja == 2) bSinAvanceParto = true;
-    const bool admitida = caracter == QChar(8) ||
-                          ui::admitChar(claseTeclas(caja, textoCaja), caracter).has_value();
+    const bool admitida =
+        caracter == QChar(8) || ui::admitChar(claseTeclas(caja, textoCaja), caracter).has_value();
     if (admitida)
         ui::ui().setStatus(QString());
     else

@@ -31,8 +31,8 @@
 namespace duvo::legacy {
 
 // The window's name and its title (the title of its own boxes).
-QString nombreDefFetales();   // "frmDefFetales"
-QString tituloDefFetales();   // "Defunciones Fetales"
+QString nombreDefFetales();  // "frmDefFetales"
+QString tituloDefFetales();  // "Defunciones Fetales"
 // "Defunciones Fetales.  Registro: n de N" (n from 1; 0 de 0 when empty).
 QString textoPosicion(int posicion, int total);
 
@@ -145,7 +145,7 @@ private:
     QStringList folios_;
     int actual_ = -1;
     bool otroFormato_ = false;
-    QString vMarcador_;  // the folio of the row being changed
+    QString vMarcador_;     // the folio of the row being changed
     bool avisado_ = false;  // a look-up error was told since the last move
 };
 

@@ -37,12 +37,12 @@ const std::vector<CajaAnterior> kCajas = {
     {42, "10", "", "Nombre de la unidad hospitalaria", 0, "FETHOSPIT", 50, T::Texto, false},
     {17, "11", "11. ¿Quién atendió la expulsión o extracción?  :", "", 0, "PRODATENMED", 1,
      T::Digitos, false},
-    {18, "12", "12. Si se trata de un  aborto este fue               :", "", 0, "PRODTIPABOR",
-     1, T::Digitos, false},
-    {19, "13", "13. Si se trata de un parto este fue                 :", "", 0, "PRODTIPPART",
-     1, T::Digitos, false},
-    {20, "14", "14. Procedimiento para la expulsión o extracción    :", "", 0, "PRODPROCEXP",
-     1, T::Digitos, false},
+    {18, "12", "12. Si se trata de un  aborto este fue               :", "", 0, "PRODTIPABOR", 1,
+     T::Digitos, false},
+    {19, "13", "13. Si se trata de un parto este fue                 :", "", 0, "PRODTIPPART", 1,
+     T::Digitos, false},
+    {20, "14", "14. Procedimiento para la expulsión o extracción    :", "", 0, "PRODPROCEXP", 1,
+     T::Digitos, false},
     // ---- section 1: the causes (items 15-16)
     {21, "15 I a)", "I a) ", "Clave Causa", 1, "FETCAUSA", 4, T::Codigo, false},
     {22, "15 I a)", "", "Descripción Causa", 1, "FETCAUSA_DESC", 100, T::Texto, true},
@@ -77,25 +77,20 @@ const std::vector<CajaAnterior> kCajas = {
     {37, "24", "24. Ocupación habitual  :", "", 2, "MADOCUPACI", 2, T::Digitos, false},
     {38, "25.1", "25.1 Nacidos vivos", "", 2, "MADNACVIVOS", 2, T::Digitos, false},
     {39, "25.2", "25.2 Nacidos muertos", "", 2, "MADNACMUERTOS", 2, T::Digitos, false},
-    {47, "26", "26. Condición de la madre después del parto o aborto  :", "", 2, "MADCONDIC",
-     1, T::Digitos, false},
+    {47, "26", "26. Condición de la madre después del parto o aborto  :", "", 2, "MADCONDIC", 1,
+     T::Digitos, false},
     // The mother's death-certificate folio: kept in MADCERDEF, as the current
     // window keeps it.
     {66, "26", "Folio Cert.Def. :", "", 2, "MADCERDEF", 9, T::Digitos, false},
     // ---- section 3: informant and certifier (items 27-31)
-    {50, "27.1", "27.1 Nombre del informante    : ", "", 3, "CERNOMBINFOR", 40, T::Nombre,
-     false},
-    {51, "27.2", "27.2 Parentesco con fallecido :", "", 3, "DEFPARENTINFOR", 2, T::Digitos,
-     false},
+    {50, "27.1", "27.1 Nombre del informante    : ", "", 3, "CERNOMBINFOR", 40, T::Nombre, false},
+    {51, "27.2", "27.2 Parentesco con fallecido :", "", 3, "DEFPARENTINFOR", 2, T::Digitos, false},
     {45, "28", "28. Certificada por                   :", "", 3, "CERCERTIFI", 1, T::Digitos,
      false},
     {46, "29", "29. Si es médico, Núm.Cédula :", "", 3, "CERCEDCERTIFI", 15, T::Digitos, false},
-    {48, "30.1", "30.1 Nombre del Certificante   :", "", 3, "CERNOMBCERTIFI", 40, T::Nombre,
-     false},
-    {49, "30.2", "30.2 Dom. y Tel. Certificante   :", "", 3, "CERDOMCERTIFI", 60, T::Texto,
-     false},
-    {56, "31 day", "31. Fecha de certificación       :", "", 3, "CERDIA_DEF", 2, T::Digitos,
-     false},
+    {48, "30.1", "30.1 Nombre del Certificante   :", "", 3, "CERNOMBCERTIFI", 40, T::Nombre, false},
+    {49, "30.2", "30.2 Dom. y Tel. Certificante   :", "", 3, "CERDOMCERTIFI", 60, T::Texto, false},
+    {56, "31 day", "31. Fecha de certificación       :", "", 3, "CERDIA_DEF", 2, T::Digitos, false},
     {57, "31 month", "", "", 3, "CERMES_DEF", 2, T::Digitos, false},
     {58, "31 year", "", "", 3, "CERANO_DEF", 4, T::Digitos, false},
 };
@@ -121,7 +116,9 @@ struct Errores {
 
 }  // namespace
 
-const std::vector<CajaAnterior> &cajasAnteriores() { return kCajas; }
+const std::vector<CajaAnterior> &cajasAnteriores() {
+    return kCajas;
+}
 
 const CajaAnterior *cajaAnterior(int indice) {
     for (const CajaAnterior &c : kCajas)
@@ -205,26 +202,25 @@ QStringList columnasFaltantes(QSqlDatabase db, QSqlError *err) {
 // ---------------------------------------------------------------- descriptions
 
 const std::vector<int> &etiquetasDescripcion() {
-    static const std::vector<int> l = {16, 18, 19, 23, 24, 20, 21, 22, 27, 37, 39, 41, 29,
-                                       77, 78, 79, 80, 81, 69, 52, 54, 55, 42, 50, 49, 48,
-                                       64, 63, 46, 67, 100, 86};
+    static const std::vector<int> l = {16, 18, 19, 23, 24, 20, 21, 22, 27,  37, 39,
+                                       41, 29, 77, 78, 79, 80, 81, 69, 52,  54, 55,
+                                       42, 50, 49, 48, 64, 63, 46, 67, 100, 86};
     return l;
 }
 
 int etiquetaDeCaja(int caja) {
-    static const QMap<int, int> m = {{1, 16},  {4, 18},  {5, 19},  {6, 23},  {7, 24},
-                                     {13, 20}, {14, 21}, {15, 22}, {16, 27}, {17, 37},
-                                     {18, 39}, {19, 41}, {20, 29}, {29, 69}, {61, 77},
-                                     {62, 78}, {63, 79}, {64, 80}, {65, 81}, {32, 42},
-                                     {34, 50}, {35, 49}, {36, 48}, {37, 46}, {40, 64},
-                                     {41, 63}, {45, 86}, {47, 67}, {51, 100}};
+    static const QMap<int, int> m = {{1, 16},  {4, 18},  {5, 19},  {6, 23},  {7, 24},  {13, 20},
+                                     {14, 21}, {15, 22}, {16, 27}, {17, 37}, {18, 39}, {19, 41},
+                                     {20, 29}, {29, 69}, {61, 77}, {62, 78}, {63, 79}, {64, 80},
+                                     {65, 81}, {32, 42}, {34, 50}, {35, 49}, {36, 48}, {37, 46},
+                                     {40, 64}, {41, 63}, {45, 86}, {47, 67}, {51, 100}};
     return m.value(caja, -1);
 }
 
 const std::vector<int> &cajasConDescripcion() {
-    static const std::vector<int> l = {1,  4,  5,  6,  7,  13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                       61, 23, 62, 25, 63, 27, 64, 59, 65, 29, 32, 34, 35, 36,
-                                       40, 41, 37, 47, 51, 45};
+    static const std::vector<int> l = {1,  4,  5,  6,  7,  13, 14, 15, 16, 17, 18, 19,
+                                       20, 21, 61, 23, 62, 25, 63, 27, 64, 59, 65, 29,
+                                       32, 34, 35, 36, 40, 41, 37, 47, 51, 45};
     return l;
 }
 
@@ -252,13 +248,11 @@ Descripciones describeCaja(int caja, const std::function<QString(int)> &texto, Q
     case 13:
     case 34: etiqueta(catalog::fnDescripcionEstado(t, 0, e.siguiente())); break;
     case 14:
-    case 35:
-        etiqueta(catalog::fnDescripcionMunicipio(texto(caja - 1), t, 0, e.siguiente()));
-        break;
+    case 35: etiqueta(catalog::fnDescripcionMunicipio(texto(caja - 1), t, 0, e.siguiente())); break;
     case 15:
     case 36:
-        etiqueta(catalog::fnDescripcionLocalidad(texto(caja - 2), texto(caja - 1), t, 0,
-                                                 e.siguiente()));
+        etiqueta(
+            catalog::fnDescripcionLocalidad(texto(caja - 2), texto(caja - 1), t, 0, e.siguiente()));
         break;
     case 16: etiqueta(death_record::fnDescripcionSitio(t, e.siguiente())); break;
     case 17: etiqueta(catalogo("CatFetAtenMed", "IDFetAtenMed", t, e.siguiente())); break;

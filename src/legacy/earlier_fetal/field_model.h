@@ -102,7 +102,6 @@ const std::vector<int> &cajasConDescripcion();
 
 // The six place labels (Actualiza_Ubicacion): the place of the expulsion
 // (labels 20, 21, 22) and the mother's residence (50, 49, 48).
-Descripciones describeUbicacion(const std::function<QString(int)> &texto,
-                                QSqlError *err = nullptr);
+Descripciones describeUbicacion(const std::function<QString(int)> &texto, QSqlError *err = nullptr);
 
 }  // namespace duvo::legacy

@@ -4,14 +4,24 @@
 
 namespace duvo::legacy {
 
-QString tituloRevision() { return QStringLiteral("Certificados de Defunción Fetales"); }
-QString tituloCertificado() { return QStringLiteral("Certificados de Defunción Fetal"); }
-QString tituloFechas() { return QStringLiteral("Certificado de Defunción Fetal"); }
-QString tituloErrorRevision() { return QStringLiteral("Certificado de Defunción Fetal - CDDF"); }
+QString tituloRevision() {
+    return QStringLiteral("Certificados de Defunción Fetales");
+}
+QString tituloCertificado() {
+    return QStringLiteral("Certificados de Defunción Fetal");
+}
+QString tituloFechas() {
+    return QStringLiteral("Certificado de Defunción Fetal");
+}
+QString tituloErrorRevision() {
+    return QStringLiteral("Certificado de Defunción Fetal - CDDF");
+}
 
 namespace {
 
-bool vacio(const QString &s) { return s.trimmed().isEmpty(); }
+bool vacio(const QString &s) {
+    return s.trimmed().isEmpty();
+}
 
 bool soloDigitos(const QString &s) {
     if (s.isEmpty()) return false;
@@ -117,12 +127,12 @@ RevisionAnterior fnValidaDatosFetales(const ValoresCajas &c, bool cambiando, QSq
                            -1, -1);
         }
         if (hallado.isValid()) {
-            RevisionAnterior r = rechazo(
-                QStringLiteral("folio-existe"),
-                {caja(QStringLiteral("El Folio del Certificado de Muerte Fetal ya existe, "
-                                     "verifique por favor..."),
-                      tituloRevision())},
-                -1, kFolio);
+            RevisionAnterior r =
+                rechazo(QStringLiteral("folio-existe"),
+                        {caja(QStringLiteral("El Folio del Certificado de Muerte Fetal ya existe, "
+                                             "verifique por favor..."),
+                              tituloRevision())},
+                        -1, kFolio);
             return r;
         }
     }
@@ -142,8 +152,9 @@ RevisionAnterior fnValidaDatosFetales(const ValoresCajas &c, bool cambiando, QSq
                            0, 8);
         const CheckOutcome dma = checkDayMonthYear(d8, m9, a10);
         if (dma.code != 0) {
-            CheckOutcome b = caja(QStringLiteral("La Fecha de Defunción es inválida, verifique...."),
-                                  tituloRevision());
+            CheckOutcome b =
+                caja(QStringLiteral("La Fecha de Defunción es inválida, verifique...."),
+                     tituloRevision());
             b.beep = true;
             return rechazo(QStringLiteral("fecha-def-invalida"), {dma, b}, 0, 8);
         }
@@ -184,20 +195,20 @@ RevisionAnterior fnValidaDatosFetales(const ValoresCajas &c, bool cambiando, QSq
         const QString d56 = rellena(t(56), 2), m57 = rellena(t(57), 2), a58 = t(58).trimmed();
         const CheckOutcome dma = checkDayMonthYear(d56, m57, a58);
         if (dma.code != 0) {
-            CheckOutcome b = caja(
-                QStringLiteral("La Fecha de certificación es inválida, verifique...."),
-                tituloCertificado());
+            CheckOutcome b =
+                caja(QStringLiteral("La Fecha de certificación es inválida, verifique...."),
+                     tituloCertificado());
             b.beep = true;
             return rechazo(QStringLiteral("fecha-cert-invalida"), {dma, b}, 3, 56);
         }
         const QDate cert(a58.toInt(), m57.toInt(), d56.toInt());
         const QDate def = defDesconocida ? QDate() : QDate(a10.toInt(), m9.toInt(), d8.toInt());
-        const QString fechas = QStringLiteral("\rFecha Defunción = ") +
-                               (def.isValid() ? def.toString(QStringLiteral("dd/MM/yyyy"))
-                                              : d8 + QLatin1Char('/') + m9 + QLatin1Char('/') +
-                                                    rellena(t(10), 4)) +
-                               QStringLiteral("\rFecha Certificación = ") +
-                               cert.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString fechas =
+            QStringLiteral("\rFecha Defunción = ") +
+            (def.isValid() ? def.toString(QStringLiteral("dd/MM/yyyy"))
+                           : d8 + QLatin1Char('/') + m9 + QLatin1Char('/') + rellena(t(10), 4)) +
+            QStringLiteral("\rFecha Certificación = ") +
+            cert.toString(QStringLiteral("dd/MM/yyyy"));
         if (cert > hoy) {
             CheckOutcome b = caja(QStringLiteral("La Fecha de certificación no puede ser mayor a "
                                                  "la del Sistema, verifique...") +

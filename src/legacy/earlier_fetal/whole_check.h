@@ -46,16 +46,16 @@ struct RevisionAnterior {
 
 // The check. `cambiando`: a stored row is being changed (no folio checks).
 // `hoy`: the session's today.
-RevisionAnterior fnValidaDatosFetales(const ValoresCajas &cajas, bool cambiando,
-                                      QSqlDatabase db, const QDate &hoy);
+RevisionAnterior fnValidaDatosFetales(const ValoresCajas &cajas, bool cambiando, QSqlDatabase db,
+                                      const QDate &hoy);
 
 // A date of three boxes is the unknown date 99/99/9999.
 bool fechaDesconocida(const QString &dia, const QString &mes, const QString &anio);
 
 // Titles of the check's boxes.
-QString tituloRevision();     // "Certificados de Defunción Fetales"
-QString tituloCertificado();  // "Certificados de Defunción Fetal"
-QString tituloFechas();       // "Certificado de Defunción Fetal"
+QString tituloRevision();       // "Certificados de Defunción Fetales"
+QString tituloCertificado();    // "Certificados de Defunción Fetal"
+QString tituloFechas();         // "Certificado de Defunción Fetal"
 QString tituloErrorRevision();  // "Certificado de Defunción Fetal - CDDF"
 
 }  // namespace duvo::legacy

@@ -31,7 +31,9 @@ namespace duvo::legacy {
 
 namespace {
 
-QString s(const char *t) { return QString::fromUtf8(t); }
+QString s(const char *t) {
+    return QString::fromUtf8(t);
+}
 
 // Units and separators written after a box.
 QString despues(int caja) {
@@ -165,8 +167,10 @@ void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
         int k = at;
         QLineEdit *b = creaCaja(i, marco);
         linea->insertWidget(k++, b);
-        if (const QString d = despues(i); !d.isEmpty()) linea->insertWidget(k++, new QLabel(d, marco));
-        if (const int e = etiquetaDeCaja(i); e >= 0) linea->insertWidget(k++, creaEtiqueta(e, marco));
+        if (const QString d = despues(i); !d.isEmpty())
+            linea->insertWidget(k++, new QLabel(d, marco));
+        if (const int e = etiquetaDeCaja(i); e >= 0)
+            linea->insertWidget(k++, creaEtiqueta(e, marco));
     }
 
     auto *boton = new QToolButton(marco);
@@ -174,7 +178,8 @@ void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
     boton->setText(s(">>"));
     boton->setToolTip(s("Siguiente sección"));
     boton->installEventFilter(this);
-    connect(boton, &QToolButton::clicked, this, [this, seccion] { ctl_.cmdCambiar_Click(seccion); });
+    connect(boton, &QToolButton::clicked, this,
+            [this, seccion] { ctl_.cmdCambiar_Click(seccion); });
     cmdCambiar[seccion] = boton;
     grid->addWidget(boton, fila, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -352,7 +357,8 @@ void frmDefFetales::ponTitulo(const QString &titulo) {
 }
 
 void frmDefFetales::habilitaBoton(int indice, bool habilitado) {
-    if (indice >= 1 && indice < int(botones.size())) botones[size_t(indice)]->setEnabled(habilitado);
+    if (indice >= 1 && indice < int(botones.size()))
+        botones[size_t(indice)]->setEnabled(habilitado);
 }
 
 void frmDefFetales::enfoca(int caja) {
