@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace duvo::formats {
 
@@ -21,5 +22,21 @@ namespace duvo::formats {
 
 // Encodes text in Windows-1252; a character the code page lacks becomes '?'.
 QByteArray encodeWindows1252(const QString &text);
+
+}  // namespace duvo::formats
+
+namespace duvo::formats {
+
+// Code pages a dBASE table can be written in.
+enum class CodePage { Windows1252, Dos850 };
+
+// "1252" or "Windows-1252", "850" or "IBM850" (any case); nothing for others.
+std::optional<CodePage> codePageFromName(const QString &name);
+QString codePageName(CodePage page);  // "Windows-1252", "IBM850"
+
+// Encodes text in the code page. False when a character has no byte there;
+// badIndex (when given) receives its position in text.
+bool encodeStrict(CodePage page, const QString &text, QByteArray *out, int *badIndex = nullptr);
+QString decodeCodePage(CodePage page, const QByteArray &bytes);
 
 }  // namespace duvo::formats

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -102,7 +105,18 @@ bool prepareDbfFields(const QList<DbfField> &fields, QList<DbfField> *out, QStri
     return true;
 }
 
+quint8 dbfLanguageDriver(CodePage page) {
+    return page == CodePage::Dos850 ? kDbfCodePage850 : kDbfCodePage1252;
+}
+
+std::optional<CodePage> dbfCodePageOf(quint8 languageDriver) {
+    if (languageDriver == kDbfCodePage1252) return CodePage::Windows1252;
+    if (languageDriver == kDbfCodePage850) return CodePage::Dos850;
+    return std::nullopt;
+}
+
 struct DbfWriter::Impl {
+    DbfOptions options;
     QFile file;
     QString target;
     QString temp;
@@ -133,7 +147,13 @@ quint32 DbfWriter::recordCount() const { return d->count; }
 
 bool DbfWriter::open(const QString &targetPath, const QList<DbfField> &fields, const QDate &today,
                      QString *error) {
+    return open(targetPath, fields, today, DbfOptions(), error);
+}
+
+bool DbfWriter::open(const QString &targetPath, const QList<DbfField> &fields, const QDate &today,
+                     const DbfOptions &options, QString *error) {
     d->drop();
+    d->options = options;
     d->count = 0;
     if (!prepareDbfFields(fields, &d->fields, error)) return false;
     const QFileInfo fi(targetPath);
@@ -162,7 +182,7 @@ bool DbfWriter::open(const QString &targetPath, const QList<DbfField> &fields, c
     putU32(h + 4, 0);
     putU16(h + 8, quint16(header.size()));
     putU16(h + 10, quint16(recordSize));
-    h[29] = char(kDbfCodePage1252);
+    h[29] = char(dbfLanguageDriver(options.codePage));
     for (int i = 0; i < n; ++i) {
         char *f = h + 32 + 32 * i;
         const QByteArray name = d->fields[i].name.toLatin1();
@@ -202,7 +222,22 @@ bool DbfWriter::appendRecord(const QList<QVariant> &values, QString *error) {
                                            .arg(f.name)
                                            .arg(d->count + 1)
                                            .arg(f.length));
-                cell = encodeWindows1252(t);
+                int bad = -1;
+                if (!encodeStrict(d->options.codePage, t, &cell, &bad)) {
+                    if (d->options.strictText)
+                        return fail(error, QStringLiteral("El carácter \"%1\" del campo \"%2\" del "
+                                                          "registro %3 no existe en la página de "
+                                                          "códigos %4")
+                                               .arg(t.at(bad), f.name)
+                                               .arg(d->count + 1)
+                                               .arg(codePageName(d->options.codePage)));
+                    cell.clear();
+                    for (const QChar c : t) {
+                        QByteArray one;
+                        cell.append(encodeStrict(d->options.codePage, QString(c), &one) ? one
+                                                                                        : "?");
+                    }
+                }
                 break;
             }
             case 'N': {
@@ -271,6 +306,20 @@ bool DbfWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo escribir ") + d->target + QStringLiteral(": ") + why);
     }
     d->file.close();
+    if (!d->options.replace) {
+        // link() refuses an existing target, so a file that appeared meanwhile
+        // is never overwritten.
+        if (::link(QFile::encodeName(d->temp).constData(),
+                   QFile::encodeName(d->target).constData()) != 0) {
+            const bool exists = errno == EEXIST;
+            d->drop();
+            return fail(error, exists ? QStringLiteral("Ya existe el archivo ") + d->target
+                                      : QStringLiteral("No se pudo crear el archivo ") + d->target);
+        }
+        QFile::remove(d->temp);
+        d->temp.clear();
+        return true;
+    }
     if (std::rename(QFile::encodeName(d->temp).constData(),
                     QFile::encodeName(d->target).constData()) != 0) {
         d->drop();
@@ -300,6 +349,7 @@ bool readDbf(const QString &path, DbfTable *out, QString *error) {
         return bad(QStringLiteral("encabezado dañado"));
     *out = DbfTable();
     out->codePage = quint8(h[29]);
+    const CodePage textPage = dbfCodePageOf(out->codePage).value_or(CodePage::Windows1252);
     out->lastUpdate = QDate(1900 + quint8(h[1]), quint8(h[2]), quint8(h[3]));
     int sum = 1;
     for (int p = 32; p + 32 <= headerSize && h[p] != 0x0D; p += 32) {
@@ -347,7 +397,7 @@ bool readDbf(const QString &path, DbfTable *out, QString *error) {
             default: {
                 QByteArray c = raw;
                 while (c.endsWith(' ') || c.endsWith('\0')) c.chop(1);
-                rec.append(decodeWindows1252(c));
+                rec.append(decodeCodePage(textPage, c));
             }
             }
         }

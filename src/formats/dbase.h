@@ -14,12 +14,20 @@
 // The writer builds the table under a hidden temporary name beside the target
 // and renames it onto the target only in close(); dropping it before removes
 // the temporary file.
+//
+// DbfOptions choose the code page (its language-driver byte goes into the
+// header: 0x03 Windows-1252, 0x02 IBM850), whether a character the code page
+// lacks is refused instead of written as '?', and whether close() may replace
+// an existing file. The header is the one dBASE III and IV share for tables
+// without memo fields (version byte 0x03).
 
 #include <QDate>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include "formats/codepage.h"
 
 #include <memory>
 
@@ -36,6 +44,20 @@ inline constexpr int kDbfMaxNameLength = 10;
 inline constexpr int kDbfMaxCharLength = 254;
 inline constexpr int kDbfMaxNumericLength = 19;
 inline constexpr quint8 kDbfCodePage1252 = 0x03;
+inline constexpr quint8 kDbfCodePage850 = 0x02;
+
+// The header's language-driver byte of a code page, and back (nothing for a
+// byte of another code page).
+quint8 dbfLanguageDriver(CodePage page);
+std::optional<CodePage> dbfCodePageOf(quint8 languageDriver);
+
+struct DbfOptions {
+    CodePage codePage = CodePage::Windows1252;
+    // A character the code page lacks fails appendRecord (else it becomes '?').
+    bool strictText = false;
+    // close() may put the table over an existing file of the target's name.
+    bool replace = true;
+};
 
 // The fields with names cut to 10 characters and lengths checked; false with a
 // clear message when a name is empty, not plain ASCII, or collides (ignoring
@@ -53,6 +75,8 @@ public:
     // last update written in the header.
     bool open(const QString &targetPath, const QList<DbfField> &fields, const QDate &today,
               QString *error);
+    bool open(const QString &targetPath, const QList<DbfField> &fields, const QDate &today,
+              const DbfOptions &options, QString *error);
     // The fields as written (names cut).
     const QList<DbfField> &fields() const;
     // One record, one value per field: null/invalid -> blank; C takes text
@@ -80,8 +104,10 @@ struct DbfTable {
     QList<bool> deleted;  // the deletion flag of each record
 };
 
-// Reads a dBASE III table (version 0x03 or 0x83, memo fields left out). False
-// with a message when the file is missing, truncated or not such a table.
+// Reads a dBASE III or IV table (version 0x03 or 0x83, memo fields left out);
+// texts are decoded by the header's language-driver byte (IBM850 for 0x02,
+// Windows-1252 otherwise). False with a message when the file is missing,
+// truncated or not such a table.
 bool readDbf(const QString &path, DbfTable *out, QString *error);
 
 }  // namespace duvo::formats

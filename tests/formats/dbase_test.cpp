@@ -178,3 +178,75 @@ TEST(Dbase, ReaderRefusesWhatIsNoTable) {
         EXPECT_FALSE(err.isEmpty());
     }
 }
+
+TEST(Dbase, CodePageGoesIntoTheHeaderAndTextsRoundTripInIt) {
+    QTemporaryDir dir;
+    const QString texto = QStringLiteral("AÑO DÍA ü");
+    for (const CodePage page : {CodePage::Windows1252, CodePage::Dos850}) {
+        const QString path = dir.filePath(QStringLiteral("cp.dbf"));
+        QString err;
+        DbfWriter w;
+        DbfOptions o;
+        o.codePage = page;
+        ASSERT_TRUE(w.open(path, {{QStringLiteral("T"), 'C', 12, 0}}, QDate(2024, 1, 1), o, &err))
+            << err.toStdString();
+        ASSERT_TRUE(w.appendRecord({texto}, &err)) << err.toStdString();
+        ASSERT_TRUE(w.close(&err)) << err.toStdString();
+        const QByteArray bytes = readAll(path);
+        EXPECT_EQ(quint8(bytes.at(29)), page == CodePage::Dos850 ? 0x02 : 0x03);
+        // Ñ is 0xD1 in Windows-1252 and 0xA5 in IBM850.
+        EXPECT_EQ(quint8(bytes.at(32 + 32 + 1 + 1 + 1)), page == CodePage::Dos850 ? 0xA5 : 0xD1);
+        DbfTable t;
+        ASSERT_TRUE(readDbf(path, &t, &err)) << err.toStdString();
+        EXPECT_EQ(t.records.at(0).at(0).toString(), texto);
+    }
+    EXPECT_TRUE(codePageFromName(QStringLiteral("windows-1252")) == CodePage::Windows1252);
+    EXPECT_TRUE(codePageFromName(QStringLiteral(" 850 ")) == CodePage::Dos850);
+    EXPECT_FALSE(codePageFromName(QStringLiteral("UTF-8")).has_value());
+}
+
+TEST(Dbase, StrictTextRefusesACharacterTheCodePageLacks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.dbf"));
+    QString err;
+    {
+        DbfWriter w;
+        DbfOptions o;
+        o.strictText = true;
+        ASSERT_TRUE(w.open(path, {{QStringLiteral("T"), 'C', 5, 0}}, QDate(2024, 1, 1), o, &err));
+        EXPECT_FALSE(w.appendRecord({QStringLiteral("A→B")}, &err));
+        EXPECT_TRUE(err.contains(QStringLiteral("→"))) << err.toStdString();
+    }
+    // Without strict text the character becomes '?', as before.
+    DbfWriter w;
+    ASSERT_TRUE(w.open(path, {{QStringLiteral("T"), 'C', 5, 0}}, QDate(2024, 1, 1), &err));
+    ASSERT_TRUE(w.appendRecord({QStringLiteral("A→B")}, &err));
+    ASSERT_TRUE(w.close(&err));
+    EXPECT_EQ(readAll(path).mid(32 + 32 + 1 + 1, 3), QByteArray("A?B"));
+}
+
+TEST(Dbase, WithoutReplaceAnExistingFileIsKeptAndNothingIsLeftBehind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.dbf"));
+    QString err;
+    DbfOptions o;
+    o.replace = false;
+    DbfWriter w;
+    ASSERT_TRUE(w.open(path, {{QStringLiteral("T"), 'C', 2, 0}}, QDate(2024, 1, 1), o, &err));
+    ASSERT_TRUE(w.appendRecord({QStringLiteral("A")}, &err));
+    {
+        // Another writer got there first.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("otro");
+    }
+    EXPECT_FALSE(w.close(&err));
+    EXPECT_TRUE(err.contains(QStringLiteral("Ya existe"))) << err.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("otro"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"n.dbf"});
+    QFile::remove(path);
+    DbfWriter w2;
+    ASSERT_TRUE(w2.open(path, {{QStringLiteral("T"), 'C', 2, 0}}, QDate(2024, 1, 1), o, &err));
+    ASSERT_TRUE(w2.close(&err)) << err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"n.dbf"});
+}
