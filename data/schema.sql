@@ -1342,4 +1342,21 @@ FROM DEFUNCIONES AS DEF
     LEFT JOIN CATMPO AS CATMPO_1 ON DEF.DEFDEL_REG = CATMPO_1.MPO AND DEF.DEFENT_REG = CATMPO_1.EDO
     LEFT JOIN CatEstados AS CatEstados_2 ON DEF.DEFENT_REG = CatEstados_2.EDO;
 
-PRAGMA user_version = 4;
+-- ===================================================================
+-- MMDS packages
+-- ===================================================================
+
+-- One row per package file written for MMDS: its four-digit number, the date
+-- (dd/mm/yyyy), "No" until its result file is received ("Si"), the first and
+-- last folio, the number of folios and the file name. No key.
+CREATE TABLE IF NOT EXISTS DEF_PAQUETESMMDS (
+    CONSECUTIVO    VARCHAR(4),
+    FECHA_GENERA   VARCHAR(10),
+    RECIBIDO       VARCHAR(2),
+    FOLIO_INICIAL  VARCHAR(9),
+    FOLIO_FINAL    VARCHAR(9),
+    CANTIDAD       VARCHAR(4),
+    ARCHIVO        VARCHAR(12)
+);
+
+PRAGMA user_version = 5;

@@ -233,6 +233,11 @@ static ResultadoPaso pasoTablaDinamica(QSqlDatabase db) {
     return ejecutaScript(db, QStringLiteral("03_tabla_dinamica.sql"));
 }
 
+// Step 4: the log of MMDS packages.
+static ResultadoPaso pasoPaquetesMMDS(QSqlDatabase db) {
+    return ejecutaScript(db, QStringLiteral("04_paquetes_mmds.sql"));
+}
+
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
         {1,
@@ -246,6 +251,7 @@ const std::vector<PasoEstructura> &pasosEstructura() {
         {3,
          QStringLiteral("TABDIN_DUVO, la tabla de la tabla dinámica, y sus consultas TD_1 y TD_2"),
          &pasoTablaDinamica},
+        {4, QStringLiteral("DEF_PAQUETESMMDS, la lista de paquetes para MMDS"), &pasoPaquetesMMDS},
     };
     return pasos;
 }
