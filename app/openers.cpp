@@ -16,6 +16,7 @@
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/catalog_update_window.h"
 #include "maintenance/windows/upgrade_progress_window.h"
+#include "mmds/windows/mmds_windows.h"
 #include "reports/pivot_table.h"
 #include "reports/windows/report_window.h"
 #include "startup/apply_params.h"
@@ -116,6 +117,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
                  [win] { exchange::prAbreEnvio(win, win->textoEntidad()); });
     w.setHandler(QStringLiteral("mnuBitaEnvio"),
                  [win] { exchange::prAbreBitaEnvio(win->mdiArea(), win->textoEntidad()); });
+
+    // Herramientas, "Codificación automatizada MMDS": the package list, whose
+    // "&Nuevo" opens the package builder.
+    mmds::installMmdsWindows();
+    w.setHandler(QStringLiteral("mnuHerra(11)"), [win] { mmds::prAbreCodificacionMMDS(win); });
 
     // Archivo, "Abrir &base de INEGI": a cancelled choice is reported.
     w.fnSeleccionaBaseINEGI = &ui::fnSeleccionaBaseINEGI;
