@@ -35,9 +35,11 @@ enum Col {
 };
 
 // Uncoded certificates, and with the flag box those under epidemiological or
-// maternal surveillance.
+// maternal surveillance. The unary + keeps SQLite off the index of the basic
+// cause (a fifth of a year may be uncoded, and sorting them all costs more):
+// the walk goes up the folio index from the starting folio instead.
 QString condicion(bool conBanderas) {
-    QString c = QStringLiteral("(DEFCAUSABAS = '' OR DEFCAUSABAS IS NULL)");
+    QString c = QStringLiteral("(+DEFCAUSABAS = '' OR +DEFCAUSABAS IS NULL)");
     if (conBanderas) c += QStringLiteral(" AND (DEFVEREPI = '1' OR DEFVERMAT = '1')");
     return c;
 }

@@ -1,0 +1,95 @@
+// An MMDS package of 500 certificates (the most one package holds) built from a
+// working database of --rows certificates (default 1,000,000, a fifth of them
+// without a basic cause): the whole build (eligibility, reading, recoding, the
+// dBASE file and its log row), and, for scale, bare SQLite reading the same rows.
+//
+//   bench_mmds [--rows N] [--db path] [benchmark options]
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "bench_db.h"
+#include "common/db/database.h"
+#include "common/testing/scripted_ui.h"
+#include "common/windows/application.h"
+#include "mmds/package_builder.h"
+#include "mmds/packages.h"
+
+using namespace duvo;
+
+namespace {
+constexpr long long kRows = 1000000;
+QTemporaryDir *gDir = nullptr;
+QString gInicio;  // a starting folio in the middle of the year's eligible folios
+
+void BM_ReadBare(benchmark::State &state) {
+    for (auto _ : state) {
+        QSqlQuery q(db::cnBD());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT * FROM DEFUNCIONES WHERE DEFFOLIO IN (SELECT DISTINCT DEFFOLIO FROM "
+            "DEFUNCIONES WHERE (+DEFCAUSABAS = '' OR +DEFCAUSABAS IS NULL) AND DEFFOLIO >= ? "
+            "ORDER BY DEFFOLIO LIMIT 500) ORDER BY DEFFOLIO"));
+        q.addBindValue(gInicio);
+        q.exec();
+        qint64 n = 0;
+        while (q.next()) {
+            for (int i = 0; i < 31; ++i) benchmark::DoNotOptimize(q.value(i));
+            ++n;
+        }
+        state.counters["rows"] = double(n);
+    }
+}
+BENCHMARK(BM_ReadBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BuildPackage(benchmark::State &state) {
+    for (auto _ : state) {
+        const mmds::ResultadoPaquete r = mmds::generaPaquete(
+            db::cnBD(), {QStringLiteral("0001"), QStringLiteral("500"), gInicio, false},
+            gDir->path(), formats::CodePage::Windows1252, QDate::currentDate());
+        if (r.estado != mmds::ResultadoPaquete::Estado::Generado) {
+            state.SkipWithError(qPrintable(r.mensaje.isEmpty() ? mmds::mensajeProblemas(r.problemas)
+                                                               : r.mensaje));
+            break;
+        }
+        state.counters["folios"] = double(r.cantidad);
+        state.PauseTiming();
+        QFile::remove(r.ruta);
+        db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEF_PAQUETESMMDS"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!bench::openCertificates(args, QStringLiteral("duvo_bench_capture_%1.mdb"), {})) return 1;
+    ui::ScriptedUi quiet;
+    mmds::prCreaTablaPaquetesMMDS(db::cnBD());
+    db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEF_PAQUETESMMDS"));
+    // The middle eligible folio.
+    gInicio = db::scalar(db::cnBD(),
+                         QStringLiteral("SELECT DEFFOLIO FROM DEFUNCIONES WHERE DEFCAUSABAS = '' "
+                                        "OR DEFCAUSABAS IS NULL ORDER BY DEFFOLIO LIMIT 1 OFFSET "
+                                        "(SELECT COUNT(*) / 2 FROM DEFUNCIONES WHERE "
+                                        "DEFCAUSABAS = '' OR DEFCAUSABAS IS NULL)"))
+                  .toString();
+    if (gInicio.isEmpty()) {
+        fprintf(stderr, "no certificate without a basic cause\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    gDir = &dir;
+    benchmark::Initialize(&n, args.rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
