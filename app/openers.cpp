@@ -16,7 +16,7 @@
 #include "maintenance/windows/backup_window.h"
 #include "maintenance/windows/catalog_update_window.h"
 #include "maintenance/windows/upgrade_progress_window.h"
-#include "mmds/windows/mmds_windows.h"
+#include "mmds/windows/package_list_window.h"
 #include "reports/pivot_table.h"
 #include "reports/windows/report_window.h"
 #include "startup/apply_params.h"

@@ -10,7 +10,8 @@
 
 #include "common/paths.h"
 #include "formats/dbase.h"
-#include "mmds/windows/mmds_windows.h"
+#include "mmds/windows/package_builder_window.h"
+#include "mmds/windows/package_list_window.h"
 #include "mmds_fixture.h"
 #include "modal_driver.h"
 
