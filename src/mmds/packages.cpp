@@ -257,7 +257,8 @@ bool VisorMMDS::puedeRecibir() const { return bool(recepcionMMDS()); }
 void VisorMMDS::recibe() {
     if (!recepcionMMDS()) return;
     recepcionMMDS()();
-    carga();
+    // Back from the reception's windows, the list shows every package again.
+    filtra(FiltroPaquetes::Todos);
 }
 
 void VisorMMDS::resetea() {

@@ -104,7 +104,7 @@ public:
     void filtra(FiltroPaquetes filtro);
     // "&Nuevo": the next number, then the builder; the list again afterwards.
     void nuevo();
-    // "&Recibe": the reception of a result file; the list again afterwards.
+    // "&Recibe": the reception of a result file; every package again afterwards.
     void recibe();
     bool puedeRecibir() const;
     // "Resetear &lista . . .": after the question, the list and its files go.

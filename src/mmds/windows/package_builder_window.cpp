@@ -97,6 +97,11 @@ frmVisorMMDSNuevo::frmVisorMMDSNuevo(const QString &consecutivo, QSqlDatabase db
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+frmVisorMMDSNuevo::~frmVisorMMDSNuevo() {
+    // The boxes' rules reach into this window: they go before it does.
+    for (QLineEdit *t : std::as_const(Text1)) ui::LeaveGuard::setRule(t, {});
+}
+
 bool frmVisorMMDSNuevo::Text1_Validate(int index) {
     QLineEdit *t = Text1.value(index);
     if (index == 0) {

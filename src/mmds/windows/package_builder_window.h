@@ -21,6 +21,7 @@ class frmVisorMMDSNuevo : public QDialog, public GeneradorMMDSForm {
 public:
     frmVisorMMDSNuevo(const QString &consecutivo, QSqlDatabase db, const QString &carpeta,
                       QWidget *parent = nullptr);
+    ~frmVisorMMDSNuevo() override;
 
     QMap<int, QPushButton *> btnAccion;  // 4 Genera, 5 Cancelar
     QMap<int, QLabel *> Label1;          // 5 the number, 6 the file written
