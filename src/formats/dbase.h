@@ -1,9 +1,9 @@
 #pragma once
-// dBASE III tables (.dbf): a 32-byte header (version 0x03, date of the last
+// dBASE III and IV tables without memo fields (.dbf): a 32-byte header (version 0x03, date of the last
 // update, record count, header and record sizes, the code page byte), one
 // 32-byte descriptor per field, the 0x0D terminator, fixed-size records each
 // led by a deletion flag, and the 0x1A end marker. Texts are Windows-1252
-// (code page byte 0x03).
+// (code page byte 0x03) unless DbfOptions choose IBM850.
 //
 // Field types: C character (1..254, left-aligned, blank-padded), N numeric
 // (1..19 characters with 0..15 decimals, right-aligned), D date (YYYYMMDD)
