@@ -35,7 +35,9 @@ double envio(const QString &fuente, const QString &dir, QString *error) {
     exchange::OrdenPaquete o;
     o.rutaBD = fuente;
     o.rutaBase = QDir(dir).filePath(QStringLiteral("ENVIOCD_bench.mdb"));
-    o.condiciones = exchange::condicionesCompletas(exchange::SeleccionLugar{QStringLiteral("36")});
+    exchange::SeleccionLugar lugar;
+    lugar.estado = QStringLiteral("36");
+    o.condiciones = exchange::condicionesCompletas(lugar);
     o.parametros = session().startParameters();
     if (auto f = exchange::escribePaquete(o)) {
         *error = f->texto();

@@ -18,7 +18,9 @@ int main(int argc, char **argv) {
     OrdenPaquete o;
     o.rutaBD = args.at(1);
     o.rutaBase = args.at(2);
-    o.condiciones = condicionesCompletas(SeleccionLugar{QStringLiteral("36")});
+    SeleccionLugar lugar;
+    lugar.estado = QStringLiteral("36");
+    o.condiciones = condicionesCompletas(lugar);
     if (auto f = escribePaquete(o)) {
         out << "fallo " << f->texto() << Qt::endl;
         return 1;
