@@ -18,6 +18,7 @@
 #include "maintenance/windows/upgrade_progress_window.h"
 #include "mmds/windows/package_list_window.h"
 #include "reports/pivot_table.h"
+#include "reports/principal_causes.h"
 #include "reports/windows/report_window.h"
 #include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
@@ -131,6 +132,9 @@ void registerOpeners(startup::mdiPrincipal &w) {
         ui::frmAcercade about(win);
         about.exec();
     });
+
+    // Report kinds computed outside the report run: principal causes and cause lists.
+    reportes::registraReportesCausas();
 }
 
 startup::StartupHooks programHooks() {

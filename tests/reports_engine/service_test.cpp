@@ -234,6 +234,9 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
         "EDAD15_19, EDAD20_24, EDAD25_29, EDAD30_34, EDAD35_39, EDAD40_44, EDAD45_49, EDAD50_54, "
         "EDAD55_59, EDAD60_64, EDAD65_69, EDAD70_74, EDAD75_79, EDAD80_84, EDAD85_89, EDAD90_94, "
         "EDAD95_99, EDAD100, EDAD_SI, EDAD_NE)",
+        // The principal-causes and cause-list tables.
+        "CREATE TABLE REPPRINCAU (Numero, Descrip, Principal, Volumen, Porcentaje)",
+        "CREATE TABLE REPLISTACORTA (ORDEN, Clave, Descrip, Causas, VOLUMEN)",
     };
     for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
 
@@ -242,7 +245,8 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
     EXPECT_TRUE(names.contains(QStringLiteral("rptCertificado")));
     for (const char *n : {"rptDUVO_GRANDES_GRUPOS", "rptDUVO_GRANDES_GRUPOS_DETALLADA", "rptDUVO_GBD_GRANDES_GRUPOS",
                           "rptDUVO_PROGRAMAS_GRANDES_GRUPOS", "rptDUVO_QUINQUENAL", "rptDUVO_QUINQUENAL_DETALLADA",
-                          "rptDUVO_GBD_QUINQUENAL", "rptDUVO_PROGRAMAS_QUINQUENAL", "rptDUVO_IRAS_EDAS"})
+                          "rptDUVO_GBD_QUINQUENAL", "rptDUVO_PROGRAMAS_QUINQUENAL", "rptDUVO_IRAS_EDAS",
+                          "rptDUVO_PRINCIPALES", "rptDUVO_LISTA"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
     for (const QString &n : names) {
         SCOPED_TRACE(n.toStdString());
