@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -308,6 +309,11 @@ TEST_F(Causes, TheRunPrintsEachKindAndLeavesNoWorkTable) {
         EXPECT_EQ(v.request.params.value("p1").toString(), QString(c.lista).toUpper());
         const QString texto = v.document->allText();
         for (const QString &l : c.lineas) EXPECT_TRUE(texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
+        // Each saves as a PDF.
+        QString error;
+        const QString pdf = home_.file(QString(c.ventana) + ".pdf");
+        EXPECT_TRUE(v.document->writePdf(pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
         EXPECT_EQ(db::scalar(db_, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' "
                                   "AND name <> 'rep_causas'").toInt(), 0);
     }

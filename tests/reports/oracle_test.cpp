@@ -18,6 +18,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
+#include "reports/principal_causes.h"
 #include "reports/report_run.h"
 #include "reports_engine/report_service.h"
 #include "test_support.h"
@@ -485,6 +486,182 @@ TEST_F(ReportOracle, AgeGroupsAsCombinationsAndSingleYearsMatchTheOracle) {
         t.periodo = Periodo::Todo;
         compara(t);
     }
+}
+
+// Principal causes and cause lists: for every list, each combination's volumes
+// and total against plain loops over the same certificates.
+TEST_F(ReportOracle, PrincipalCausesAndListsMatchTheOracle) {
+    // List codes per cause: principal causes, Mexican list, OPS/OMS list.
+    const char *listas[][4] = {
+        {"A090", "0011", "01A", "3"}, {"A09X", "0012", "01B", "3"}, {"A010", "001", "010", "4"},
+        {"A34X", "0021", "0201", ""}, {"B200", "0031", "E01", "5"}, {"B24X", "003", "E01", "5"},
+        {"C58X", "997", "", "99"},    {"D392", "998", "030", nullptr}, {"I219", "0041", "040", "6"},
+        {"I210", "0042", "040", "6"}, {"J189", "0051", "0501", "7"}, {"J069", "999", "0502", "7"},
+        {"J22X", "0061", "050", "8"}, {"O150", "104A", "060", "9"},   {"O95X", "1041", "060", "99"},
+        {"X590", nullptr, "070", "10"}};
+    QHash<QString, QVariant> prin, mx, ops, gbd;
+    auto v = [](const char *t) { return t ? QVariant(QString(t)) : QVariant(QMetaType(QMetaType::QString)); };
+    for (auto &l : listas) {
+        ASSERT_TRUE(db::exec(db_, "UPDATE CatCIE10 SET prinmorta = ?, lm_morta = ?, lOMSBeck = ? WHERE Clave = ?",
+                             {v(l[1]), v(l[2]), v(l[3]), l[0]}));
+        prin[l[0]] = v(l[1]), mx[l[0]] = v(l[2]), ops[l[0]] = v(l[3]);
+    }
+    for (const Cie &c : kCie) gbd[c.clave] = QString(c.gbd);
+    ASSERT_TRUE(db::exec(db_, "UPDATE GBDMORTA SET LLave = lgbd165, princi = CASE WHEN lgbd165 = 'G04' THEN 'N' "
+                              "ELSE 'S' END"));
+    ASSERT_TRUE(db::exec(db_, "INSERT INTO LISTAMX (GRUPO, DESCRIP_GRUPO) VALUES ('01','A'), ('010','B'), "
+                              "('020','C'), ('030','D'), ('040','E'), ('050','F'), ('E01','G'), ('070','H'), ('080','I')"));
+    ASSERT_TRUE(db::exec(db_, "INSERT INTO Lista_becker (lbecker, Descrip, princ) VALUES (3,'a',1), (4,'b',1), "
+                              "(5,'c',0), (6,'d',1), (7,'e',1), (8,'f',1), (9,'g',1), (10,'h',1), (99,'i',0)"));
+
+    // The selected deaths of a combination, each as its cause.
+    auto causas = [&](const Selecciones &s, const Combinacion &c) {
+        QStringList r;
+        for (const Cert &x : certs_)
+            if (pasa(s, c, x)) r << x.causa;
+        return r;
+    };
+    // Rewritten code: catalogue rows give the list code, the others keep (inner)
+    // or lose (left) the cause.
+    auto codigo = [&](const QHash<QString, QVariant> &m, const QString &causa, bool interna) -> QVariant {
+        auto it = m.constFind(causa);
+        const bool enCatalogo = std::any_of(std::begin(kCie), std::end(kCie),
+                                            [&](const Cie &c) { return causa == c.clave; });
+        if (!enCatalogo) return interna ? QVariant(causa) : QVariant();
+        return it == m.constEnd() || it->isNull() ? QVariant() : QVariant(it->toString().trimmed());
+    };
+    auto leeTabla = [&](const QString &sql) {
+        QList<QStringList> r;
+        QSqlQuery q(db_);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) r << QStringList{q.value(0).toString(), q.value(1).toString()};
+        return r;
+    };
+    int comprobadas = 0;
+
+    // Lists: every group with deaths and its volume, in list order.
+    registraGenerador("Lista", [&](QSqlDatabase db, const Selecciones &s, const Combinacion &c) {
+        ListaCausas l;
+        EXPECT_TRUE(listaCausas(s.subReporte, &l));
+        qint64 total = 0;
+        QString error;
+        EXPECT_TRUE(llenaLista(db, l, &total, &error)) << error.toStdString();
+        const QStringList sel = causas(s, c);
+        EXPECT_EQ(total, sel.size());
+        QList<QStringList> esperado;
+        if (l == ListaCausas::Mexicana) {
+            QStringList codigos;
+            for (const QString &k : sel) codigos << codigo(mx, k, true).toString();
+            int resto = 0;
+            for (const QString &k : codigos) resto += k.isEmpty() && !k.isNull();
+            for (const char *g : {"01", "010", "020", "030", "040", "050", "070", "080", "E01"}) {
+                const QString grupo = g;
+                int exacto = 0, tres = 0, cuatro = 0;
+                bool hayTres = false, hayCuatro = false;
+                for (const QString &k : codigos) {
+                    exacto += k == grupo;
+                    if (k.size() == 3 && k.left(2) == grupo) hayTres = true, ++tres;
+                    if (k.size() == 4 && k.left(3) == grupo) hayCuatro = true, ++cuatro;
+                }
+                const int vol = hayCuatro ? cuatro : hayTres ? tres : exacto;
+                if (vol) esperado << QStringList{grupo, QString::number(vol)};
+            }
+            esperado << QStringList{"", QString::number(resto)};
+        } else {
+            const auto &m = l == ListaCausas::GBD ? gbd : ops;
+            const QStringList grupos = l == ListaCausas::GBD
+                                           ? QStringList{"G01", "G02", "G03", "G04", "G06", "G07", "G08", "G09"}
+                                           : QStringList{"3", "4", "5", "6", "7", "8", "9", "10", "99"};
+            for (const QString &g : grupos) {
+                int vol = 0;
+                for (const QString &k : sel) vol += codigo(m, k, false).toString() == g;
+                if (vol) esperado << QStringList{g, QString::number(vol)};
+            }
+        }
+        EXPECT_EQ(leeTabla("SELECT Clave, VOLUMEN FROM temp.REPLISTACORTA ORDER BY rowid"), esperado)
+            << encabezados(s, c).ventana.toStdString();
+        borraTablasCausas(db);
+        ++comprobadas;
+        return true;
+    });
+    // Principal causes: ranked groups, fixed rows and the remainder's volume.
+    registraGenerador("20 Principales Causas de Defunción",
+                      [&](QSqlDatabase db, const Selecciones &s, const Combinacion &c) {
+        ListaCausas l;
+        EXPECT_TRUE(listaCausas(s.subReporte, &l));
+        qint64 total = 0;
+        QString error;
+        const int n = 3;
+        EXPECT_TRUE(llenaPrincipales(db, l, n, &total, &error)) << error.toStdString();
+        const QStringList sel = causas(s, c);
+        EXPECT_EQ(total, sel.size());
+        std::map<QString, int> grupos;
+        std::map<QString, int> fijos;
+        for (const QString &k : sel) {
+            if (l == ListaCausas::Mexicana) {
+                const QString cod = codigo(prin, k, true).toString();
+                if (codigo(prin, k, true).isNull()) continue;
+                if (cod == "997" || cod == "998" || cod == "999") ++fijos[cod];
+                if (cod != "997" && cod != "998" && cod != "999") ++grupos[cod.left(3)];
+            } else {
+                const QVariant cod = codigo(l == ListaCausas::GBD ? gbd : ops, k, false);
+                if (cod.isNull()) continue;
+                const QString g = cod.toString();
+                const bool fijo = l == ListaCausas::GBD ? g == "164" : g == "99";
+                const bool rankeable = l == ListaCausas::GBD ? (g.startsWith("G0") && g != "G04" && g != "G05")
+                                                             : QStringList{"3", "4", "6", "7", "8", "9", "10"}.contains(g);
+                if (fijo) ++fijos[g];
+                else if (rankeable) ++grupos[g];
+            }
+        }
+        QList<std::pair<QString, int>> orden(grupos.begin(), grupos.end());
+        // Ordering key after the count: the code, or its leading number (GBD:
+        // 0 for these codes, so equal counts tie on both keys) or its number.
+        auto clave = [&](const QString &g) -> QVariant {
+            if (l == ListaCausas::Mexicana) return g;
+            if (l == ListaCausas::OPS) return g.toInt();
+            int i = 0;
+            while (i < g.size() && g[i].isDigit()) ++i;
+            return g.left(i).toInt();
+        };
+        auto antes = [&](const std::pair<QString, int> &a, const std::pair<QString, int> &b) {
+            if (a.second != b.second) return a.second > b.second;
+            if (clave(a.first) != clave(b.first)) return QVariant::compare(clave(a.first), clave(b.first)) < 0;
+            return false;
+        };
+        std::stable_sort(orden.begin(), orden.end(), antes);
+        QList<QStringList> esperado;
+        int suma = 0;
+        // Every group tied with the n-th on both keys enters too.
+        for (int i = 0; i < orden.size() && (i < n || (!antes(orden[n - 1], orden[i]))); ++i) {
+            esperado << QStringList{orden[i].first, QString::number(orden[i].second)};
+            suma += orden[i].second;
+        }
+        for (const auto &[k, c] : fijos)
+            if (k != "999") suma += c;
+        EXPECT_EQ(leeTabla("SELECT Principal, Volumen FROM temp.REPPRINCAU WHERE trim(Numero) <> '' ORDER BY rowid"),
+                  esperado);
+        if (l == ListaCausas::Mexicana)
+            for (const char *k : {"997", "998"})
+                EXPECT_EQ(db::scalar(db, "SELECT Volumen FROM temp.REPPRINCAU WHERE Principal = ?", {k}).toInt(),
+                          fijos[k]);
+        EXPECT_EQ(db::scalar(db, "SELECT Volumen FROM temp.REPPRINCAU WHERE Descrip = 'Las demás causas'").toInt(),
+                  sel.size() - suma);
+        borraTablasCausas(db);
+        ++comprobadas;
+        return true;
+    });
+    for (const char *k : {"Lista", "20 Principales Causas de Defunción"})
+        for (const char *l : {"Lista Mexicana", "Lista GBD", "Lista OPS/OMS"}) {
+            SCOPED_TRACE(std::string(k) + " " + l);
+            Selecciones s = base(k, Agrupacion::GrandesGrupos);
+            s.subReporte = l;
+            CorridaReporte run(db_);
+            ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
+        }
+    registraGenerador("Lista", {});
+    registraGenerador("20 Principales Causas de Defunción", {});
+    EXPECT_GT(comprobadas, 6);
 }
 
 // A grand-group table, a five-year Detallada and an EDAS report written as PDF
