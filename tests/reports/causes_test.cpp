@@ -277,6 +277,12 @@ TEST_F(Causes, TheRunPrintsEachKindAndLeavesNoWorkTable) {
     cert("a", "I219"), cert("b", "I219"), cert("c", "I219"), cert("d", "R99X");
     sql("CREATE TEMP TABLE rep_causas (v TEXT COLLATE NOCASE)");
 
+    struct Quita {
+        ~Quita() {
+            for (const char *k : {"20 Principales Causas de Defunción", "10 Principales Causas de Defunción", "Lista"})
+                registraGenerador(k, {});
+        }
+    } quita;
     registraReportesCausas();
     report::RecordingPresenter shown;
     Selecciones s;
@@ -331,9 +337,6 @@ TEST_F(Causes, TheRunPrintsEachKindAndLeavesNoWorkTable) {
     EXPECT_TRUE(ui_.lastBox()->text.contains("PRINCAU")) << ui_.lastBox()->text.toStdString();
     EXPECT_EQ(db::scalar(db_, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name <> 'rep_causas'")
                   .toInt(), 0);
-
-    for (const char *k : {"20 Principales Causas de Defunción", "10 Principales Causas de Defunción", "Lista"})
-        registraGenerador(k, {});
 }
 
 }  // namespace

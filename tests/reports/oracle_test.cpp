@@ -538,6 +538,12 @@ TEST_F(ReportOracle, PrincipalCausesAndListsMatchTheOracle) {
         return r;
     };
     int comprobadas = 0;
+    struct Quita {  // the generators below see this test's locals
+        ~Quita() {
+            registraGenerador("Lista", {});
+            registraGenerador("20 Principales Causas de Defunción", {});
+        }
+    } quita;
 
     // Lists: every group with deaths and its volume, in list order.
     registraGenerador("Lista", [&](QSqlDatabase db, const Selecciones &s, const Combinacion &c) {
@@ -659,8 +665,6 @@ TEST_F(ReportOracle, PrincipalCausesAndListsMatchTheOracle) {
             CorridaReporte run(db_);
             ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
         }
-    registraGenerador("Lista", {});
-    registraGenerador("20 Principales Causas de Defunción", {});
     EXPECT_GT(comprobadas, 6);
 }
 

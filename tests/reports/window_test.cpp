@@ -18,6 +18,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
+#include "reports/principal_causes.h"
 #include "reports/windows/report_window.h"
 #include "reports_engine/report_service.h"
 #include "test_support.h"
@@ -136,6 +137,51 @@ TEST_F(ReportWindow, ClickPathGivesTheRunsOwnPreviews) {
     EXPECT_EQ(porVentana.shown[0].request.windowTitle, "Detallada1S");
     EXPECT_TRUE(porVentana.shown[0].document->allText().contains("DIARREA"));
     EXPECT_FALSE(porVentana.shown[0].document->allText().contains("INFARTO"));
+}
+
+// As a user would: the window opens on the 20 principal causes over the Mexican
+// list; "Reporte" for the whole country previews the ranked groups, 997, 998,
+// the remainder and the total; the same with "Lista GBD", then a cause list.
+TEST_F(ReportWindow, PrincipalCausesAndListsPreviewFromTheWindow) {
+    struct Quita {
+        ~Quita() {
+            for (const char *k : {"20 Principales Causas de Defunción", "10 Principales Causas de Defunción", "Lista"})
+                registraGenerador(k, {});
+        }
+    } quita;
+    registraReportesCausas();
+    sql("UPDATE CatCIE10 SET prinmorta = substr(Clave, 1, 3), lm_morta = substr(Clave, 1, 3), lgbd165 = '1', "
+        "lOMSBeck = '3'");
+    sql("INSERT INTO PRINCAU (principal, descrip) VALUES ('A09', 'DIARREAS'), ('997', 'MAL DEFINIDAS')");
+    sql("INSERT INTO GBDMORTA (LLave, lgbd165, ENFERMEDAD, CIE_10, princi) VALUES ('1', '1', 'TODAS GBD', 'A-Z', 'S')");
+    sql("INSERT INTO LISTAMX (GRUPO, DESCRIP_GRUPO, CAUSAS) VALUES ('A09', 'DIARREAS', 'A09'), ('B00', 'SIN', 'B00')");
+    frmReportes w(db_);
+    w.show();
+    ASSERT_EQ(w.combo(Combo::Reporte)->currentText(), "20 Principales Causas de Defunción");
+    ASSERT_EQ(w.combo(Combo::SubReporte)->currentText(), "Lista Mexicana");
+    report::RecordingPresenter shown;
+    w.cmdGenerarReporte->click();
+    ASSERT_EQ(shown.shown.size(), 1) << ui_.lastMessage().toStdString();
+    EXPECT_EQ(shown.shown[0].request.windowTitle, "20PrinMX");
+    QString texto = shown.shown[0].document->allText();
+    for (const char *l : {"1 | DIARREAS | A09", "MAL DEFINIDAS | 997", "998 | 0 | 0.00", "Las demás causas",
+                          "Total de defunciones: 6"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(l))) << l << "\n" << texto.toStdString();
+
+    elige(w.combo(Combo::SubReporte), "Lista GBD");
+    w.cmdGenerarReporte->click();
+    ASSERT_EQ(shown.shown.size(), 2) << ui_.lastMessage().toStdString();
+    EXPECT_EQ(shown.shown[1].request.windowTitle, "20PrinGBD");
+    EXPECT_TRUE(shown.shown[1].document->allText().contains("1 | TODAS GBD | 1 | 6 | 100.00"));
+
+    elige(w.combo(Combo::Reporte), "Lista");
+    elige(w.combo(Combo::SubReporte), "Lista Mexicana");
+    w.cmdGenerarReporte->click();
+    ASSERT_EQ(shown.shown.size(), 3) << ui_.lastMessage().toStdString();
+    EXPECT_EQ(shown.shown[2].request.windowTitle, "ListaMX");
+    texto = shown.shown[2].document->allText();
+    EXPECT_TRUE(texto.contains("A09 | DIARREAS | A09 | 2")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("SIN"));
 }
 
 TEST_F(ReportWindow, WidgetsFollowTheKindAndTheNotificationTicks) {
