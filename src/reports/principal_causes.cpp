@@ -190,7 +190,7 @@ bool imprime(QSqlDatabase db, const Selecciones &s, const Combinacion &c, const 
     r.name = definicion;
     r.title = h.titulo;
     // The kinds of this file have no identifier of their own in the run, so
-    // h.ventana holds the code pieces alone.
+    // h.ventana holds the level codes alone.
     r.windowTitle = id + h.ventana;
     r.params = {{QStringLiteral("p1"), h.p1}, {QStringLiteral("p2"), h.p2}, {QStringLiteral("p3"), h.p3},
                 {QStringLiteral("p4"), h.p4}, {QStringLiteral("lnTotal"), total}};

@@ -20,7 +20,7 @@ enum class ListaCausas { Mexicana, GBD, OPS };
 
 // "Lista Mexicana", "Lista GBD" or "Lista OPS/OMS"; false for any other text.
 bool listaCausas(const QString &subReporte, ListaCausas *lista);
-// The identifier piece of a list: "MX", "GBD" or "OPS".
+// The identifier suffix of a list: "MX", "GBD" or "OPS".
 QString sufijoLista(ListaCausas lista);
 
 // Fills temp.REPPRINCAU with the n principal causes of the deaths in
