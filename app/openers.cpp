@@ -11,6 +11,9 @@
 #include "exchange/windows/send_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "legacy/windows/fetal16_window.h"
+
+#include "legacy/concentrated/corrida.h"
+#include "legacy/windows/conc_report_dialog.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
 #include "maintenance/windows/backup_window.h"
@@ -99,6 +102,18 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Reportes, "&Reportes": the report window, modeless over the main window.
     w.setHandler(QStringLiteral("mnuRpt(1)"), [win] { reportes::prAbreReportes(win); });
+
+    // Reportes, "Reportes Concentrados" (shown only under Menus/MostrarOcultos):
+    // each item opens its modal report window; Pre&liminar runs the window's
+    // engine, and a window whose engine is not built says so.
+    {
+        namespace conc = legacy::concentrados;
+        conc::installGeneradoresConcentrados();
+        for (const conc::DescripcionVentana &d : conc::ventanas()) {
+            const conc::Ventana v = d.ventana;
+            w.setHandler(d.item, [win, v] { conc::prAbreRepConcentrado(v, win); });
+        }
+    }
 
     // Herramientas
     // The compaction closes the child windows of this window through their own

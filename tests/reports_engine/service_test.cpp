@@ -237,6 +237,13 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
         // The principal-causes and cause-list tables.
         "CREATE TABLE REPPRINCAU (Numero, Descrip, Principal, Volumen, Porcentaje)",
         "CREATE TABLE REPLISTACORTA (ORDEN, Clave, Descrip, Causas, VOLUMEN)",
+
+        // The EDA/IRA concentrates' TEMP tables.
+        "CREATE TABLE EDASIRAS_SO (EDO, TOTAL, TOT_UM, TOT_HO)",
+        "CREATE TABLE EDASIRAS_DH_PORC (EDO, TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, "
+        "TOT_COMB, TOT_SI)",
+        "CREATE TABLE EDASIRAS_DH (EDO, MES, TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, "
+        "TOT_COMB, TOT_SI)",
     };
     for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
 

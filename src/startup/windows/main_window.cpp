@@ -207,6 +207,16 @@ void mdiPrincipal::buildMenus() {
     addItem(rpt, s("mnuRpt(12)"), s("Causas Epidemiológicas y &Muertes Maternas"));
     addSeparator(rpt, s("mnuRpt(13)"));
     addItem(rpt, s("mnuRpt(14)"), s("&Genera Tabla Dinámica"));
+    // The concentrated reports have no item of their own; under the setting
+    // they get one each, at the report handler's indexes 0 to 10.
+    QMenu *conc = newMenu(rpt, s("mnuRptConcentrados"), s("Reportes &Concentrados"));
+    conc->menuAction()->setVisible(ocultos);
+    addItem(conc, s("mnuRpt(0)"), s("Lista &Detallada y Lista Uno"));
+    addItem(conc, s("mnuRpt(2)"), s("Lista &Mexicana"));
+    addItem(conc, s("mnuRpt(4)"), s("&Principales Causas"));
+    addItem(conc, s("mnuRpt(6)"), s("Por Pro&grama"));
+    addItem(conc, s("mnuRpt(8)"), s("Programas P&rioritarios"));
+    addItem(conc, s("mnuRpt(10)"), s("&EDAS e IRAS"));
 
     // Herramientas
     QMenu *her = newMenu(nullptr, s("mnuHerramientas"), s("&Herramientas"));

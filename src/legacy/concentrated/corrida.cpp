@@ -1,0 +1,122 @@
+#include "legacy/concentrated/corrida.h"
+
+#include <QHash>
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
+#include "legacy/concentrated/edas_iras.h"
+#include "reports_engine/report_service.h"
+
+namespace duvo::legacy::concentrados {
+
+namespace {
+
+QHash<QString, Generador> &generadores() {
+    static QHash<QString, Generador> g;
+    return g;
+}
+
+}  // namespace
+
+bool ContextoReporte::exec(const QString &sql, const QVariantList &valores) {
+    QSqlError e;
+    if (db::exec(db, sql, valores, &e)) return true;
+    if (error.type() == QSqlError::NoError) error = e;
+    return false;
+}
+
+QVariant ContextoReporte::scalar(const QString &sql, const QVariantList &valores) {
+    QSqlError e;
+    const QVariant v = db::scalar(db, sql, valores, &e);
+    if (!v.isValid() && e.type() != QSqlError::NoError && error.type() == QSqlError::NoError)
+        error = e;
+    return v;
+}
+
+bool ContextoReporte::query(QSqlQuery &q, const QString &sql, const QVariantList &valores) {
+    QSqlError e;
+    if (db::execQuery(q, sql, valores, &e)) return true;
+    if (error.type() == QSqlError::NoError) error = e;
+    return false;
+}
+
+bool ContextoReporte::tablaTemporal(const QString &nombre, const QString &create) {
+    if (!temporales_.contains(nombre)) temporales_ << nombre;
+    return exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::ident(nombre)) && exec(create);
+}
+
+bool ContextoReporte::condicion(const ResultadoCondicion &r) {
+    if (r.ok) return true;
+    if (r.error.type() != QSqlError::NoError) {
+        if (error.type() == QSqlError::NoError) error = r.error;
+    } else if (problema.isEmpty()) {
+        problema = r.problema;
+    }
+    return false;
+}
+
+bool ContextoReporte::imprime(report::Request r) {
+    r.connection = db.connectionName();
+    r.errorTitle = tituloError;
+    // The service shows why a report could not be made; the trap then only
+    // writes the status text.
+    if (report::reports().run(r)) return true;
+    mostrado_ = true;
+    return false;
+}
+
+void ContextoReporte::avance() const { ui::ui().processEvents(); }
+
+void registraGenerador(const QString &ventana, Generador g) {
+    if (g)
+        generadores().insert(ventana, std::move(g));
+    else
+        generadores().remove(ventana);
+}
+
+bool tieneGenerador(const QString &ventana) { return generadores().contains(ventana); }
+
+FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e) {
+    return ejecutaReporte(ventana, e, db::cnBD());
+}
+
+FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatabase db) {
+    const Generador g = generadores().value(ventana);
+    if (!g) {
+        ui::ui().message(QStringLiteral("Este reporte aún no está disponible en esta versión."),
+                         ui::Icon::Information, QStringLiteral("Reportes DUVO"));
+        return FinReporte::Detenido;
+    }
+    ui::Hourglass reloj;
+    ContextoReporte ctx(db, e);
+    ctx.avance();
+    FinReporte fin = FinReporte::Error;
+    if (!db.transaction()) {
+        ctx.error = db.lastError();
+    } else {
+        fin = g(ctx);
+        if (fin == FinReporte::Listo && !db.commit()) {
+            ctx.error = db.lastError();
+            fin = FinReporte::Error;
+        }
+        if (fin != FinReporte::Listo) db.rollback();
+    }
+    for (const QString &t : ctx.temporales())
+        db::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + db::ident(t));
+    if (fin == FinReporte::Error) {
+        ui::ui().setStatus(QStringLiteral("Error........."));
+        if (ctx.mostrado()) return fin;
+        QString texto;
+        if (ctx.error.type() != QSqlError::NoError)
+            texto = db::errorText(ctx.error);
+        else
+            texto = QStringLiteral("0 - ") +
+                    (ctx.problema.isEmpty() ? QStringLiteral("Error desconocido") : ctx.problema);
+        ui::ui().message(texto, ui::Icon::Critical, ctx.tituloError);
+    }
+    return fin;
+}
+
+void installGeneradoresConcentrados() { installEdasIras(); }
+
+}  // namespace duvo::legacy::concentrados
