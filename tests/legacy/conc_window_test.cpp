@@ -200,6 +200,49 @@ TEST_F(ConcWindow, StateAndJurisdictionChecks) {
     EXPECT_GT(ui_.beeps, beeps);
 }
 
+TEST_F(ConcWindow, DateBoxesOfTheDetailedListKeepTheFocusUntilTheDateIsValid) {
+    auto w = abre(Ventana::ListaDet);
+    EXPECT_FALSE(w->txtDatos[4]->isEnabled());
+    EXPECT_FALSE(w->txtDatos[3]->isEnabled());
+    w->optReporte.at(8)->click();  // Fechas
+    EXPECT_TRUE(w->txtDatos[4]->isEnabled());
+    EXPECT_FALSE(w->cmbMeses[0]->isEnabled());
+    struct Caso {
+        const char *fecha;
+        const char *estado;  // status text; nullptr: accepted
+    };
+    const Caso casos[] = {{"31/04/2012", "Error en Días"}, {"29/02/2013", "Error en Días"},
+                          {"15/13/2012", "Error en Meses"}, {"15/01/1849", "Error en Años"},
+                          {"1/1/2012", ""},                 {"29/02/2012", nullptr},
+                          {"31/03/2012", nullptr}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fecha);
+        ui_.clear();
+        ui_.setStatus({});
+        w->txtDatos[4]->setFocus();
+        w->txtDatos[4]->selectAll();
+        QTest::keyClicks(w->txtDatos[4], c.fecha);
+        EXPECT_EQ(w->txtDatos[4]->text(), c.fecha);  // "/" is a key of the date boxes
+        QTest::keyClick(w->txtDatos[4], Qt::Key_Tab);
+        if (c.estado) {
+            EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[4]);
+            // A date not in the dd/mm/yyyy form fails on some part.
+            if (*c.estado) EXPECT_EQ(ui_.status(), QString::fromUtf8(c.estado));
+            else EXPECT_TRUE(ui_.status().startsWith("Error en ")) << ui_.status().toStdString();
+            // The full box moved on by itself once (the check ran), and Tab ran it again.
+            EXPECT_FALSE(ui_.messages().isEmpty());
+        } else {
+            EXPECT_NE(QApplication::focusWidget(), w->txtDatos[4]);
+        }
+    }
+    w->optReporte.at(7)->click();  // Semana
+    EXPECT_TRUE(w->txtDatos[3]->isEnabled());
+    EXPECT_FALSE(w->txtDatos[4]->isEnabled());
+    const Elecciones e = w->elecciones();
+    EXPECT_EQ(e.periodo, TipoPeriodo::Semana);
+    EXPECT_EQ(e.fechaDe, "31/03/2012");
+}
+
 TEST_F(ConcWindow, PreliminarPreviewsTheEdasIrasReport) {
     installGeneradoresConcentrados();
     cert("1", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "002"}, {"DEFCAUSACOMP", "A09X"}, {"DEFCLV_EDA", "3"},
