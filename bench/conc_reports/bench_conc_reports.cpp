@@ -45,9 +45,10 @@ void corre(benchmark::State &state, int reporte) {
 void desnudo(benchmark::State &state, const QString &columnas, const QString &agrupa) {
     const QString sql =
         QStringLiteral("SELECT ") + columnas +
-        QStringLiteral(" FROM DEFUNCIONES WHERE DEFCAUSABAS BETWEEN 'A00' AND 'A09X' AND "
-                       "(DEFCLV_EDA IN ('0','1','2') OR (DEFCLV_EDA = '3' AND DEFEDAD < 5)) AND "
-                       "DEFENT_DEF = '18'") +
+        QStringLiteral(
+            " FROM DEFUNCIONES WHERE DEFCAUSABAS BETWEEN 'A00' AND 'A09X' AND "
+            "(DEFCLV_EDA IN ('0','1','2') OR (DEFCLV_EDA = '3' AND DEFEDAD < 5)) AND "
+            "DEFENT_DEF = '18'") +
         agrupa;
     long long filas = 0;
     for (auto _ : state) {
@@ -65,16 +66,24 @@ const QString kDerechos = QStringLiteral(
     "sum(DEFDERECHO IN ('04','05','06','07','08','99')), sum(DEFDERECHO NOT IN "
     "('01','02','03','04','05','06','07','08','09','99')), sum(DEFDERECHO = '09')");
 
-void BM_SitioOcurrencia(benchmark::State &s) { corre(s, kSitioOcurrencia); }
+void BM_SitioOcurrencia(benchmark::State &s) {
+    corre(s, kSitioOcurrencia);
+}
 void BM_SitioOcurrencia_Bare(benchmark::State &s) {
     desnudo(s,
             QStringLiteral("count(*), sum(DEFSITIO IN ('0','1','2','3','4','5','6','7','8')), "
                            "sum(DEFSITIO NOT IN ('0','1','2','3','4','5','6','7','8'))"),
             {});
 }
-void BM_Derechohabiencia(benchmark::State &s) { corre(s, kDerechohabienciaPorc); }
-void BM_Derechohabiencia_Bare(benchmark::State &s) { desnudo(s, kDerechos, {}); }
-void BM_Mensuales(benchmark::State &s) { corre(s, kMensualesDerechohabiencia); }
+void BM_Derechohabiencia(benchmark::State &s) {
+    corre(s, kDerechohabienciaPorc);
+}
+void BM_Derechohabiencia_Bare(benchmark::State &s) {
+    desnudo(s, kDerechos, {});
+}
+void BM_Mensuales(benchmark::State &s) {
+    corre(s, kMensualesDerechohabiencia);
+}
 void BM_Mensuales_Bare(benchmark::State &s) {
     desnudo(s, QStringLiteral("DEFMES_DEF, ") + kDerechos,
             QStringLiteral(" AND DEFMES_DEF BETWEEN 1 AND 12 GROUP BY DEFMES_DEF"));
@@ -98,7 +107,8 @@ int main(int argc, char **argv) {
         return 1;
     ui::ScriptedUi quiet;  // a box would wait for a click
     installGeneradoresConcentrados();
-    db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
+    db::scalar(db::cnBD(),
+               QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
     benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

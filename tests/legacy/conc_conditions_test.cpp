@@ -32,10 +32,14 @@ protected:
             {"08", "15", "001", "15", "001", "01/01/2013", "1", "3", 65},
         };
         for (const C &c : certs)
-            cert(QString::fromLatin1(c.folio),
-                 {{"DEFENT_HAB", c.entHab}, {"DEFDEL_HAB", c.delHab}, {"DEFENT_DEF", c.entDef},
-                  {"DEFDEL_DEF", c.delDef}, {"DEFFECH_DEF", c.fecha}, {"DEFSEXO", c.sexo},
-                  {"DEFCLV_EDA", c.clv}, {"DEFEDAD", c.edad}});
+            cert(QString::fromLatin1(c.folio), {{"DEFENT_HAB", c.entHab},
+                                                {"DEFDEL_HAB", c.delHab},
+                                                {"DEFENT_DEF", c.entDef},
+                                                {"DEFDEL_DEF", c.delDef},
+                                                {"DEFFECH_DEF", c.fecha},
+                                                {"DEFSEXO", c.sexo},
+                                                {"DEFCLV_EDA", c.clv},
+                                                {"DEFEDAD", c.edad}});
     }
 };
 
@@ -56,55 +60,70 @@ TEST_F(Conditions, EachBuilderSelectsTheDeathsOfItsPlacePeriodSexAndAge) {
         QStringList esperados;
     };
     const QList<Caso> casos = {
-        {"death state, whole year: no month term, unknown months count", B::EdasIras, [](Elecciones &) {},
+        {"death state, whole year: no month term, unknown months count",
+         B::EdasIras,
+         [](Elecciones &) {},
          {"01", "03", "04", "05", "06", "07"}},
-        {"residence state keyed '9' is padded", B::EdasIras,
+        {"residence state keyed '9' is padded",
+         B::EdasIras,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.estado = "9";
          },
          {"01", "02", "03", "05", "06", "07"}},
-        {"jurisdiction: its municipalities", B::EdasIras,
+        {"jurisdiction: its municipalities",
+         B::EdasIras,
          [](Elecciones &e) {
              e.nivel = NivelLugar::Jurisdiccion;
              e.jurisdiccion = "1";
          },
          {"01", "04", "05"}},
-        {"jurisdiction without municipalities: the whole state", B::ProgPrior,
+        {"jurisdiction without municipalities: the whole state",
+         B::ProgPrior,
          [](Elecciones &e) {
              e.nivel = NivelLugar::Jurisdiccion;
              e.jurisdiccion = "03";
          },
          {"01", "03", "04", "05", "06", "07"}},
-        {"municipality keyed '5' is 005", B::PrinCau,
+        {"municipality keyed '5' is 005",
+         B::PrinCau,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.nivel = NivelLugar::Municipio;
              e.municipio = "5";
          },
          {"02"}},
-        {"a pasted quote stays a value and selects nothing", B::EdasIras,
+        {"a pasted quote stays a value and selects nothing",
+         B::EdasIras,
          [](Elecciones &e) {
              e.nivel = NivelLugar::Municipio;
              e.municipio = "'--";
          },
          {}},
-        {"a hostile state stays a value", B::ListaDet, [](Elecciones &e) { e.estado = "09' OR '1'='1"; }, {}},
-        {"February only", B::EdasIras,
+        {"a hostile state stays a value",
+         B::ListaDet,
+         [](Elecciones &e) { e.estado = "09' OR '1'='1"; },
+         {}},
+        {"February only",
+         B::EdasIras,
          [](Elecciones &e) {
              e.mesInicial = 2;
              e.mesFinal = 2;
          },
          {"03", "07"}},
-        {"monthly January to December in the detailed list: no month term", B::ListaDet, [](Elecciones &) {},
+        {"monthly January to December in the detailed list: no month term",
+         B::ListaDet,
+         [](Elecciones &) {},
          {"01", "03", "04", "05", "06", "07"}},
-        {"months in the detailed list", B::ListaDet,
+        {"months in the detailed list",
+         B::ListaDet,
          [](Elecciones &e) {
              e.mesInicial = 1;
              e.mesFinal = 2;
          },
          {"03", "06", "07"}},
-        {"dates across a month end; unknown days fall in no span", B::ListaDet,
+        {"dates across a month end; unknown days fall in no span",
+         B::ListaDet,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.periodo = TipoPeriodo::Fechas;
@@ -112,64 +131,74 @@ TEST_F(Conditions, EachBuilderSelectsTheDeathsOfItsPlacePeriodSexAndAge) {
              e.fechaA = "04/02/2012";
          },
          {"02", "03", "07"}},
-        {"week across a month end", B::ListaDet,
+        {"week across a month end",
+         B::ListaDet,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.periodo = TipoPeriodo::Semana;
              e.semana = "5";
          },
          {"02", "03", "07"}},
-        {"week across a year end, state 15", B::ListaDet,
+        {"week across a year end, state 15",
+         B::ListaDet,
          [](Elecciones &e) {
              e.estado = "15";
              e.periodo = TipoPeriodo::Semana;
              e.semana = "53";
          },
          {"08"}},
-        {"week across a year end, state 09", B::ListaDet,
+        {"week across a year end, state 09",
+         B::ListaDet,
          [](Elecciones &e) {
              e.periodo = TipoPeriodo::Semana;
              e.semana = "53";
          },
          {"04"}},
-        {"men of the residence state", B::ProgPrior,
+        {"men of the residence state",
+         B::ProgPrior,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.sexo = "1";
          },
          {"01", "03", "06"}},
-        {"infant", B::PrinCau,
+        {"infant",
+         B::PrinCau,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.grupoEdad = GrupoEdadReporte::Infantil;
          },
          {"03"}},
-        {"preschool", B::PrinCau,
+        {"preschool",
+         B::PrinCau,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.grupoEdad = GrupoEdadReporte::Preescolar;
          },
          {"02"}},
-        {"age not specified stays within place and sex", B::PrinCau,
+        {"age not specified stays within place and sex",
+         B::PrinCau,
          [](Elecciones &e) {
              e.lugar = TipoLugar::Residencia;
              e.sexo = "1";
              e.grupoEdad = GrupoEdadReporte::NoEspecificado;
          },
          {"06"}},
-        {"another group: years 60 to 80", B::PrinCau,
+        {"another group: years 60 to 80",
+         B::PrinCau,
          [](Elecciones &e) {
              e.grupoEdad = GrupoEdadReporte::Otro;
              e.grupoOtro = {"3", 60, 80, "60 A 80"};
          },
          {"05"}},
-        {"post-productive of every state's death place 15", B::PrinCau,
+        {"post-productive of every state's death place 15",
+         B::PrinCau,
          [](Elecciones &e) {
              e.estado = "15";
              e.grupoEdad = GrupoEdadReporte::Posproductiva;
          },
          {"08"}},
-        {"months in the priority programmes", B::ProgPrior,
+        {"months in the priority programmes",
+         B::ProgPrior,
          [](Elecciones &e) {
              e.mesInicial = 6;
              e.mesFinal = 12;
@@ -224,8 +253,10 @@ TEST_F(Conditions, PlaceHeadings) {
     };
     const Caso casos[] = {
         {NivelLugar::Estado, "9", "", "", "ESTADO: CIUDAD DE MEXICO", nullptr},
-        {NivelLugar::Jurisdiccion, "09", "1", "", "ESTADO: CIUDAD DE MEXICO,   JURISD: JURIS NORTE", nullptr},
-        {NivelLugar::Municipio, "09", "", "5", "ESTADO: CIUDAD DE MEXICO,    MPO: GUSTAVO A. MADERO", nullptr},
+        {NivelLugar::Jurisdiccion, "09", "1", "", "ESTADO: CIUDAD DE MEXICO,   JURISD: JURIS NORTE",
+         nullptr},
+        {NivelLugar::Municipio, "09", "", "5",
+         "ESTADO: CIUDAD DE MEXICO,    MPO: GUSTAVO A. MADERO", nullptr},
         {NivelLugar::Municipio, "09", "", "4", "ESTADO: CIUDAD DE MEXICO", nullptr},
         {NivelLugar::Jurisdiccion, "09", "07", "", "", nullptr},
         {NivelLugar::Estado, "44", "", "", "", nullptr},

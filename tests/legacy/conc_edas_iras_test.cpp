@@ -24,7 +24,9 @@ namespace {
 struct Muerte {
     QString folio, entHab, delHab, entDef, delDef, causaComp, causaBas, clv, sitio, derecho, sexo;
     // The cause the reports compare: the completed code, else the basic cause.
-    QString causa() const { return causaComp.trimmed().isEmpty() || causaComp == "<null>" ? causaBas : causaComp; }
+    QString causa() const {
+        return causaComp.trimmed().isEmpty() || causaComp == "<null>" ? causaBas : causaComp;
+    }
     QVariant edad;
     int mes;  // 0: unknown
 };
@@ -37,13 +39,13 @@ protected:
         auto de = [&](const QStringList &l) {
             return l[std::uniform_int_distribution<int>(0, int(l.size()) - 1)(gen)];
         };
-        const QStringList causas = {"A00X", "A001", "A090", "A09X", "A10X", "J00X", "J22X",
-                                    "J300", "B010", "A00", ""};
+        const QStringList causas = {"A00X", "A001", "A090", "A09X", "A10X", "J00X",
+                                    "J22X", "J300", "B010", "A00",  ""};
         const QStringList unidades = {"0", "1", "2", "3", "3", "3", "3", "4", "8", "9"};
-        const QStringList sitios = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                    "01", "11", "<null>"};
-        const QStringList derechos = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
-                                      "10", "99", "1", "<null>"};
+        const QStringList sitios = {"0", "1", "2", "3",  "4",  "5",     "6",
+                                    "7", "8", "9", "01", "11", "<null>"};
+        const QStringList derechos = {"01", "02", "03", "04", "05", "06",    "07",
+                                      "08", "09", "10", "99", "1",  "<null>"};
         const QStringList sexos = {"1", "2", "9", "<null>"};
         const QStringList ents = {"09", "09", "09", "15"};
         const QStringList mpos = {"002", "005", "010", "004"};
@@ -64,15 +66,21 @@ protected:
             m.sexo = de(sexos);
             m.edad = edades[std::uniform_int_distribution<int>(0, int(edades.size()) - 1)(gen)];
             m.mes = std::uniform_int_distribution<int>(0, 12)(gen);
-            const QString fecha = m.mes == 0 ? QStringLiteral("99/99/9999")
-                                             : QStringLiteral("10/%1/2012").arg(m.mes, 2, 10, QLatin1Char('0'));
+            const QString fecha =
+                m.mes == 0 ? QStringLiteral("99/99/9999")
+                           : QStringLiteral("10/%1/2012").arg(m.mes, 2, 10, QLatin1Char('0'));
             auto nulo = [](const QString &s) { return s == "<null>" ? QVariant() : QVariant(s); };
-            cert(m.folio, {{"DEFENT_HAB", m.entHab}, {"DEFDEL_HAB", m.delHab},
-                           {"DEFENT_DEF", m.entDef}, {"DEFDEL_DEF", m.delDef},
-                           {"DEFCAUSACOMP", nulo(m.causaComp)}, {"DEFCAUSABAS", m.causaBas},
+            cert(m.folio, {{"DEFENT_HAB", m.entHab},
+                           {"DEFDEL_HAB", m.delHab},
+                           {"DEFENT_DEF", m.entDef},
+                           {"DEFDEL_DEF", m.delDef},
+                           {"DEFCAUSACOMP", nulo(m.causaComp)},
+                           {"DEFCAUSABAS", m.causaBas},
                            {"DEFCLV_EDA", m.clv},
-                           {"DEFSITIO", nulo(m.sitio)}, {"DEFDERECHO", nulo(m.derecho)},
-                           {"DEFSEXO", nulo(m.sexo)}, {"DEFEDAD", m.edad},
+                           {"DEFSITIO", nulo(m.sitio)},
+                           {"DEFDERECHO", nulo(m.derecho)},
+                           {"DEFSEXO", nulo(m.sexo)},
+                           {"DEFEDAD", m.edad},
                            {"DEFFECH_DEF", fecha}});
             muertes_ << m;
         }
@@ -85,22 +93,29 @@ protected:
         const QString a = e.diarreica ? "A09X" : "J22X";
         QStringList mposJur;
         if (e.nivel == NivelLugar::Jurisdiccion)
-            for (const auto &[edo, mpo, jur] : std::initializer_list<std::tuple<const char *, const char *, const char *>>{
-                     {"09", "002", "01"}, {"09", "005", "01"}, {"09", "010", "02"}, {"09", "777", "01"},
-                     {"09", "999", "02"}, {"15", "001", "01"}})
+            for (const auto &[edo, mpo, jur] :
+                 std::initializer_list<std::tuple<const char *, const char *, const char *>>{
+                     {"09", "002", "01"},
+                     {"09", "005", "01"},
+                     {"09", "010", "02"},
+                     {"09", "777", "01"},
+                     {"09", "999", "02"},
+                     {"15", "001", "01"}})
                 if (e.S() == edo && e.J() == jur) mposJur << mpo;
         QList<Muerte> r;
         for (const Muerte &m : muertes_) {
             const QString causa = m.causa();
             if (causa < de || causa > a || causa.isEmpty()) continue;
             const int edad = m.edad.toInt();
-            const bool menor = m.clv == "0" || m.clv == "1" || m.clv == "2" || (m.clv == "3" && edad < 5);
+            const bool menor =
+                m.clv == "0" || m.clv == "1" || m.clv == "2" || (m.clv == "3" && edad < 5);
             if (!menor) continue;
             const bool hab = e.lugar == TipoLugar::Residencia;
             const QString ent = hab ? m.entHab : m.entDef, del = hab ? m.delHab : m.delDef;
             if (ent != e.S()) continue;
             if (e.nivel == NivelLugar::Municipio && del != e.M()) continue;
-            if (e.nivel == NivelLugar::Jurisdiccion && !mposJur.isEmpty() && !mposJur.contains(del)) continue;
+            if (e.nivel == NivelLugar::Jurisdiccion && !mposJur.isEmpty() && !mposJur.contains(del))
+                continue;
             const bool todoElAnio = e.mesInicial == 1 && e.mesFinal == 12;
             if ((porMes || !todoElAnio) && (m.mes < e.mesInicial || m.mes > e.mesFinal)) continue;
             r << m;
@@ -137,7 +152,9 @@ protected:
     }
 
     int temporales() {
-        return db::scalar(db_, "SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'EDASIRAS%'").toInt();
+        return db::scalar(db_,
+                          "SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'EDASIRAS%'")
+            .toInt();
     }
 
     QList<Muerte> muertes_;
@@ -175,7 +192,8 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
         ASSERT_FALSE(todas.isEmpty());
         {
             ContextoReporte ctx(db_, e);
-            ASSERT_EQ(prGeneraEDASIRAS_SO(ctx), FinReporte::Listo) << db::errorText(ctx.error).toStdString();
+            ASSERT_EQ(prGeneraEDASIRAS_SO(ctx), FinReporte::Listo)
+                << db::errorText(ctx.error).toStdString();
             qlonglong um = 0, ho = 0;
             const QStringList unidad = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
             for (const Muerte &m : todas) {
@@ -191,9 +209,10 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
             ASSERT_EQ(prGeneraEDASIRAS_DH_PORC(ctx), FinReporte::Listo);
             QList<qlonglong> esperada{todas.size()};
             esperada += derechohabiencia(todas);
-            EXPECT_EQ(filas("SELECT TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, TOT_COMB, TOT_SI "
-                            "FROM temp.EDASIRAS_DH_PORC"),
-                      (QList<QList<qlonglong>>{esperada}));
+            EXPECT_EQ(
+                filas("SELECT TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, TOT_COMB, TOT_SI "
+                      "FROM temp.EDASIRAS_DH_PORC"),
+                (QList<QList<qlonglong>>{esperada}));
         }
         {
             ContextoReporte ctx(db_, e);
@@ -208,9 +227,11 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
                 f += derechohabiencia(delMes);
                 esperadas << f;
             }
-            EXPECT_EQ(filas("SELECT CAST(MES AS INTEGER), TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, "
-                            "TOT_COMB, TOT_SI FROM temp.EDASIRAS_DH ORDER BY rowid"),
-                      esperadas);
+            EXPECT_EQ(
+                filas(
+                    "SELECT CAST(MES AS INTEGER), TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, "
+                    "TOT_COMB, TOT_SI FROM temp.EDASIRAS_DH ORDER BY rowid"),
+                esperadas);
             EXPECT_EQ(db::scalar(db_, "SELECT min(MES) FROM temp.EDASIRAS_DH").toString(),
                       QStringLiteral("%1").arg(e.mesInicial, 2, 10, QLatin1Char('0')));
         }
@@ -233,7 +254,8 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
     EXPECT_TRUE(dhpor.contains("SEGURO POPULAR")) << dhpor.toStdString();
     EXPECT_TRUE(dhpor.contains("100.00")) << dhpor.toStdString();
     const QString dhe = rec.shown[5].document->allText();
-    EXPECT_TRUE(dhe.contains("MARZO") && dhe.contains("JULIO") && dhe.contains("ISSSTE")) << dhe.toStdString();
+    EXPECT_TRUE(dhe.contains("MARZO") && dhe.contains("JULIO") && dhe.contains("ISSSTE"))
+        << dhe.toStdString();
 }
 
 TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
@@ -265,7 +287,8 @@ TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
     e.mesInicial = 5;
     e.mesFinal = 3;
     EXPECT_EQ(ejecutaReporte(v, e), FinReporte::Detenido);
-    EXPECT_EQ(ui_.lastMessage(), "El mes final no puede ser menor que el inicial, por favor  verifique....");
+    EXPECT_EQ(ui_.lastMessage(),
+              "El mes final no puede ser menor que el inicial, por favor  verifique....");
 
     // No deaths in the place: every kind says so, prints nothing, keeps nothing.
     e.mesInicial = 1;
@@ -276,8 +299,9 @@ TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
         ui_.clear();
         e.reporte = k;
         EXPECT_EQ(ejecutaReporte(v, e), FinReporte::Detenido) << k;
-        EXPECT_EQ(ui_.lastMessage(),
-                  "No hay registros que cumplan las condiciones establecidas, \rrevise por favor.....");
+        EXPECT_EQ(
+            ui_.lastMessage(),
+            "No hay registros que cumplan las condiciones establecidas, \rrevise por favor.....");
         EXPECT_EQ(ui_.lastBox()->title, "Reportes");
         EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
         EXPECT_EQ(temporales(), 0);

@@ -56,9 +56,10 @@ TEST_F(ConcWindow, TheMenuShowsTheSixItemsOnlyUnderTheSetting) {
         EXPECT_EQ(m->title(), "Reportes &Concentrados");
         QStringList items;
         for (QAction *a : m->actions()) items << a->objectName() + "=" + a->text();
-        EXPECT_EQ(items, (QStringList{"mnuRpt(0)=Lista &Detallada y Lista Uno", "mnuRpt(2)=Lista &Mexicana",
-                                      "mnuRpt(4)=&Principales Causas", "mnuRpt(6)=Por Pro&grama",
-                                      "mnuRpt(8)=Programas P&rioritarios", "mnuRpt(10)=&EDAS e IRAS"}));
+        EXPECT_EQ(items, (QStringList{
+                             "mnuRpt(0)=Lista &Detallada y Lista Uno", "mnuRpt(2)=Lista &Mexicana",
+                             "mnuRpt(4)=&Principales Causas", "mnuRpt(6)=Por Pro&grama",
+                             "mnuRpt(8)=Programas P&rioritarios", "mnuRpt(10)=&EDAS e IRAS"}));
         // The descriptors name the same items.
         for (const DescripcionVentana &d : ventanas())
             EXPECT_EQ(main.action(d.item)->text(), d.itemTitulo) << d.nombre.toStdString();
@@ -211,9 +212,12 @@ TEST_F(ConcWindow, DateBoxesOfTheDetailedListKeepTheFocusUntilTheDateIsValid) {
         const char *fecha;
         const char *estado;  // status text; nullptr: accepted
     };
-    const Caso casos[] = {{"31/04/2012", "Error en Días"}, {"29/02/2013", "Error en Días"},
-                          {"15/13/2012", "Error en Meses"}, {"15/01/1849", "Error en Años"},
-                          {"1/1/2012", ""},                 {"29/02/2012", nullptr},
+    const Caso casos[] = {{"31/04/2012", "Error en Días"},
+                          {"29/02/2013", "Error en Días"},
+                          {"15/13/2012", "Error en Meses"},
+                          {"15/01/1849", "Error en Años"},
+                          {"1/1/2012", ""},
+                          {"29/02/2012", nullptr},
                           {"31/03/2012", nullptr}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.fecha);
@@ -227,8 +231,10 @@ TEST_F(ConcWindow, DateBoxesOfTheDetailedListKeepTheFocusUntilTheDateIsValid) {
         if (c.estado) {
             EXPECT_EQ(QApplication::focusWidget(), w->txtDatos[4]);
             // A date not in the dd/mm/yyyy form fails on some part.
-            if (*c.estado) EXPECT_EQ(ui_.status(), QString::fromUtf8(c.estado));
-            else EXPECT_TRUE(ui_.status().startsWith("Error en ")) << ui_.status().toStdString();
+            if (*c.estado)
+                EXPECT_EQ(ui_.status(), QString::fromUtf8(c.estado));
+            else
+                EXPECT_TRUE(ui_.status().startsWith("Error en ")) << ui_.status().toStdString();
             // The full box moved on by itself once (the check ran), and Tab ran it again.
             EXPECT_FALSE(ui_.messages().isEmpty());
         } else {
@@ -245,8 +251,13 @@ TEST_F(ConcWindow, DateBoxesOfTheDetailedListKeepTheFocusUntilTheDateIsValid) {
 
 TEST_F(ConcWindow, PreliminarPreviewsTheEdasIrasReport) {
     installGeneradoresConcentrados();
-    cert("1", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "002"}, {"DEFCAUSACOMP", "A09X"}, {"DEFCLV_EDA", "3"},
-               {"DEFEDAD", 1}, {"DEFSITIO", "1"}, {"DEFDERECHO", "02"}});
+    cert("1", {{"DEFENT_DEF", "09"},
+               {"DEFDEL_DEF", "002"},
+               {"DEFCAUSACOMP", "A09X"},
+               {"DEFCLV_EDA", "3"},
+               {"DEFEDAD", 1},
+               {"DEFSITIO", "1"},
+               {"DEFDERECHO", "02"}});
     report::RecordingPresenter rec;
     auto w = abre(Ventana::EdasIras);
     w->cmdImprimir->click();

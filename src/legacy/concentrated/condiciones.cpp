@@ -48,8 +48,8 @@ bool junta(ResultadoCondicion &a, const ResultadoCondicion &b) {
     return true;
 }
 
-QString primeraColumna(QSqlDatabase db, const QString &sql, const QVariantList &v,
-                       bool *hay, QSqlError *error) {
+QString primeraColumna(QSqlDatabase db, const QString &sql, const QVariantList &v, bool *hay,
+                       QSqlError *error) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     *hay = false;
@@ -103,7 +103,6 @@ ResultadoCondicion terminoLugar(QSqlDatabase db, const Elecciones &e) {
     r.condicion.y(columnaEstado(e) + QStringLiteral(" = ?"), {e.S()});
     if (e.nivel == NivelLugar::Jurisdiccion) {
         QSqlError err;
-        err = QSqlError();
         const QStringList mpos = municipiosJurisdiccion(db, e.S(), e.J(), &err);
         if (err.type() != QSqlError::NoError) {
             r.error = err;
@@ -160,9 +159,7 @@ bool buscaSemana(QSqlDatabase db, const QString &anio, const QString &semana, in
 ResultadoCondicion fnArmaCondicionListaDet(QSqlDatabase db, const Elecciones &e) {
     ResultadoCondicion r;
     switch (e.periodo) {
-    case TipoPeriodo::Mensual:
-        r.condicion = terminoMeses(e);
-        break;
+    case TipoPeriodo::Mensual: r.condicion = terminoMeses(e); break;
     case TipoPeriodo::Fechas: {
         const int de = claveFecha(e.fechaDe), a = claveFecha(e.fechaA);
         if (de == 0 || a == 0) {
@@ -198,9 +195,7 @@ Condicion terminoGrupoEdad(const Elecciones &e) {
         c.y(QStringLiteral("DEFCLV_EDA = ? AND DEFEDAD BETWEEN ? AND ?"),
             {e.grupoOtro.unidad, e.grupoOtro.inferior, e.grupoOtro.superior});
         break;
-    case GrupoEdadReporte::Infantil:
-        c.y(QStringLiteral("DEFCLV_EDA IN ('0', '1', '2')"));
-        break;
+    case GrupoEdadReporte::Infantil: c.y(QStringLiteral("DEFCLV_EDA IN ('0', '1', '2')")); break;
     case GrupoEdadReporte::Preescolar:
         c.y(QStringLiteral("DEFCLV_EDA = '3' AND DEFEDAD BETWEEN 1 AND 4"));
         break;
@@ -216,8 +211,7 @@ Condicion terminoGrupoEdad(const Elecciones &e) {
     case GrupoEdadReporte::NoEspecificado:
         c.y(QStringLiteral("(DEFCLV_EDA = '9' OR DEFEDAD IN (998, 999))"));
         break;
-    case GrupoEdadReporte::General:
-        break;
+    case GrupoEdadReporte::General: break;
     }
     return c;
 }
@@ -271,9 +265,8 @@ QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e, QSqlErro
                      : e.nivel == NivelLugar::Jurisdiccion ? QStringLiteral("Jurisdicción")
                                                            : QStringLiteral("Municipio"));
     bool hay = false;
-    const QString estado =
-        primeraColumna(db, QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"),
-                       {e.S()}, &hay, error);
+    const QString estado = primeraColumna(
+        db, QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {e.S()}, &hay, error);
     if (!hay) return {};
     const QString cabeza = QStringLiteral("ESTADO: ") + estado;
     if (e.nivel == NivelLugar::Estado) return cabeza;
@@ -283,9 +276,9 @@ QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e, QSqlErro
             {e.S(), e.J()}, &hay, error);
         return hay ? cabeza + QStringLiteral(",   JURISD: ") + jur : QString();
     }
-    const QString mpo = primeraColumna(
-        db, QStringLiteral("SELECT Descrip FROM CatMpo WHERE EDO = ? AND MPO = ?"),
-        {e.S(), e.M()}, &hay, error);
+    const QString mpo =
+        primeraColumna(db, QStringLiteral("SELECT Descrip FROM CatMpo WHERE EDO = ? AND MPO = ?"),
+                       {e.S(), e.M()}, &hay, error);
     return hay ? cabeza + QStringLiteral(",    MPO: ") + mpo : cabeza;
 }
 

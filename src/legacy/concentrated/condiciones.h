@@ -35,11 +35,11 @@ struct Condicion {
 
 // What a builder answers.
 struct ResultadoCondicion {
-    bool ok = false;             // false: error or problema tells why
+    bool ok = false;  // false: error or problema tells why
     Condicion condicion;
     bool semanaInexistente = false;  // the week is not in SEMANAS for the year
-    QSqlError error;             // a failed look-up
-    QString problema;            // a choice that forms no condition (a bad date)
+    QSqlError error;                 // a failed look-up
+    QString problema;                // a choice that forms no condition (a bad date)
 };
 
 // The underlying cause as the concentrated reports compare it: the completed
@@ -85,8 +85,7 @@ QStringList municipiosJurisdiccion(QSqlDatabase db, const QString &estado,
 // state's name, then ",   JURISD: " and the jurisdiction's or ",    MPO: " and
 // the municipality's. The chosen level's box empty: its message (information,
 // "Reportes DUVO") and the empty text; an unknown state: the empty text.
-QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e,
-                                  QSqlError *error = nullptr);
+QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e, QSqlError *error = nullptr);
 
 // The name of a state in CatEstados; empty when it has none.
 QString nombreEstado(QSqlDatabase db, const QString &estado, QSqlError *error = nullptr);

@@ -65,7 +65,9 @@ bool ContextoReporte::imprime(report::Request r) {
     return false;
 }
 
-void ContextoReporte::avance() const { ui::ui().processEvents(); }
+void ContextoReporte::avance() const {
+    ui::ui().processEvents();
+}
 
 void registraGenerador(const QString &ventana, Generador g) {
     if (g)
@@ -74,7 +76,9 @@ void registraGenerador(const QString &ventana, Generador g) {
         generadores().remove(ventana);
 }
 
-bool tieneGenerador(const QString &ventana) { return generadores().contains(ventana); }
+bool tieneGenerador(const QString &ventana) {
+    return generadores().contains(ventana);
+}
 
 FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e) {
     return ejecutaReporte(ventana, e, db::cnBD());
@@ -117,6 +121,8 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatab
     return fin;
 }
 
-void installGeneradoresConcentrados() { installEdasIras(); }
+void installGeneradoresConcentrados() {
+    installEdasIras();
+}
 
 }  // namespace duvo::legacy::concentrados

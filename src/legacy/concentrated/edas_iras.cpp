@@ -21,8 +21,7 @@ const Columna kColumnasDH[] = {
     {"TOT_IMSS", "DEFDERECHO = '02'"},
     {"TOT_ISSSTE", "DEFDERECHO = '03'"},
     {"TOT_OTRO", "DEFDERECHO IN ('04', '05', '06', '07', '08', '99')"},
-    {"TOT_COMB",
-     "DEFDERECHO NOT IN ('01', '02', '03', '04', '05', '06', '07', '08', '09', '99')"},
+    {"TOT_COMB", "DEFDERECHO NOT IN ('01', '02', '03', '04', '05', '06', '07', '08', '09', '99')"},
     {"TOT_SI", "DEFDERECHO = '09'"},
 };
 
@@ -50,8 +49,8 @@ bool filtro(ContextoReporte &ctx, Condicion *c) {
     const ResultadoCondicion lugar = fnArmaCondicionEDAS_IRAS(ctx.db, e);
     if (!ctx.condicion(lugar)) return false;
     *c = Condicion{};
-    c->y(causaBasica() + QStringLiteral(" BETWEEN ? AND ?"), {rangoCausas(e.diarreica).value(0),
-                                                          rangoCausas(e.diarreica).value(1)});
+    c->y(causaBasica() + QStringLiteral(" BETWEEN ? AND ?"),
+         {rangoCausas(e.diarreica).value(0), rangoCausas(e.diarreica).value(1)});
     c->y(terminoMenoresCinco());
     c->y(lugar.condicion.texto, lugar.condicion.valores);
     return true;
@@ -78,11 +77,9 @@ FinReporte imprime(ContextoReporte &ctx, const QString &definicion) {
         {QStringLiteral("TipoEnf"),
          e.diarreica ? QStringLiteral("DIARREICA") : QStringLiteral("RESPIRATORIA")},
         {QStringLiteral("DescJurMpo"), estado + QLatin1Char(' ')},
-        {QStringLiteral("Periodo"), QStringLiteral("DE ") +
-                                        meses.value(e.mesInicial - 1).toUpper() +
-                                        QStringLiteral(" A ") +
-                                        meses.value(e.mesFinal - 1).toUpper() +
-                                        QStringLiteral(" DEL ") + e.anio},
+        {QStringLiteral("Periodo"),
+         QStringLiteral("DE ") + meses.value(e.mesInicial - 1).toUpper() + QStringLiteral(" A ") +
+             meses.value(e.mesFinal - 1).toUpper() + QStringLiteral(" DEL ") + e.anio},
         {QStringLiteral("DescLugar"), e.lugar == TipoLugar::Residencia
                                           ? QStringLiteral("RESIDENCIA HABITUAL")
                                           : QStringLiteral("DEFUNCION")},
@@ -93,12 +90,13 @@ FinReporte imprime(ContextoReporte &ctx, const QString &definicion) {
             const char *param, *clave;
         } cabezas[] = {{"CapZol", "01"}, {"CapImss", "02"}, {"CapIssste", "03"}, {"CapSi", "09"}};
         for (const auto &c : cabezas) {
-            const QVariant d = ctx.scalar(
-                QStringLiteral("SELECT Descrip FROM CATDEREC WHERE LLAVEDER = ?"),
-                {QString::fromLatin1(c.clave)});
-            r.params.insert(QString::fromLatin1(c.param), d.isNull() || d.toString().trimmed().isEmpty()
-                                                              ? QString::fromLatin1(c.clave)
-                                                              : d.toString());
+            const QVariant d =
+                ctx.scalar(QStringLiteral("SELECT Descrip FROM CATDEREC WHERE LLAVEDER = ?"),
+                           {QString::fromLatin1(c.clave)});
+            r.params.insert(QString::fromLatin1(c.param),
+                            d.isNull() || d.toString().trimmed().isEmpty()
+                                ? QString::fromLatin1(c.clave)
+                                : d.toString());
         }
         if (ctx.error.type() != QSqlError::NoError) return FinReporte::Error;
     }
@@ -128,7 +126,8 @@ FinReporte prGeneraRepEDAS_IRAS(ContextoReporte &ctx) {
     }
     if (e.mesInicial > e.mesFinal) {
         ui::ui().message(
-            QStringLiteral("El mes final no puede ser menor que el inicial, por favor  verifique...."),
+            QStringLiteral(
+                "El mes final no puede ser menor que el inicial, por favor  verifique...."),
             ui::Icon::Critical, kTitulo);
         return FinReporte::Detenido;
     }
@@ -151,15 +150,15 @@ FinReporte prGeneraEDASIRAS_SO(ContextoReporte &ctx) {
         return FinReporte::Error;
     QVariantList v{ctx.elecciones.S()};
     v += c.valores;
-    if (!ctx.exec(QStringLiteral("INSERT INTO temp.EDASIRAS_SO (EDO, TOTAL, TOT_UM, TOT_HO) "
-                                 "SELECT ?, count(*), ") +
-                      cuenta(QStringLiteral("DEFSITIO IN ") + kSitiosUnidad,
-                             QStringLiteral("TOT_UM")) +
-                      QStringLiteral(", ") +
-                      cuenta(QStringLiteral("DEFSITIO NOT IN ") + kSitiosUnidad,
-                             QStringLiteral("TOT_HO")) +
-                      QStringLiteral(" FROM DEFUNCIONES WHERE ") + c.oTodo(),
-                  v))
+    if (!ctx.exec(
+            QStringLiteral("INSERT INTO temp.EDASIRAS_SO (EDO, TOTAL, TOT_UM, TOT_HO) "
+                           "SELECT ?, count(*), ") +
+                cuenta(QStringLiteral("DEFSITIO IN ") + kSitiosUnidad, QStringLiteral("TOT_UM")) +
+                QStringLiteral(", ") +
+                cuenta(QStringLiteral("DEFSITIO NOT IN ") + kSitiosUnidad,
+                       QStringLiteral("TOT_HO")) +
+                QStringLiteral(" FROM DEFUNCIONES WHERE ") + c.oTodo(),
+            v))
         return FinReporte::Error;
     const QVariant total = ctx.scalar(QStringLiteral("SELECT TOTAL FROM temp.EDASIRAS_SO"));
     if (!total.isValid()) return FinReporte::Error;

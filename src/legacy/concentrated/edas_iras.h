@@ -15,7 +15,11 @@
 namespace duvo::legacy::concentrados {
 
 // The report kinds of cmbReporte that have an engine.
-enum KindEdasIras { kSitioOcurrencia = 0, kDerechohabienciaPorc = 1, kMensualesDerechohabiencia = 4 };
+enum KindEdasIras {
+    kSitioOcurrencia = 0,
+    kDerechohabienciaPorc = 1,
+    kMensualesDerechohabiencia = 4
+};
 
 // Dispatch by ctx.elecciones.reporte: kinds 0, 1 and 4 count and print; the
 // other kinds of the list answer that they have no report.

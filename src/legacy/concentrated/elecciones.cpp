@@ -15,9 +15,15 @@ QString rellena(const QString &texto, int digitos) {
     return sinCeros.rightJustified(digitos, QLatin1Char('0'));
 }
 
-QString Elecciones::S() const { return rellena(estado, 2); }
-QString Elecciones::J() const { return rellena(jurisdiccion, 2); }
-QString Elecciones::M() const { return rellena(municipio, 3); }
+QString Elecciones::S() const {
+    return rellena(estado, 2);
+}
+QString Elecciones::J() const {
+    return rellena(jurisdiccion, 2);
+}
+QString Elecciones::M() const {
+    return rellena(municipio, 3);
+}
 
 const QStringList &nombresMeses() {
     static const QStringList m = {

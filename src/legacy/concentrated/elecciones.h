@@ -36,8 +36,8 @@ struct Elecciones {
     QString estado, jurisdiccion, municipio;
 
     TipoPeriodo periodo = TipoPeriodo::Mensual;
-    int mesInicial = 1;  // 1 to 12: list position of cmbMeses(0) + 1
-    int mesFinal = 12;   // cmbMeses(1)
+    int mesInicial = 1;       // 1 to 12: list position of cmbMeses(0) + 1
+    int mesFinal = 12;        // cmbMeses(1)
     QString fechaDe, fechaA;  // txtDatos 4 and 5, dd/mm/yyyy
     QString semana;           // txtDatos 3
     QString anio;             // the configured year, four digits

@@ -12,7 +12,9 @@ namespace {
 
 const QString kNoEncontrada = QStringLiteral("CVE INEXISTENTE");
 
-QString u(const char *t) { return QString::fromUtf8(t); }
+QString u(const char *t) {
+    return QString::fromUtf8(t);
+}
 
 GrupoOpciones lugar(const char *titulo, int residencia, int defuncion) {
     return {u("fraEntidad"),
@@ -312,8 +314,8 @@ RevisionCaja revisaCajaLugar(QSqlDatabase db, const DescripcionVentana &d, int i
         const QString j = rellena(texto, 2);
         QSqlError e;
         const QVariant n = db::scalar(
-            db, QStringLiteral("SELECT count(*) FROM CATJURISD WHERE EDO = ? AND JUR = ?"),
-            {s, j}, &e);
+            db, QStringLiteral("SELECT count(*) FROM CATJURISD WHERE EDO = ? AND JUR = ?"), {s, j},
+            &e);
         if (!n.isValid()) r.error = e;
         if (j.isEmpty() || n.toInt() == 0) {
             r.accion = RevisionCaja::AbrePicker;
@@ -334,8 +336,7 @@ RevisionCaja revisaCajaLugar(QSqlDatabase db, const DescripcionVentana &d, int i
     return r;
 }
 
-std::optional<QString> eligeLugar(const DescripcionVentana &d, int indice,
-                                  const QString &estado) {
+std::optional<QString> eligeLugar(const DescripcionVentana &d, int indice, const QString &estado) {
     std::optional<catalog::PickedRow> fila;
     std::optional<catalog::PickTarget> destino;
     if (indice == 0) {

@@ -54,8 +54,8 @@ enum class Sentido {
 };
 
 struct Opcion {
-    int indice;       // optReporte(indice)
-    QString titulo;   // caption, "&" marks the access key
+    int indice;      // optReporte(indice)
+    QString titulo;  // caption, "&" marks the access key
     Sentido sentido;
 };
 
@@ -68,36 +68,36 @@ struct GrupoOpciones {
 
 // How the jurisdiction box opens its picker.
 enum class PickerJurisdiccion {
-    Generico,       // prSeleccionaCatalogo on the state's CATJURISD rows
-    Jurisdicciones, // prSeleccionaJurisdicciones on the state
+    Generico,        // prSeleccionaCatalogo on the state's CATJURISD rows
+    Jurisdicciones,  // prSeleccionaJurisdicciones on the state
 };
 
 struct DescripcionVentana {
     Ventana ventana;
-    QString nombre;   // the window's name (frmRepListaDet...)
-    QString titulo;   // caption
-    QString item;     // the report menu item that opens it (mnuRpt(0)...)
+    QString nombre;      // the window's name (frmRepListaDet...)
+    QString titulo;      // caption
+    QString item;        // the report menu item that opens it (mnuRpt(0)...)
     QString itemTitulo;  // the item's caption under "Reportes Concentrados"
     QList<GrupoOpciones> grupos;
     QList<int> abreCon;  // options the opener sets, in order
     // The report-kind list (cmbReporte) and its items; empty: none.
     QString combo;
     QStringList itemsCombo;
-    bool periodoMeses = true;   // month combos and year label
+    bool periodoMeses = true;      // month combos and year label
     bool periodoListaDet = false;  // also dates and week boxes
     bool etiquetaOtro = false;     // lblDatos(10): the group chosen for "O&tro"
 
     // Place boxes.
-    bool reglasLugar = true;      // key filter, check and auto-advance
-    int codigoEstado = 0;         // state picker request code
+    bool reglasLugar = true;  // key filter, check and auto-advance
+    int codigoEstado = 0;     // state picker request code
     PickerJurisdiccion pickerJur = PickerJurisdiccion::Jurisdicciones;
-    int codigoJurisdiccion = 0;   // jurisdiction or generic picker request code
-    int codigoMunicipio = 0;      // municipality picker request code
+    int codigoJurisdiccion = 0;      // jurisdiction or generic picker request code
+    int codigoMunicipio = 0;         // municipality picker request code
     bool seleccionaAlEntrar = true;  // GotFocus selects the whole text
-    bool escCierra = true;        // Esc in a place box closes the window
-    bool nivelVacia = false;      // choosing jurisdiction or municipality empties it
-    bool nivelTab = false;        // choosing a level moves the focus on
-    bool cajasDerecha = false;    // place boxes right-aligned
+    bool escCierra = true;           // Esc in a place box closes the window
+    bool nivelVacia = false;         // choosing jurisdiction or municipality empties it
+    bool nivelTab = false;           // choosing a level moves the focus on
+    bool cajasDerecha = false;       // place boxes right-aligned
 
     const Opcion *opcion(int indice) const;
     const Opcion *opcionPor(Sentido s) const;
@@ -120,9 +120,9 @@ Elecciones eleccionesDe(const DescripcionVentana &d, const QList<int> &marcadas,
 // What leaving a place box does.
 struct RevisionCaja {
     enum Accion {
-        Acepta,     // the box is rewritten with `texto` and the focus goes
-        AbrePicker, // the key is unknown: the window's picker opens, the focus stays
-        PideEstado, // the state box is empty: message shown, focus to the state box
+        Acepta,      // the box is rewritten with `texto` and the focus goes
+        AbrePicker,  // the key is unknown: the window's picker opens, the focus stays
+        PideEstado,  // the state box is empty: message shown, focus to the state box
     };
     Accion accion = Acepta;
     QString texto;

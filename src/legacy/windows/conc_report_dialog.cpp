@@ -93,7 +93,6 @@ QGroupBox *frmRepConcentrado::grupo(const GrupoOpciones &g, QWidget *parent) {
 
 void frmRepConcentrado::cajasLugar(QGroupBox *nivel) {
     auto *l = qobject_cast<QGridLayout *>(nivel->layout());
-    const int base = l->rowCount();
     const int largos[] = {2, 2, 3};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QLineEdit(nivel);
@@ -104,13 +103,11 @@ void frmRepConcentrado::cajasLugar(QGroupBox *nivel) {
         txtDatos[size_t(i)] = b;
         l->addWidget(b, i, 1);
     }
-    Q_UNUSED(base)
 }
 
 void frmRepConcentrado::periodo(QVBoxLayout *donde) {
-    auto *box = new QGroupBox(d_.periodoListaDet ? QStringLiteral("Periodo ")
-                                                 : QStringLiteral(" Periodo "),
-                              this);
+    auto *box = new QGroupBox(
+        d_.periodoListaDet ? QStringLiteral("Periodo ") : QStringLiteral(" Periodo "), this);
     box->setObjectName(QStringLiteral("fraPeriodo"));
     auto *l = new QGridLayout(box);
     int fila = 0;
@@ -299,8 +296,7 @@ Elecciones frmRepConcentrado::elecciones() const {
     const int de = cmbMeses[0] ? cmbMeses[0]->currentIndex() : 0;
     const int a = cmbMeses[1] ? cmbMeses[1]->currentIndex() : 11;
     Elecciones e = eleccionesDe(d_, marcadas, cajas, qMax(de, 0), a < 0 ? 11 : a,
-                                cmbReporte ? cmbReporte->currentIndex() : -1,
-                                session().sAnoActual);
+                                cmbReporte ? cmbReporte->currentIndex() : -1, session().sAnoActual);
     if (const LeeElecciones f = lectores().value(d_.nombre)) f(*this, e);
     return e;
 }
@@ -317,7 +313,8 @@ void frmRepConcentrado::optReporte_Click(int indice) {
         if (d_.nivelTab && isVisible()) focusNextChild();
         return;
     }
-    if (d_.periodoListaDet && (s == Sentido::Mensual || s == Sentido::Fechas || s == Sentido::Semana)) {
+    if (d_.periodoListaDet &&
+        (s == Sentido::Mensual || s == Sentido::Fechas || s == Sentido::Semana)) {
         for (QComboBox *c : cmbMeses) c->setEnabled(s == Sentido::Mensual);
         txtDatos[4]->setEnabled(s == Sentido::Fechas);
         txtDatos[5]->setEnabled(s == Sentido::Fechas);
@@ -340,17 +337,14 @@ bool frmRepConcentrado::txtDatos_Validate(int indice) {
     }
     const QString estado = txtDatos[0]->text();
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        const RevisionCaja r =
-            revisaCajaLugar(db::cnBD(), d_, indice, estado, b->text());
+        const RevisionCaja r = revisaCajaLugar(db::cnBD(), d_, indice, estado, b->text());
         if (r.error.type() != QSqlError::NoError) {
             ui::ui().message(db::errorText(r.error), ui::Icon::Critical,
                              QStringLiteral("Reportes DUVO"));
             return false;
         }
         switch (r.accion) {
-        case RevisionCaja::Acepta:
-            b->setText(r.texto);
-            return true;
+        case RevisionCaja::Acepta: b->setText(r.texto); return true;
         case RevisionCaja::PideEstado:
             // To the state box when it is open (at the state level it is);
             // otherwise the focus stays here.
@@ -392,11 +386,23 @@ void prAbreRepConcentrado(Ventana v, QWidget *parent) {
     delete w;
 }
 
-void prAbreRepListaDet(QWidget *parent) { prAbreRepConcentrado(Ventana::ListaDet, parent); }
-void prAbreRepListaMX(QWidget *parent) { prAbreRepConcentrado(Ventana::ListaMX, parent); }
-void prAbreRepPrinCau(QWidget *parent) { prAbreRepConcentrado(Ventana::PrinCau, parent); }
-void prAbreRepPorProg(QWidget *parent) { prAbreRepConcentrado(Ventana::PorProg, parent); }
-void prAbreRepProgPrior(QWidget *parent) { prAbreRepConcentrado(Ventana::ProgPrior, parent); }
-void prAbreRepEDAS_IRAS(QWidget *parent) { prAbreRepConcentrado(Ventana::EdasIras, parent); }
+void prAbreRepListaDet(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::ListaDet, parent);
+}
+void prAbreRepListaMX(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::ListaMX, parent);
+}
+void prAbreRepPrinCau(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::PrinCau, parent);
+}
+void prAbreRepPorProg(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::PorProg, parent);
+}
+void prAbreRepProgPrior(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::ProgPrior, parent);
+}
+void prAbreRepEDAS_IRAS(QWidget *parent) {
+    prAbreRepConcentrado(Ventana::EdasIras, parent);
+}
 
 }  // namespace duvo::legacy::concentrados

@@ -52,8 +52,8 @@ public:
     std::map<int, QRadioButton *> optReporte;
     std::array<QLineEdit *, 6> txtDatos{};  // 3..5 only in the detailed list
     std::array<QComboBox *, 2> cmbMeses{};
-    std::map<int, QLabel *> lblDatos;       // 4 the year, 10 the "O&tro" group
-    QComboBox *cmbReporte = nullptr;         // cmbReporte or cmbPrograma
+    std::map<int, QLabel *> lblDatos;  // 4 the year, 10 the "O&tro" group
+    QComboBox *cmbReporte = nullptr;   // cmbReporte or cmbPrograma
     QPushButton *cmdImprimir = nullptr;
     QPushButton *cmdSalir = nullptr;
     QTabWidget *SSTab1 = nullptr;
