@@ -73,6 +73,9 @@ TEST_F(ConcWindow, EachWindowOpensWithItsDefaults) {
         SCOPED_TRACE(d.nombre.toStdString());
         auto w = abre(d.ventana);
         EXPECT_EQ(w->objectName(), d.nombre);
+        // DUVO_CONC_SHOT=<folder> keeps a picture of each window to look at.
+        if (const QString carpeta = qEnvironmentVariable("DUVO_CONC_SHOT"); !carpeta.isEmpty())
+            w->grab().save(carpeta + "/" + d.nombre + ".png");
         EXPECT_EQ(w->windowTitle(), d.titulo);
         for (int i : d.abreCon) EXPECT_TRUE(w->optReporte.at(i)->isChecked()) << i;
         EXPECT_EQ(w->txtDatos[0]->text(), "09");

@@ -110,7 +110,8 @@ void frmRepConcentrado::periodo(QVBoxLayout *donde) {
         d_.periodoListaDet ? QStringLiteral("Periodo ") : QStringLiteral(" Periodo "), this);
     box->setObjectName(QStringLiteral("fraPeriodo"));
     auto *l = new QGridLayout(box);
-    int fila = 0;
+    // The detailed list's period options lead their rows: months, dates, week.
+    QList<QRadioButton *> opciones;
     if (d_.periodoListaDet) {
         for (const GrupoOpciones &g : d_.grupos)
             if (g.nombre == QLatin1String("fraPeriodo"))
@@ -122,7 +123,7 @@ void frmRepConcentrado::periodo(QVBoxLayout *donde) {
                     connect(r, &QRadioButton::toggled, this, [this, i](bool on) {
                         if (on) optReporte_Click(i);
                     });
-                    l->addWidget(r, fila++, 0);
+                    opciones << r;
                 }
     }
     auto etiqueta = [&](int i, const QString &t) {
@@ -131,16 +132,45 @@ void frmRepConcentrado::periodo(QVBoxLayout *donde) {
         lblDatos[i] = e;
         return e;
     };
-    fila = 0;
+    int fila = 0;
+    if (!opciones.isEmpty()) l->addWidget(opciones.value(0), fila, 0);
     l->addWidget(etiqueta(1, QStringLiteral("De")), fila, 1);
     for (int i = 0; i < 2; ++i) {
-        cmbMeses[size_t(i)] = new QComboBox(box);
-        cmbMeses[size_t(i)]->setObjectName(nombreArreglo("cmbMeses", i));
-        cmbMeses[size_t(i)]->setEditable(false);
+        QComboBox *c = new QComboBox(box);
+        c->setObjectName(nombreArreglo("cmbMeses", i));
+        c->setEditable(false);
+        // Wide enough for "Septiembre" before the items are added.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
+        cmbMeses[size_t(i)] = c;
     }
     l->addWidget(cmbMeses[0], fila, 2);
     l->addWidget(etiqueta(2, QStringLiteral("A")), fila, 3);
     l->addWidget(cmbMeses[1], fila, 4);
+    if (d_.periodoListaDet) {
+        auto caja = [&](int i, int largo) {
+            auto *b = new QLineEdit(box);
+            b->setObjectName(nombreArreglo("txtDatos", i));
+            b->setMaxLength(largo);
+            txtDatos[size_t(i)] = b;
+            return b;
+        };
+        ++fila;
+        l->addWidget(opciones.value(1), fila, 0);
+        l->addWidget(new QLabel(QStringLiteral("De"), box), fila, 1);
+        QLineEdit *de = caja(4, 10);
+        de->setToolTip(QStringLiteral("DD/MM/AAAA"));
+        l->addWidget(de, fila, 2);
+        l->addWidget(new QLabel(QStringLiteral("A"), box), fila, 3);
+        QLineEdit *a = caja(5, 10);
+        a->setToolTip(QStringLiteral("DD/MM/AAAA"));
+        l->addWidget(a, fila, 4);
+        ++fila;
+        l->addWidget(opciones.value(2), fila, 0);
+        QLineEdit *semana = caja(3, 2);
+        semana->setFixedWidth(semana->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        l->addWidget(semana, fila, 2, Qt::AlignLeft);
+    }
     ++fila;
     l->addWidget(etiqueta(3, QStringLiteral("Año ")), fila, 1);
     QLabel *anio = etiqueta(4, QStringLiteral("2000"));
@@ -151,26 +181,6 @@ void frmRepConcentrado::periodo(QVBoxLayout *donde) {
     p.setColor(QPalette::Window, QColor(255, 255, 192));
     anio->setPalette(p);
     l->addWidget(anio, fila, 2);
-    if (d_.periodoListaDet) {
-        ++fila;
-        auto caja = [&](int i, int largo) {
-            auto *b = new QLineEdit(box);
-            b->setObjectName(nombreArreglo("txtDatos", i));
-            b->setMaxLength(largo);
-            txtDatos[size_t(i)] = b;
-            return b;
-        };
-        l->addWidget(new QLabel(QStringLiteral("De"), box), fila, 1);
-        QLineEdit *de = caja(4, 10);
-        de->setToolTip(QStringLiteral("DD/MM/AAAA"));
-        l->addWidget(de, fila, 2);
-        l->addWidget(new QLabel(QStringLiteral("A"), box), fila, 3);
-        QLineEdit *a = caja(5, 10);
-        a->setToolTip(QStringLiteral("DD/MM/AAAA"));
-        l->addWidget(a, fila, 4);
-        ++fila;
-        l->addWidget(caja(3, 2), fila, 2);
-    }
     donde->addWidget(box);
 }
 
