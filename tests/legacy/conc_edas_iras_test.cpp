@@ -253,9 +253,17 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
     const QString dhpor = rec.shown[1].document->allText();
     EXPECT_TRUE(dhpor.contains("SEGURO POPULAR")) << dhpor.toStdString();
     EXPECT_TRUE(dhpor.contains("100.00")) << dhpor.toStdString();
+    // DUVO_CONC_SHOT=<folder> keeps the three reports as PDF files to look at.
+    if (const QString carpeta = qEnvironmentVariable("DUVO_CONC_SHOT"); !carpeta.isEmpty())
+        for (int i = 3; i < 6; ++i)
+            rec.shown[i].document->writePdf(carpeta + "/" + rec.shown[i].request.name + ".pdf");
     const QString dhe = rec.shown[5].document->allText();
-    EXPECT_TRUE(dhe.contains("MARZO") && dhe.contains("JULIO") && dhe.contains("ISSSTE"))
-        << dhe.toStdString();
+    EXPECT_TRUE(dhe.contains("ISSSTE")) << dhe.toStdString();
+    // Months in calendar order, whatever their names.
+    const QString cuerpo = dhe.mid(dhe.indexOf("OTRAS CLAVES"));
+    EXPECT_LT(cuerpo.indexOf("MARZO"), cuerpo.indexOf("ABRIL")) << dhe.toStdString();
+    EXPECT_LT(cuerpo.indexOf("JUNIO"), cuerpo.indexOf("JULIO")) << dhe.toStdString();
+    EXPECT_EQ(rec.shown[5].request.title, "Mensuales por Derechohabiencia");
 }
 
 TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {

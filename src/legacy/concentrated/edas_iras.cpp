@@ -69,7 +69,12 @@ FinReporte imprime(ContextoReporte &ctx, const QString &definicion) {
     report::Request r;
     r.name = definicion;
     r.windowTitle = kTitulo;
-    r.title = descripcion(Ventana::EdasIras).itemsCombo.value(e.reporte);
+    // The report kind as the list names it.
+    const int tipo = definicion == QLatin1String("rptEDASIRAS_SO") ? kSitioOcurrencia
+                     : definicion == QLatin1String("rptEDASIRAS_DHPOR")
+                         ? kDerechohabienciaPorc
+                         : kMensualesDerechohabiencia;
+    r.title = descripcion(Ventana::EdasIras).itemsCombo.value(tipo);
     const QStringList &meses = nombresMeses();
     // The state's name, whatever level is chosen.
     const QString estado = nombreEstado(ctx.db, e.S());
