@@ -7,6 +7,7 @@
 
 #include "conc_fixture.h"
 #include "legacy/concentrated/condiciones.h"
+#include "legacy/concentrated/ventanas.h"
 
 using namespace duvo;
 using namespace duvo::legacy::concentrados;
@@ -296,6 +297,78 @@ TEST(ConcPadding, KeysArePaddedAndOtherTextsKept) {
     EXPECT_EQ(rellena("", 2), "");
     EXPECT_EQ(rellena("A1", 2), "A1");
     EXPECT_EQ(rellena("'--", 3), "'--");
+}
+
+}  // namespace
+
+namespace {
+
+// Each window's option indexes mean what its frames say: the same choice has
+// different indexes in different windows.
+TEST(ConcChoices, OptionIndexesByWindow) {
+    const QStringList cajas{"9", "1", "5", "05", "01/02/2012", "03/02/2012"};
+    {
+        const Elecciones e =
+            eleccionesDe(descripcion(Ventana::ListaMX), {3, 5, 11, 15}, cajas, 2, 4, -1, "2012");
+        EXPECT_EQ(e.lugar, TipoLugar::Residencia);
+        EXPECT_EQ(e.nivel, NivelLugar::Jurisdiccion);
+        EXPECT_EQ(e.sexo, "2");
+        EXPECT_EQ(e.grupoEdad, GrupoEdadReporte::Preescolar);
+        EXPECT_EQ(e.mesInicial, 3);
+        EXPECT_EQ(e.mesFinal, 5);
+        EXPECT_EQ(e.S(), "09");
+        EXPECT_EQ(e.J(), "01");
+        EXPECT_EQ(e.M(), "005");
+    }
+    {
+        const Elecciones e =
+            eleccionesDe(descripcion(Ventana::ProgPrior), {1, 4, 7}, cajas, 0, 11, -1, "2012");
+        EXPECT_EQ(e.lugar, TipoLugar::Defuncion);
+        EXPECT_EQ(e.nivel, NivelLugar::Municipio);
+        EXPECT_EQ(e.sexo, "9");
+    }
+    {
+        const Elecciones e = eleccionesDe(descripcion(Ventana::PrinCau), {22, 2, 6, 10, 0}, cajas,
+                                          0, 11, -1, "2012");
+        EXPECT_EQ(e.reporte, 1);  // Lista GBD
+        EXPECT_EQ(e.lugar, TipoLugar::Defuncion);
+        EXPECT_EQ(e.nivel, NivelLugar::Municipio);
+        EXPECT_EQ(e.sexo, "1");
+        EXPECT_EQ(e.grupoEdad, GrupoEdadReporte::Otro);
+    }
+    {
+        const Elecciones e =
+            eleccionesDe(descripcion(Ventana::EdasIras), {1, 2, 6}, cajas, 0, 11, 4, "2012");
+        EXPECT_FALSE(e.diarreica);
+        EXPECT_EQ(e.lugar, TipoLugar::Residencia);
+        EXPECT_EQ(e.nivel, NivelLugar::Municipio);
+        EXPECT_EQ(e.reporte, 4);
+    }
+    {
+        const Elecciones e = eleccionesDe(descripcion(Ventana::ListaDet), {1, 3, 4, 8, 11}, cajas,
+                                          0, 11, -1, "2012");
+        EXPECT_EQ(e.reporte, 1);  // Lista Uno
+        EXPECT_EQ(e.lugar, TipoLugar::Residencia);
+        EXPECT_EQ(e.periodo, TipoPeriodo::Fechas);
+        EXPECT_EQ(e.fechaDe, "01/02/2012");
+        EXPECT_EQ(e.fechaA, "03/02/2012");
+        EXPECT_EQ(e.semana, "05");
+        EXPECT_EQ(e.extras.value("tipoCausa").toInt(), 1);
+    }
+    // Every window names its menu item, and every option index once.
+    QStringList items;
+    for (const DescripcionVentana &d : ventanas()) {
+        items << d.item;
+        QList<int> vistos;
+        for (const GrupoOpciones &g : d.grupos)
+            for (const Opcion &o : g.opciones) {
+                EXPECT_FALSE(vistos.contains(o.indice)) << d.nombre.toStdString() << o.indice;
+                vistos << o.indice;
+            }
+        for (int i : d.abreCon) EXPECT_TRUE(vistos.contains(i)) << d.nombre.toStdString() << i;
+    }
+    EXPECT_EQ(items, (QStringList{"mnuRpt(0)", "mnuRpt(2)", "mnuRpt(4)", "mnuRpt(6)", "mnuRpt(8)",
+                                  "mnuRpt(10)"}));
 }
 
 }  // namespace
