@@ -2,6 +2,7 @@
 
 #include "catalog_lookup/template_picker.h"
 #include "catalog_windows/windows/catalog_window.h"
+#include "catalog_windows/windows/cause_windows.h"
 #include "catalog_windows/windows/reference_openers.h"
 #include "common/paths.h"
 #include "common/ui/tool_choosers.h"
@@ -91,6 +92,25 @@ void registerOpeners(startup::mdiPrincipal &w) {
             {"mnuCat(20)", &cw::prAbreSemanasEpid},     {"mnuCat(22)", &cw::prAbreCatGpoEdad},
         };
         for (const auto &c : referencias) {
+            auto open = c.open;
+            w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
+        }
+    }
+
+    // Catálogos, cause and tabulation lists: the detailed list, Lista Uno, the
+    // Mexican list, the principal causes, the occupations, the ailments, GBD
+    {
+        namespace cw = catalog_windows;
+        const struct {
+            const char *item;
+            cw::frmCatalogo *(*open)(QMdiArea *);
+        } listas[] = {
+            {"mnuCat(6)", &cw::prAbreCatListaDetallada}, {"mnuCat(7)", &cw::prAbreListaUno},
+            {"mnuCat(9)", &cw::prAbreListaMX},           {"mnuCat(10)", &cw::prAbrePrincCausas},
+            {"mnuCat(12)", &cw::prAbreOcupHabitual},     {"mnuCat(16)", &cw::prAbrePadecimientos},
+            {"mnuCat(23)", &cw::prAbreCatGBD},
+        };
+        for (const auto &c : listas) {
             auto open = c.open;
             w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
         }

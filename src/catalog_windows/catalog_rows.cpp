@@ -33,6 +33,7 @@ QString CatalogRows::fetchQuery(int ids) const {
     QStringList cols = d_.idColumns;
     for (const BoxDef &b : d_.dataBoxes) cols << b.expr;
     cols << d_.extraExprs;
+    for (const CheckDef &c : d_.checks) cols << c.expr;
     QStringList marks;
     for (int i = 0; i < ids; ++i) marks << QStringLiteral("?");
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -99,7 +100,7 @@ void CatalogRows::fetchBlock(int block) const {
         QSqlQuery q(db());
         q.setForwardOnly(true);
         const int nids = d_.idColumns.size();
-        const int ncols = int(d_.dataBoxes.size() + d_.extraExprs.size());
+        const int ncols = int(d_.dataBoxes.size() + d_.extraExprs.size() + d_.checks.size());
         // A row that is gone since the ids were read shows blank.
         if (db::execQuery(q, fetchQuery(int(binds.size())), binds)) {
             while (q.next()) {

@@ -56,10 +56,15 @@ Filter buildFilter(const CatalogDescriptor &d, const QStringList &filterTexts) {
     QStringList parts;
     for (int i = 0; i < d.filterBoxes.size(); ++i) {
         const BoxDef &b = d.filterBoxes.at(i);
-        const QString t =
-            filterText(b.keys, filterTexts.value(i).left(b.maxLength)).trimmed().toUpper();
+        const QString kept = filterText(b.keys, filterTexts.value(i).left(b.maxLength));
+        const QString t = b.untrimmed ? kept : kept.trimmed().toUpper();
         if (t.isEmpty()) continue;
         // The column is the descriptor's own text; the typed text is bound.
+        if (b.flag) {
+            parts << QStringLiteral("(IFNULL(") + b.expr + QStringLiteral(", 0) <> 0) = ?");
+            f.values << (t == QLatin1String("S") ? 1 : 0);
+            continue;
+        }
         parts << b.expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
         f.values << likePrefix(t, admitsWildcard(b.keys));
     }
@@ -81,7 +86,7 @@ QPoint placement(QSize main, QSize own, int divisor) {
 // ---------------------------------------------------------------- controller
 
 CatalogController::CatalogController(const CatalogDescriptor &d)
-    : d_(d), rows_(d), boxes_(size_t(d.boxCount())) {
+    : d_(d), rows_(d), boxes_(size_t(d.boxCount())), checks_(size_t(d.checks.size()), false) {
     setDataBoxes(true, true);
 }
 
@@ -107,7 +112,7 @@ void CatalogController::open() {
         if (readFailed(err)) trap(err);
     }
     setCurrent(rows_.count() > 0 ? 0 : -1);
-    movesEnabled_ = rows_.count() > 0;
+    movesEnabled_ = rows_.count() > 0 || d_.movesAlwaysEnabled;
     setDataBoxes(true, true);
     searchEnabled_ = true;
     hook(2);
@@ -139,6 +144,7 @@ bool CatalogController::buttonEnabled(int index) const {
 bool CatalogController::advances(int box) const {
     if (box < 0 || box >= d_.boxCount()) return false;
     if (!d_.isFilterBox(box) && !bEdicion_) return false;
+    if (d_.isFilterBox(box) && d_.box(box).noAdvance) return false;
     const int max = d_.box(box).maxLength;
     return max > 0 && boxes_[size_t(box)].text.trimmed().size() == max;
 }
@@ -164,7 +170,7 @@ bool CatalogController::reread(QSqlError *err) {
         else if (err)
             *err = e;
     }
-    movesEnabled_ = rows_.count() > 0;
+    movesEnabled_ = rows_.count() > 0 || d_.movesAlwaysEnabled;
     current_ = -1;
     return ok;
 }
@@ -186,6 +192,78 @@ void CatalogController::landOn(const std::optional<RowId> &id) {
 void CatalogController::showCurrent() {
     const QStringList texts = current_ >= 0 ? rows_.rowTexts(current_) : QStringList();
     for (int i = 0; i < d_.dataBoxes.size(); ++i) boxes_[size_t(i)].text = texts.value(i);
+    const int first = int(d_.dataBoxes.size() + d_.extraExprs.size());
+    for (int i = 0; i < d_.checks.size(); ++i) {
+        const QString v = current_ >= 0 ? rows_.text(current_, first + i).trimmed() : QString();
+        // Non-zero is yes, whatever the number's spelling.
+        checks_[size_t(i)] = !v.isEmpty() && v.toDouble() != 0.0;
+    }
+}
+
+bool CatalogController::checksEnabled() const {
+    if (mode_ == Mode::Browsing || closed_) return false;
+    for (const CheckDef &c : d_.checks)
+        if (!c.column.isEmpty()) return true;
+    return false;
+}
+
+QString CatalogController::caption() const {
+    if (d_.hooks) {
+        const QString c = d_.hooks->caption(*this);
+        if (!c.isEmpty()) return c;
+    }
+    return d_.caption;
+}
+
+void CatalogController::chkDatos_Click(int i, bool on) {
+    if (i < 0 || i >= d_.checks.size() || !checksEnabled() || d_.checks.at(i).column.isEmpty()) {
+        sync();
+        return;
+    }
+    checks_[size_t(i)] = on;
+}
+
+bool CatalogController::goTo(const RowId &id) {
+    if (closed_ || mode_ != Mode::Browsing) return false;
+    const int at = rows_.find(id);
+    if (at < 0) return false;
+    setCurrent(at);
+    showCurrent();
+    sync();
+    return true;
+}
+
+bool CatalogController::filtra(const Filter &f) {
+    if (closed_ || mode_ != Mode::Browsing) return false;
+    if (current_ >= 0) vMarcador_ = currentId();
+    std::vector<RowId> ids;
+    QSqlError err;
+    bool ok;
+    {
+        ui::Hourglass busy;
+        ok = rows_.readIds(f.where, f.values, &ids, &err);
+    }
+    if (ok && (!ids.empty() || f.empty())) {
+        filter_ = f;
+        rows_.setRows(std::move(ids));
+        movesEnabled_ = rows_.count() > 0 || d_.movesAlwaysEnabled;
+        setCurrent(rows_.count() > 0 ? 0 : -1);
+        showCurrent();
+        sync();
+        return true;
+    }
+    if (!ok)
+        trap(err);
+    else
+        ui::ui().msgBox(kNoMatch, ui::Icon::Information, ui::Buttons::OK, d_.noMatchTitle);
+    // No filter at all, at the row that was current before.
+    filter_ = {};
+    QSqlError rerr;
+    if (!reread(&rerr)) trap(rerr);
+    landOn(vMarcador_);
+    showCurrent();
+    sync();
+    return false;
 }
 
 // ---- events
@@ -212,7 +290,9 @@ void CatalogController::run(Command c) {
     case Command::Bajas: bajas(); break;
     case Command::Imprimir: imprimir(); break;
     case Command::Cerrar: cerrar(); break;
-    case Command::Buscar:  // searching is done only through the filter boxes
+    case Command::Buscar:  // the filter boxes search, or the window's own search
+        if (searchHook && mode_ == Mode::Browsing) searchHook();
+        break;
     case Command::None: break;
     }
 }
@@ -361,6 +441,7 @@ void CatalogController::altas() {
     hook(1);
     for (int i = 0; i < d_.dataBoxes.size(); ++i)
         boxes_[size_t(i)] = {QString(), true, d_.dataBoxes.at(i).alwaysLocked};
+    std::fill(checks_.begin(), checks_.end(), false);
     if (d_.hooks && d_.hooks->added(*this)) {
         sync();
         return;
@@ -403,6 +484,7 @@ void CatalogController::cambios() {
 
 void CatalogController::refrescar() {
     if (refuseWhileEditing()) return;
+    if (d_.refreshDropsFilter) filter_ = {};
     QSqlError err;
     if (!reread(&err)) trap(err);
     setCurrent(rows_.count() > 0 ? 0 : -1);
@@ -511,6 +593,12 @@ bool CatalogController::writeRow(QSqlError *err, bool *duplicate, bool *gone) {
                 marks << QStringLiteral("?");
                 values << v;
             }
+        for (int i = 0; i < d_.checks.size(); ++i) {
+            if (d_.checks.at(i).column.isEmpty()) continue;
+            cols << db::ident(d_.checks.at(i).column);
+            marks << QStringLiteral("?");
+            values << (checks_[size_t(i)] ? 1 : 0);
+        }
         if (!db::exec(db,
                       QStringLiteral("INSERT INTO ") + db::ident(d_.table) + QStringLiteral(" (") +
                           cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -540,6 +628,11 @@ bool CatalogController::writeRow(QSqlError *err, bool *duplicate, bool *gone) {
                 sets << db::ident(col) + QStringLiteral(" = ?");
                 values << v;
             }
+        for (int i = 0; i < d_.checks.size(); ++i) {
+            if (d_.checks.at(i).column.isEmpty()) continue;
+            sets << db::ident(d_.checks.at(i).column) + QStringLiteral(" = ?");
+            values << (checks_[size_t(i)] ? 1 : 0);
+        }
         int k = 0;
         for (const BoxDef &b : d_.dataBoxes) {
             if (!b.key) continue;
@@ -641,7 +734,7 @@ void CatalogController::bajas() {
         QSqlDatabase db = rows_.db();
         db::Transaction tx(db);
         const bool ok =
-            tx.ok() &&
+            tx.ok() && (!d_.hooks || d_.hooks->deleteAlso(*this, db, key, &err)) &&
             db::exec(db,
                      QStringLiteral("DELETE FROM ") + db::ident(d_.table) +
                          QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
@@ -695,7 +788,8 @@ void CatalogController::emptyFilterBoxes() {
 void CatalogController::search(int box) {
     searching_ = true;
     QSqlError err;
-    if (boxes_[size_t(box)].text.trimmed().isEmpty()) {
+    const QString &typed = boxes_[size_t(box)].text;
+    if (d_.blankWhenEmptyOnly ? typed.isEmpty() : typed.trimmed().isEmpty()) {
         // Erasing a filter box ends the whole search.
         emptyFilterBoxes();
         if (!filter_.empty()) {
@@ -710,7 +804,7 @@ void CatalogController::search(int box) {
     } else {
         bool loneWildcard = false;
         for (int i = 0; i < d_.filterBoxes.size(); ++i)
-            if (admitsWildcard(d_.filterBoxes.at(i).keys) &&
+            if (d_.filterBoxes.at(i).keys == KeySet::TextWildcard &&
                 filterTexts().value(i).trimmed() == QLatin1String("%"))
                 loneWildcard = true;
         if (!loneWildcard) {

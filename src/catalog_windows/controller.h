@@ -98,6 +98,8 @@ public:
     std::function<void(int)> modeHook;
     // Imprimir: prints the catalogue (the window sets the printout).
     std::function<void()> printHook;
+    // Buscar, where the window has a search of its own (a dialog).
+    std::function<void()> searchHook;
 
     // Reads the list (the fixed condition's values are taken now and kept while
     // the window is open), stands on the first row, browsing. A missing table
@@ -121,6 +123,11 @@ public:
     int focusRequest() const { return focus_; }  // last box given the focus, -1
     bool isClosed() const { return closed_; }
     const Filter &filter() const { return filter_; }
+    // The check boxes: set, and clickable now.
+    bool check(int i) const { return i >= 0 && size_t(i) < checks_.size() && checks_[size_t(i)]; }
+    bool checksEnabled() const;
+    // The window's caption now.
+    QString caption() const;
     const QVariantList &fixedValues() const { return fixedValues_; }
 
     // ---- events ----
@@ -141,6 +148,16 @@ public:
     void txtdatos_LostFocus(int box);
     // The operator chose a row in the grid. Refused with a beep while editing.
     void dbgDatos_RowChosen(int row);
+    // The operator clicked a check box (only while it is clickable).
+    void chkDatos_Click(int i, bool on);
+
+    // ---- searches from outside the filter boxes ----
+    // Lists the rows under a filter (empty: every row), the first of them
+    // current. Nothing matching: "No se encontró ningún registro....", no filter
+    // at all and the row that was current before. False then or on a failure.
+    bool filtra(const Filter &f);
+    // Makes the listed row with this id current; false when it is not listed.
+    bool goTo(const RowId &id);
 
     // Whether a box's text fills it so that the focus moves on: a filter box
     // always, a data box while bEdicion.
@@ -234,6 +251,7 @@ private:
     int focus_ = -1;
     bool closed_ = false;
     bool searching_ = false;
+    std::vector<bool> checks_;
 };
 
 }  // namespace duvo::catalog_windows

@@ -69,6 +69,22 @@ struct BoxDef {
     // box only the window fills (locked in every mode).
     QString dateButton;
     bool alwaysLocked = false;
+    // Filter boxes: the text counts as typed, blanks included, whenever it is
+    // not empty (untrimmed); the box asks a yes/no column whether it is set, "S"
+    // for yes and any other text for no (flag); a full box keeps the focus
+    // (noAdvance).
+    bool untrimmed = false;
+    bool flag = false;
+    bool noAdvance = false;
+};
+
+// A check box showing a yes/no column (non-zero is yes). With a column it is
+// written with the row (1 or 0) and can be clicked while a row is added or
+// changed; without one it only shows.
+struct CheckDef {
+    QString caption;
+    QString expr;
+    QString column;
 };
 
 struct GridColumn {
@@ -143,6 +159,20 @@ struct CatalogDescriptor {
     EnterKey enterKey = EnterKey::Frame;
     int dataColumns = 1;  // the data boxes are laid out in this many columns
     bool showGrid() const { return !grid.isEmpty(); }
+    // The check boxes, in their frame (object names: the frame's, and the
+    // boxes' prefix, "chkTipo" giving chkTipo(0)...).
+    QVector<CheckDef> checks;
+    QString checkFrame;
+    QString checkPrefix;
+    // A filter box counts as blank only when it is empty (not when it holds
+    // blanks alone).
+    bool blankWhenEmptyOnly = false;
+    // Refrescar reads every row again, dropping any filter.
+    bool refreshDropsFilter = false;
+    // The four moves stay pressable on an empty list (they beep).
+    bool movesAlwaysEnabled = false;
+    // The rows are shown in the grid alone: the data boxes are not drawn.
+    bool gridOnly = false;
 
     // ---- derived ----
     int boxCount() const { return int(dataBoxes.size() + filterBoxes.size()); }
@@ -166,6 +196,7 @@ const CatalogDescriptor &catLocalidades();
 const CatalogDescriptor &catOficialias();
 const CatalogDescriptor &derechoHab();
 const CatalogDescriptor &progPrior();
+// The cause and tabulation lists are declared in catalog_windows/cause_lists.h.
 QVector<const CatalogDescriptor *> allCatalogs();
 
 // The reference tables' windows (population, live births, weeks, age groups)

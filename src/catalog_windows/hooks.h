@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 #include <QVariant>
 
@@ -48,6 +50,15 @@ public:
     virtual bool escape(CatalogController &, int) const { return false; }
     // Texts of the window's information labels, in order.
     virtual QStringList labels(const CatalogController &) const { return {}; }
+
+    // The window's caption now (empty: the descriptor's).
+    virtual QString caption(const CatalogController &) const { return {}; }
+    // Bajas: rows of other tables deleted with the row, in its transaction and
+    // before it (key: the row's stored key). False fails the whole delete.
+    virtual bool deleteAlso(const CatalogController &, QSqlDatabase &, const QStringList &,
+                            QSqlError *) const {
+        return true;
+    }
 
     // A box's date button: may the calendar open? And the date chosen in it.
     virtual bool mayPickDate(CatalogController &, int) const { return false; }

@@ -18,18 +18,64 @@ const QString &characters(KeySet set) {
         static const QString hyphen = text + QLatin1Char('-');
         return hyphen;
     }
+    case KeySet::None:
+    case KeySet::Any: {
+        static const QString none;
+        return none;
+    }
+    case KeySet::Code: {
+        static const QString code = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890");
+        return code;
+    }
+    case KeySet::TextComma: {
+        static const QString comma = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890-,.");
+        return comma;
+    }
+    case KeySet::CodeComma: {
+        static const QString comma = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890-,");
+        return comma;
+    }
+    case KeySet::TextDotComma: {
+        static const QString comma = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ01234567890.,");
+        return comma;
+    }
+    case KeySet::SiNo: {
+        static const QString sn = QStringLiteral("SN");
+        return sn;
+    }
+    case KeySet::Sexo: {
+        static const QString amf = QStringLiteral("AMF");
+        return amf;
+    }
+    case KeySet::UnidadEdad: {
+        static const QString amdh = QStringLiteral("AMDH");
+        return amdh;
+    }
     }
     return digits;
 }
 
 bool admitsSpace(KeySet set) {
-    return set != KeySet::Digits && set != KeySet::Date;
+    switch (set) {
+    case KeySet::Digits:
+    case KeySet::Date:
+    case KeySet::None:
+    case KeySet::SiNo:
+    case KeySet::Sexo:
+    case KeySet::UnidadEdad: return false;
+    default: return true;
+    }
 }
 bool admitsWildcard(KeySet set) {
-    return set == KeySet::TextWildcard;
+    // A box that takes every key takes "%" as the pattern character it is.
+    return set == KeySet::TextWildcard || set == KeySet::Any;
 }
 
 std::optional<QChar> admitKey(KeySet set, QChar typed) {
+    if (set == KeySet::Any) {
+        if (typed.isPrint()) return typed;
+        return std::nullopt;
+    }
     if (typed == QLatin1Char(' ')) {
         if (admitsSpace(set)) return typed;
         return std::nullopt;

@@ -15,6 +15,15 @@ enum class KeySet {
     TextWildcard,  // the same and "%", which a description filter takes as a wildcard
     Date,          // "0123456789/": a date dd/mm/yyyy
     TextHyphen,    // Text and "-" (the age groups' descriptions)
+    None,          // nothing: every key beeps
+    Code,          // letters with Ñ, digits and the blank (a code)
+    Any,           // every key, kept as typed (not upper-cased)
+    TextComma,     // letters with Ñ, digits, "-", ",", "." and the blank
+    CodeComma,     // letters with Ñ, digits, "-", "," and the blank
+    TextDotComma,  // letters with Ñ, digits, ".", "," and the blank
+    SiNo,          // "SN"
+    Sexo,          // "AMF"
+    UnidadEdad,    // "AMDH": years, months, days, hours
 };
 
 // The characters of a set, without the blank.

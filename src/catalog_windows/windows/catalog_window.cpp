@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -148,6 +149,23 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
         dataGrid->addLayout(row, (int(d.dataBoxes.size()) + cols - 1) / cols, 0, 1, cols * 3);
     }
 
+    // The check boxes, in a borderless frame under the data boxes.
+    if (!d.checks.isEmpty()) {
+        fraChecks = new QGroupBox(page);
+        fraChecks->setObjectName(d.checkFrame);
+        fraChecks->setFlat(true);
+        auto *checkGrid = new QGridLayout(fraChecks);
+        for (int i = 0; i < d.checks.size(); ++i) {
+            auto *c = new QCheckBox(d.checks.at(i).caption, fraChecks);
+            c->setObjectName(QStringLiteral("%1(%2)").arg(d.checkPrefix).arg(i));
+            connect(c, &QCheckBox::clicked, this, [this, i](bool on) {
+                if (!syncing_) ctl_.chkDatos_Click(i, on);
+            });
+            checkGrid->addWidget(c, i / 2, i % 2);
+            chkDatos.push_back(c);
+        }
+    }
+
     dbgDatos = new QTableView(page);
     dbgDatos->setObjectName(QStringLiteral("dbgDatos"));
     dbgDatos->setModel(&ctl_.rows());
@@ -187,8 +205,9 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     }
     filterRow->addStretch(1);
 
-    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout = new QVBoxLayout(page);
     pageLayout->addLayout(dataGrid);
+    if (fraChecks) pageLayout->addWidget(fraChecks);
     pageLayout->addWidget(dbgDatos, 1);
     pageLayout->addWidget(fraBuscar);
     // A window without a grid shows its rows one at a time through the boxes;
@@ -196,6 +215,12 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     dbgDatos->setVisible(d.showGrid());
     fraBuscar->setVisible(!d.filterBoxes.isEmpty());
     if (!d.showGrid()) pageLayout->addStretch(1);
+    // A window that shows its rows in the grid alone draws no data box.
+    if (d.gridOnly)
+        for (int i = 0; i < d.dataBoxes.size(); ++i) {
+            txtdatos[size_t(i)]->setVisible(false);
+            lblDatos[size_t(i)]->setVisible(false);
+        }
     // Rules that keep the focus in a box when it is left.
     if (d.hooks)
         for (int i = 0; i < n; ++i)
@@ -280,6 +305,11 @@ void frmCatalogo::sync() {
         box->setReadOnly(s.locked);
     }
     fraBuscar->setEnabled(ctl_.searchEnabled());
+    if (fraChecks) {
+        fraChecks->setEnabled(ctl_.checksEnabled());
+        for (size_t i = 0; i < chkDatos.size(); ++i) chkDatos[i]->setChecked(ctl_.check(int(i)));
+    }
+    setWindowTitle(ctl_.caption());
     const QStringList labels = ctl_.labels();
     for (size_t i = 0; i < infoLabels_.size(); ++i) infoLabels_[i]->setText(labels.value(int(i)));
     for (const auto &[box, button] : dateButtons_)

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QVBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,11 @@ public:
     std::vector<QLabel *> lblDatos;
     QTableView *dbgDatos = nullptr;
     QGroupBox *fraBuscar = nullptr;
+    // The check boxes' frame and boxes (none when the descriptor has none).
+    QGroupBox *fraChecks = nullptr;
+    std::vector<QCheckBox *> chkDatos;
+    // The tab's page layout, for windows that add controls of their own.
+    QVBoxLayout *pageLayout = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -175,6 +175,8 @@ void mdiPrincipal::buildMenus() {
     addItem(cat, s("mnuCat(13)"), s("Deroc&hohabiencia"));
     addSeparator(cat, s("mnuCat(14)"));
     addItem(cat, s("mnuCat(15)"), s("P&rogramas Prioritarios"));
+    // The ailments' window has no item of its own; index 16 is free for it.
+    addItem(cat, s("mnuCat(16)"), s("P&adecimientos"));
     addSeparator(cat, s("mnuCat(17)"));
     QMenu *pob = newMenu(cat, s("mnuPoblacion"), s("Población"));
     QMenu *es = newMenu(pob, s("mnuGpoEdadSexo"), s("&Grupo de Edad y Sexo"));
