@@ -696,10 +696,18 @@ CREATE TABLE IF NOT EXISTS PRINCAU (
     CONSTRAINT PrimaryKey PRIMARY KEY (principal)
 );
 
--- GBD list and its groups.
+-- GBD list and its groups: the key and the disease the GBD report reads, then
+-- what the GBD list window shows of each row.
 CREATE TABLE IF NOT EXISTS LISTAGBD (
     ListaGBD    INTEGER NOT NULL,
     Enfermedad  VARCHAR(250),
+    VAR         VARCHAR(10) COLLATE NOCASE,
+    GRUPO       VARCHAR(10) COLLATE NOCASE,
+    TOTALES     VARCHAR(10) COLLATE NOCASE,
+    CATEGORIA   VARCHAR(250),
+    SUBCATEGOR  VARCHAR(250),
+    DESCRISUBC  VARCHAR(250),
+    CIE_10      VARCHAR(255),
     CONSTRAINT PrimaryKey PRIMARY KEY (ListaGBD)
 );
 
@@ -1342,8 +1350,7 @@ FROM DEFUNCIONES AS DEF
     LEFT JOIN CATMPO AS CATMPO_1 ON DEF.DEFDEL_REG = CATMPO_1.MPO AND DEF.DEFENT_REG = CATMPO_1.EDO
     LEFT JOIN CatEstados AS CatEstados_2 ON DEF.DEFENT_REG = CatEstados_2.EDO;
 
--- ===================================================================
--- MMDS packages
+-- ============================================================-- MMDS packages
 -- ===================================================================
 
 -- One row per package file written for MMDS: its four-digit number, the date
@@ -1359,4 +1366,5 @@ CREATE TABLE IF NOT EXISTS DEF_PAQUETESMMDS (
     ARCHIVO        VARCHAR(12)
 );
 
-PRAGMA user_version = 5;
+=======
+PRAGMA user_version = 6;

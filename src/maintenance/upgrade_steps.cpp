@@ -238,6 +238,11 @@ static ResultadoPaso pasoPaquetesMMDS(QSqlDatabase db) {
     return ejecutaScript(db, QStringLiteral("04_paquetes_mmds.sql"));
 }
 
+// Step 5: the GBD list's window columns.
+static ResultadoPaso pasoListaGBD(QSqlDatabase db) {
+    return ejecutaScript(db, QStringLiteral("05_lista_gbd.sql"));
+}
+
 const std::vector<PasoEstructura> &pasosEstructura() {
     static const std::vector<PasoEstructura> pasos = {
         {1,
@@ -252,6 +257,9 @@ const std::vector<PasoEstructura> &pasosEstructura() {
          QStringLiteral("TABDIN_DUVO, la tabla de la tabla dinámica, y sus consultas TD_1 y TD_2"),
          &pasoTablaDinamica},
         {4, QStringLiteral("DEF_PAQUETESMMDS, la lista de paquetes para MMDS"), &pasoPaquetesMMDS},
+        {5,
+         QStringLiteral("LISTAGBD: las columnas que muestra la ventana de la lista GBD"),
+         &pasoListaGBD},
     };
     return pasos;
 }

@@ -16,7 +16,7 @@ namespace duvo::db {
 
 namespace {
 
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 bool readText(const QString &path, QString *text, QSqlError *err) {
     QFile f(path);
