@@ -112,6 +112,7 @@ TEST_F(MainWindowTest, MenusCarryEveryItemWithCaptionShortcutAndVisibility) {
         {"mnuCat(12)", "&Ocupación Habitual", true, ""},
         {"mnuCat(13)", "Deroc&hohabiencia", true, ""},
         {"mnuCat(15)", "P&rogramas Prioritarios", true, ""},
+        {"mnuCat(16)", "P&adecimientos", true, ""},
         {"mnuES(0)", "&Estado", true, ""},
         {"mnuES(1)", "&Jurisdicción", true, ""},
         {"mnuES(2)", "&Municipio", true, ""},
