@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -589,6 +590,62 @@ TEST_F(CauseListsTest, TheAilmentsPrintoutListsEachAilmentWithItsCauses) {
         "Total de Registros = 3",
         "Página 1 de 1"};
     EXPECT_EQ(res.document->pageText(0), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CauseListsTest, TheSearchDialogKeysAdvanceAndButtons) {
+    frmCatListaDetallada lista;
+    lista.setAttribute(Qt::WA_DeleteOnClose, false);
+    lista.open();
+    frmBuscaListDet dlg(lista.controller());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_EQ(dlg.txtFields.size(), size_t(kCajasBusqueda));
+    EXPECT_EQ(dlg.lblLabels[10]->text(), QStringLiteral("Notificación Inmediata S/N :"));
+    EXPECT_EQ(dlg.txtFields[2]->toolTip(), QStringLiteral("A ó M ó F"));
+
+    // A code box takes letters upper-cased; a refused key beeps.
+    dlg.txtFields[0]->setFocus();
+    const int beeps = ui_.beeps;
+    QTest::keyClicks(dlg.txtFields[0], QStringLiteral("e-1"));
+    EXPECT_EQ(dlg.txtFields[0]->text(), QStringLiteral("E1"));
+    EXPECT_EQ(ui_.beeps, beeps + 1);
+    EXPECT_TRUE(dlg.txtFields[0]->hasFocus());
+    // The character that fills the box moves the focus on; Shift does not.
+    QTest::keyClicks(dlg.txtFields[0], QStringLiteral("01"));
+    EXPECT_EQ(dlg.txtFields[0]->text(), QStringLiteral("E101"));
+    EXPECT_TRUE(dlg.txtFields[1]->hasFocus());
+    dlg.txtFields[0]->setFocus();
+    QTest::keyClick(dlg.txtFields[0], Qt::Key_Shift);
+    QTest::keyClick(dlg.txtFields[0], Qt::Key_Left);
+    EXPECT_TRUE(dlg.txtFields[0]->hasFocus());
+    // The description keeps what is typed; a flag box takes S and N only.
+    dlg.txtFields[1]->setFocus();
+    QTest::keyClicks(dlg.txtFields[1], QStringLiteral("diab"));
+    EXPECT_EQ(dlg.txtFields[1]->text(), QStringLiteral("diab"));
+    dlg.txtFields[7]->setFocus();
+    QTest::keyClicks(dlg.txtFields[7], QStringLiteral("xs"));
+    EXPECT_EQ(dlg.txtFields[7]->text(), QStringLiteral("S"));
+    EXPECT_TRUE(dlg.txtFields[8]->hasFocus());
+
+    // Limpiar empties the boxes and leaves the list alone.
+    dlg.cmdLimpiar->click();
+    for (QLineEdit *b : dlg.txtFields) EXPECT_EQ(b->text(), QString());
+    EXPECT_EQ(lista.controller().rows().count(), 9);
+
+    // Enter in a box runs the search and closes the dialog.
+    dlg.txtFields[0]->setFocus();
+    QTest::keyClicks(dlg.txtFields[0], QStringLiteral("E10"));
+    QTest::keyClick(dlg.txtFields[0], Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(keys(lista.controller()), (QStringList{"E100", "E101", "E109"}));
+    EXPECT_EQ(lista.chkDatos.size(), 6u);
+    EXPECT_FALSE(lista.fraChecks->isEnabled());
 }
 
 }  // namespace
