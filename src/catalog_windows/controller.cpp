@@ -58,7 +58,10 @@ Filter buildFilter(const CatalogDescriptor &d, const QStringList &filterTexts) {
         const BoxDef &b = d.filterBoxes.at(i);
         const QString kept = filterText(b.keys, filterTexts.value(i).left(b.maxLength));
         const QString t = b.untrimmed ? kept : kept.trimmed().toUpper();
-        if (t.isEmpty()) continue;
+        // A box taken as typed counts when it is not blank by the window's own
+        // test: empty, or blank after trimming.
+        if (t.isEmpty() || (b.untrimmed && !d.blankWhenEmptyOnly && t.trimmed().isEmpty()))
+            continue;
         // The column is the descriptor's own text; the typed text is bound.
         if (b.flag) {
             parts << QStringLiteral("(IFNULL(") + b.expr + QStringLiteral(", 0) <> 0) = ?");

@@ -268,6 +268,25 @@ TEST_F(CauseListsTest, ListWindowFilters) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PRINCAU")), 3);
 }
 
+TEST(CauseListFilters, BoxesTakenAsTyped) {
+    // The Mexican chapter counts whenever it is not empty, blanks included.
+    Filter f = buildFilter(listaMX(), {QStringLiteral(" "), QString(), QString(), QString()});
+    EXPECT_EQ(f.where, QStringLiteral("CAPITULO LIKE ? ESCAPE '\\'"));
+    EXPECT_EQ(f.values, QVariantList{QStringLiteral(" %")});
+    // The principal key is taken as typed, but blanks alone do not count.
+    f = buildFilter(princCausas(), {QStringLiteral("  "), QStringLiteral("diab"), QString()});
+    EXPECT_EQ(f.where, QStringLiteral("descrip LIKE ? ESCAPE '\\'"));
+    EXPECT_EQ(f.values, QVariantList{QStringLiteral("DIAB%")});
+    f = buildFilter(princCausas(), {QStringLiteral("1 "), QString(), QString()});
+    EXPECT_EQ(f.values, QVariantList{QStringLiteral("1 %")});
+    // An ailment flag box asks whether the flag is set; only "S" is yes.
+    f = buildFilter(padecimientos(),
+                    {QString(), QString(), QStringLiteral("N"), QStringLiteral("SS")});
+    EXPECT_EQ(f.where, QStringLiteral("(IFNULL(ENFERMED.NOTIN, 0) <> 0) = ? AND "
+                                      "(IFNULL(ENFERMED.ESTUDIOEPI, 0) <> 0) = ?"));
+    EXPECT_EQ(f.values, (QVariantList{0, 0}));
+}
+
 TEST_F(CauseListsTest, ListWindowsBlankBoxesAndToolbars) {
     // Lista Uno: a blank alone is blank, and every row stays.
     CatalogController uno(listaUno());

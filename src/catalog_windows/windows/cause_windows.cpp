@@ -166,6 +166,8 @@ bool frmBuscaListDet::eventFilter(QObject *watched, QEvent *event) {
 
 frmPadecimientos::frmPadecimientos(QWidget *parent)
     : frmCatalogo(padecimientos(), parent), causas_(controller()) {
+    // The frame's grid of rows is not shown here; the causes' grid takes its name.
+    dbgDatos->setObjectName(QStringLiteral("dbgPadecimientos"));
     auto *frame = new QGroupBox(QStringLiteral("Causas :"), this);
     frame->setObjectName(QStringLiteral("fraCausas"));
     dbgCausas = new QTableWidget(0, 2, frame);
