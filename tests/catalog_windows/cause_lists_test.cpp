@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -665,6 +667,39 @@ TEST_F(CauseListsTest, TheSearchDialogKeysAdvanceAndButtons) {
     EXPECT_EQ(keys(lista.controller()), (QStringList{"E100", "E101", "E109"}));
     EXPECT_EQ(lista.chkDatos.size(), 6u);
     EXPECT_FALSE(lista.fraChecks->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CauseListsTest, EachOpenerShowsItsWindowOnceInTheArea) {
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    const struct {
+        frmCatalogo *(*open)(QMdiArea *);
+        const char *name, *caption;
+    } openers[] = {
+        {&prAbreCatListaDetallada, "frmCatListaDetallada", "Lista Detallada"},
+        {&prAbreListaUno, "frmListaUno", "Catálogo de Lista Uno"},
+        {&prAbreListaMX, "frmListaMX", "Catálogo de Lista Mexicana"},
+        {&prAbrePrincCausas, "frmPrincCausas", "Catálogo de Principales Causas"},
+        {&prAbreOcupHabitual, "frmOcupHabitual", "Catálogo de Ocupación Habitual"},
+        {&prAbreCatGBD, "frmCatGBD", "Lista GBD.  Registro: 1 de 3"},
+        {&prAbrePadecimientos, "frmPadecimientos", "Catálogo de Padecimientos"},
+    };
+    for (const auto &o : openers) {
+        SCOPED_TRACE(o.name);
+        frmCatalogo *w = o.open(&area);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(o.name));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(o.caption));
+        EXPECT_EQ(o.open(&area), w);  // brought to the front, not opened twice
+    }
+    EXPECT_EQ(area.subWindowList().size(), 7);
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    area.closeAllSubWindows();
 }
 
 }  // namespace
