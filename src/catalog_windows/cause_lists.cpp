@@ -479,6 +479,8 @@ const CatalogDescriptor &padecimientos() {
                             QStringLiteral("ENFERMED.DESCRIP"), QStringLiteral("DESCRIP")),
                        caja(QStringLiteral("Programa Prioritario :"), 2, KeySet::Digits,
                             QStringLiteral("ENFERMED.PROG_SUS"), QStringLiteral("PROG_SUS"))};
+        // Enter starts no second line in the key or the description.
+        d.dataBoxes[0].enterSwallowed = d.dataBoxes[1].enterSwallowed = true;
         d.extraExprs = {QStringLiteral("PROGRAMA.DESCRIP")};
         d.checks = {{QStringLiteral("Notificación Inmediata"), QStringLiteral("ENFERMED.NOTIN"),
                      QStringLiteral("NOTIN")},

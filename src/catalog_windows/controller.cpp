@@ -318,6 +318,7 @@ bool CatalogController::txtdatos_Enter(int box) {
         txtdatos_DblClick(box);
         return false;
     }
+    if (d_.isDataBox(box) && b.enterSwallowed && s.enabled && !s.locked) return false;
     ui::ui().beep();  // Enter is no character of any box's set
     return false;
 }

@@ -76,6 +76,8 @@ struct BoxDef {
     bool untrimmed = false;
     bool flag = false;
     bool noAdvance = false;
+    // Data box: Enter while it can be typed in does nothing (no beep).
+    bool enterSwallowed = false;
 };
 
 // A check box showing a yes/no column (non-zero is yes). With a column it is

@@ -381,7 +381,14 @@ TEST_F(CauseListsTest, AnAilmentIsAddedUnderAStoredProgramme) {
     EXPECT_FALSE(c.check(1));
     EXPECT_FALSE(c.checksEnabled());
 
+    int beeps = ui_.beeps;
+    c.txtdatos_Enter(0);  // locked: the frame beeps
+    EXPECT_EQ(ui_.beeps, beeps + 1);
     c.run(Command::Altas);
+    beeps = ui_.beeps;
+    EXPECT_FALSE(c.txtdatos_Enter(0));
+    EXPECT_FALSE(c.txtdatos_Enter(1));
+    EXPECT_EQ(ui_.beeps, beeps);  // swallowed
     EXPECT_TRUE(c.checksEnabled());
     EXPECT_FALSE(c.check(0));
     c.txtdatos_Change(0, QStringLiteral("0102"));
