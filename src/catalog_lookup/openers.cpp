@@ -63,6 +63,10 @@ std::optional<PickedRow> prSeleccionaPadecimientos(QSqlError *err) {
     return openPicker(setupPadecimientos(), err);
 }
 
+std::optional<PickedRow> prSeleccionaPadecimientos(const SqlQuery &filter, QSqlError *err) {
+    return openPicker(setupPadecimientos(filter.sql, filter.values), err);
+}
+
 std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &query,
                                               QSqlError *err) {
     std::optional<PickedRow> row;

@@ -49,6 +49,9 @@ std::optional<PickedRow> prSeleccionaLocalidades(const QString &sEdo, const QStr
                                                  int iModo, QSqlError *err = nullptr);
 std::optional<PickedRow> prSeleccionaCausasListaDet(QSqlError *err = nullptr);
 std::optional<PickedRow> prSeleccionaPadecimientos(QSqlError *err = nullptr);
+// The same under the ailments window's filter (see setupPadecimientos).
+std::optional<PickedRow> prSeleccionaPadecimientos(const SqlQuery &filter,
+                                                   QSqlError *err = nullptr);
 // The generic picker over the caller's statement (key first, description
 // `Descrip`); iCampoSelCat lays it out. Empties the status-bar message panel
 // when it returns.

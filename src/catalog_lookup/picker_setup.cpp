@@ -192,7 +192,7 @@ PickerSetup setupCausasListaDet() {
     return s;
 }
 
-PickerSetup setupPadecimientos() {
+PickerSetup setupPadecimientos(const QString &where, const QVariantList &values) {
     PickerSetup s = placeSpec(PickerKind::Padecimientos, QStringLiteral("frmTablaPadecimientos"),
                              QStringLiteral("Catálogo de Padecimientos"), 10830, 5490, QString(),
                              QString());
@@ -200,6 +200,8 @@ PickerSetup setupPadecimientos() {
         "SELECT ENFERMED.CAUSA, ENFERMED.DESCRIP AS ENFERMED_DESCRIP, ENFERMED.NOTIN, "
         "ENFERMED.ESTUDIOEPI, ENFERMED.PROG_SUS, PROGRAMA.DESCRIP AS DESCRIPPROG "
         "FROM ENFERMED INNER JOIN PROGRAMA ON ENFERMED.PROG_SUS = PROGRAMA.PROG_SUS");
+    s.source.where = where;
+    s.source.values = values;
     s.source.orderBy = QStringLiteral("ENFERMED.CAUSA");
     s.columns = {{QString(), 600}, {QString(), 4030}, {QString(), 700},
                  {QString(), 1100}, {QString(), 800}, {QString(), 3050}};

@@ -136,7 +136,9 @@ PickerSetup setupJurisdicciones(const QString &sEdo);
 PickerSetup setupMunicipios(const QString &sEdo, int iModo);
 PickerSetup setupLocalidades(const QString &sEdo, const QString &sMpo, int iModo);
 PickerSetup setupCausasListaDet();
-PickerSetup setupPadecimientos();
+// The ailments, under the ailments window's filter when one is given (a
+// condition on ENFERMED's columns with '?' marks, and its values).
+PickerSetup setupPadecimientos(const QString &where = {}, const QVariantList &values = {});
 // The generic picker over the caller's statement; iCampoSelCat chooses the layout.
 PickerSetup setupCatalogo(int iCampoSelCat, const SqlQuery &query);
 

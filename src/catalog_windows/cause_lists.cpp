@@ -722,7 +722,8 @@ void refrescaListaDet(CatalogController &c) {
 void tablaPadecimientos(CatalogController &c) {
     if (c.isClosed() || c.mode() != Mode::Browsing) return;
     QSqlError err;
-    const auto row = catalog::prSeleccionaPadecimientos(&err);
+    // The picker lists the ailments the window shows under its filter.
+    const auto row = catalog::prSeleccionaPadecimientos({c.filter().where, c.filter().values}, &err);
     if (err.isValid()) {
         c.showError(err);
         return;

@@ -554,10 +554,17 @@ TEST_F(CauseListsTest, TheAilmentsWindowFollowsTheCurrentAilment) {
     EXPECT_EQ(w.chkDatos.size(), 2u);
     EXPECT_TRUE(w.chkDatos[1]->isChecked());
     EXPECT_FALSE(w.fraChecks->isEnabled());
-    // &Tabla: the ailment picker's choice becomes the current ailment.
+    // &Tabla: the ailment picker lists the ailments under the window's filter;
+    // its choice becomes the current ailment.
+    w.controller().txtdatos_Change(5, QStringLiteral("S"));
     picker.answers.enqueue(catalog::PickerAnswer::byKey(QStringLiteral("0101")));
     w.cmdTabla->click();
+    ASSERT_NE(picker.last(), nullptr);
+    const auto listed = catalog::ScriptedPickerOpener::rowsOf(*picker.last());
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).text(0), QStringLiteral("0101"));
     EXPECT_EQ(currentKey(w.controller()), QStringLiteral("0101"));
+    w.controller().txtdatos_Change(5, QString());
     // The cause picker fills the open cause box.
     w.cmdAccion_Click(0);
     EXPECT_TRUE(w.txtCausa->isEnabled());
