@@ -1350,7 +1350,8 @@ FROM DEFUNCIONES AS DEF
     LEFT JOIN CATMPO AS CATMPO_1 ON DEF.DEFDEL_REG = CATMPO_1.MPO AND DEF.DEFENT_REG = CATMPO_1.EDO
     LEFT JOIN CatEstados AS CatEstados_2 ON DEF.DEFENT_REG = CatEstados_2.EDO;
 
--- ============================================================-- MMDS packages
+-- ===================================================================
+-- MMDS packages
 -- ===================================================================
 
 -- One row per package file written for MMDS: its four-digit number, the date
@@ -1366,5 +1367,4 @@ CREATE TABLE IF NOT EXISTS DEF_PAQUETESMMDS (
     ARCHIVO        VARCHAR(12)
 );
 
-=======
 PRAGMA user_version = 6;

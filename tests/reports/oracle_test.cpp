@@ -647,10 +647,11 @@ TEST_F(ReportOracle, PrincipalCausesAndListsMatchTheOracle) {
             if (k != "999") suma += c;
         EXPECT_EQ(leeTabla("SELECT Principal, Volumen FROM temp.REPPRINCAU WHERE trim(Numero) <> '' ORDER BY rowid"),
                   esperado);
-        if (l == ListaCausas::Mexicana)
+        if (l == ListaCausas::Mexicana) {
             for (const char *k : {"997", "998"})
                 EXPECT_EQ(db::scalar(db, "SELECT Volumen FROM temp.REPPRINCAU WHERE Principal = ?", {k}).toInt(),
                           fijos[k]);
+        }
         EXPECT_EQ(db::scalar(db, "SELECT Volumen FROM temp.REPPRINCAU WHERE Descrip = 'Las demás causas'").toInt(),
                   sel.size() - suma);
         borraTablasCausas(db);
