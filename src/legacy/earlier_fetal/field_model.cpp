@@ -39,7 +39,7 @@ const std::vector<CajaAnterior> kCajas = {
      T::Digitos, false},
     {18, "12", "12. Si se trata de un  aborto este fue               :", "", 0, "PRODTIPABOR", 1,
      T::Digitos, false},
-    {19, "13", "13. Si se trata de un parto este fue                 :", "", 0, "PRODTIPPART", 1,
+    {19, "13", "13. Si se trata de un parto este fue                 :", "", 0, "PRODTIPPART", 2,
      T::Digitos, false},
     {20, "14", "14. Procedimiento para la expulsión o extracción    :", "", 0, "PRODPROCEXP", 1,
      T::Digitos, false},
