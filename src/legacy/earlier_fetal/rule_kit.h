@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/ui/ui.h"
@@ -79,6 +80,9 @@ void registraReglasMadre(TablaReglas &t);
 
 }  // namespace reglas
 
+class ReglasDefFetales;
+// A fresh set of the field rules (tests install one for their lifetime).
+std::unique_ptr<ReglasDefFetales> creaReglasDefFetales();
 // Installs the field rules as the window's default rules (called once at
 // start-up).
 void instalaReglasDefFetales();

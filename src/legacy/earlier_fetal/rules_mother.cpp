@@ -324,9 +324,13 @@ private:
 
 }  // namespace
 
+std::unique_ptr<ReglasDefFetales> creaReglasDefFetales() {
+    return std::make_unique<ReglasAnteriores>();
+}
+
 void instalaReglasDefFetales() {
-    static ReglasAnteriores reglas;
-    reglasDefFetalesSlot().setDefault(&reglas);
+    static const std::unique_ptr<ReglasDefFetales> reglas = creaReglasDefFetales();
+    reglasDefFetalesSlot().setDefault(reglas.get());
 }
 
 }  // namespace duvo::legacy
