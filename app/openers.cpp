@@ -11,6 +11,7 @@
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
+#include "legacy/fetal_reports/fetal_reports.h"
 #include "legacy/windows/fetal16_window.h"
 
 #include "legacy/concentrated/corrida.h"
@@ -170,6 +171,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Report kinds computed outside the report run: principal causes and cause lists.
     reportes::registraReportesCausas();
+    // Reportes, "Reportes Fetales" (shown only under the setting
+    // Menus/MostrarOcultos): the fetal reports by state of residence.
+    for (int i = 0; i < 3; ++i)
+        w.setHandler(QStringLiteral("mnuReportesFetales(%1)").arg(i),
+                     [i] { legacy::prReportesFetales(i); });
 }
 
 startup::StartupHooks programHooks() {

@@ -219,6 +219,12 @@ void mdiPrincipal::buildMenus() {
     addItem(conc, s("mnuRpt(6)"), s("Por Pro&grama"));
     addItem(conc, s("mnuRpt(8)"), s("Programas P&rioritarios"));
     addItem(conc, s("mnuRpt(10)"), s("&EDAS e IRAS"));
+    // The fetal reports by state of residence have no item of their own.
+    QMenu *rptFet = newMenu(rpt, s("mnuRptFetales"), s("Reportes &Fetales"));
+    rptFet->menuAction()->setVisible(ocultos);
+    addItem(rptFet, s("mnuReportesFetales(0)"), s("Por &sexo del producto"));
+    addItem(rptFet, s("mnuReportesFetales(1)"), s("Por &quién atendió la expulsión"));
+    addItem(rptFet, s("mnuReportesFetales(2)"), s("Por quién &certificó"));
 
     // Herramientas
     QMenu *her = newMenu(nullptr, s("mnuHerramientas"), s("&Herramientas"));
