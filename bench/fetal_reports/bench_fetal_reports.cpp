@@ -43,8 +43,9 @@ bool buildFetales(const QString &path) {
     }
     db::Transaction t(db);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO DEFFETAL (FETFOLIO, MADENT_HAB, PRODSEXO, PRODATENMED, "
-                             "CERCERTIFI) VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO DEFFETAL (FETFOLIO, MADENT_HAB, PRODSEXO, PRODATENMED, "
+                       "CERCERTIFI) VALUES (?, ?, ?, ?, ?)"));
     for (int i = 0; i < kRows; ++i) {
         q.addBindValue(QString::asprintf("%09d", i + 1));
         q.addBindValue(i % 97 == 0 ? QVariant() : QVariant(QString::asprintf("%02d", i % 33)));
@@ -75,7 +76,8 @@ void BM_Render(benchmark::State &state) {
     const auto r = ReporteFetal(state.range(0));
     const auto &d = legacy::definicionReporteFetal(r);
     QString motivo;
-    auto archivo = report::reports().engine().source().load(QString::fromLatin1(d.reporte), &motivo);
+    auto archivo =
+        report::reports().engine().source().load(QString::fromLatin1(d.reporte), &motivo);
     if (!archivo) {
         state.SkipWithError(qPrintable(motivo));
         return;

@@ -65,7 +65,7 @@ public:
 struct CasoNumero {
     int caja;
     const char *valor;
-    const char *mensaje;  // nullptr: passes
+    const char *mensaje;          // nullptr: passes
     const char *queda = nullptr;  // the box's text afterwards, when checked
 };
 
@@ -80,17 +80,18 @@ TEST_F(EarlierFetalRules, NumericBoxesByTheirLimits) {
     const char *min59 =
         "Los minutos son incorrectos, no puede ser mayor de 59, por favor verifique";
     const char *madre0 = "La edad de la madre no puede ser 0 (cero) o ir en blanco, verifique....";
-    const char *madre = "La edad de la madre no puede ser menor de 10 o mayor de 54 años, verifique....";
+    const char *madre =
+        "La edad de la madre no puede ser menor de 10 o mayor de 54 años, verifique....";
     const char *vivos = "Los Nacidos Vivos no pueden ser más de 15, verifique....";
     const char *muertos = "Los Nacidos Muertos no pueden ser más de 10, verifique....";
     const CasoNumero casos[] = {
-        {2, "", edad0},      {2, "0", edad0},     {2, "2a", edad0},   {2, "45", nullptr},
-        {2, "46", edad45},   {3, "", peso0},      {3, "7000", nullptr}, {3, "7001", peso7},
+        {2, "", edad0},      {2, "0", edad0},     {2, "2a", edad0},         {2, "45", nullptr},
+        {2, "46", edad45},   {3, "", peso0},      {3, "7000", nullptr},     {3, "7001", peso7},
         {3, "1x", peso0},    {11, "", hora0},     {11, "7", nullptr, "07"}, {11, "23", nullptr},
-        {11, "24", hora23},  {11, "1:", hora0},   {52, "59", nullptr}, {52, "60", min59},
-        {52, "", min0},      {31, "", madre0},    {31, "0", madre0},  {31, "9", madre},
-        {31, "10", nullptr}, {31, "54", nullptr}, {31, "55", madre},  {31, "3O", madre0},
-        {38, "15", nullptr}, {38, "16", vivos},   {38, "", nullptr},  {38, "l", vivos},
+        {11, "24", hora23},  {11, "1:", hora0},   {52, "59", nullptr},      {52, "60", min59},
+        {52, "", min0},      {31, "", madre0},    {31, "0", madre0},        {31, "9", madre},
+        {31, "10", nullptr}, {31, "54", nullptr}, {31, "55", madre},        {31, "3O", madre0},
+        {38, "15", nullptr}, {38, "16", vivos},   {38, "", nullptr},        {38, "l", vivos},
         {39, "10", nullptr}, {39, "11", muertos},
     };
     for (const CasoNumero &c : casos) {
@@ -164,7 +165,7 @@ TEST_F(EarlierFetalRules, TheGestationalAgeChoosesAbortionOrBirth) {
 // A date typed as day, month and year, then its year box left.
 struct CasoFecha {
     const char *dia, *mes, *anio;
-    int deja;             // the box left: 8 day, 9 month, 10 year
+    int deja;  // the box left: 8 day, 9 month, 10 year
     bool pasa;
     const char *mensaje;  // nullptr: none
     const char *queda;    // day/month/year afterwards
@@ -180,6 +181,7 @@ TEST_F(EarlierFetalRules, DatesWithTheirUnknownParts) {
         {"5", "3", "2025", 8, true, nullptr, "05/3/2025", false},
         {"32", "", "", 8, false, dia, "32//", false},
         {"0", "", "", 8, false, dia, "0//", false},
+        {"1a", "", "", 8, false, dia, "1a//", false},
         {"99", "", "", 8, true, nullptr, "99/99/9999", true},
         {"05", "13", "", 9, false, mes, "05/13/", false},
         {"05", "7", "", 9, true, nullptr, "05/07/", true},
@@ -252,8 +254,8 @@ struct CasoDependiente {
 
 TEST_F(EarlierFetalRules, KnownCodesOpenOrCloseTheirDependentBoxes) {
     const CasoDependiente casos[] = {
-        {41, "0", 72, false, ""},  {41, "1", 72, false, ""},   {41, "2", 72, true, "AF123"},
-        {45, "4", 46, false, ""},  {45, "1", 46, true, ""},    {47, "1", 66, true, ""},
+        {41, "0", 72, false, ""}, {41, "1", 72, false, ""}, {41, "2", 72, true, "AF123"},
+        {45, "4", 46, false, ""}, {45, "1", 46, true, ""},  {47, "1", 66, true, ""},
         {47, "2", 66, false, ""},
     };
     for (const CasoDependiente &c : casos) {
@@ -418,8 +420,8 @@ TEST(EarlierFetalChecks, HourTextsAndRepeatedCauses) {
 
     FakeFormaDefFetales forma;
     ControladorDefFetales c(forma);
-    forma.textos = {{21, "A000"}, {23, "B000"}, {25, "C000"}, {27, "D000"}, {59, "E000"},
-                    {29, "A000"}};
+    forma.textos = {{21, "A000"}, {23, "B000"}, {25, "C000"},
+                    {27, "D000"}, {59, "E000"}, {29, "A000"}};
     EXPECT_FALSE(ChecaCausaDobleFet(c, 23));
     EXPECT_FALSE(ChecaCausaDobleFet(c, 29));  // not compared with rows I a) and I b)
     forma.textos[27] = QStringLiteral("B000");

@@ -3,11 +3,15 @@
 // made here row by row, the run through a recording presenter, the no-data
 // path, the state's name and the menu handler's trap.
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QSettings>
 
 #include "earlier_fetal_fixture.h"
 #include "legacy/fetal_reports/fetal_reports.h"
 #include "reports_engine/report_service.h"
+#include "startup/windows/main_window.h"
 
 namespace duvo::legacy::test {
 namespace {
@@ -65,7 +69,8 @@ class FetalReports : public EarlierFetalDb {
 public:
     void SetUp() override {
         EarlierFetalDb::SetUp();
-        ASSERT_TRUE(db::exec(db, QStringLiteral("INSERT INTO CatEstados VALUES ('05','COAHUILA')")));
+        ASSERT_TRUE(
+            db::exec(db, QStringLiteral("INSERT INTO CatEstados VALUES ('05','COAHUILA')")));
     }
     void llena() {
         int folio = 0;
@@ -92,7 +97,8 @@ std::string texto(const FilaReporteFetal &f) {
 
 TEST_F(FetalReports, RowsMatchTheCountsOfEachCertificate) {
     llena();
-    for (ReporteFetal r : {ReporteFetal::Sexo, ReporteFetal::Atencion, ReporteFetal::Certificante}) {
+    for (ReporteFetal r :
+         {ReporteFetal::Sexo, ReporteFetal::Atencion, ReporteFetal::Certificante}) {
         SCOPED_TRACE(definicionReporteFetal(r).reporte);
         QSqlError e;
         const QVector<FilaReporteFetal> filas = filasReporteFetal(db, r, &e);
@@ -123,7 +129,8 @@ TEST_F(FetalReports, ARunPreviewsTheRowsAndCanBeSaved) {
     for (const FilaReporteFetal &f : quiero) {
         QStringList piezas{QString::number(f.total)};
         for (qint64 n : f.categorias) piezas << QString::number(n);
-        EXPECT_TRUE(todo.contains(piezas.join(QStringLiteral(" | ")))) << texto(f) << "\n" << s(todo);
+        EXPECT_TRUE(todo.contains(piezas.join(QStringLiteral(" | ")))) << texto(f) << "\n"
+                                                                       << s(todo);
     }
     EXPECT_EQ(scripted.status(), QStringLiteral("Listo....."));
     EXPECT_EQ(scripted.beeps, 2);
@@ -167,9 +174,38 @@ TEST_F(FetalReports, TheStateNameAndTheTrap) {
     prReportesFetales(1);
     ASSERT_TRUE(scripted.lastBox());
     EXPECT_EQ(scripted.lastBox()->title, QStringLiteral("Reportes Fetales DUVO"));
-    EXPECT_TRUE(scripted.lastBox()->text.contains(QStringLiteral(" - \r"))) << s(scripted.lastBox()->text);
+    EXPECT_TRUE(scripted.lastBox()->text.contains(QStringLiteral(" - \r")))
+        << s(scripted.lastBox()->text);
     EXPECT_EQ(scripted.status(), QString());
     EXPECT_TRUE(presenter.shown.isEmpty());
+}
+
+TEST_F(FetalReports, ReportesFetalesOnlyUnderTheHiddenMenuSetting) {
+    llena();
+    {
+        startup::mdiPrincipal main;
+        EXPECT_FALSE(main.menu(QStringLiteral("mnuRptFetales"))->menuAction()->isVisible());
+    }
+    QSettings().setValue(QStringLiteral("Menus/MostrarOcultos"), true);
+    {
+        startup::mdiPrincipal main;
+        QMenu *m = main.menu(QStringLiteral("mnuRptFetales"));
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->menuAction()->isVisible());
+        EXPECT_EQ(m->title(), QStringLiteral("Reportes &Fetales"));
+        const char *captions[] = {"Por &sexo del producto", "Por &quién atendió la expulsión",
+                                  "Por quién &certificó"};
+        for (int i = 0; i < 3; ++i) {
+            const QString item = QStringLiteral("mnuReportesFetales(%1)").arg(i);
+            QAction *a = main.action(item);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(), QString::fromUtf8(captions[i]));
+            main.setHandler(item, [i] { prReportesFetales(i); });
+            a->trigger();
+        }
+        EXPECT_EQ(presenter.shown.size(), 3);
+    }
+    QSettings().remove(QStringLiteral("Menus/MostrarOcultos"));
 }
 
 }  // namespace

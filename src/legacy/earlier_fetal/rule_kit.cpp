@@ -58,8 +58,7 @@ bool reglaCatalogo(ControladorDefFetales &c, const CajaCatalogo &cc) {
         c.texto(cc.caja).trimmed().isEmpty() || esDesconocido(c.forma().etiqueta(cc.etiqueta));
     if (!desconocido) return true;
     ui::ui().setStatus(QString::fromUtf8(cc.estado));
-    const auto fila =
-        catalog::prSeleccionaCatalogo(cc.codigo, {QString::fromUtf8(cc.lista), {}});
+    const auto fila = catalog::prSeleccionaCatalogo(cc.codigo, {QString::fromUtf8(cc.lista), {}});
     if (fila) llena(c, cc.caja, fila->key);
     ui::ui().setStatus(QString());
     return false;
@@ -149,8 +148,8 @@ bool reglaHoraMinutos(ControladorDefFetales &c, int caja, int limite, const QStr
 bool reglaEstado(ControladorDefFetales &c, const CajasLugar &l) {
     const QString edo = rellena(c.texto(l.estado), 2);
     QSqlError e;
-    const QString d = edo.isEmpty() ? catalog::cveInexistente()
-                                    : catalog::fnDescripcionEstado(edo, 0, &e);
+    const QString d =
+        edo.isEmpty() ? catalog::cveInexistente() : catalog::fnDescripcionEstado(edo, 0, &e);
     if (e.isValid()) return errorBase(e);
     c.forma().ponEtiqueta(l.etiquetaEstado, d);
     if (d == catalog::cveInexistente()) {

@@ -38,9 +38,9 @@ std::optional<bool> fnCausaValidaSexo(ControladorDefFetales &c, int caja, QSqlEr
     QSqlError e;
     QVariant fila;
     if (codigo.startsWith(QLatin1Char('P')))
-        fila = db::scalar(c.db(),
-                          QStringLiteral("SELECT CAUSA FROM LISTADET WHERE CAUSA = ? AND NODEF = 0"),
-                          {codigo}, &e);
+        fila = db::scalar(
+            c.db(), QStringLiteral("SELECT CAUSA FROM LISTADET WHERE CAUSA = ? AND NODEF = 0"),
+            {codigo}, &e);
     else
         fila = db::scalar(c.db(),
                           QStringLiteral("SELECT CAUSA FROM LISTADET WHERE CAUSA = ? AND NODEF = 0 "
@@ -107,8 +107,8 @@ void pickerCie10(ControladorDefFetales &c, int caja, int codigo) {
 class CodigosVistos {
 public:
     QString anterior(ControladorDefFetales &c, int caja) {
-        const QString sesion = c.bAlta ? QStringLiteral("A") + c.texto(kFolio)
-                                       : QStringLiteral("C") + c.folioActual();
+        const QString sesion =
+            c.bAlta ? QStringLiteral("A") + c.texto(kFolio) : QStringLiteral("C") + c.folioActual();
         if (&c != dueno_ || sesion != sesion_) {
             dueno_ = &c;
             sesion_ = sesion;

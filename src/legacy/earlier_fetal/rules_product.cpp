@@ -82,13 +82,11 @@ bool edadGestacional(ControladorDefFetales &c) {
 bool peso(ControladorDefFetales &c) {
     const auto n = numero(c.texto(3));
     if (!n || *n == 0)
-        return rehusa(
-            QStringLiteral("El peso no puede ser 0 (cero) o ir en blanco, verifique...."),
-            ui::Icon::Information);
+        return rehusa(QStringLiteral("El peso no puede ser 0 (cero) o ir en blanco, verifique...."),
+                      ui::Icon::Information);
     if (*n > 7000)
-        return rehusa(
-            QStringLiteral("El peso no puede ser mayor de 7,000 gramos, verifique...."),
-            ui::Icon::Information);
+        return rehusa(QStringLiteral("El peso no puede ser mayor de 7,000 gramos, verifique...."),
+                      ui::Icon::Information);
     return true;
 }
 

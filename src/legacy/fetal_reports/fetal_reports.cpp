@@ -19,11 +19,7 @@ const DefinicionReporteFetal kReportes[] = {
     {"rptFetxSEXO", "PRODSEXO", {{"HOMBRES", "1"}, {"MUJERES", "2"}, {"NOESPEC", nullptr}}},
     {"rptFetxAtenRec",
      "PRODATENMED",
-     {{"MEDICO", "1"},
-      {"ENFERMERA", "2"},
-      {"PARTERA", "3"},
-      {"OTRA", "4"},
-      {"SEIGNORA", nullptr}}},
+     {{"MEDICO", "1"}, {"ENFERMERA", "2"}, {"PARTERA", "3"}, {"OTRA", "4"}, {"SEIGNORA", nullptr}}},
     {"rptFetxTipoCertif",
      "CERCERTIFI",
      {{"MEDICOTRAT", "1"},
@@ -110,10 +106,12 @@ QString sqlReporteFetal(ReporteFetal r) {
     }
     // The states are counted once; the national row adds them up. A Null and
     // an empty state make one row with an empty code.
-    return QStringLiteral("WITH E AS (SELECT COALESCE(MADENT_HAB, '') AS EDO, COUNT(*) AS TOTAL, ") +
+    return QStringLiteral(
+               "WITH E AS (SELECT COALESCE(MADENT_HAB, '') AS EDO, COUNT(*) AS TOTAL, ") +
            cuentas.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM DEFFETAL GROUP BY COALESCE(MADENT_HAB, '')) "
-                          "SELECT EDO, TOTAL, ") +
+           QStringLiteral(
+               " FROM DEFFETAL GROUP BY COALESCE(MADENT_HAB, '')) "
+               "SELECT EDO, TOTAL, ") +
            nombres.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM (SELECT 0 AS ORDEN, '00' AS EDO, SUM(TOTAL) AS TOTAL, ") +
            sumas.join(QStringLiteral(", ")) +
@@ -142,15 +140,21 @@ QVector<FilaReporteFetal> filasReporteFetal(QSqlDatabase db, ReporteFetal r, QSq
 }
 
 QString descEntidad(QSqlDatabase db, const QString &estado, QSqlError *err) {
-    const QVariant v =
-        db::scalar(db, QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {estado}, err);
+    const QVariant v = db::scalar(
+        db, QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {estado}, err);
     const QString nombre = v.toString().trimmed();
     return nombre.isEmpty() ? QString() : nombre + QLatin1Char(' ');
 }
 
-bool prReporteFetalesSexo() { return corre(ReporteFetal::Sexo); }
-bool prReporteFetalesAtencion() { return corre(ReporteFetal::Atencion); }
-bool prReporteFetalesCertificante() { return corre(ReporteFetal::Certificante); }
+bool prReporteFetalesSexo() {
+    return corre(ReporteFetal::Sexo);
+}
+bool prReporteFetalesAtencion() {
+    return corre(ReporteFetal::Atencion);
+}
+bool prReporteFetalesCertificante() {
+    return corre(ReporteFetal::Certificante);
+}
 
 void prReportesFetales(int indice) {
     auto trampa = [](const QString &numero, const QString &descripcion) {
