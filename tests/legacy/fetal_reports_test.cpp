@@ -134,6 +134,7 @@ TEST_F(FetalReports, ARunPreviewsTheRowsAndCanBeSaved) {
     }
     EXPECT_EQ(scripted.status(), QStringLiteral("Listo....."));
     EXPECT_EQ(scripted.beeps, 2);
+    EXPECT_TRUE(doc->proposedPdfPath().endsWith(QStringLiteral("rptFetxSEXO.pdf")));
     const QString pdf = home.file(QStringLiteral("fetales.pdf"));
     ASSERT_TRUE(doc->writePdf(pdf));
     EXPECT_GT(QFile(pdf).size(), 0);

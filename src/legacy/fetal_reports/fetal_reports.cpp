@@ -68,6 +68,9 @@ bool corre(ReporteFetal r) {
     req.name = QString::fromLatin1(d.reporte);
     req.windowTitle = kTituloReportes;
     req.title = kTituloReportes;
+    // Each report proposes its own PDF name, so saving one does not offer to
+    // overwrite another.
+    req.fileName = QString::fromLatin1(d.reporte);
     req.params.insert(QStringLiteral("DescEntidad"), entidad);
     req.errorTitle = QStringLiteral("Reportes Fetales DUVO");
     if (!report::reports().run(req)) {
