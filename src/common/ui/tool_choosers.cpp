@@ -36,3 +36,21 @@ QString fnSeleccionaBaseINEGI() {
 }
 
 }  // namespace duvo::ui
+
+namespace duvo::ui {
+
+QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro) {
+    // "Description|pattern" pairs become the dialog's "Description (pattern)" lines.
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList lineas;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString desc = partes.at(i);
+        const int par = desc.indexOf(QLatin1Char('('));
+        if (par >= 0) desc = desc.left(par).trimmed();
+        lineas << desc + QStringLiteral(" (") + partes.at(i + 1) + QLatin1Char(')');
+    }
+    const QString elegido = ui().openFile(titulo, carpeta, lineas.join(QStringLiteral(";;")));
+    return elegido.isEmpty() ? QStringLiteral("2") : elegido;
+}
+
+}  // namespace duvo::ui

@@ -23,3 +23,12 @@ QString fnSeleccionaBaseINEGI();
 inline constexpr int kCancelaSeleccion = 32755;
 
 }  // namespace duvo::ui
+
+namespace duvo::ui {
+
+// Asks for a file with the open-file dialog of ui(): `filtro` is written as
+// "Description|pattern" (as "Archivo MMDS(*.lot)|*.lot"). The chosen path, or
+// "2" when the user cancelled the dialog.
+QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro);
+
+}  // namespace duvo::ui

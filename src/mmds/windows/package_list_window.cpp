@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/ui/ui.h"
 #include "mmds/windows/package_builder_window.h"
+#include "mmds/windows/review_window.h"
 
 namespace duvo::mmds {
 
@@ -157,6 +158,7 @@ void installMmdsWindows() {
                             QApplication::activeModalWidget());
         w.exec();
     };
+    installMmdsReception();
 }
 
 }  // namespace duvo::mmds
