@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTime>
 
 #include <cstring>
@@ -200,7 +201,8 @@ bool parseTextTable(const QByteArray &bytes, const QString &name, CodePage fallb
             case 'B': {
                 double dv;
                 std::memcpy(&dv, v, 8);
-                row.append(QString::number(dv, 'f', x.decimals));
+                row.append(x.decimals > 0 ? QString::number(dv, 'f', x.decimals)
+                                          : QString::number(dv, 'g', QLocale::FloatingPointShortest));
                 break;
             }
             default:  // N, F, D, L: plain ASCII as stored
