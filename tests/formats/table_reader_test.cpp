@@ -80,7 +80,7 @@ TEST(TableReader, ReadsFoxProTablesWithNullsDeletedRowsAndBinaryTypes) {
     EXPECT_TRUE(t.fields[6].unsupported);
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows[0].mid(0, 6),
-              (QStringList{"120000001", "", "-7", "12.3456", "2012-03-01 01:01:01", "2"}));
+              (QStringList{"120000001", "", "-7", "12.3456", "2012-03-01 01:01:01", "2.5"}));
     EXPECT_EQ(t.rows[1][0], "120000002");
     EXPECT_EQ(t.rows[1][1], "ABC");
 }
