@@ -26,8 +26,8 @@ const QStringList &columnasTrabajo() {
                       QStringLiteral("SEXO"), QStringLiteral("EDADUNI"),
                       QStringLiteral("EDADVALOR")};
         for (int n = 1; n <= 4; ++n)
-            l << QStringLiteral("CAUSA%11").arg(n) << QStringLiteral("CAUSA%12").arg(n)
-              << QStringLiteral("CAUSA%13").arg(n) << QStringLiteral("CODCAU%11").arg(n)
+            l << (QStringLiteral("CAUSA") + QString::number(n) + QStringLiteral("1")) << (QStringLiteral("CAUSA") + QString::number(n) + QStringLiteral("2"))
+              << (QStringLiteral("CAUSA") + QString::number(n) + QStringLiteral("3")) << (QStringLiteral("CODCAU") + QString::number(n) + QStringLiteral("1"))
               << QStringLiteral("DURA%1").arg(n) << QStringLiteral("DURA%1_Separa").arg(n);
         l << QStringLiteral("CAUSA51") << QStringLiteral("CAUSA52") << QStringLiteral("CAUSA53")
           << QStringLiteral("CODCAU51") << QStringLiteral("CODCAU52_ADD");
@@ -238,7 +238,7 @@ const QStringList &columnasRevision() {
                   << QStringLiteral("TIEMPO_C%1").arg(n) + s << QStringLiteral("CAUSA%1").arg(n) + s;
         l << QStringLiteral("DEFCAUSABAS");
         for (int n = 1; n <= 4; ++n)
-            l << QStringLiteral("CAUSA%11").arg(n) << QStringLiteral("CODCAU%11").arg(n)
+            l << (QStringLiteral("CAUSA") + QString::number(n) + QStringLiteral("1")) << (QStringLiteral("CODCAU") + QString::number(n) + QStringLiteral("1"))
               << QStringLiteral("DURA%1").arg(n) << QStringLiteral("DURA%1_Separa").arg(n);
         l << QStringLiteral("CAUSA51") << QStringLiteral("CODCAU51") << QStringLiteral("CAUSA52")
           << QStringLiteral("COMPLETA") << QStringLiteral("CODCAU52_ADD");
