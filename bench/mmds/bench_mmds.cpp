@@ -1,7 +1,8 @@
 // An MMDS package of 500 certificates (the most one package holds) built from a
 // working database of --rows certificates (default 1,000,000, a fifth of them
 // without a basic cause): the whole build (eligibility, reading, recoding, the
-// dBASE file and its log row), and, for scale, bare SQLite reading the same rows.
+// dBASE file and its log row), and, for scale, bare SQLite reading the same rows;
+// then a result file of 500 rows received and its codes stored.
 //
 //   bench_mmds [--rows N] [--db path] [benchmark options]
 
@@ -17,6 +18,7 @@
 #include "common/windows/application.h"
 #include "mmds/package_builder.h"
 #include "mmds/packages.h"
+#include "mmds/reception.h"
 
 using namespace duvo;
 
@@ -64,6 +66,73 @@ void BM_BuildPackage(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A result file of 500 rows for 500 folios of the database, codes needing no
+// review, read and stored (the work tables, the store in one transaction).
+ui::ScriptedUi *gUi = nullptr;
+void BM_ReceiveResult(benchmark::State &state) {
+    QStringList folios;
+    QSqlQuery q(db::cnBD());
+    q.prepare(QStringLiteral("SELECT DISTINCT DEFFOLIO FROM DEFUNCIONES WHERE DEFFOLIO >= ? "
+                             "ORDER BY DEFFOLIO LIMIT 500"));
+    q.addBindValue(gInicio);
+    q.exec();
+    while (q.next()) folios << q.value(0).toString();
+    const QString ruta = gDir->filePath(QStringLiteral("MMDS0001.lot"));
+    QList<formats::DbfField> campos;
+    for (const QString &c : mmds::camposResultado())
+        campos << formats::DbfField{c, 'C', c.startsWith(QLatin1String("CAUSA")) ? 120 : 50, 0};
+    formats::DbfWriter w;
+    QString e;
+    w.open(ruta, campos, QDate::currentDate(), &e);
+    for (const QString &f : folios) {
+        QList<QVariant> v;
+        for (const QString &c : mmds::camposResultado())
+            v << (c == QLatin1String("FOLCERT")    ? f
+                  : c == QLatin1String("CAUSA11")  ? QStringLiteral("HIPERTENSION ARTERIAL")
+                  : c == QLatin1String("CODCAU11") ? QStringLiteral("I10")
+                  : c == QLatin1String("CAUSADEF") ? QStringLiteral("I10")
+                                                   : QString());
+        w.appendRecord(v, &e);
+    }
+    if (!w.close(&e)) {
+        state.SkipWithError(qPrintable(e));
+        return;
+    }
+    // The shared database is given back as it was: the touched columns are kept
+    // aside and put back after the run.
+    QStringList cols{QStringLiteral("DEFCAUSABAS"), QStringLiteral("DEFPRIMERA_AM")};
+    for (int n = 1; n <= 6; ++n)
+        cols << QStringLiteral("DESCAUSA%1").arg(n) << QStringLiteral("CAUSA%1").arg(n)
+             << QStringLiteral("DESCAUSA%1A").arg(n) << QStringLiteral("CAUSA%1A").arg(n);
+    db::exec(db::cnBD(), QStringLiteral("DROP TABLE IF EXISTS temp.bench_guarda"));
+    db::exec(db::cnBD(),
+             QStringLiteral("CREATE TEMP TABLE bench_guarda AS SELECT rowid AS rid, ") +
+                 cols.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM DEFUNCIONES WHERE DEFFOLIO IN (SELECT DISTINCT DEFFOLIO "
+                                "FROM DEFUNCIONES WHERE DEFFOLIO >= ? ORDER BY DEFFOLIO LIMIT 500)"),
+             {gInicio});
+    db::exec(db::cnBD(), QStringLiteral("INSERT INTO DEF_PAQUETESMMDS (CONSECUTIVO, RECIBIDO) "
+                                        "VALUES ('0001', 'No')"));
+    for (auto _ : state) {
+        gUi->files.enqueue(ruta);
+        mmds::recibeResultadoMMDS(db::cnBD(), gDir->path());
+        if (gUi->lastMessage() != QLatin1String("Archivo recibido exitosamente")) {
+            state.SkipWithError(qPrintable(gUi->lastMessage()));
+            break;
+        }
+        state.counters["rows"] = double(folios.size());
+    }
+    QStringList back;
+    for (const QString &c : cols)
+        back << c + QStringLiteral(" = (SELECT ") + c +
+                    QStringLiteral(" FROM bench_guarda WHERE rid = DEFUNCIONES.rowid)");
+    db::exec(db::cnBD(), QStringLiteral("UPDATE DEFUNCIONES SET ") + back.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE rowid IN (SELECT rid FROM bench_guarda)"));
+    db::exec(db::cnBD(), QStringLiteral("DROP TABLE temp.bench_guarda"));
+    db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEF_PAQUETESMMDS"));
+}
+BENCHMARK(BM_ReceiveResult)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -73,6 +142,7 @@ int main(int argc, char **argv) {
     ui::Application app(n, args.rest.data());
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_capture_%1.mdb"), {})) return 1;
     ui::ScriptedUi quiet;
+    gUi = &quiet;
     mmds::prCreaTablaPaquetesMMDS(db::cnBD());
     db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEF_PAQUETESMMDS"));
     // The middle eligible folio.
