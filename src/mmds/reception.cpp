@@ -446,35 +446,33 @@ void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
     ui::ui().message(QStringLiteral("Presionar Enter para continuar"), ui::Icon::Information,
                      QStringLiteral("Recepción MMDS - DUVO"));
     QList<FilaResultado> filas;
+    QString error;
     {
         ui::Hourglass busy;
         ui::ui().setStatus(QStringLiteral("Iniciando conexión"));
-        QString motivo;
-        const std::optional<formats::CodePage> pagina = codePagePaquetes(&motivo);
-        if (!pagina) {
-            muestraError(motivo);
-            return;
-        }
+        const std::optional<formats::CodePage> pagina = codePagePaquetes(&error);
         formats::TextTable tabla;
-        QString error;
-        ui::ui().setStatus(QStringLiteral("Copiando datos..."));
-        if (!formats::readTextTable(ruta, *pagina, &tabla, &error) ||
-            !filasResultado(tabla, &filas, &error)) {
-            muestraError(error);
-            return;
-        }
         QSqlError e;
-        if (!creaTablasRecepcion(db, &e)) {
+        if (pagina) ui::ui().setStatus(QStringLiteral("Copiando datos..."));
+        if (!pagina || !formats::readTextTable(ruta, *pagina, &tabla, &error) ||
+            !filasResultado(tabla, &filas, &error)) {
+            // nothing written yet
+        } else if (!creaTablasRecepcion(db, &e)) {
             eliminaTablasRecepcion(db);
-            muestraError(db::errorText(e));
-            return;
+            error = db::errorText(e);
+        } else {
+            ui::ui().setStatus(QStringLiteral("%1 registros importados del MMDS").arg(filas.size()));
+            if (!insertaFilasRecepcion(db, filas, &e)) {
+                eliminaTablasRecepcion(db);
+                error = db::errorText(e);
+            } else {
+                error.clear();
+            }
         }
-        ui::ui().setStatus(QStringLiteral("%1 registros importados del MMDS").arg(filas.size()));
-        if (!insertaFilasRecepcion(db, filas, &e)) {
-            eliminaTablasRecepcion(db);
-            muestraError(db::errorText(e));
-            return;
-        }
+    }
+    if (!error.isEmpty()) {
+        muestraError(error);
+        return;
     }
 
     for (const TipoRevision tipo : {TipoRevision::CodigosLargos, TipoRevision::Neoplasias}) {
@@ -496,14 +494,15 @@ void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
     }
 
     QStringList sinCertificado;
-    QString error;
+    bool guardado = false;
     {
         ui::Hourglass busy;
-        if (!guardaCodigos(db, paquete, &sinCertificado, &error)) {
-            eliminaTablasRecepcion(db);
-            muestraError(error);
-            return;
-        }
+        guardado = guardaCodigos(db, paquete, &sinCertificado, &error);
+        if (!guardado) eliminaTablasRecepcion(db);
+    }
+    if (!guardado) {
+        muestraError(error);
+        return;
     }
     QString aviso;
     if (!sinCertificado.isEmpty())

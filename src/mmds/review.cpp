@@ -85,6 +85,7 @@ RevisorMMDS::RevisorMMDS(RevisionForm &form, QSqlDatabase db, TipoRevision tipo,
                          QList<RegistroRevision> registros)
     : form_(form), db_(std::move(db)), tipo_(tipo), registros_(std::move(registros)) {
     iCancelaRevisionMMDS() = 0;
+    ui::ui().setStatus(QStringLiteral("Copiando datos..."));
     caption();
 }
 

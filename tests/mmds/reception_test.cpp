@@ -341,6 +341,17 @@ TEST_F(MmdsReception, ReviewBoxChecksLabelsAndKeys) {
     EXPECT_EQ(filtraTecla(202, ' '), std::nullopt);
     EXPECT_EQ(filtraTecla(202, 'i'), std::optional<QChar>('I'));
     EXPECT_EQ(filtraTecla(213, '\''), std::nullopt);
+    // A save that fails keeps the coder on the record with the edit.
+    w.txtdatos[201]->setText("HTA");
+    w.txtdatos[202]->setText("J189");
+    sql("DROP TABLE DEF_RECIBEMMDS_MARCA_EDICION");
+    ui_.clear();
+    w.btnAccion[3]->click();
+    EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtdatos[202]->text(), "J189");
+    EXPECT_EQ(db::scalar(db_, "SELECT CODCAU11 FROM DEF_RECIBEMMDS").toString(), "I10 J189");
+    eliminaTablasRecepcion(db_);
 }
 
 TEST_F(MmdsReception, SaveWritesBoxesVerbatimAndMarksOnlyCodeChanges) {

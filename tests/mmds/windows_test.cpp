@@ -12,6 +12,7 @@
 #include "formats/dbase.h"
 #include "mmds/windows/package_builder_window.h"
 #include "mmds/windows/package_list_window.h"
+#include "mmds/reception.h"
 #include "mmds_fixture.h"
 #include "modal_driver.h"
 
@@ -32,6 +33,8 @@ protected:
     void TearDown() override {
         driver_.stop();
         abreGeneradorMMDS() = nullptr;
+        recepcionMMDS() = nullptr;
+        abreRevisionMMDS() = nullptr;
     }
     test::ModalDriver driver_;
 };
@@ -48,7 +51,7 @@ TEST_F(MmdsWindows, NuevoBuildsTheFirstPackageAndTheListShowsIt) {
         titulo = w.windowTitle();
         EXPECT_TRUE(w.optFiltro.value(0)->isChecked());
         EXPECT_EQ(w.dbgSeleccion->rowCount(), 0);
-        EXPECT_FALSE(w.btnAccion.value(1)->isEnabled()) << "no reception of results yet";
+        EXPECT_TRUE(w.btnAccion.value(1)->isEnabled()) << "the reception of results is installed";
         w.optFiltro.value(2)->click();
         driver_.next<frmVisorMMDSNuevo>([&](frmVisorMMDSNuevo &n) {
             consecutivo = n.Label1.value(5)->text();
