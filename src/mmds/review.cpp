@@ -71,15 +71,13 @@ int longitudCaja(int caja) {
     return 1;
 }
 
-std::optional<QChar> filtraTecla(int caja, QChar c) {
-    if (c == QChar(8)) return c;
-    if (esCajaDescripcion(caja) && c == QLatin1Char(' ')) return c;
-    const QChar u = c.toUpper();
-    static const QString desc = QStringLiteral("0123456789ABCDEFGHIJKLMNÑOPQRSTUVWXYZ./-_");
-    static const QString cod = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    if ((esCajaDescripcion(caja) ? desc : cod).contains(u)) return u;
-    return std::nullopt;
+ui::CharClass claseCaja(int caja) {
+    if (esCajaDescripcion(caja))
+        return ui::CharClass{QStringLiteral("0123456789ABCDEFGHIJKLMNÑOPQRSTUVWXYZ./-_"), true, true};
+    return ui::CharClass{QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), false, true};
 }
+
+std::optional<QChar> filtraTecla(int caja, QChar c) { return ui::admitChar(claseCaja(caja), c); }
 
 RevisorMMDS::RevisorMMDS(RevisionForm &form, QSqlDatabase db, TipoRevision tipo,
                          QList<RegistroRevision> registros)

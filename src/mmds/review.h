@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "common/ui/key_entry.h"
 #include "mmds/reception.h"
 
 namespace duvo::mmds {
@@ -36,8 +37,10 @@ int longitudCaja(int caja);
 bool esCajaCodigo(int caja);        // 202, 204, ..., 212 and 213
 bool esCajaDescripcion(int caja);   // 201, 203, ..., 211
 
-// The key filter: the character that enters (upper case), or nothing (the
-// window beeps). Enter is the window's own business.
+// The characters a box of the MMDS part admits (upper-cased): descriptions
+// letters, digits, "./-_" and the blank; codes letters and digits only.
+ui::CharClass claseCaja(int caja);
+// What a typed character becomes in that box, or nothing (refused).
 std::optional<QChar> filtraTecla(int caja, QChar c);
 
 class RevisorMMDS {

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/ui/ui.h"
+#include "common/windows/key_entry_box.h"
 #include "common/windows/leave_guard.h"
 #include "mmds/packages.h"
 
@@ -169,6 +169,15 @@ frmVisorMMDSRecibe::frmVisorMMDSRecibe(TipoRevision tipo, QList<RegistroRevision
     for (int i = 201; i <= 213; ++i) {
         QLineEdit *t = txtdatos[i];
         t->installEventFilter(this);
+        ui::KeyEntryOptions o;
+        o.chars = claseCaja(i);
+        o.combinations = ui::KeyEntryOptions::Combinations::RefuseLetters;
+        // Enter acts as Tab: on to the next control, once the box passes its check.
+        o.onEnter = [this, t] {
+            QWidget *next = orden_.value((int(orden_.indexOf(t)) + 1) % orden_.size());
+            if (ui::LeaveGuard::instance().mayLeave(t, next)) next->setFocus(Qt::TabFocusReason);
+        };
+        ui::KeyEntry::install(t, o);
         ui::LeaveGuard::setRule(t, [this, i] { return revisor_->validaCaja(i); });
     }
 
@@ -214,27 +223,6 @@ bool frmVisorMMDSRecibe::eventFilter(QObject *o, QEvent *e) {
     if (e->type() == QEvent::FocusIn) {
         const QString s = revisor_->textoEstado(indice);
         if (!s.isEmpty() || esCajaCodigo(indice)) ui::ui().setStatus(s);
-    } else if (e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter acts as Tab: on to the next control, once the box passes its check.
-            const int at = int(orden_.indexOf(t));
-            QWidget *next = orden_.value((at + 1) % orden_.size());
-            if (ui::LeaveGuard::instance().mayLeave(t, next)) next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        const QString s = k->text();
-        if (s.size() != 1 || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;  // editing keys and shortcuts pass
-        const std::optional<QChar> c = filtraTecla(indice, s.at(0));
-        if (!c) {
-            ui::ui().beep();
-            return true;
-        }
-        if (*c != s.at(0)) {
-            t->insert(QString(*c));
-            return true;
-        }
     }
     return QDialog::eventFilter(o, e);
 }
