@@ -221,8 +221,8 @@ bool frmVisorMMDSRecibe::eventFilter(QObject *o, QEvent *e) {
     const int indice = t ? txtdatos.key(t, -1) : -1;
     if (indice < 201) return QDialog::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
-        const QString s = revisor_->textoEstado(indice);
-        if (!s.isEmpty() || esCajaCodigo(indice)) ui::ui().setStatus(s);
+        // A code box of a line shows its code's name in the status panel.
+        if (esCajaCodigo(indice) && indice != 213) ui::ui().setStatus(revisor_->textoEstado(indice));
     }
     return QDialog::eventFilter(o, e);
 }
