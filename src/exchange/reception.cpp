@@ -1,0 +1,854 @@
+#include "exchange/reception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <memory>
+
+#include "common/db/column_sets.h"
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/ui/ui.h"
+#include "formats/archive.h"
+#include "formats/package_db.h"
+
+namespace duvo::exchange {
+
+namespace cs = db::columnsets;
+using Estado = ResultadoRecepcion::Estado;
+
+// ---------------------------------------------------------------- the matrix
+
+ResultadoMatriz matrizRecepcion(int receptor, int remitente) {
+    // Rows: receiving profile 0-4; columns: sender 0-4 and "other".
+    static const int kModo[5][6] = {
+        {12, 12, 12, 11, 11, 12},
+        {13, 12, 12, 11, 11, 12},
+        {13, 13, 12, 11, 11, 11},
+        {13, 13, 13, 11, 10, 13},
+        {13, 13, 13, 10, 11, 13},
+    };
+    static const bool kHist[5][6] = {
+        {true, true, true, true, true, true},
+        {false, true, true, true, true, true},
+        {false, false, true, true, true, true},
+        {false, false, false, false, false, false},
+        {false, false, false, false, false, false},
+    };
+    if (receptor < 0 || receptor > 4) return {ModoRechazo, false};
+    const int c = (remitente >= 0 && remitente <= 4) ? remitente : 5;
+    return {kModo[receptor][c], kHist[receptor][c]};
+}
+
+// ---------------------------------------------------------------- texts
+
+namespace {
+
+const QString kTituloRecepcion = QStringLiteral("Recepción DUVO");
+const QString kTituloEnvio = QStringLiteral("Envío de Información");
+
+const QString kMismoNombre = QStringLiteral(
+    " P R E C A U C I Ó N : \r\r"
+    "La base de datos que está intentando recibir tiene el mismo nombre \r"
+    "que la base actualmente configurada. Cambie el nombre del archivo \r"
+    "a recibir tanto del archivo .MDB compactado como del  \r"
+    "archivo externo .ZIP e inténtelo de nuevo. \r\r"
+    "El procedimiento será detenido para prevenir la pérdida de datos.");
+const QString kFormato = QStringLiteral(
+    "El archivo de base de datos que se solicita incoporar no corresponde al formato DUVO 3, "
+    "por lo que no la operación será cancelada");
+const QString kAno = QStringLiteral(
+    "Los datos del envío son diferentes al año de la base actual,\rverifique por favor");
+const QString kLlave = QStringLiteral(
+    " P R E C A U C I Ó N: \r\r"
+    "La actualización de la base de datos no puede ser realizada\r"
+    "debido a que se se han detectado registros ingresados de manera manual\r"
+    "que infringen las reglas de operación de la base de datos, contacte a su coordinador\r"
+    "de sistema para indicaciones de como resolver el problema.\r\r"
+    "Para evitar daños a la información la operación será suspendida");
+const QString kIncompatible = QStringLiteral(
+    "Los datos del envío provienen de una configuración de perfil incompatible para el perfil "
+    "configurado,\rverifique por favor");
+const QString kAntiguo = QStringLiteral(
+    "La base está siendo recibida de un equipo que no cuenta con la versión actualizada \r"
+    "del módulo de envío/recepción, favor de actualizar dicho equipo.\r\r"
+    "La base se procederá a recibir de manera normal.");
+const QString kTerminado = QStringLiteral("Proceso de recepción de base de datos terminado");
+
+QString nombrePerfil(int p) {
+    switch (p) {
+    case 0: return QStringLiteral("nacional");
+    case 1: return QStringLiteral("estatal");
+    case 2: return QStringLiteral("jurisdiccional");
+    case 3: return QStringLiteral("unidad médica");
+    case 4: return QStringLiteral("servicio médico forense");
+    default: return QStringLiteral("versión anterior, sin perfil");
+    }
+}
+
+// ---------------------------------------------------------------- tables
+
+struct Tabla {
+    QString paquete;           // the package's table
+    QString trabajo;           // the working table
+    QString folio, hoja;       // folio and sheet-type columns
+    QString version;           // the column that marks our format
+    QStringList llave;         // key columns (Null refused)
+    QStringList lugarVacio;    // key columns where the empty text is accepted
+    QStringList historia;      // the history columns
+    QStringList historiaIgual; // the ten columns that make two history rows one
+    QString bitacora;
+};
+
+const Tabla &tabla(bool fetal) {
+    static const Tabla def{
+        QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFOLIO"),
+        QStringLiteral("DEFTIPFORM"), QStringLiteral("CEDOCAPT"),
+        QStringList{"CEDOCAPT", "DEFFOLIO", "DEFFECH_DEF", "DEFNIVCAPT_CRE", "DEFINSTCAPT_CRE",
+                    "DEFEDOCAPT_CRE", "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE", "DEFCLUESCAPT_CRE",
+                    "DEFTIPFORM"},
+        QStringList{"DEFINSTCAPT_CRE", "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE", "DEFCLUESCAPT_CRE"},
+        QStringList{"CEDOCAPT", "DEFFOLIO", "DEFFOLIOCO", "DEFFECH_DEF", "DEFTIPFORM",
+                    "DEFUSU_CRE", "DEFFEC_CRE", "DEFNIVCAPT_CRE", "DEFINSTCAPT_CRE",
+                    "DEFEDOCAPT_CRE", "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE", "DEFCLUESCAPT_CRE",
+                    "DEFUSU_MOD", "DEFFEC_MOD", "DEFNIVCAPT", "DEFINSTCAPT", "DEFEDOCAPT",
+                    "DEFJURCAPT", "DEFMPOCAPT", "DEFCLUESCAPT"},
+        QStringList{"DEFFOLIO", "DEFFOLIOCO", "DEFFECH_DEF", "DEFTIPFORM", "DEFNIVCAPT_CRE",
+                    "DEFINSTCAPT_CRE", "DEFEDOCAPT_CRE", "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE",
+                    "DEFCLUESCAPT_CRE"},
+        QStringLiteral("DEFUNCIONES_BITACORA")};
+    static const Tabla fet{
+        QStringLiteral("DEFFETAL"), QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"),
+        QStringLiteral("idTipoHojaCertificado"), QStringLiteral("edo"),
+        QStringList{"edo", "FETFOLIO", "PRODANIO", "PRODENT_OCUR", "PRODMPO_OCUR", "PRODLOC_OCUR",
+                    "PRODSITIO", "PRO_CLUES", "idTipoHojaCertificado", "USUAR_CRE", "FETFEC_CRE"},
+        QStringList{"PRODMPO_OCUR", "PRODLOC_OCUR", "PRO_CLUES", "FETFEC_CRE"},
+        QStringList{"FETFOLIO", "edo", "PRODDIA", "PRODMES", "PRODANIO", "PRODHORA", "PRODMIN",
+                    "PRODENT_OCUR", "PRODMPO_OCUR", "PRODLOC_OCUR", "PRODSITIO", "PRO_CLUES",
+                    "idTipoHojaCertificado", "CERDIA_DEF", "CERMES_DEF", "CERANO_DEF",
+                    "USUAR_CRE", "FETFEC_CRE", "USUAR_MOD", "FETFEC_MOD"},
+        QStringList{"FETFOLIO", "edo", "PRODDIA", "PRODMES", "PRODANIO", "PRODSITIO", "PRO_CLUES",
+                    "idTipoHojaCertificado", "USUAR_CRE", "FETFEC_CRE"},
+        QStringLiteral("DEFUNCIONES_BITACORA_FETAL")};
+    return fetal ? fet : def;
+}
+
+// The columns a package copy writes: every stored column but the derived ones.
+QStringList columnasCopia(bool fetal) {
+    if (!fetal) return cs::defuncionesEscritas();
+    return cs::deffetal();
+}
+
+const QStringList kGenera = {"AnoActual", "Clues_Captura", "EstadoActual", "FechaCierre",
+                             "JurActual", "Lugar_Captura", "Mpo_Captura", "Perfil_Acceso"};
+const QStringList kCancelados = {"DEFFOLIO"};
+
+// Work tables, emptied and dropped before and after a reception.
+const QStringList kTrabajo = {"DEFUNCIONESORIG", "DEFFETALORIG", "DEF_SINDUPLICAR", "DEF_BC",
+                              "DEFUNCIONES_REVISA", "DEF_R_1", "DEF_R_2",
+                              "DEF_MANTENER_CIE_EXISTENTE", "DEFUNCIONES_BP"};
+
+QString lista(const QStringList &cols, const QString &alias = {}) {
+    QStringList r;
+    for (const QString &c : cols) r << (alias.isEmpty() ? QString() : alias + '.') + db::ident(c);
+    return r.join(QStringLiteral(", "));
+}
+
+// A working column's declared width (VARCHAR(n)) and whether it is numeric.
+struct Tipo {
+    int ancho = -1;
+    bool numerico = false;
+};
+
+QHash<QString, Tipo> tiposTrabajo(QSqlDatabase cn, const QString &t) {
+    QHash<QString, Tipo> r;
+    QSqlQuery q(cn);
+    if (!q.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(t) + ')')) return r;
+    static const QRegularExpression ancho(QStringLiteral("\\((\\d+)\\)"));
+    while (q.next()) {
+        const QString tipo = q.value(2).toString().toUpper();
+        Tipo x;
+        const auto m = ancho.match(tipo);
+        if (tipo.startsWith(QLatin1String("VARCHAR")) && m.hasMatch()) x.ancho = m.captured(1).toInt();
+        x.numerico = tipo.startsWith(QLatin1String("NUMERIC")) || tipo.startsWith(QLatin1String("INT")) ||
+                     tipo.startsWith(QLatin1String("REAL"));
+        r.insert(q.value(1).toString().toUpper(), x);
+    }
+    return r;
+}
+
+bool esNumero(const QVariant &v) {
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+        v.typeId() == QMetaType::Double)
+        return true;
+    bool ok = false;
+    v.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+// dd/mm/yyyy that is a real date: its year, else empty.
+QString anoFechaValida(const QVariant &v) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const auto m = re.match(v.toString().trimmed());
+    if (!m.hasMatch()) return {};
+    if (!QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+        return {};
+    return m.captured(3);
+}
+
+bool estadoConocido(const QString &e) {
+    static const QRegularExpression re(QStringLiteral("^\\d{2}$"));
+    if (!re.match(e).hasMatch()) return false;
+    const int n = e.toInt();
+    return (n >= 1 && n <= 32) || n == 36 || n == 99;
+}
+
+// A SQLite package passes SQLite's own quick check, read-only and without
+// trusting anything its schema names.
+bool sqliteIntegro(const QString &ruta) {
+    const QString conn = QStringLiteral("duvo_revisa_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        d.setDatabaseName(ruta);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+            ok = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                 q.value(0).toString() == QLatin1String("ok");
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+// ---------------------------------------------------------------- the run
+
+class Recepcion {
+public:
+    Recepcion(const OrdenRecepcion &o, DecisorRecepcion &d) : o_(o), d_(d), t_(tabla(o.fetal)) {}
+    ~Recepcion() {
+        paquete_.reset();
+        if (!carpeta_.isEmpty()) QDir(carpeta_).removeRecursively();
+    }
+
+    ResultadoRecepcion corre();
+
+private:
+    void estado(const QString &s) {
+        if (o_.estado) o_.estado(s);
+    }
+    ResultadoRecepcion rechazo(const QString &m, const QString &titulo, int icono,
+                               std::optional<bool> efectuada = std::nullopt) {
+        r_.estado = Estado::Rechazada;
+        r_.mensaje = m;
+        r_.titulo = titulo;
+        r_.icono = icono;
+        r_.efectuada = efectuada;
+        return r_;
+    }
+    ResultadoRecepcion falla(int numero, const QString &descripcion) {
+        r_.estado = Estado::Fallida;
+        r_.mensaje = QString::number(numero) + QStringLiteral(" - \r") + descripcion;
+        r_.titulo = kTituloRecepcion;
+        r_.icono = int(ui::Icon::Information);
+        r_.efectuada = false;
+        return r_;
+    }
+    ResultadoRecepcion fallaSql(const QSqlError &e) {
+        return falla(db::errorNumber(e), db::errorDescription(e));
+    }
+
+    bool extrae(QString *mensaje);
+    std::optional<ResultadoRecepcion> prepara();
+    std::optional<ResultadoRecepcion> leeRemitente();
+    std::optional<ResultadoRecepcion> revisaReclamo();
+    ResultadoRecepcion fusiona();
+    bool ejecuta(const QString &sql, const QVariantList &v = {}, int *filas = nullptr);
+    qint64 cuenta(const QString &sql);
+
+    const OrdenRecepcion &o_;
+    DecisorRecepcion &d_;
+    const Tabla &t_;
+    ResultadoRecepcion r_;
+    QString carpeta_, base_, staging_;
+    std::unique_ptr<formats::PackageDb> paquete_;
+    QSqlError error_;
+    QStringList estadosRegistro_;  // distinct CEDOCAPT / edo of the records
+    qint64 registros_ = 0;
+};
+
+bool Recepcion::ejecuta(const QString &sql, const QVariantList &v, int *filas) {
+    if (error_.isValid()) return false;
+    return db::exec(db::cnBD(), sql, v, &error_, filas);
+}
+
+qint64 Recepcion::cuenta(const QString &sql) {
+    if (error_.isValid()) return 0;
+    const QVariant x = db::scalar(db::cnBD(), sql, {}, &error_);
+    return x.toLongLong();
+}
+
+// The one member, stem + ".mdb", into the private folder.
+bool Recepcion::extrae(QString *mensaje) {
+    const QFileInfo zi(o_.rutaZip);
+    const QString buscado = zi.completeBaseName() + QStringLiteral(".mdb");
+    QList<formats::ArchiveEntry> miembros;
+    QString err;
+    if (!formats::listArchive(o_.rutaZip, &miembros, &err)) {
+        *mensaje = err;
+        return false;
+    }
+    const formats::ArchiveEntry *elegido = nullptr;
+    for (const auto &m : miembros)
+        if (m.name.compare(buscado, Qt::CaseInsensitive) == 0) elegido = &m;
+    if (!elegido) {
+        *mensaje = QStringLiteral("El envío no contiene la base de datos ") + buscado;
+        return false;
+    }
+    const QString problema = formats::memberProblem(*elegido, o_.limiteMiembro);
+    if (!problema.isEmpty()) {
+        *mensaje = QStringLiteral("El envío no puede recibirse: ") + problema;
+        return false;
+    }
+    carpeta_ = carpetaPrivada(o_.rutaDatos);
+    QDir(carpeta_).removeRecursively();
+    if (!QDir().mkpath(carpeta_) ||
+        !QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        *mensaje = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta_;
+        return false;
+    }
+    base_ = QDir(carpeta_).filePath(QStringLiteral("paquete.db"));
+    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, QStringLiteral("paquete.db"),
+                                o_.limiteMiembro, &err)) {
+        *mensaje = err;
+        return false;
+    }
+    return true;
+}
+
+// Reads the package's certificate and cancellation tables into the staging
+// file, checking format, widths, types, year and key.
+std::optional<ResultadoRecepcion> Recepcion::prepara() {
+    QString err;
+    estado(QStringLiteral("Verificando versión..."));
+    if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite && !sqliteIntegro(base_))
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    paquete_ = formats::PackageDb::open(base_, &err);
+    if (!paquete_) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    QList<formats::PackageColumn> cols;
+    if (paquete_->findTable(t_.paquete).isEmpty() || !paquete_->columns(t_.paquete, &cols, &err))
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    // Package columns by name (either letter case) to their positions.
+    QHash<QString, int> pos;
+    for (int i = 0; i < cols.size(); ++i) pos.insert(cols[i].name.toUpper(), i);
+    if (!pos.contains(t_.version.toUpper()))
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    for (const QString &k : t_.llave)
+        if (!pos.contains(k.toUpper())) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+
+    const QStringList copia = columnasCopia(o_.fetal);
+    for (const QString &c : copia)
+        if (!pos.contains(c.toUpper())) r_.columnasFaltantes << c;
+
+    // The staging file: our own SQLite file, the fixed columns only.
+    staging_ = QDir(carpeta_).filePath(QStringLiteral("recibido.db"));
+    const QString conn = QStringLiteral("duvo_recepcion_") + QUuid::createUuid().toString(QUuid::Id128);
+    struct Cierra {
+        QString c;
+        ~Cierra() { db::closeConnection(c); }
+    } cierra{conn};
+    {
+        QFile vacio(staging_);
+        if (!vacio.open(QIODevice::WriteOnly)) return falla(1, vacio.errorString());
+    }
+    if (!db::openFile(staging_, conn, &err)) return falla(1, err);
+    QSqlDatabase st = QSqlDatabase::database(conn);
+    QSqlError se;
+    if (!db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(copia) + ')',
+                  {}, &se) ||
+        !db::exec(st, QStringLiteral("CREATE TABLE DEFUNCIONESBorradosCancelados (DEFFOLIO)"), {}, &se))
+        return fallaSql(se);
+
+    const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
+    QList<int> fuente;
+    for (const QString &c : copia) fuente << pos.value(c.toUpper(), -1);
+    const int iFolio = pos.value(t_.folio.toUpper());
+    const int iVersion = pos.value(t_.version.toUpper());
+
+    QStringList marcas;
+    for (int i = 0; i < copia.size(); ++i) marcas << QStringLiteral("?");
+    db::Transaction tx(st);
+    QSqlQuery ins(st);
+    ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.paquete) + QStringLiteral(" VALUES (") +
+                marcas.join(',') + ')');
+    QStringList anchos, numeros, llaves, anos;
+    QSet<QString> estados;
+    QString fallo;
+    const auto anota = [](QStringList *l, const QString &folio) {
+        if (l->size() < 10 && !l->contains(folio)) *l << folio;
+    };
+    const bool leido = paquete_->readRows(t_.paquete, [&](const QVariantList &fila) {
+        const QString folio = fila.value(iFolio).toString();
+        estados.insert(fila.value(iVersion).toString());
+        for (int i = 0; i < copia.size(); ++i) {
+            const int p = fuente[i];
+            QVariant v = p < 0 ? QVariant() : fila.value(p);
+            const Tipo tp = tipos.value(copia[i].toUpper());
+            if (!v.isNull()) {
+                if (tp.numerico) {
+                    if (v.toString().trimmed().isEmpty()) v = QVariant();
+                    else if (!esNumero(v)) anota(&numeros, folio);
+                } else {
+                    v = v.toString();
+                    if (tp.ancho >= 0 && v.toString().size() > tp.ancho) anota(&anchos, folio);
+                }
+            }
+            ins.bindValue(i, v);
+        }
+        for (const QString &k : t_.llave) {
+            const QVariant v = fila.value(pos.value(k.toUpper()));
+            if (v.isNull() || (v.toString().isEmpty() && !t_.lugarVacio.contains(k))) anota(&llaves, folio);
+        }
+        const QString ano = o_.fetal ? fila.value(pos.value(QStringLiteral("PRODANIO"))).toString().trimmed()
+                                     : anoFechaValida(fila.value(pos.value(QStringLiteral("DEFFECH_DEF"))));
+        static const QRegularExpression cuatro(QStringLiteral("^\\d{4}$"));
+        if (cuatro.match(ano).hasMatch() && ano != QLatin1String("9999") && ano != o_.receptor.sAnoActual)
+            anota(&anos, folio);
+        if (!ins.exec()) {
+            fallo = db::errorText(ins.lastError());
+            return false;
+        }
+        ++registros_;
+        return true;
+    }, &err);
+    if (!leido) return rechazo(kFormato + QStringLiteral("\r\r") + err, kTituloEnvio, int(ui::Icon::Critical));
+    if (!fallo.isEmpty()) return falla(1, fallo);
+
+    const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
+    if (!anchos.isEmpty() || !numeros.isEmpty()) {
+        QString m = kFormato;
+        if (!anchos.isEmpty())
+            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(anchos);
+        if (!numeros.isEmpty())
+            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(numeros);
+        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
+    if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
+    estadosRegistro_ = QStringList(estados.begin(), estados.end());
+
+    // The deaths' cancellations (the folio only is used).
+    if (!o_.fetal && !paquete_->findTable(QStringLiteral("DEFUNCIONESBorradosCancelados")).isEmpty()) {
+        QList<formats::PackageColumn> cc;
+        int iF = -1;
+        if (paquete_->columns(QStringLiteral("DEFUNCIONESBorradosCancelados"), &cc, &err))
+            for (int i = 0; i < cc.size(); ++i)
+                if (cc[i].name.compare(QLatin1String("DEFFOLIO"), Qt::CaseInsensitive) == 0) iF = i;
+        if (iF < 0) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+        QSqlQuery bc(st);
+        bc.prepare(QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados VALUES (?)"));
+        const bool ok = paquete_->readRows(QStringLiteral("DEFUNCIONESBorradosCancelados"),
+                                           [&](const QVariantList &fila) {
+                                               const QVariant v = fila.value(iF);
+                                               if (v.isNull()) return true;
+                                               const QString f = v.toString();
+                                               if (f.size() > 9) {
+                                                   anota(&anchos, f.left(20));
+                                                   return true;
+                                               }
+                                               bc.bindValue(0, f);
+                                               if (!bc.exec()) {
+                                                   fallo = db::errorText(bc.lastError());
+                                                   return false;
+                                               }
+                                               return true;
+                                           },
+                                           &err);
+        if (!ok) return rechazo(kFormato + QStringLiteral("\r\r") + err, kTituloEnvio, int(ui::Icon::Critical));
+        if (!fallo.isEmpty()) return falla(1, fallo);
+        if (!anchos.isEmpty())
+            return rechazo(kFormato + QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
+                               folios(anchos),
+                           kTituloEnvio, int(ui::Icon::Critical));
+    }
+    QSqlError ce;
+    if (!tx.commit(&ce)) return fallaSql(ce);
+    return std::nullopt;
+}
+
+// GENERADEFUNCIONES: a claim, checked for shape.
+std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
+    estado(QStringLiteral("Verificando perfil..."));
+    RemitenteDeclarado &rd = r_.remitente;
+    const QString tg = paquete_->findTable(QStringLiteral("GENERADEFUNCIONES"));
+    QString err;
+    QList<QVariantList> filas;
+    QList<formats::PackageColumn> cols;
+    if (!tg.isEmpty()) {
+        if (!paquete_->columns(tg, &cols, &err)) return falla(1, err);
+        if (!paquete_->readRows(tg, [&](const QVariantList &f) {
+                filas << f;
+                return false;  // the first row only
+            }, &err))
+            return falla(1, err);
+    }
+    if (tg.isEmpty() || filas.isEmpty()) {
+        rd.antiguo = true;
+        rd.perfil = -1;
+        d_.avisaRemitenteAntiguo();
+        return std::nullopt;
+    }
+    QHash<QString, QVariant> v;
+    for (int i = 0; i < cols.size(); ++i) v.insert(cols[i].name.toUpper(), filas[0].value(i));
+    QStringList malos;
+    // Our own send writes Null for a capture municipality or CLUES the level
+    // leaves unset; every other setting must be there.
+    for (const QString &c : kGenera)
+        if (!v.contains(c.toUpper()) ||
+            (v.value(c.toUpper()).isNull() && c != QLatin1String("Clues_Captura") &&
+             c != QLatin1String("Mpo_Captura")))
+            malos << c;
+    const auto txt = [&](const char *c) { return v.value(QString::fromLatin1(c).toUpper()).toString().trimmed(); };
+    rd.anoActual = txt("AnoActual");
+    rd.estadoActual = txt("EstadoActual");
+    rd.jurActual = txt("JurActual");
+    rd.lugarCaptura = txt("Lugar_Captura");
+    rd.cluesCaptura = txt("Clues_Captura");
+    rd.mpoCaptura = txt("Mpo_Captura");
+    rd.fechaCierre = txt("FechaCierre");
+    const QString perfil = txt("Perfil_Acceso");
+    static const QRegularExpression digito(QStringLiteral("^[0-4]$"));
+    if (!digito.match(perfil).hasMatch()) malos << QStringLiteral("Perfil_Acceso");
+    else rd.perfil = perfil.toInt();
+    if (rd.anoActual != o_.receptor.sAnoActual) malos << QStringLiteral("AnoActual");
+    if (!estadoConocido(rd.estadoActual)) malos << QStringLiteral("EstadoActual");
+    malos.removeDuplicates();
+    if (!malos.isEmpty())
+        return rechazo(QStringLiteral("La configuración del equipo que generó el envío no es válida "
+                                      "(GENERADEFUNCIONES: ") +
+                           malos.join(QStringLiteral(", ")) + QStringLiteral("), verifique por favor"),
+                       kTituloRecepcion, int(ui::Icon::Critical), false);
+    return std::nullopt;
+}
+
+// The claim against the receiving installation. Nothing when it is plausible.
+std::optional<ResultadoRecepcion> Recepcion::revisaReclamo() {
+    const int rec = o_.receptor.iPerfilAcceso;
+    const RemitenteDeclarado &rd = r_.remitente;
+    QStringList dudas;
+    if (rec >= 1 && rec <= 4) {
+        const QString &mio = o_.receptor.sEstadoActual;
+        if (rd.perfil >= 1 && rd.perfil <= 4 && rd.estadoActual != mio)
+            dudas << QStringLiteral("El envío dice venir de la entidad ") + rd.estadoActual +
+                         QStringLiteral(" y esta instalación es de la entidad ") + mio + '.';
+        QStringList otros;
+        for (const QString &e : estadosRegistro_)
+            if (e != mio) otros << (e.isEmpty() ? QStringLiteral("(vacía)") : e);
+        if (!otros.isEmpty())
+            dudas << QStringLiteral("El envío trae registros de otras entidades: ") +
+                         otros.join(QStringLiteral(", ")) + '.';
+    }
+    const bool jurYUnidad = (rec == 2 && (rd.perfil == 3 || rd.perfil == 4)) ||
+                            ((rec == 3 || rec == 4) && rd.perfil == 2);
+    if (jurYUnidad && rd.jurActual != o_.receptor.sJurActual)
+        dudas << QStringLiteral("El envío dice venir de la jurisdicción ") + rd.jurActual +
+                     QStringLiteral(" y esta instalación es de la jurisdicción ") +
+                     o_.receptor.sJurActual + '.';
+    if (dudas.isEmpty()) return std::nullopt;
+    const QString texto = QStringLiteral("El origen del envío no corresponde a esta instalación:\r") +
+                          dudas.join('\r');
+    if (r_.modo == ModoReemplazo)
+        return rechazo(texto + QStringLiteral("\r\rEl envío no se recibirá."), kTituloRecepcion,
+                       int(ui::Icon::Critical));
+    if (!d_.aceptaDudoso(texto + QStringLiteral("\r\r¿Desea recibirlo de todos modos?"))) {
+        r_.estado = Estado::Cancelada;
+        return r_;
+    }
+    return std::nullopt;
+}
+
+ResultadoRecepcion Recepcion::corre() {
+    // Guards.
+    const QFileInfo zi(o_.rutaZip);
+    if (o_.rutaZip.trimmed().isEmpty())
+        return rechazo(QStringLiteral("Primero debe elegir la base de datos\r"), kTituloRecepcion,
+                       int(ui::Icon::Information));
+    estado(QStringLiteral("Inicia Recepción de Envío "));
+    const QString interno = zi.completeBaseName() + QStringLiteral(".mdb");
+    QString nombreBD = o_.nombreBD;
+    while (nombreBD.startsWith('/') || nombreBD.startsWith('\\')) nombreBD.remove(0, 1);
+    if (interno.compare(nombreBD, Qt::CaseInsensitive) == 0 ||
+        (!o_.nombrePlantilla.isEmpty() && interno.compare(o_.nombrePlantilla, Qt::CaseInsensitive) == 0))
+        return rechazo(kMismoNombre, ui::defaultTitle(), int(ui::Icon::Critical));
+    if (zi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0 || !zi.isFile())
+        return falla(2, QStringLiteral("Solo se reciben envíos en archivos .ZIP: ") + o_.rutaZip);
+
+    limpiaCarpetaPrivada(o_.rutaDatos);
+    QString m;
+    if (!extrae(&m)) return falla(1, m);
+    if (auto stop = prepara()) return *stop;
+    if (auto stop = leeRemitente()) return *stop;
+
+    const ResultadoMatriz mz = matrizRecepcion(o_.receptor.iPerfilAcceso, r_.remitente.perfil);
+    r_.modo = mz.modo;
+    r_.historial = mz.historial;
+    if (r_.modo == ModoRechazo) {
+        estado(QStringLiteral("Base no compatible..."));
+        return rechazo(kIncompatible, kTituloRecepcion, int(ui::Icon::Critical));
+    }
+    if (auto stop = revisaReclamo()) return *stop;
+    paquete_.reset();
+    return fusiona();
+}
+
+// From the copy into the work tables to the closing steps: one transaction.
+ResultadoRecepcion Recepcion::fusiona() {
+    QSqlDatabase cn = db::cnBD();
+    const QString T = db::ident(t_.trabajo), F = db::ident(t_.folio), H = db::ident(t_.hoja);
+    const QStringList copia = columnasCopia(o_.fetal);
+
+    // Work tables left by a run that did not end.
+    for (const QString &w : kTrabajo)
+        if (!db::exec(cn, QStringLiteral("DROP TABLE IF EXISTS main.") + db::ident(w), {}, &error_))
+            return fallaSql(error_);
+    // The history table, from the schema, when the working database lacks it.
+    if (r_.historial && !db::tableExists(cn, t_.bitacora)) {
+        QFile f(db::schemaPath());
+        QString texto;
+        if (f.open(QIODevice::ReadOnly)) texto = QString::fromUtf8(f.readAll());
+        const QRegularExpression re(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t_.bitacora +
+                                    QStringLiteral(" \\([^;]*\\);"));
+        const auto mm = re.match(texto);
+        if (!mm.hasMatch() || !db::exec(cn, mm.captured(0).chopped(1), {}, &error_))
+            return error_.isValid() ? fallaSql(error_)
+                                    : falla(2, QStringLiteral("No se encontró la definición de ") + t_.bitacora);
+    }
+
+    QSqlQuery at(cn);
+    if (!db::execQuery(at, QStringLiteral("ATTACH DATABASE ? AS recibido"), {staging_}, &error_))
+        return fallaSql(error_);
+    at = QSqlQuery();
+    struct Desata {
+        QSqlDatabase cn;
+        ~Desata() {
+            QSqlQuery q(cn);
+            q.exec(QStringLiteral("DETACH DATABASE recibido"));
+        }
+    } desata{cn};
+
+    // Mode 13 asks first, with what it will do.
+    if (r_.modo == ModoReemplazo) {
+        const qint64 existen = cuenta(QStringLiteral("SELECT count(*) FROM recibido.") + T +
+                                      QStringLiteral(" o WHERE EXISTS (SELECT 1 FROM main.") + T +
+                                      QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F + ')');
+        const qint64 borra =
+            o_.fetal ? 0
+                     : cuenta(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES d WHERE d.DEFFOLIO IN "
+                                             "(SELECT DEFFOLIO FROM recibido.DEFUNCIONESBorradosCancelados "
+                                             "EXCEPT SELECT DEFFOLIO FROM recibido.DEFUNCIONES)"));
+        if (error_.isValid()) return fallaSql(error_);
+        const RemitenteDeclarado &rd = r_.remitente;
+        const QString texto =
+            QStringLiteral("El envío dice venir de un equipo de perfil ") + nombrePerfil(rd.perfil) +
+            (rd.antiguo ? QString() : QStringLiteral(", entidad ") + rd.estadoActual +
+                                          QStringLiteral(", jurisdicción ") + rd.jurActual) +
+            QStringLiteral(".\rSus registros reemplazarán a los de esta base:\r") +
+            QString::number(existen) + QStringLiteral(" registros recibidos sobrescriben registros existentes,\r") +
+            QString::number(registros_ - existen) + QStringLiteral(" registros se agregan,\r") +
+            QString::number(borra) + QStringLiteral(" registros se borran por cancelación.\r\r"
+                                                    "El origen de un envío no puede comprobarse. ¿Desea continuar?");
+        if (!d_.confirmaReemplazo(texto)) {
+            r_.estado = Estado::Cancelada;
+            return r_;
+        }
+    }
+
+    db::Transaction tx(cn);
+    if (!tx.ok()) return fallaSql(tx.error());
+
+    estado(QStringLiteral("Copiando datos..."));
+    ejecuta(QStringLiteral("CREATE TABLE main.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
+            QStringLiteral(" FROM recibido.") + T);
+    if (!o_.fetal)
+        ejecuta(QStringLiteral("CREATE TABLE main.DEF_BC AS SELECT DEFFOLIO FROM "
+                               "recibido.DEFUNCIONESBorradosCancelados"));
+    if (r_.historial) {
+        estado(QStringLiteral("Construyendo lista de histórico..."));
+        ejecuta(QStringLiteral("CREATE TABLE main.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
+                QStringLiteral(" FROM main.DEFUNCIONESORIG"));
+    }
+    estado(QStringLiteral("Contando registros..."));
+    estado(QStringLiteral("Quitando duplicados de origen ..."));
+    estado(QStringLiteral("Quitando duplicados sin coincidencias ..."));
+    const QString noExiste = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") +
+                             F + QStringLiteral(" = o.") + F + ')';
+    // A new folio received more than once loses its copy sheets.
+    ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE ") + H + QStringLiteral(" = '2' AND ") + F +
+            QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE ") + noExiste +
+            QStringLiteral(" GROUP BY o.") + F + QStringLiteral(" HAVING count(*) > 1)"));
+    estado(QStringLiteral("Quitando duplicados con coincidencias en base actual..."));
+    // An existing folio that pairs more than once: the received copies of the
+    // existing record's sheet type (its first row) go.
+    ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE rowid IN (SELECT o.rowid FROM "
+                           "main.DEFUNCIONESORIG o WHERE o.") +
+            F + QStringLiteral(" IN (SELECT o2.") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG o2 JOIN main.") + T +
+            QStringLiteral(" d2 ON d2.") + F + QStringLiteral(" = o2.") + F + QStringLiteral(" GROUP BY o2.") + F +
+            QStringLiteral(" HAVING count(*) > 1) AND o.") + H + QStringLiteral(" = (SELECT d.") + H +
+            QStringLiteral(" FROM main.") + T + QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F +
+            QStringLiteral(" ORDER BY d.rowid LIMIT 1))"));
+
+    const QString nuevos = QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE ") + noExiste;
+    if (r_.modo == ModoNuevos) {
+        estado(QStringLiteral("Contabilizando nuevos..."));
+        r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*)") + nuevos);
+        estado(QStringLiteral("Copiando registros..."));
+        ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
+                lista(copia, QStringLiteral("o")) + nuevos);
+    } else if (r_.modo == ModoReemplazo) {
+        if (!o_.fetal) {
+            ejecuta(QStringLiteral("DELETE FROM main.DEF_BC WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
+                                   "main.DEFUNCIONESORIG)"));
+            estado(QStringLiteral("Borrando cancelados..."));
+            r_.cuentas.cancelados = cuenta(QStringLiteral("SELECT count(*) FROM main.DEF_BC"));
+            ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONES WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
+                                   "main.DEF_BC)"));
+        } else {
+            estado(QStringLiteral("Borrando cancelados..."));
+        }
+        estado(QStringLiteral("Copiando datos nuevos..."));
+        ejecuta(QStringLiteral("CREATE TABLE main.DEF_SINDUPLICAR AS SELECT ") + lista(copia, QStringLiteral("o")) +
+                nuevos);
+        ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE ") + F +
+                QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM main.DEF_SINDUPLICAR)"));
+        estado(QStringLiteral("Copiando información..."));
+        r_.cuentas.copiados = cuenta(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONESORIG"));
+        if (r_.cuentas.copiados > 0) {
+            // Every stored record of a received folio takes the received
+            // values (the first received row of the folio).
+            const QStringList &rc = columnasReemplazo(o_.fetal);
+            ejecuta(QStringLiteral("UPDATE main.") + T + " SET (" + lista(rc) + QStringLiteral(") = (SELECT ") +
+                    lista(rc, QStringLiteral("o")) + QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE o.") + F +
+                    QStringLiteral(" = ") + T + '.' + F + QStringLiteral(" ORDER BY o.rowid LIMIT 1) WHERE ") + F +
+                    QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG)"));
+        }
+        r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*) FROM main.DEF_SINDUPLICAR"));
+        ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
+                lista(copia) + QStringLiteral(" FROM main.DEF_SINDUPLICAR"));
+    } else {  // review
+        QString err;
+        if (error_.isValid()) return fallaSql(error_);
+        if (!d_.revisa(cn, o_.fetal, &r_.cuentas, &err)) {
+            tx.rollback();
+            if (!err.isEmpty()) return falla(1, err);
+            r_.estado = Estado::Cancelada;
+            return r_;
+        }
+    }
+
+    // Closing steps.
+    estado(QStringLiteral("Copiando datos de histórico..."));
+    if (r_.historial) {
+        QStringList igual;
+        for (const QString &c : t_.historiaIgual)
+            igual << QStringLiteral("h.") + db::ident(c) + QStringLiteral(" = bp.") + db::ident(c);
+        ejecuta(QStringLiteral("INSERT INTO main.") + db::ident(t_.bitacora) + " (" + lista(t_.historia) +
+                QStringLiteral(") SELECT ") + lista(t_.historia, QStringLiteral("bp")) +
+                QStringLiteral(" FROM main.DEFUNCIONES_BP bp WHERE NOT EXISTS (SELECT 1 FROM main.") +
+                db::ident(t_.bitacora) + QStringLiteral(" h WHERE ") + igual.join(QStringLiteral(" AND ")) + ')');
+    }
+    estado(QStringLiteral("Borrando tablas temporales..."));
+    for (const QString &w : kTrabajo) ejecuta(QStringLiteral("DROP TABLE IF EXISTS main.") + db::ident(w));
+    if (!error_.isValid())
+        if (auto &f = inyectaFallaFusion(); f) {
+            const QString e = f();
+            if (!e.isEmpty()) return falla(1, e);
+        }
+    if (error_.isValid()) return fallaSql(error_);
+    QSqlError ce;
+    if (!tx.commit(&ce)) return fallaSql(ce);
+
+    r_.estado = Estado::Recibida;
+    r_.efectuada = true;
+    r_.mensaje = kTerminado;
+    if (!r_.columnasFaltantes.isEmpty())
+        r_.mensaje += QStringLiteral("\r\rColumnas que el envío no trae (se recibieron vacías): ") +
+                      r_.columnasFaltantes.join(QStringLiteral(", "));
+    r_.titulo = kTituloRecepcion;
+    r_.icono = int(ui::Icon::Information);
+    estado(QStringLiteral("Listo....."));
+    return r_;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+const QStringList &columnasReemplazo(bool fetal) {
+    static const QStringList def = [] {
+        QSet<QString> fuera = {"CEDOCAPT", "DEFFOLIO", "DEFFOLIOCO", "DEFPRIMERA_AM", "DEFCAUSACOMP"};
+        for (const QString &c : cs::defCreacion()) fuera.insert(c);
+        for (const QString &c : cs::defModificacion()) fuera.insert(c);
+        QStringList r;
+        for (const QString &c : cs::defuncionesEscritas())
+            if (!fuera.contains(c)) r << c;
+        return r;
+    }();
+    static const QStringList fet = [] {
+        QStringList r;
+        for (const QString &c : cs::deffetal())
+            if (c != QLatin1String("FETFOLIO") && c != QLatin1String("USUAR_MOD") &&
+                c != QLatin1String("FETFEC_MOD"))
+                r << c;
+        return r;
+    }();
+    return fetal ? fet : def;
+}
+
+QString carpetaPrivada(const QString &rutaDatos) {
+    return QDir(rutaDatos).filePath(QStringLiteral(".recepcion"));
+}
+
+void limpiaCarpetaPrivada(const QString &rutaDatos) {
+    QDir(carpetaPrivada(rutaDatos)).removeRecursively();
+}
+
+ResultadoRecepcion recibePaquete(const OrdenRecepcion &orden, DecisorRecepcion &decisor) {
+    Recepcion r(orden, decisor);
+    return r.corre();
+}
+
+std::function<QString()> &inyectaFallaFusion() {
+    static std::function<QString()> f;
+    return f;
+}
+
+// ---------------------------------------------------------------- the program's decider
+
+void DecisorUi::avisaRemitenteAntiguo() {
+    ui::ui().message(kAntiguo, ui::Icon::Information, kTituloEnvio);
+}
+
+bool DecisorUi::aceptaDudoso(const QString &texto) {
+    return ui::ui().ask(texto, kTituloRecepcion, true, ui::Icon::Exclamation);
+}
+
+bool DecisorUi::confirmaReemplazo(const QString &texto) {
+    return ui::ui().ask(texto, kTituloRecepcion, true, ui::Icon::Exclamation);
+}
+
+bool DecisorUi::revisa(QSqlDatabase, bool, CuentasRecepcion *, QString *error) {
+    if (error)
+        *error = QStringLiteral("La revisión de envíos (recepción con revisión) no está disponible "
+                                "en esta versión; no se recibió nada.");
+    return false;
+}
+
+}  // namespace duvo::exchange

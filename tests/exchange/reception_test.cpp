@@ -1,0 +1,586 @@
+// The reception of packages: the mode matrix, the merge of new records and the
+// replacement with their duplicate rules and counters, the history, the
+// sender's claim, hostile packages (each refused with the data folder and the
+// zip's folder untouched) and a failed merge that leaves the database as it was.
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlQuery>
+#include <map>
+
+#include "catalog_lookup/template_picker.h"
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/testing/scripted_ui.h"
+#include "exchange/reception.h"
+#include "exchange/send_package.h"
+#include "formats/archive.h"
+#include "test_support.h"
+
+using namespace duvo;
+using namespace duvo::exchange;
+
+namespace {
+
+// The decider as a test scripts it.
+struct Decisor : DecisorRecepcion {
+    bool dudoso = false, reemplazo = true;
+    int avisos = 0;
+    QStringList preguntas;
+    std::function<bool(QSqlDatabase, CuentasRecepcion *)> revision;
+    void avisaRemitenteAntiguo() override { ++avisos; }
+    bool aceptaDudoso(const QString &t) override {
+        preguntas << t;
+        return dudoso;
+    }
+    bool confirmaReemplazo(const QString &t) override {
+        preguntas << t;
+        return reemplazo;
+    }
+    bool revisa(QSqlDatabase cn, bool, CuentasRecepcion *c, QString *) override {
+        return revision ? revision(cn, c) : false;
+    }
+};
+
+using Campos = std::map<QString, QString>;
+
+void inserta(QSqlDatabase d, const QString &tabla, const Campos &campos) {
+    QStringList cols, marcas;
+    QVariantList vals;
+    for (const auto &[k, v] : campos) {
+        cols << k;
+        marcas << QStringLiteral("?");
+        vals << (v == QLatin1String("<null>") ? QVariant() : QVariant(v));
+    }
+    QSqlError e;
+    ASSERT_TRUE(db::exec(d, QStringLiteral("INSERT INTO ") + tabla + " (" + cols.join(',') + ") VALUES (" +
+                                marcas.join(',') + ')',
+                         vals, &e))
+        << e.text().toStdString();
+}
+
+// A death certificate of state 09 of 2012 with its key filled.
+Campos cert(const QString &folio, const QString &tipo, Campos extra = {}) {
+    Campos c = {{"CEDOCAPT", "09"},          {"DEFFOLIO", folio},         {"DEFFECH_DEF", "15/03/2012"},
+                {"DEFNIVCAPT_CRE", "3"},     {"DEFINSTCAPT_CRE", "01"},   {"DEFEDOCAPT_CRE", "09"},
+                {"DEFJURCAPT_CRE", "03"},    {"DEFMPOCAPT_CRE", "010"},   {"DEFCLUESCAPT_CRE", "DFSSA000001"},
+                {"DEFTIPFORM", tipo},        {"DEFNOMBRE", "RECIBIDO"},   {"DEFFOLIOCO", folio}};
+    for (const auto &[k, v] : extra) c[k] = v;
+    return c;
+}
+
+// A zip written entry by entry, links and odd names included.
+struct Miembro {
+    QByteArray nombre;
+    QByteArray datos;
+    bool enlace = false;
+};
+void zipCrudo(const QString &ruta, const QList<Miembro> &miembros) {
+    archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(ruta).constData()), ARCHIVE_OK);
+    for (const Miembro &m : miembros) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.nombre.constData());
+        if (m.enlace) {
+            archive_entry_set_filetype(e, AE_IFLNK);
+            archive_entry_set_symlink(e, m.datos.constData());
+            archive_entry_set_size(e, 0);
+        } else {
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_size(e, m.datos.size());
+        }
+        archive_entry_set_perm(e, 0644);
+        archive_write_header(a, e);
+        if (!m.enlace) archive_write_data(a, m.datos.constData(), m.datos.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// Names and contents of every file under a folder.
+std::map<QString, QByteArray> huella(const QString &carpeta) {
+    std::map<QString, QByteArray> r;
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QFile x(f);
+        x.open(QIODevice::ReadOnly);
+        r[QDir(carpeta).relativeFilePath(f)] = QCryptographicHash::hash(x.readAll(), QCryptographicHash::Sha256);
+    }
+    return r;
+}
+
+const char *kStem = "ENVIOCD1209_01_25032012_143005";
+
+class Recibe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString err;
+        catalog::cierraPlantilla();
+        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+        Session &s = session();
+        s.sAnoActual = QStringLiteral("2012");
+        s.sEstadoActual = QStringLiteral("09");
+        s.sJurActual = QStringLiteral("03");
+        s.iPerfilAcceso = 1;
+        s.sRutaDatos = paths::datosDir();
+        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
+        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
+        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
+        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+        envios = home.file(QStringLiteral("envios"));
+        QDir().mkpath(envios);
+        emisor.sAnoActual = QStringLiteral("2012");
+        emisor.sEstadoActual = QStringLiteral("09");
+        emisor.sJurActual = QStringLiteral("03");
+        emisor.sFechaCierre = QStringLiteral("15/02/2013");
+        emisor.iPerfilAcceso = 3;
+        emisor.sMpoCaptura = QStringLiteral("010");
+    }
+    void TearDown() override {
+        inyectaFallaFusion() = nullptr;
+        catalog::cierraPlantilla();
+        db::closeCnBD();
+    }
+
+    // Writes the sender's package with the send code: its records, its
+    // cancellations; `cambia` may alter the package database before it is
+    // zipped. Returns the zip's path.
+    QString paquete(const QList<Campos> &registros, const QStringList &cancelados = {},
+                    const std::function<void(QSqlDatabase)> &cambia = {}, const QList<Campos> &fetales = {}) {
+        const QString origen = home.file(QStringLiteral("emisor.mdb"));
+        QFile::remove(origen);
+        EXPECT_TRUE(QFile::copy(paths::plantillaPath(), origen));
+        QFile(origen).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase e = test::openScratch(origen, QStringLiteral("emisor"));
+            for (const Campos &c : registros) inserta(e, QStringLiteral("DEFUNCIONES"), c);
+            for (const Campos &c : fetales) inserta(e, QStringLiteral("DEFFETAL"), c);
+            for (const QString &f : cancelados)
+                inserta(e, QStringLiteral("DEFUNCIONESBorradosCancelados"), {{"DEFFOLIO", f}});
+        }
+        db::closeConnection(QStringLiteral("emisor"));
+        const QString base = home.file(QString::fromLatin1(kStem) + QStringLiteral(".mdb"));
+        QFile::remove(base);
+        OrdenPaquete o;
+        o.rutaBD = origen;
+        o.rutaBase = base;
+        o.condiciones = {Condicion{}};
+        o.parametros = emisor;
+        EXPECT_FALSE(escribePaquete(o).has_value());
+        if (cambia) {
+            QSqlDatabase p = test::openScratch(base, QStringLiteral("paquete"));
+            cambia(p);
+        }
+        db::closeConnection(QStringLiteral("paquete"));
+        const QString zip = QDir(envios).filePath(QString::fromLatin1(kStem) + QStringLiteral(".ZIP"));
+        QFile::remove(zip);
+        EXPECT_FALSE(empacaEnvio(base, zip).has_value());
+        QFile::remove(base);
+        return zip;
+    }
+
+    ResultadoRecepcion recibe(const QString &zip, bool fetal = false) {
+        OrdenRecepcion o;
+        o.rutaZip = zip;
+        o.fetal = fetal;
+        o.rutaDatos = session().sRutaDatos;
+        o.nombreBD = session().sNombreBD;
+        o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
+        o.receptor = session();
+        o.estado = [this](const QString &t) { estados << t; };
+        return recibePaquete(o, decisor);
+    }
+
+    qint64 n(const QString &sql) { return db::scalar(db::cnBD(), sql).toLongLong(); }
+    QStringList filas(const QString &sql) {
+        QStringList r;
+        QSqlQuery q(db::cnBD());
+        q.exec(sql);
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
+
+    test::TempHome home;
+    ui::ScriptedUi u;
+    QString envios;
+    StartParameters emisor;
+    Decisor decisor;
+    QStringList estados;
+};
+
+TEST(MatrizRecepcion, EveryCell) {
+    // receiving profile -> the cells for senders 0, 1, 2, 3, 4 and other; a
+    // trailing '*' marks the history.
+    const std::map<int, std::vector<const char *>> tabla = {
+        {0, {"12*", "12*", "12*", "11*", "11*", "12*"}},
+        {1, {"13", "12*", "12*", "11*", "11*", "12*"}},
+        {2, {"13", "13", "12*", "11*", "11*", "11*"}},
+        {3, {"13", "13", "13", "11", "10", "13"}},
+        {4, {"13", "13", "13", "10", "11", "13"}},
+    };
+    for (const auto &[rec, celdas] : tabla)
+        for (int c = 0; c < 6; ++c) {
+            for (int rem : c < 5 ? std::vector<int>{c} : std::vector<int>{-1, 5, 7}) {
+                const ResultadoMatriz m = matrizRecepcion(rec, rem);
+                const QString esperado = QString::fromLatin1(celdas[c]);
+                EXPECT_EQ(m.modo, esperado.left(2).toInt()) << rec << "/" << rem;
+                EXPECT_EQ(m.historial, esperado.endsWith('*')) << rec << "/" << rem;
+            }
+        }
+}
+
+TEST(MatrizRecepcion, ReplacementColumns) {
+    EXPECT_EQ(columnasReemplazo(false).size(), 130);
+    for (const char *c : {"CEDOCAPT", "DEFFOLIO", "DEFFOLIOCO", "DEFUSU_CRE", "DEFCLUESCAPT", "DEFPRIMERA_AM"})
+        EXPECT_FALSE(columnasReemplazo(false).contains(QString::fromLatin1(c))) << c;
+    for (const char *c : {"DEFTIPFORM", "DEFMODIFICABE", "DEFFECH_DEF", "CAUSA6A"})
+        EXPECT_TRUE(columnasReemplazo(false).contains(QString::fromLatin1(c))) << c;
+    EXPECT_FALSE(columnasReemplazo(true).contains(QStringLiteral("FETFOLIO")));
+    EXPECT_TRUE(columnasReemplazo(true).contains(QStringLiteral("USUAR_CRE")));
+}
+
+// A health unit's package at the state office: new records only, history
+// kept once; received again it adds nothing.
+TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
+    const QString zip = paquete({cert("000000001", "1"), cert("000000002", "1"),
+                                 // a new folio as original and green sheet: the original stays
+                                 cert("000000003", "1"), cert("000000003", "2", {{"DEFINSTCAPT_CRE", "02"}}),
+                                 // only green sheets: not received
+                                 cert("000000004", "2"), cert("000000004", "2", {{"DEFINSTCAPT_CRE", "02"}}),
+                                 // two originals of other places: both stay
+                                 cert("000000005", "1"), cert("000000005", "1", {{"DEFINSTCAPT_CRE", "02"}})},
+                                {"000000001"});
+    ResultadoRecepcion r = recibe(zip);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.modo, ModoNuevos);
+    EXPECT_TRUE(r.historial);
+    EXPECT_EQ(r.cuentas.nuevos, 5);
+    EXPECT_EQ(r.efectuada, std::optional<bool>(true));
+    EXPECT_EQ(r.mensaje, QStringLiteral("Proceso de recepción de base de datos terminado"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM FROM DEFUNCIONES ORDER BY 1")),
+              (QStringList{"0000000011", "0000000021", "0000000031", "0000000051", "0000000051"}));
+    // Every received record is in the history, dropped copies included.
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+    EXPECT_EQ(estados.last(), QStringLiteral("Listo....."));
+    for (const char *t : {"DEFUNCIONESORIG", "DEF_BC", "DEFUNCIONES_BP", "DEF_SINDUPLICAR"})
+        EXPECT_FALSE(db::tableExists(db::cnBD(), QString::fromLatin1(t))) << t;
+    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    EXPECT_TRUE(QFile::exists(zip));
+
+    r = recibe(zip);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.nuevos, 0);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 5);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+
+    // A null among the matching columns never matches: appended again.
+    r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 10);
+}
+
+// Package text is data: a name that reads like SQL is stored as it came, and
+// a package column the program does not know is ignored.
+TEST_F(Recibe, TextThatLooksLikeSqlIsData) {
+    const QString nombre = QStringLiteral("'); DROP TABLE DEFUNCIONES;--");
+    const ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFNOMBRE", nombre}})}, {},
+                                                [](QSqlDatabase p) {
+                                                    p.exec(QStringLiteral("ALTER TABLE DEFUNCIONES ADD COLUMN "
+                                                                          "\"x'); DROP TABLE DEFUNCIONES;--\" TEXT"));
+                                                }));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{nombre});
+}
+
+// The state's package at a health unit: asked, then replaced.
+TEST_F(Recibe, ReplacementAtAHealthUnit) {
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1", {{"DEFNOMBRE", "VIEJO"},
+                                                                              {"DEFUSU_CRE", "ana"}}));
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000007", "1"));
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000008", "1"));
+    const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}, {"DEFUSU_CRE", "luis"}}),
+                                 cert("000000002", "1")},
+                                {"000000001", "000000007", "000000009", "000000009"});
+    decisor.reemplazo = false;
+    ResultadoRecepcion r = recibe(zip);
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Cancelada);
+    ASSERT_EQ(decisor.preguntas.size(), 1);
+    EXPECT_TRUE(decisor.preguntas[0].contains(QStringLiteral("estatal")));
+    EXPECT_TRUE(decisor.preguntas[0].contains(QStringLiteral("1 registros se borran")));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 3);
+
+    decisor.reemplazo = true;
+    r = recibe(zip);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.modo, ModoReemplazo);
+    EXPECT_FALSE(r.historial);
+    EXPECT_EQ(r.cuentas.copiados, 1);
+    EXPECT_EQ(r.cuentas.nuevos, 1);
+    EXPECT_EQ(r.cuentas.cancelados, 3);  // 7 and twice 9; 1 is carried
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE || ifnull(DEFUSU_CRE, '') FROM DEFUNCIONES "
+                                   "ORDER BY 1")),
+              (QStringList{"000000001NUEVOana", "000000002RECIBIDO", "000000008RECIBIDO"}));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 0);
+}
+
+// Existing folios and the duplicate steps.
+TEST_F(Recibe, ExistingFoliosAndSheetTypes) {
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
+    // A folio stored twice (two places), received once with the first's sheet.
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000002", "1", {{"DEFNOMBRE", "A"}}));
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"),
+            cert("000000002", "2", {{"DEFINSTCAPT_CRE", "02"}, {"DEFNOMBRE", "B"}}));
+    const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "ORIGINAL"}}),
+                                 cert("000000001", "2", {{"DEFINSTCAPT_CRE", "02"}, {"DEFNOMBRE", "VERDE"}}),
+                                 cert("000000002", "1", {{"DEFNOMBRE", "C"}})});
+    const ResultadoRecepcion r = recibe(zip);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.copiados, 1);
+    // The received original went; the stored original takes the green sheet.
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
+              (QStringList{"0000000012VERDE", "0000000021A", "0000000022B"}));
+}
+
+TEST_F(Recibe, RefusalsByProfileAndClaim) {
+    // A health unit's package at a forensic service.
+    session().iPerfilAcceso = 4;
+    emisor.iPerfilAcceso = 3;
+    ResultadoRecepcion r = recibe(paquete({cert("000000001", "1")}));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+    EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("Los datos del envío provienen de una configuración")));
+    EXPECT_EQ(estados.last(), QStringLiteral("Base no compatible..."));
+
+    // A foreign state claimed at a state office: asked, No by default.
+    session().iPerfilAcceso = 1;
+    emisor.sEstadoActual = QStringLiteral("15");
+    r = recibe(paquete({cert("000000001", "1")}));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Cancelada);
+    ASSERT_EQ(decisor.preguntas.size(), 1);
+    EXPECT_TRUE(decisor.preguntas[0].contains(QStringLiteral("entidad 15")));
+    decisor.dudoso = true;
+    r = recibe(paquete({cert("000000001", "1")}));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida);
+
+    // In a replacement the failed claim refuses.
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 2;
+    emisor.sEstadoActual = QStringLiteral("09");
+    emisor.sJurActual = QStringLiteral("05");
+    r = recibe(paquete({cert("000000009", "1")}));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("jurisdicción 05")));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '000000009'")), 0);
+}
+
+TEST_F(Recibe, OlderSenderAndEmptyPackage) {
+    // Without GENERADEFUNCIONES: told, then mode 12 at a state office (no
+    // review here: nothing changes), 13 at a health unit.
+    const auto sinGenera = [](QSqlDatabase p) { p.exec(QStringLiteral("DROP TABLE GENERADEFUNCIONES")); };
+    ResultadoRecepcion r = recibe(paquete({cert("000000001", "1")}, {}, sinGenera));
+    EXPECT_EQ(decisor.avisos, 1);
+    EXPECT_EQ(r.modo, ModoRevision);
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Cancelada);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
+
+    // The review seam: a decider that completes the reception.
+    decisor.revision = [](QSqlDatabase cn, CuentasRecepcion *c) {
+        c->nuevos = db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONESORIG")).toLongLong();
+        return db::exec(cn, QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, "
+                                           "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
+                                           "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM) SELECT CEDOCAPT, "
+                                           "DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, "
+                                           "DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, "
+                                           "DEFTIPFORM FROM DEFUNCIONESORIG"));
+    };
+    r = recibe(paquete({cert("000000001", "1")}, {}, sinGenera));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.nuevos, 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 1);
+
+    // An empty package in mode 13 applies its cancellations.
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    r = recibe(paquete({}, {"000000001"}));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.nuevos, 0);
+    EXPECT_EQ(r.cuentas.copiados, 0);
+    EXPECT_EQ(r.cuentas.cancelados, 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+}
+
+TEST_F(Recibe, FetalNewRecords) {
+    Campos f = {{"FETFOLIO", "100000001"}, {"edo", "09"}, {"PRODANIO", "2012"}, {"PRODENT_OCUR", "09"},
+                {"PRODMPO_OCUR", "010"}, {"PRODLOC_OCUR", "0001"}, {"PRODSITIO", "1"}, {"PRO_CLUES", ""},
+                {"idTipoHojaCertificado", "1"}, {"USUAR_CRE", "ana"}, {"FETFEC_CRE", "01/01/2012"}};
+    const QString zip = paquete({}, {}, {}, {f});
+    const ResultadoRecepcion r = recibe(zip, true);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.nuevos, 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFFETAL")), 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA_FETAL")), 1);
+}
+
+// Hostile and faulty packages: each refused with its message; the data folder
+// and the zip's folder stay byte for byte as they were.
+TEST_F(Recibe, HostilePackages) {
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
+    const QString stem = QString::fromLatin1(kStem);
+    const QString buena = paquete({cert("000000002", "1")});
+    QFile b(buena);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    // The package database inside the good zip.
+    QByteArray base;
+    {
+        const QString ext = home.file(QStringLiteral("x"));
+        QDir().mkpath(ext);
+        QString err;
+        ASSERT_TRUE(formats::extractMember(buena, stem + ".mdb", ext, QStringLiteral("p.mdb"),
+                                           formats::kDefaultMemberLimit, &err));
+        QFile f(ext + "/p.mdb");
+        f.open(QIODevice::ReadOnly);
+        base = f.readAll();
+        QDir(ext).removeRecursively();
+    }
+    QFile acc(QStringLiteral("/work/shared/data/access-fixtures/jet3-four-tables.mdb"));
+    const QByteArray jet = acc.open(QIODevice::ReadOnly) ? acc.readAll() : QByteArray();
+
+    struct Caso {
+        const char *nombre;
+        std::function<QString()> hace;   // writes the zip, returns its path
+        const char *mensaje;             // the start of the message
+    };
+    const QString formato = QStringLiteral("El archivo de base de datos que se solicita incoporar");
+    const auto cruda = [&](const QString &zipName, QList<Miembro> ms) {
+        const QString z = QDir(envios).filePath(zipName);
+        QFile::remove(z);
+        zipCrudo(z, ms);
+        return z;
+    };
+    const QByteArray mdb = (stem + ".mdb").toUtf8();
+    const std::vector<Caso> casos = {
+        {"zip slip", [&] { return cruda(stem + ".ZIP", {{"../" + mdb, base}}); }, "1 - \rEl envío no contiene"},
+        {"absolute path", [&] { return cruda(stem + ".ZIP", {{"/tmp/" + mdb, base}}); }, "1 - \rEl envío no contiene"},
+        {"folder", [&] { return cruda(stem + ".ZIP", {{"Datos/" + mdb, base}}); }, "1 - \rEl envío no contiene"},
+        {"link", [&] { return cruda(stem + ".ZIP", {{mdb, "/etc/passwd", true}}); }, "1 - \rEl envío no puede"},
+        {"no member", [&] { return cruda(stem + ".ZIP", {{"otro.txt", "x"}}); }, "1 - \rEl envío no contiene"},
+        {"named like the working database",
+         [&] { return cruda(QStringLiteral("duvo1209_01.zip"), {{"DUVO1209_01.mdb", base}}); }, " P R E C A U C"},
+        {"named like the template",
+         [&] { return cruda(QStringLiteral("DUVO0000.ZIP"), {{"DUVO0000.mdb", base}}); }, " P R E C A U C"},
+        {"not a zip",
+         [&] {
+             const QString z = QDir(envios).filePath(stem + ".ZIP");
+             QFile f(z);
+             f.open(QIODevice::WriteOnly);
+             f.write("no soy un zip");
+             return z;
+         },
+         "1 - "},
+        {"not a database", [&] { return cruda(stem + ".ZIP", {{mdb, "texto"}}); }, "El archivo de base"},
+        {"Access without our tables", [&] { return cruda(stem + ".ZIP", {{mdb, jet}}); }, "El archivo de base"},
+        {"view for DEFUNCIONES",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("ALTER TABLE DEFUNCIONES RENAME TO D2"));
+                 p.exec(QStringLiteral("CREATE VIEW DEFUNCIONES AS SELECT * FROM D2"));
+             });
+         },
+         "El archivo de base"},
+        {"no version column",
+         [&] {
+             return paquete({cert("000000002", "1")}, {},
+                            [](QSqlDatabase p) { p.exec(QStringLiteral("ALTER TABLE DEFUNCIONES DROP COLUMN DEFUSU_CRE")),
+                                                 p.exec(QStringLiteral("CREATE TABLE D2 AS SELECT DEFFOLIO, DEFTIPFORM FROM DEFUNCIONES")),
+                                                 p.exec(QStringLiteral("DROP TABLE DEFUNCIONES")),
+                                                 p.exec(QStringLiteral("ALTER TABLE D2 RENAME TO DEFUNCIONES")); });
+         },
+         "El archivo de base"},
+        {"over-wide value",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("UPDATE DEFUNCIONES SET DEFSEXO = 'MUY LARGO'"));
+             });
+         },
+         "El archivo de base"},
+        {"non-number", [&] { return paquete({cert("000000002", "1", {{"DEFEDAD", "diez"}})}); }, "El archivo de base"},
+        {"other year", [&] { return paquete({cert("000000002", "1", {{"DEFFECH_DEF", "01/02/2011"}})}); },
+         "Los datos del envío son diferentes"},
+        {"empty key", [&] { return paquete({cert("000000002", "1", {{"DEFTIPFORM", ""}})}); }, " P R E C A U C I Ó N: "},
+        {"claimed profile 7",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("UPDATE GENERADEFUNCIONES SET Perfil_Acceso = '7'"));
+             });
+         },
+         "La configuración del equipo"},
+        {"claimed other year",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("UPDATE GENERADEFUNCIONES SET AnoActual = '2011'"));
+             });
+         },
+         "La configuración del equipo"},
+        {"oversize member", [&] { return cruda(stem + ".ZIP", {{mdb, QByteArray(4096, 'x')}}); }, "1 - "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString zip = c.hace();
+        const auto datos = huella(session().sRutaDatos);
+        const auto junto = huella(envios);
+        OrdenRecepcion o;
+        o.rutaZip = zip;
+        o.rutaDatos = session().sRutaDatos;
+        o.nombreBD = session().sNombreBD;
+        o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
+        o.receptor = session();
+        if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
+        const ResultadoRecepcion r = recibePaquete(o, decisor);
+        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
+        db::closeCnBD();
+        EXPECT_EQ(huella(session().sRutaDatos), datos);
+        EXPECT_EQ(huella(envios), junto);
+        QString err;
+        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err));
+    }
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
+}
+
+// A merge that fails at its last step leaves the database as it was.
+TEST_F(Recibe, FailedMergeChangesNothing) {
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1", {{"DEFNOMBRE", "VIEJO"}}));
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000003", "1"));
+    const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}}), cert("000000002", "1")},
+                                {"000000003"});
+    inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); };
+    const ResultadoRecepcion r = recibe(zip);
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
+    EXPECT_EQ(r.mensaje, QStringLiteral("1 - \rdisco lleno"));
+    EXPECT_EQ(r.efectuada, std::optional<bool>(false));
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
+              (QStringList{"000000001VIEJO", "000000003RECIBIDO"}));
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
+    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+}
+
+}  // namespace
