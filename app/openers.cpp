@@ -10,6 +10,7 @@
 #include "death_capture/windows/capture_opener.h"
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
+#include "exchange/windows/reception_window.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "legacy/fetal_reports/fetal_reports.h"
 #include "legacy/windows/fetal16_window.h"
@@ -159,6 +160,9 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // "&Nuevo" opens the package builder.
     mmds::installMmdsWindows();
     w.setHandler(QStringLiteral("mnuHerra(11)"), [win] { mmds::prAbreCodificacionMMDS(win); });
+    // Herramientas, "Re&cepción": the reception window.
+    w.setHandler(QStringLiteral("mnuHerra(5)"),
+                 [win] { exchange::prAbreRecepcion(win, win->textoEntidad()); });
 
     // Archivo, "Abrir &base de INEGI": a cancelled choice is reported.
     w.fnSeleccionaBaseINEGI = &ui::fnSeleccionaBaseINEGI;

@@ -21,6 +21,12 @@
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "exchange/reception.h"
+#include "exchange/reception_form.h"
+#include "exchange/windows/reception_window.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include "exchange/send_package.h"
 #include "formats/archive.h"
 #include "test_support.h"
@@ -583,4 +589,59 @@ TEST_F(Recibe, FailedMergeChangesNothing) {
     EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
 }
 
+}  // namespace
+
+// The window: the empty box, the counters of modes 11 and 13, the review
+// frame cleared by a new reception, the chooser and what leaving asks for.
+namespace {
+TEST_F(Recibe, WindowCountersAndLeaving) {
+    recepcionEfectuada() = false;
+    frmRecepcion w(QStringLiteral("2012 "), nullptr, &decisor);
+    EXPECT_EQ(w.SSTab1->tabText(0), QStringLiteral("2012 "));
+    EXPECT_TRUE(w.cmdAceptarFetal->isDefault());
+    w.cmdAceptar->click();
+    ASSERT_FALSE(u.calls.isEmpty());
+    EXPECT_EQ(u.calls.last().text,
+              QStringLiteral("No ha seleccionado el archivo *.zip a recibir de Defunciones, verifique."));
+    w.setPaquete(QStringLiteral("   "));
+    w.cmdAceptarFetal->click();
+    EXPECT_EQ(u.calls.last().text, QStringLiteral("Primero debe elegir la base de datos\r"));
+
+    // The chooser: a cancel leaves the box alone.
+    u.files.enqueue(QString());
+    w.cmdUbicacion->click();
+    EXPECT_EQ(w.paquete(), QStringLiteral("   "));
+    const QString zip = paquete({cert("000000001", "1")});
+    u.files.enqueue(zip);
+    w.cmdUbicacion->click();
+    EXPECT_EQ(w.paquete(), zip);
+
+    w.muestraRevision(true);
+    w.setDato(20, QStringLiteral("9"));
+    w.cmdAceptar->click();
+    EXPECT_EQ(u.calls.last().text, QStringLiteral("Proceso de recepción de base de datos terminado"));
+    EXPECT_FALSE(w.revisionVisible());
+    EXPECT_EQ(w.lblDatos[20]->text(), QString());
+    EXPECT_EQ(w.lblDatos[6]->text(), QStringLiteral("1"));
+    for (int n : {9, 7, 3, 10}) EXPECT_EQ(w.lblDatos[n]->text(), QStringLiteral("N.A.")) << n;
+    EXPECT_TRUE(recepcionEfectuada());
+
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    w.setPaquete(paquete({cert("000000001", "1"), cert("000000002", "1")}, {"000000005"}));
+    w.cmdAceptar->click();
+    EXPECT_EQ(w.lblDatos[5]->text(), QStringLiteral("Info. Copiada"));
+    EXPECT_EQ(w.lblDatos[6]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblDatos[9]->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblDatos[7]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.lblDatos[10]->text(), QStringLiteral("1"));
+
+    w.cmdSalir->click();
+    EXPECT_TRUE(w.compactar());
+    frmRecepcion otra(QStringLiteral("2012 "), nullptr, &decisor);
+    otra.show();
+    otra.close();  // the close box: no compaction
+    EXPECT_FALSE(otra.compactar());
+    recepcionEfectuada() = false;
+}
 }  // namespace

@@ -35,6 +35,14 @@ QString fnSeleccionaBaseINEGI() {
     return elegido;
 }
 
+QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro) {
+    const QString elegido = ui().openFile(
+        titulo.isEmpty() ? QStringLiteral("Recepción") : titulo,
+        carpeta.isEmpty() ? paths::datosDir() : carpeta,
+        filtro.isEmpty() ? QStringLiteral("Archivos Comprimidos (*.zip);;All Files (*.*)") : filtro);
+    return elegido.isEmpty() ? kSeleccionCancelada : elegido;
+}
+
 }  // namespace duvo::ui
 
 namespace duvo::ui {

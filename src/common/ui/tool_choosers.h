@@ -19,6 +19,14 @@ QString fnSeleccionaCarpeta();
 // Datos); its full path, or empty.
 QString fnSeleccionaBaseINEGI();
 
+// The open-file dialog of the receptions: the title ("Recepción" when empty),
+// the start folder (Datos when empty) and the filter (the zip archives, then
+// every file, when empty), in the dialog's own filter form. The full path
+// chosen, or kSeleccionCancelada when the dialog was cancelled.
+QString fnSeleccionaArchivo(const QString &titulo = {}, const QString &carpeta = {},
+                            const QString &filtro = {});
+inline const QString kSeleccionCancelada = QStringLiteral("2");
+
 // The number a cancelled choice reports.
 inline constexpr int kCancelaSeleccion = 32755;
 

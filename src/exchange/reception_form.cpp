@@ -1,0 +1,76 @@
+#include "exchange/reception_form.h"
+
+#include <QFileInfo>
+
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/ui/tool_choosers.h"
+#include "common/ui/ui.h"
+
+namespace duvo::exchange {
+
+bool &recepcionEfectuada() {
+    static bool b = false;
+    return b;
+}
+
+void Recepciones::seleccionaArchivo() {
+    const QString r = ui::fnSeleccionaArchivo();
+    if (r == ui::kSeleccionCancelada) return;
+    form_.setPaquete(r);
+}
+
+void Recepciones::recibe(bool fetal) {
+    if (form_.revisionVisible()) {
+        for (int n : {6, 9, 7, 3, 10, 20, 12, 26, 28, 30, 32, 34, 19, 22, 24, 13}) form_.setDato(n, {});
+        form_.setDato(5, {});
+        form_.muestraRevision(false);
+    }
+    const QString caja = form_.paquete();
+    if (caja.isEmpty()) {
+        ui::ui().message(fetal ? QStringLiteral("No ha seleccionado el archivo *.zip a recibir de Fetales, verifique.")
+                               : QStringLiteral("No ha seleccionado el archivo *.zip a recibir de Defunciones, verifique."),
+                         ui::Icon::Critical, QStringLiteral("Recepción DUVO"));
+        return;
+    }
+    const Session &s = session();
+    OrdenRecepcion o;
+    o.rutaZip = caja.trimmed();
+    o.fetal = fetal;
+    o.rutaDatos = s.sRutaDatos.isEmpty() ? paths::datosDir() : s.sRutaDatos;
+    o.nombreBD = s.sNombreBD;
+    o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
+    o.receptor = s;
+    o.estado = [](const QString &t) {
+        ui::ui().setStatus(t);
+        ui::ui().processEvents();
+    };
+    DecisorUi propio;
+    form_.setOcupada(true);
+    {
+        ui::Hourglass reloj;
+        ultimo_ = recibePaquete(o, decisor_ ? *decisor_ : propio);
+    }
+    form_.setOcupada(false);
+    const ResultadoRecepcion &r = ultimo_;
+    if (r.efectuada) recepcionEfectuada() = *r.efectuada;
+    if (r.estado == ResultadoRecepcion::Estado::Recibida && r.modo != ModoRevision) {
+        form_.muestraRevision(false);
+        const auto num = [](qint64 v) { return QString::number(v); };
+        form_.setDato(6, num(r.cuentas.nuevos));
+        if (r.modo == ModoNuevos) {
+            for (int n : {9, 7, 3, 10}) form_.setDato(n, QStringLiteral("N.A."));
+        } else {
+            form_.setDato(5, QStringLiteral("Info. Copiada"));
+            form_.setDato(9, num(r.cuentas.copiados));
+            form_.setDato(7, QStringLiteral("0"));
+            form_.setDato(3, QStringLiteral("0"));
+            form_.setDato(10, num(r.cuentas.cancelados));
+        }
+    }
+    if (r.estado == ResultadoRecepcion::Estado::Fallida) ui::ui().setStatus({});
+    if (!r.mensaje.isEmpty())
+        ui::ui().message(r.mensaje, static_cast<ui::Icon>(r.icono), r.titulo);
+}
+
+}  // namespace duvo::exchange
