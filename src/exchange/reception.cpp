@@ -379,9 +379,16 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
 
     const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
     QList<int> fuente;
-    for (const QString &c : copia) fuente << pos.value(c.toUpper(), -1);
+    QList<Tipo> tipoDe;
+    for (const QString &c : copia) {
+        fuente << pos.value(c.toUpper(), -1);
+        tipoDe << tipos.value(c.toUpper());
+    }
     const int iFolio = pos.value(t_.folio.toUpper());
     const int iVersion = pos.value(t_.version.toUpper());
+    const int iAno = pos.value(o_.fetal ? QStringLiteral("PRODANIO") : QStringLiteral("DEFFECH_DEF"));
+    QList<int> posLlave;
+    for (const QString &k : t_.llave) posLlave << pos.value(k.toUpper());
 
     QStringList marcas;
     for (int i = 0; i < copia.size(); ++i) marcas << QStringLiteral("?");
@@ -401,7 +408,7 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         for (int i = 0; i < copia.size(); ++i) {
             const int p = fuente[i];
             QVariant v = p < 0 ? QVariant() : fila.value(p);
-            const Tipo tp = tipos.value(copia[i].toUpper());
+            const Tipo &tp = tipoDe[i];
             if (!v.isNull()) {
                 if (tp.numerico) {
                     if (v.toString().trimmed().isEmpty()) v = QVariant();
@@ -413,12 +420,12 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
             }
             ins.bindValue(i, v);
         }
-        for (const QString &k : t_.llave) {
-            const QVariant v = fila.value(pos.value(k.toUpper()));
-            if (v.isNull() || (v.toString().isEmpty() && !t_.lugarVacio.contains(k))) anota(&llaves, folio);
+        for (int k = 0; k < t_.llave.size(); ++k) {
+            const QVariant v = fila.value(posLlave[k]);
+            if (v.isNull() || (v.toString().isEmpty() && !t_.lugarVacio.contains(t_.llave[k])))
+                anota(&llaves, folio);
         }
-        const QString ano = o_.fetal ? fila.value(pos.value(QStringLiteral("PRODANIO"))).toString().trimmed()
-                                     : anoFechaValida(fila.value(pos.value(QStringLiteral("DEFFECH_DEF"))));
+        const QString ano = o_.fetal ? fila.value(iAno).toString().trimmed() : anoFechaValida(fila.value(iAno));
         static const QRegularExpression cuatro(QStringLiteral("^\\d{4}$"));
         if (cuatro.match(ano).hasMatch() && ano != QLatin1String("9999") && ano != o_.receptor.sAnoActual)
             anota(&anos, folio);
@@ -509,12 +516,14 @@ std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     QHash<QString, QVariant> v;
     for (int i = 0; i < cols.size(); ++i) v.insert(cols[i].name.toUpper(), filas[0].value(i));
     QStringList malos;
-    // Our own send writes Null for a capture municipality or CLUES the level
-    // leaves unset; every other setting must be there.
+    // Every setting must be there. Our own send writes Null for a setting the
+    // installation leaves empty (CLUES, municipality, jurisdiction...), so a
+    // Null reads as empty except in the three the outcome rests on.
     for (const QString &c : kGenera)
         if (!v.contains(c.toUpper()) ||
-            (v.value(c.toUpper()).isNull() && c != QLatin1String("Clues_Captura") &&
-             c != QLatin1String("Mpo_Captura")))
+            (v.value(c.toUpper()).isNull() &&
+             (c == QLatin1String("AnoActual") || c == QLatin1String("EstadoActual") ||
+              c == QLatin1String("Perfil_Acceso"))))
             malos << c;
     const auto txt = [&](const char *c) { return v.value(QString::fromLatin1(c).toUpper()).toString().trimmed(); };
     rd.anoActual = txt("AnoActual");
@@ -677,6 +686,7 @@ ResultadoRecepcion Recepcion::fusiona() {
     estado(QStringLiteral("Copiando datos..."));
     ejecuta(QStringLiteral("CREATE TABLE main.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
             QStringLiteral(" FROM recibido.") + T);
+    ejecuta(QStringLiteral("CREATE INDEX main.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
     if (!o_.fetal)
         ejecuta(QStringLiteral("CREATE TABLE main.DEF_BC AS SELECT DEFFOLIO FROM "
                                "recibido.DEFUNCIONESBorradosCancelados"));
