@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QFile>
 #include <QSqlQuery>
 #include <map>
@@ -645,3 +646,41 @@ TEST_F(Recibe, WindowCountersAndLeaving) {
     recepcionEfectuada() = false;
 }
 }  // namespace
+
+#ifdef RECEPTION_KILL_CHILD_EXE
+// A reception killed with every statement of its merge run but not committed:
+// the working database is as it was, whole, without work tables.
+namespace {
+TEST_F(Recibe, AKilledMergeLeavesTheDatabaseAsItWas) {
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1", {{"DEFNOMBRE", "VIEJO"}}));
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000003", "1"));
+    emisor.iPerfilAcceso = 1;
+    const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}}), cert("000000002", "1")},
+                                {"000000003"});
+    const QStringList antes = filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1"));
+    db::closeCnBD();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(RECEPTION_KILL_CHILD_EXE), {session().sRutaBD, zip, session().sRutaDatos});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray salida;
+    while (!salida.contains("fusion") && p.waitForReadyRead(20000)) salida += p.readAll();
+    ASSERT_TRUE(salida.contains("fusion")) << salida.toStdString();
+    p.kill();
+    p.waitForFinished();
+    QString err;
+    ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err)) << err.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")), antes);
+    EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
+    // The private folder the kill left goes with the next reception.
+    EXPECT_TRUE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    session().iPerfilAcceso = 3;
+    const ResultadoRecepcion r = recibe(zip);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
+              (QStringList{"000000001NUEVO", "000000002RECIBIDO"}));
+}
+}  // namespace
+#endif
