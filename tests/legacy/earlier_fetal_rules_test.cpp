@@ -106,7 +106,9 @@ TEST_F(EarlierFetalRules, NumericBoxesByTheirLimits) {
         } else {
             EXPECT_TRUE(scripted.messages().isEmpty());
         }
-        if (c.queda) EXPECT_EQ(s(t(c.caja)), c.queda);
+        if (c.queda) {
+            EXPECT_EQ(s(t(c.caja)), c.queda);
+        }
     }
 }
 
@@ -209,8 +211,12 @@ TEST_F(EarlierFetalRules, DatesWithTheirUnknownParts) {
             EXPECT_EQ(s(scripted.lastMessage()), c.mensaje);
         else
             EXPECT_TRUE(scripted.messages().isEmpty());
-        if (c.deja == 10 || !c.pasa) EXPECT_EQ(ctl->bFechaDesconocida, c.desconocida);
-        if (c.foco >= 0) EXPECT_EQ(forma.foco, c.foco + 48);
+        if (c.deja == 10 || !c.pasa) {
+            EXPECT_EQ(ctl->bFechaDesconocida, c.desconocida);
+        }
+        if (c.foco >= 0) {
+            EXPECT_EQ(forma.foco, c.foco + 48);
+        }
     }
     // A blank day leaves the flag alone.
     ctl->bFechaDesconocida = true;
@@ -322,7 +328,9 @@ TEST_F(EarlierFetalRules, CausesAreCheckedForTheProductsSex) {
         const int antes = int(picker.opened.size());
         EXPECT_EQ(sale(c.caja, QString::fromUtf8(c.codigo)), c.pasa);
         EXPECT_EQ(int(picker.opened.size()), antes + (c.pasa ? 0 : 1));
-        if (!c.pasa) EXPECT_EQ(picker.last()->windowName, QStringLiteral("frmListadet"));
+        if (!c.pasa) {
+            EXPECT_EQ(picker.last()->windowName, QStringLiteral("frmListadet"));
+        }
     }
     EXPECT_TRUE(scripted.messages().isEmpty());
 

@@ -327,8 +327,12 @@ TEST_F(MmdsReception, ReviewBoxChecksLabelsAndKeys) {
         ui_.clear();
         const bool ok = w.revisor().validaCaja(c.caja);
         EXPECT_EQ(ok, c.mensaje == nullptr);
-        if (c.mensaje) EXPECT_EQ(ui_.lastMessage(), QString::fromUtf8(c.mensaje));
-        if (c.etiqueta) EXPECT_EQ(w.lblDatos[c.caja]->text(), c.etiqueta);
+        if (c.mensaje) {
+            EXPECT_EQ(ui_.lastMessage(), QString::fromUtf8(c.mensaje));
+        }
+        if (c.etiqueta) {
+            EXPECT_EQ(w.lblDatos[c.caja]->text(), c.etiqueta);
+        }
     }
     w.txtdatos[201]->setText("");
     w.txtdatos[202]->setText("I10");

@@ -36,29 +36,25 @@ QString fnSeleccionaBaseINEGI() {
 }
 
 QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro) {
+    // "Description|pattern" pairs become the dialog's "Description (pattern)"
+    // lines; a filter without '|' is already in the dialog's form.
+    QString dialogo = filtro;
+    if (filtro.contains(QLatin1Char('|'))) {
+        const QStringList partes = filtro.split(QLatin1Char('|'));
+        QStringList lineas;
+        for (int i = 0; i + 1 < partes.size(); i += 2) {
+            QString desc = partes.at(i);
+            const int par = desc.indexOf(QLatin1Char('('));
+            if (par >= 0) desc = desc.left(par).trimmed();
+            lineas << desc + QStringLiteral(" (") + partes.at(i + 1) + QLatin1Char(')');
+        }
+        dialogo = lineas.join(QStringLiteral(";;"));
+    }
     const QString elegido = ui().openFile(
         titulo.isEmpty() ? QStringLiteral("Recepción") : titulo,
         carpeta.isEmpty() ? paths::datosDir() : carpeta,
-        filtro.isEmpty() ? QStringLiteral("Archivos Comprimidos (*.zip);;All Files (*.*)") : filtro);
+        dialogo.isEmpty() ? QStringLiteral("Archivos Comprimidos (*.zip);;All Files (*.*)") : dialogo);
     return elegido.isEmpty() ? kSeleccionCancelada : elegido;
-}
-
-}  // namespace duvo::ui
-
-namespace duvo::ui {
-
-QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro) {
-    // "Description|pattern" pairs become the dialog's "Description (pattern)" lines.
-    const QStringList partes = filtro.split(QLatin1Char('|'));
-    QStringList lineas;
-    for (int i = 0; i + 1 < partes.size(); i += 2) {
-        QString desc = partes.at(i);
-        const int par = desc.indexOf(QLatin1Char('('));
-        if (par >= 0) desc = desc.left(par).trimmed();
-        lineas << desc + QStringLiteral(" (") + partes.at(i + 1) + QLatin1Char(')');
-    }
-    const QString elegido = ui().openFile(titulo, carpeta, lineas.join(QStringLiteral(";;")));
-    return elegido.isEmpty() ? QStringLiteral("2") : elegido;
 }
 
 }  // namespace duvo::ui

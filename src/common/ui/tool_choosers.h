@@ -21,22 +21,14 @@ QString fnSeleccionaBaseINEGI();
 
 // The open-file dialog of the receptions: the title ("Recepción" when empty),
 // the start folder (Datos when empty) and the filter (the zip archives, then
-// every file, when empty), in the dialog's own filter form. The full path
-// chosen, or kSeleccionCancelada when the dialog was cancelled.
+// every file, when empty), either in the dialog's own form or written as
+// "Description|pattern" (as "Archivo MMDS(*.lot)|*.lot"). The full path
+// chosen, or kSeleccionCancelada ("2") when the dialog was cancelled.
 QString fnSeleccionaArchivo(const QString &titulo = {}, const QString &carpeta = {},
                             const QString &filtro = {});
 inline const QString kSeleccionCancelada = QStringLiteral("2");
 
 // The number a cancelled choice reports.
 inline constexpr int kCancelaSeleccion = 32755;
-
-}  // namespace duvo::ui
-
-namespace duvo::ui {
-
-// Asks for a file with the open-file dialog of ui(): `filtro` is written as
-// "Description|pattern" (as "Archivo MMDS(*.lot)|*.lot"). The chosen path, or
-// "2" when the user cancelled the dialog.
-QString fnSeleccionaArchivo(const QString &titulo, const QString &carpeta, const QString &filtro);
 
 }  // namespace duvo::ui
