@@ -26,6 +26,7 @@
 #include "reports/pivot_table.h"
 #include "reports/principal_causes.h"
 #include "reports/windows/report_window.h"
+#include "reports/windows/case_list_window.h"
 #include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
@@ -124,6 +125,9 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Reportes, "&Reportes": the report window, modeless over the main window.
     w.setHandler(QStringLiteral("mnuRpt(1)"), [win] { reportes::prAbreReportes(win); });
+    // Reportes, "Causas Epidemiológicas y &Muertes Maternas": the case-list
+    // window, modal; the lists report their own failures.
+    w.setHandler(QStringLiteral("mnuRpt(12)"), [win] { reportes::prAbreRepDatProd(win); });
 
     // Reportes, "Reportes Concentrados" (shown only under Menus/MostrarOcultos):
     // each item opens its modal report window; Pre&liminar runs the window's
