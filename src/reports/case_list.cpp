@@ -200,7 +200,7 @@ QString consultaEpidemiologia() {
     }
     items << QStringLiteral("EPI.DEFVEREPI");
     return QStringLiteral("SELECT DISTINCT ") + items.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM EPIDEMIOLOGIA AS EPI") + joins + ordenPosiciones(int(items.size()));
+           QStringLiteral(" FROM temp.EPIDEMIOLOGIA AS EPI") + joins + ordenPosiciones(int(items.size()));
 }
 
 QString consultaMaterna(const QString &tabla, const QString &constante) {
@@ -208,11 +208,12 @@ QString consultaMaterna(const QString &tabla, const QString &constante) {
     QStringList items;
     for (const ColumnaCaso &c : cols) items << QStringLiteral("EPI.") + c.nombre;
     items << QStringLiteral("'%1' AS LISTA").arg(constante);
-    return QStringLiteral("SELECT DISTINCT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+    return QStringLiteral("SELECT DISTINCT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.") +
            tabla + QStringLiteral(" AS EPI") + ordenPosiciones(int(items.size()));
 }
 
-// The work tables live in the connection's temporary schema and go with this guard.
+// The work tables live in the connection's temporary schema and go with this
+// guard; a table of the same name left in an older working database is not touched.
 class TablasTrabajo {
 public:
     explicit TablasTrabajo(QSqlDatabase db) : db_(db) { limpia(); }

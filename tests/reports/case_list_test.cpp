@@ -218,9 +218,13 @@ TEST_F(CaseListDb, MaternalListRules) {
 }
 
 TEST_F(CaseListDb, EmptyListsGiveHeadersOnly) {
+    // A work table left in the working database by an older program is not touched.
+    sql("CREATE TABLE main.EPIDEMIOLOGIA (DEFFOLIO TEXT)");
+    sql("INSERT INTO main.EPIDEMIOLOGIA VALUES ('viejo')");
     const QString epi = home_.file("e.xlsx"), mat = home_.file("m.xlsx");
     ASSERT_TRUE(escribe(ListaCasos::Epidemiologicas, epi).ok);
     ASSERT_TRUE(escribe(ListaCasos::Maternas, mat).ok);
+    EXPECT_EQ(db::scalar(db_, "SELECT COUNT(*) FROM main.EPIDEMIOLOGIA").toInt(), 1);
     EXPECT_EQ(hoja(epi, "ExcelTabla").d.rows.size(), 1);
     EXPECT_EQ(hoja(mat, "Alt Probable").d.rows.size(), 1);
     EXPECT_EQ(hoja(mat, "Met Ramos").d.rows.size(), 1);
