@@ -125,6 +125,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Reportes, "&Reportes": the report window, modeless over the main window.
     w.setHandler(QStringLiteral("mnuRpt(1)"), [win] { reportes::prAbreReportes(win); });
+
     // Reportes, "Causas Epidemiológicas y &Muertes Maternas": the case-list
     // window, modal; the lists report their own failures.
     w.setHandler(QStringLiteral("mnuRpt(12)"), [win] { reportes::prAbreRepDatProd(win); });
