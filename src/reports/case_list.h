@@ -27,12 +27,12 @@ namespace duvo::reportes {
 // The seven fields of the window as they stand at the run.
 struct CamposCasos {
     QString estado;       // state of occurrence, 2 digits; "", "36" and "99" mean every state
-    QString municipio;    // municipality of occurrence, 3 digits
-    QString derecho;      // health-service affiliation, 2 digits
-    QString sitio;        // site of occurrence, 2 digits
-    QString clues;        // health unit; counts only with a site
-    QString fechaInicial; // dd/mm/yyyy, "__/__/____" or empty when blank
-    QString fechaFinal;
+    QString municipio{};    // municipality of occurrence, 3 digits
+    QString derecho{};      // health-service affiliation, 2 digits
+    QString sitio{};        // site of occurrence, 2 digits
+    QString clues{};        // health unit; counts only with a site
+    QString fechaInicial{}; // dd/mm/yyyy, "__/__/____" or empty when blank
+    QString fechaFinal{};
 };
 
 // The case filter: a condition over the alias DEF with its values bound in order.

@@ -63,9 +63,9 @@ TEST_F(CaseListForm, LeaveChecks) {
         bool acepta;
         CamposCasos despues;
         int pickers;                 // pickers opened
-        QString mensaje;             // message box shown, if any
+        QString mensaje{};           // message box shown, if any
         FocoCasos foco = FocoCasos::Ninguno;
-        QString etiqueta;            // label override
+        QString etiqueta{};          // label override
     };
     const QString clues =
         "Para seleccionar una CLUES primero seleccione el\nSITIO DE OCURRENCIA de la defunción";
@@ -114,8 +114,9 @@ TEST_F(CaseListForm, LeaveChecks) {
         EXPECT_EQ(s.etiqueta.value_or(QString()), c.etiqueta) << c.nombre;
         // A code refused by a catalogue look-up says so in the panel (the
         // picker empties it when it closes).
-        if (!c.acepta && c.pickers && c.caja != CajaCasos::Estado && c.caja != CajaCasos::Municipio)
+        if (!c.acepta && c.pickers && c.caja != CajaCasos::Estado && c.caja != CajaCasos::Municipio) {
             EXPECT_EQ(ui_.statusHistory.value(0), "Clave Inexistente") << c.nombre;
+        }
     }
 }
 
