@@ -6,9 +6,12 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 #include <memory>
+#include <sqlite3.h>
 
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
@@ -229,6 +232,43 @@ bool sqliteIntegro(const QString &ruta) {
     return ok;
 }
 
+// The whitespace QString::trimmed() removes, as SQL trim() characters.
+const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
+
+// es_numero(x): what the row-by-row check calls a number, for the few values
+// the SQL prefilter (plain digits) does not settle.
+void fnEsNumero(sqlite3_context *c, int, sqlite3_value **v) {
+    switch (sqlite3_value_type(v[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(c, 1);
+        return;
+    case SQLITE_NULL:
+        sqlite3_result_int(c, 0);
+        return;
+    default:
+        break;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
+    const int n = sqlite3_value_bytes(v[0]);
+    bool ok = false;
+    if (t) QString::fromUtf8(t, n).trimmed().toDouble(&ok);
+    sqlite3_result_int(c, ok ? 1 : 0);
+}
+
+bool registraEsNumero(QSqlDatabase &db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.data());
+    if (!h) return false;
+    int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+#ifdef SQLITE_DIRECTONLY
+    banderas |= SQLITE_DIRECTONLY;  // never from anything a schema names
+#endif
+    return sqlite3_create_function_v2(h, "es_numero", 1, banderas, nullptr, fnEsNumero, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
 // ---------------------------------------------------------------- the run
 
 class Recepcion {
@@ -268,6 +308,8 @@ private:
 
     bool extrae(QString *mensaje);
     std::optional<ResultadoRecepcion> prepara();
+    std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
+                                                  const QHash<QString, Tipo> &tipos);
     std::optional<ResultadoRecepcion> leeRemitente();
     std::optional<ResultadoRecepcion> revisaReclamo();
     ResultadoRecepcion fusiona();
@@ -369,8 +411,11 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         QFile vacio(staging_);
         if (!vacio.open(QIODevice::WriteOnly)) return falla(1, vacio.errorString());
     }
-    if (!db::openFile(staging_, conn, &err)) return falla(1, err);
-    QSqlDatabase st = QSqlDatabase::database(conn);
+    QSqlDatabase st = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+    st.setDatabaseName(staging_);
+    // URIs let the package be attached read-only.
+    st.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
+    if (!st.open()) return fallaSql(st.lastError());
     QSqlError se;
     if (!db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(copia) + ')',
                   {}, &se) ||
@@ -378,6 +423,7 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         return fallaSql(se);
 
     const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
+    if (paquete_->format() == formats::PackageDbFormat::SQLite) return copiaSqlite(st, pos, tipos);
     QList<int> fuente;
     QList<Tipo> tipoDe;
     for (const QString &c : copia) {
@@ -485,6 +531,180 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
             return rechazo(kFormato + QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
                                folios(anchos),
                            kTituloEnvio, int(ui::Icon::Critical));
+    }
+    QSqlError ce;
+    if (!tx.commit(&ce)) return fallaSql(ce);
+    return std::nullopt;
+}
+
+// A SQLite package: attached read-only to the staging connection, checked
+// set-wise (width, number, year, key) and copied with one INSERT ... SELECT per
+// table. Names come from the fixed column sets; SQLite matches them to the
+// package's spelling without regard to case.
+std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
+                                                         const QHash<QString, Tipo> &tipos) {
+    const auto formato = [&](const QString &detalle) {
+        return rechazo(kFormato + QStringLiteral("\r\r") + detalle, kTituloEnvio, int(ui::Icon::Critical));
+    };
+    QSqlError se;
+    // The staging file is thrown away on any failure: no need to sync it.
+    if (!db::exec(st, QStringLiteral("PRAGMA trusted_schema = OFF"), {}, &se) ||
+        !db::exec(st, QStringLiteral("PRAGMA synchronous = OFF"), {}, &se))
+        return fallaSql(se);
+    if (!registraEsNumero(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
+    const QString uri = QUrl::fromLocalFile(base_).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=ro");
+    if (!db::exec(st, QStringLiteral("ATTACH DATABASE ? AS paquete"), {uri}, &se))
+        return formato(db::errorText(se));
+    struct Desata {
+        QSqlDatabase st;
+        ~Desata() {
+            QSqlQuery q(st);
+            q.exec(QStringLiteral("DETACH DATABASE paquete"));
+        }
+    } desata{st};
+
+    const QString P = QStringLiteral("paquete.") + db::ident(t_.paquete);
+    const QStringList copia = columnasCopia(o_.fetal);
+    const auto col = [](const QString &c) { return QStringLiteral("p.") + db::ident(c); };
+    const auto texto = [&](const QString &c) { return QStringLiteral("CAST(") + col(c) + QStringLiteral(" AS TEXT)"); };
+    const auto recortado = [&](const QString &c) {
+        return QStringLiteral("trim(") + texto(c) + QStringLiteral(", ") + kBlancos + ')';
+    };
+
+    // What each copied column reads as, and what makes a value wrong.
+    QStringList valores, anchos, numeros, llaves;
+    for (const QString &c : copia) {
+        if (!pos.contains(c.toUpper())) {
+            valores << QStringLiteral("NULL");
+            continue;
+        }
+        const Tipo tp = tipos.value(c.toUpper());
+        const QString tipo = QStringLiteral("typeof(") + col(c) + ')';
+        if (tp.numerico) {
+            const QString vacio = tipo + QStringLiteral(" IN ('text', 'blob') AND ") + recortado(c) +
+                                  QStringLiteral(" = ''");
+            valores << QStringLiteral("CASE WHEN ") + vacio + QStringLiteral(" THEN NULL ELSE ") + col(c) +
+                           QStringLiteral(" END");
+            numeros << '(' + tipo + QStringLiteral(" IN ('text', 'blob') AND ") + recortado(c) +
+                           QStringLiteral(" <> '' AND NOT (") + texto(c) + QStringLiteral(" GLOB '[0-9]*' AND ") +
+                           texto(c) + QStringLiteral(" NOT GLOB '*[^0-9]*') AND NOT es_numero(") + col(c) +
+                           QStringLiteral("))");
+        } else {
+            valores << texto(c);
+            if (tp.ancho >= 0)
+                anchos << QStringLiteral("length(") + texto(c) + QStringLiteral(") > ") + QString::number(tp.ancho);
+        }
+    }
+    for (const QString &k : t_.llave)
+        llaves << (t_.lugarVacio.contains(k) ? col(k) + QStringLiteral(" IS NULL")
+                                             : '(' + col(k) + QStringLiteral(" IS NULL OR ") + texto(k) +
+                                                   QStringLiteral(" = '')"));
+    QString ano;
+    if (o_.fetal) {
+        // A whole REAL year reads as its digits, as the row-by-row reader gives it.
+        const QString c = QStringLiteral("PRODANIO");
+        const QString t = QStringLiteral("trim(CASE WHEN typeof(") + col(c) + QStringLiteral(") = 'real' AND ") +
+                          col(c) + QStringLiteral(" = CAST(") + col(c) + QStringLiteral(" AS INTEGER) THEN CAST(CAST(") +
+                          col(c) + QStringLiteral(" AS INTEGER) AS TEXT) ELSE ") + texto(c) + QStringLiteral(" END, ") +
+                          kBlancos + ')';
+        ano = t + QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9]' AND ") + t + QStringLiteral(" NOT IN ('9999', ?)");
+    } else {
+        // A real dd/mm/yyyy date of another year.
+        const QString t = recortado(QStringLiteral("DEFFECH_DEF"));
+        const QString a = QStringLiteral("substr(") + t + QStringLiteral(", 7, 4)");
+        const QString iso = a + QStringLiteral(" || '-' || substr(") + t + QStringLiteral(", 4, 2) || '-' || substr(") + t +
+                            QStringLiteral(", 1, 2)");
+        ano = t + QStringLiteral(" GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]' AND ") + a +
+              QStringLiteral(" NOT IN ('9999', '0000', ?) AND date(") + iso +
+              QStringLiteral(", '+0 days') = ") + iso;  // normalised: 30/02 is no date
+    }
+    const auto o = [](const QStringList &l) {
+        return l.isEmpty() ? QStringLiteral("0") : '(' + l.join(QStringLiteral(" OR ")) + ')';
+    };
+
+    // One pass over the package for every check; only wrong rows come back.
+    QStringList lAnchos, lNumeros, lLlaves, lAnos;
+    const auto anota = [](QStringList *l, const QString &folio) {
+        if (l->size() < 10 && !l->contains(folio)) *l << folio;
+    };
+    {
+        QSqlQuery q(st);
+        q.setForwardOnly(true);
+        QSqlError qe;
+        const QString sql = QStringLiteral("SELECT f, a, n, l, y FROM (SELECT coalesce(") + texto(t_.folio) +
+                            QStringLiteral(", '') AS f, ") + o(anchos) + QStringLiteral(" AS a, ") + o(numeros) +
+                            QStringLiteral(" AS n, ") + o(llaves) + QStringLiteral(" AS l, coalesce(") + ano +
+                            QStringLiteral(", 0) AS y FROM ") + P +
+                            QStringLiteral(" p) WHERE a OR n OR l OR y");
+        if (!db::execQuery(q, sql, {o_.receptor.sAnoActual}, &qe)) return formato(db::errorText(qe));
+        while (q.next()) {
+            const QString f = q.value(0).toString();
+            if (q.value(1).toBool()) anota(&lAnchos, f);
+            if (q.value(2).toBool()) anota(&lNumeros, f);
+            if (q.value(3).toBool()) anota(&lLlaves, f);
+            if (q.value(4).toBool()) anota(&lAnos, f);
+        }
+        if (q.lastError().isValid()) return formato(db::errorText(q.lastError()));
+    }
+    const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
+    if (!lAnchos.isEmpty() || !lNumeros.isEmpty()) {
+        QString m = kFormato;
+        if (!lAnchos.isEmpty())
+            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(lAnchos);
+        if (!lNumeros.isEmpty())
+            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(lNumeros);
+        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    if (!lAnos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
+    if (!lLlaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
+
+    {
+        QSqlQuery q(st);
+        QSqlError qe;
+        if (!db::execQuery(q, QStringLiteral("SELECT DISTINCT coalesce(") + texto(t_.version) +
+                                  QStringLiteral(", '') FROM ") + P + QStringLiteral(" p"),
+                           {}, &qe))
+            return formato(db::errorText(qe));
+        while (q.next()) estadosRegistro_ << q.value(0).toString();
+    }
+
+    db::Transaction tx(st);
+    if (!tx.ok()) return fallaSql(tx.error());
+    int filas = 0;
+    if (!db::exec(st, QStringLiteral("INSERT INTO main.") + db::ident(t_.paquete) + " (" + lista(copia) +
+                          QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                          P + QStringLiteral(" p"),
+                  {}, &se, &filas))
+        return formato(db::errorText(se));
+    registros_ = filas;
+
+    // The deaths' cancellations (the folio only is used).
+    if (!o_.fetal && !paquete_->findTable(QStringLiteral("DEFUNCIONESBorradosCancelados")).isEmpty()) {
+        QList<formats::PackageColumn> cc;
+        QString err;
+        bool hay = false;
+        if (paquete_->columns(QStringLiteral("DEFUNCIONESBorradosCancelados"), &cc, &err))
+            for (const auto &c : cc)
+                if (c.name.compare(QLatin1String("DEFFOLIO"), Qt::CaseInsensitive) == 0) hay = true;
+        if (!hay) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+        const QString C = QStringLiteral(" FROM paquete.DEFUNCIONESBorradosCancelados p WHERE p.DEFFOLIO IS NOT NULL");
+        QSqlQuery q(st);
+        QSqlError qe;
+        if (!db::execQuery(q, QStringLiteral("SELECT DISTINCT substr(CAST(p.DEFFOLIO AS TEXT), 1, 20)") + C +
+                                  QStringLiteral(" AND length(CAST(p.DEFFOLIO AS TEXT)) > 9 LIMIT 10"),
+                           {}, &qe))
+            return formato(db::errorText(qe));
+        QStringList largos;
+        while (q.next()) largos << q.value(0).toString();
+        q = QSqlQuery();
+        if (!largos.isEmpty())
+            return rechazo(kFormato + QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
+                               folios(largos),
+                           kTituloEnvio, int(ui::Icon::Critical));
+        if (!db::exec(st, QStringLiteral("INSERT INTO main.DEFUNCIONESBorradosCancelados SELECT CAST(p.DEFFOLIO AS TEXT)") + C,
+                      {}, &se))
+            return formato(db::errorText(se));
     }
     QSqlError ce;
     if (!tx.commit(&ce)) return fallaSql(ce);

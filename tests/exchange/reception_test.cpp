@@ -312,6 +312,27 @@ TEST_F(Recibe, TextThatLooksLikeSqlIsData) {
     EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{nombre});
 }
 
+// Values are judged as numbers and dates are: a blank number is stored empty,
+// a spaced or exponent number passes, a date that is no real date skips the
+// year test; the refusal names the wrong folios, each once, in package order.
+TEST_F(Recibe, ValueChecksNameTheFolios) {
+    ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFEDAD", " 1e1 "}, {"DEFFECH_DEF", "30/02/2011"}}),
+                                           cert("000000003", "1", {{"DEFEDAD", "  "}})}));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || ':' || coalesce(trim(DEFEDAD), 'null') FROM DEFUNCIONES "
+                                   "WHERE DEFFOLIO > '000000001' ORDER BY 1")),
+              (QStringList{"000000002:10", "000000003:null"}));
+
+    r = recibe(paquete({cert("000000005", "1", {{"DEFEDAD", "12abc"}}), cert("000000004", "1", {{"DEFEDAD", "1.2.3"}}),
+                        cert("000000005", "2", {{"DEFEDAD", "x"}, {"DEFINSTCAPT_CRE", "02"}}),
+                        cert("000000006", "1", {{"DEFSEXO", "MUY LARGO"}})}));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+    EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\rValores más largos que su campo en los folios: 000000006"
+                                                  "\r\rValores no numéricos en campos numéricos en los folios: "
+                                                  "000000005, 000000004")))
+        << r.mensaje.toStdString();
+}
+
 // The state's package at a health unit: asked, then replaced.
 TEST_F(Recibe, ReplacementAtAHealthUnit) {
     session().iPerfilAcceso = 3;
