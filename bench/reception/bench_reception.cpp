@@ -93,6 +93,8 @@ double recibe(const QString &trabajo, const QString &zip, const QString &dir, in
     Si si;
     QElapsedTimer t;
     t.start();
+    if (qEnvironmentVariableIsSet("DUVO_BENCH_STEPS"))
+        o.estado = [&t](const QString &e) { std::printf("    %7.3f s  %s\n", t.nsecsElapsed() / 1e9, qPrintable(e)); };
     const auto r = exchange::recibePaquete(o, si);
     const double s = t.nsecsElapsed() / 1e9;
     db::closeCnBD();

@@ -581,19 +581,22 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         }
         const Tipo tp = tipos.value(c.toUpper());
         const QString tipo = QStringLiteral("typeof(") + col(c) + ')';
+        // Cheapest tests first: stored numbers and plain digits settle most values.
+        const QString comun = QStringLiteral("CASE WHEN ") + tipo + QStringLiteral(" IN ('integer', 'real', 'null') THEN ") +
+                              col(c) + QStringLiteral(" WHEN ") + col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c);
         if (tp.numerico) {
-            const QString vacio = tipo + QStringLiteral(" IN ('text', 'blob') AND ") + recortado(c) +
-                                  QStringLiteral(" = ''");
-            valores << QStringLiteral("CASE WHEN ") + vacio + QStringLiteral(" THEN NULL ELSE ") + col(c) +
+            valores << comun + QStringLiteral(" WHEN ") + recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) +
                            QStringLiteral(" END");
-            numeros << '(' + tipo + QStringLiteral(" IN ('text', 'blob') AND ") + recortado(c) +
-                           QStringLiteral(" <> '' AND NOT (") + texto(c) + QStringLiteral(" GLOB '[0-9]*' AND ") +
-                           texto(c) + QStringLiteral(" NOT GLOB '*[^0-9]*') AND NOT es_numero(") + col(c) +
-                           QStringLiteral("))");
+            numeros << QStringLiteral("CASE WHEN ") + tipo + QStringLiteral(" IN ('integer', 'real', 'null') THEN 0 WHEN ") +
+                           col(c) + QStringLiteral(" GLOB '[0-9]*' AND ") + col(c) +
+                           QStringLiteral(" NOT GLOB '*[^0-9]*' THEN 0 WHEN ") + recortado(c) +
+                           QStringLiteral(" = '' THEN 0 ELSE NOT es_numero(") + col(c) + QStringLiteral(") END");
         } else {
             valores << texto(c);
             if (tp.ancho >= 0)
-                anchos << QStringLiteral("length(") + texto(c) + QStringLiteral(") > ") + QString::number(tp.ancho);
+                anchos << QStringLiteral("(length(") + col(c) + QStringLiteral(") > ") + QString::number(tp.ancho) +
+                              QStringLiteral(" AND length(") + texto(c) + QStringLiteral(") > ") +
+                              QString::number(tp.ancho) + ')';
         }
     }
     for (const QString &k : t_.llave)
@@ -844,10 +847,14 @@ ResultadoRecepcion Recepcion::fusiona() {
     const QString T = db::ident(t_.trabajo), F = db::ident(t_.folio), H = db::ident(t_.hoja);
     const QStringList copia = columnasCopia(o_.fetal);
 
-    // Work tables left by a run that did not end.
+    // Work tables left by a run that did not end. The work tables of a run
+    // live in the connection's temporary schema: they never reach the working
+    // file, its journal or its free pages.
     for (const QString &w : kTrabajo)
-        if (!db::exec(cn, QStringLiteral("DROP TABLE IF EXISTS main.") + db::ident(w), {}, &error_))
-            return fallaSql(error_);
+        for (const char *esquema : {"main.", "temp."})
+            if (!db::exec(cn, QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(esquema) + db::ident(w), {},
+                          &error_))
+                return fallaSql(error_);
     // The history table, from the schema, when the working database lacks it.
     if (r_.historial && !db::tableExists(cn, t_.bitacora)) {
         QFile f(db::schemaPath());
@@ -904,16 +911,16 @@ ResultadoRecepcion Recepcion::fusiona() {
     if (!tx.ok()) return fallaSql(tx.error());
 
     estado(QStringLiteral("Copiando datos..."));
-    ejecuta(QStringLiteral("CREATE TABLE main.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
+    ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
             QStringLiteral(" FROM recibido.") + T);
-    ejecuta(QStringLiteral("CREATE INDEX main.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
+    ejecuta(QStringLiteral("CREATE INDEX temp.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
     if (!o_.fetal)
-        ejecuta(QStringLiteral("CREATE TABLE main.DEF_BC AS SELECT DEFFOLIO FROM "
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BC AS SELECT DEFFOLIO FROM "
                                "recibido.DEFUNCIONESBorradosCancelados"));
     if (r_.historial) {
         estado(QStringLiteral("Construyendo lista de histórico..."));
-        ejecuta(QStringLiteral("CREATE TABLE main.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
-                QStringLiteral(" FROM main.DEFUNCIONESORIG"));
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
+                QStringLiteral(" FROM temp.DEFUNCIONESORIG"));
     }
     estado(QStringLiteral("Contando registros..."));
     estado(QStringLiteral("Quitando duplicados de origen ..."));
@@ -921,21 +928,21 @@ ResultadoRecepcion Recepcion::fusiona() {
     const QString noExiste = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") +
                              F + QStringLiteral(" = o.") + F + ')';
     // A new folio received more than once loses its copy sheets.
-    ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE ") + H + QStringLiteral(" = '2' AND ") + F +
-            QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE ") + noExiste +
+    ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE ") + H + QStringLiteral(" = '2' AND ") + F +
+            QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE ") + noExiste +
             QStringLiteral(" GROUP BY o.") + F + QStringLiteral(" HAVING count(*) > 1)"));
     estado(QStringLiteral("Quitando duplicados con coincidencias en base actual..."));
     // An existing folio that pairs more than once: the received copies of the
     // existing record's sheet type (its first row) go.
-    ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE rowid IN (SELECT o.rowid FROM "
-                           "main.DEFUNCIONESORIG o WHERE o.") +
-            F + QStringLiteral(" IN (SELECT o2.") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG o2 JOIN main.") + T +
+    ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE rowid IN (SELECT o.rowid FROM "
+                           "temp.DEFUNCIONESORIG o WHERE o.") +
+            F + QStringLiteral(" IN (SELECT o2.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o2 JOIN main.") + T +
             QStringLiteral(" d2 ON d2.") + F + QStringLiteral(" = o2.") + F + QStringLiteral(" GROUP BY o2.") + F +
             QStringLiteral(" HAVING count(*) > 1) AND o.") + H + QStringLiteral(" = (SELECT d.") + H +
             QStringLiteral(" FROM main.") + T + QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F +
             QStringLiteral(" ORDER BY d.rowid LIMIT 1))"));
 
-    const QString nuevos = QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE ") + noExiste;
+    const QString nuevos = QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE ") + noExiste;
     if (r_.modo == ModoNuevos) {
         estado(QStringLiteral("Contabilizando nuevos..."));
         r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*)") + nuevos);
@@ -944,34 +951,34 @@ ResultadoRecepcion Recepcion::fusiona() {
                 lista(copia, QStringLiteral("o")) + nuevos);
     } else if (r_.modo == ModoReemplazo) {
         if (!o_.fetal) {
-            ejecuta(QStringLiteral("DELETE FROM main.DEF_BC WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
-                                   "main.DEFUNCIONESORIG)"));
+            ejecuta(QStringLiteral("DELETE FROM temp.DEF_BC WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
+                                   "temp.DEFUNCIONESORIG)"));
             estado(QStringLiteral("Borrando cancelados..."));
-            r_.cuentas.cancelados = cuenta(QStringLiteral("SELECT count(*) FROM main.DEF_BC"));
+            r_.cuentas.cancelados = cuenta(QStringLiteral("SELECT count(*) FROM temp.DEF_BC"));
             ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONES WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
-                                   "main.DEF_BC)"));
+                                   "temp.DEF_BC)"));
         } else {
             estado(QStringLiteral("Borrando cancelados..."));
         }
         estado(QStringLiteral("Copiando datos nuevos..."));
-        ejecuta(QStringLiteral("CREATE TABLE main.DEF_SINDUPLICAR AS SELECT ") + lista(copia, QStringLiteral("o")) +
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_SINDUPLICAR AS SELECT ") + lista(copia, QStringLiteral("o")) +
                 nuevos);
-        ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONESORIG WHERE ") + F +
-                QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM main.DEF_SINDUPLICAR)"));
+        ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE ") + F +
+                QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM temp.DEF_SINDUPLICAR)"));
         estado(QStringLiteral("Copiando información..."));
-        r_.cuentas.copiados = cuenta(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONESORIG"));
+        r_.cuentas.copiados = cuenta(QStringLiteral("SELECT count(*) FROM temp.DEFUNCIONESORIG"));
         if (r_.cuentas.copiados > 0) {
             // Every stored record of a received folio takes the received
             // values (the first received row of the folio).
             const QStringList &rc = columnasReemplazo(o_.fetal);
             ejecuta(QStringLiteral("UPDATE main.") + T + " SET (" + lista(rc) + QStringLiteral(") = (SELECT ") +
-                    lista(rc, QStringLiteral("o")) + QStringLiteral(" FROM main.DEFUNCIONESORIG o WHERE o.") + F +
+                    lista(rc, QStringLiteral("o")) + QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE o.") + F +
                     QStringLiteral(" = ") + T + '.' + F + QStringLiteral(" ORDER BY o.rowid LIMIT 1) WHERE ") + F +
-                    QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM main.DEFUNCIONESORIG)"));
+                    QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG)"));
         }
-        r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*) FROM main.DEF_SINDUPLICAR"));
+        r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*) FROM temp.DEF_SINDUPLICAR"));
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
-                lista(copia) + QStringLiteral(" FROM main.DEF_SINDUPLICAR"));
+                lista(copia) + QStringLiteral(" FROM temp.DEF_SINDUPLICAR"));
     } else {  // review
         QString err;
         if (error_.isValid()) return fallaSql(error_);
@@ -991,11 +998,11 @@ ResultadoRecepcion Recepcion::fusiona() {
             igual << QStringLiteral("h.") + db::ident(c) + QStringLiteral(" = bp.") + db::ident(c);
         ejecuta(QStringLiteral("INSERT INTO main.") + db::ident(t_.bitacora) + " (" + lista(t_.historia) +
                 QStringLiteral(") SELECT ") + lista(t_.historia, QStringLiteral("bp")) +
-                QStringLiteral(" FROM main.DEFUNCIONES_BP bp WHERE NOT EXISTS (SELECT 1 FROM main.") +
+                QStringLiteral(" FROM temp.DEFUNCIONES_BP bp WHERE NOT EXISTS (SELECT 1 FROM main.") +
                 db::ident(t_.bitacora) + QStringLiteral(" h WHERE ") + igual.join(QStringLiteral(" AND ")) + ')');
     }
     estado(QStringLiteral("Borrando tablas temporales..."));
-    for (const QString &w : kTrabajo) ejecuta(QStringLiteral("DROP TABLE IF EXISTS main.") + db::ident(w));
+    for (const QString &w : kTrabajo) ejecuta(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::ident(w));
     if (!error_.isValid())
         if (auto &f = inyectaFallaFusion(); f) {
             const QString e = f();
