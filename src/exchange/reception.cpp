@@ -907,6 +907,18 @@ ResultadoRecepcion Recepcion::fusiona() {
         }
     }
 
+    // A merge touches the whole received set and the indexes of a large table:
+    // a larger page cache for its length keeps it from spilling half-way.
+    const QVariant cache = db::scalar(cn, QStringLiteral("PRAGMA main.cache_size"));
+    struct Cache {
+        QSqlDatabase cn;
+        QVariant antes;
+        ~Cache() {
+            if (antes.isValid()) db::exec(cn, QStringLiteral("PRAGMA main.cache_size = ") + QString::number(antes.toInt()));
+        }
+    } restaura{cn, cache};
+    db::exec(cn, QStringLiteral("PRAGMA main.cache_size = -131072"));
+
     db::Transaction tx(cn);
     if (!tx.ok()) return fallaSql(tx.error());
 
