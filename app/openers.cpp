@@ -17,6 +17,7 @@
 
 #include "legacy/concentrated/corrida.h"
 #include "legacy/windows/conc_report_dialog.h"
+#include "legacy/windows/conc_tasas_ventanas.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
 #include "maintenance/windows/backup_window.h"
@@ -136,6 +137,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     {
         namespace conc = legacy::concentrados;
         conc::installGeneradoresConcentrados();
+        conc::installVentanasTasas();
         for (const conc::DescripcionVentana &d : conc::ventanas()) {
             const conc::Ventana v = d.ventana;
             w.setHandler(d.item, [win, v] { conc::prAbreRepConcentrado(v, win); });

@@ -5,6 +5,9 @@
 #include "common/db/database.h"
 #include "common/ui/ui.h"
 #include "legacy/concentrated/edas_iras.h"
+#include "legacy/concentrated/tasas_prin_causas.h"
+#include "legacy/concentrated/tasas_programas.h"
+#include "legacy/concentrated/tasas_prog_prior.h"
 #include "reports_engine/report_service.h"
 
 namespace duvo::legacy::concentrados {
@@ -123,6 +126,9 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatab
 
 void installGeneradoresConcentrados() {
     installEdasIras();
+    installTasas();
+    installTasasProgramas();
+    installTasasProgPrior();
 }
 
 }  // namespace duvo::legacy::concentrados

@@ -1,5 +1,7 @@
 #include "legacy/concentrated/ventanas.h"
 
+#include "legacy/concentrated/tasas_programas.h"
+
 #include "catalog_lookup/lookups.h"
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/targets.h"
@@ -139,6 +141,7 @@ QList<DescripcionVentana> construye() {
         d.grupos = {lugar("Entidad ", 3, 2), nivel("Nivel ", 4, 5, 6)};
         d.abreCon = {2, 4};
         d.combo = u("cmbPrograma");
+        d.itemsCombo = nombresProgramas();
         d.codigoEstado = 13;
         d.codigoJurisdiccion = 6;
         d.codigoMunicipio = 9;

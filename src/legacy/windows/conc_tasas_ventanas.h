@@ -1,0 +1,10 @@
+#pragma once
+// The programme window's own control: the grid dbgDatos ("Causa(s)") listing
+// the detailed-list causes of the chosen programme.
+
+namespace duvo::legacy::concentrados {
+
+// Registers the hooks of the rate reports' windows, once, at start-up.
+void installVentanasTasas();
+
+}  // namespace duvo::legacy::concentrados
