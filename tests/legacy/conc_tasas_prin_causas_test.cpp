@@ -45,6 +45,7 @@ class PrinCausas : public prueba::ConcDb {
 protected:
     void SetUp() override {
         ConcDb::SetUp();
+        installGeneradoresConcentrados();
         std::mt19937 gen(50);
         sql("BEGIN");
         // Groups 001..026: each has sub-causes 1..4 (codes of four characters)
@@ -400,12 +401,12 @@ TEST_F(PrinCausas, PopulationByPlaceYearAndSexAndTheRatesPrinted) {
             EXPECT_EQ(p.value_or(-1), o.poblacion);
     }
 
-    // The printed rates: 3 men in municipality 010 of 3 inhabitants... and the
-    // whole municipality of 7.
+    // The printed rates: 3 deaths in municipality 010 of 7 inhabitants, 1 man
+    // of group 001 among 3 men.
     db_.exec("DELETE FROM DEFUNCIONES");
     cert("900000001", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "010"}, {"DEFCAUSABAS", "A011"}, {"DEFSEXO", "1"}});
     cert("900000002", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "010"}, {"DEFCAUSABAS", "A011"}, {"DEFSEXO", "2"}});
-    cert("900000003", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "010"}, {"DEFCAUSABAS", "R99X"}, {"DEFSEXO", "2"}});
+    cert("900000003", {{"DEFENT_DEF", "09"}, {"DEFDEL_DEF", "010"}, {"DEFCAUSABAS", "R99X"}, {"DEFSEXO", "1"}});
     report::RecordingPresenter rec;
     Elecciones m = e;
     m.nivel = NivelLugar::Municipio;

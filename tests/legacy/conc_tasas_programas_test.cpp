@@ -23,6 +23,10 @@ namespace {
 
 class Programas : public prueba::ConcDb {
 protected:
+    void SetUp() override {
+        ConcDb::SetUp();
+        installGeneradoresConcentrados();
+    }
     QList<QList<qlonglong>> filas(const QString &sql) {
         QSqlQuery q(db_);
         EXPECT_TRUE(q.exec(sql)) << db::errorText(q.lastError()).toStdString();
