@@ -244,6 +244,14 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
         "TOT_COMB, TOT_SI)",
         "CREATE TABLE EDASIRAS_DH (EDO, MES, TOTAL, TOT_ZOL, TOT_IMSS, TOT_ISSSTE, TOT_OTRO, "
         "TOT_COMB, TOT_SI)",
+        // The rate reports' TEMP tables.
+        "CREATE TABLE PRINCAU_AGRUPA (Orden, Numero, DESCRIPCION, AGRUPA, PRINCIPAL, TOTAL)",
+        "CREATE TABLE PRINCAU_POBLACION (Poblacion)",
+        "CREATE TABLE PRINCAU_AGRUPA_GBD (Orden, Numero, DESCRIPCION, AGRUPA, TOTAL)",
+        "CREATE TABLE PRINCAU_POBLACION_GBD (Poblacion)",
+        "CREATE TABLE Enf_X_Programa (Posicion, Edo, Anio, Edad, Defunciones, Poblacion)",
+        "CREATE TABLE TOTALES_PROGPRIOR (Renglon, Programa, DescPrograma, Causas, Total, B0, B1, "
+        "B2, B3, B4, B5, B6, B7, B8, B9, B10, B11, B12, B13, B14, B15, B16, B17, B18, B19)",
     };
     for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
 
