@@ -431,7 +431,8 @@ bool frmCatalogo::eventFilter(QObject *watched, QEvent *event) {
 
 // ---------------------------------------------------------------- openers
 
-frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area) {
+frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area,
+                          const std::function<frmCatalogo *()> &crea) {
     if (area) {
         for (QMdiSubWindow *s : area->subWindowList()) {
             if (auto *w = qobject_cast<frmCatalogo *>(s->widget());
@@ -442,7 +443,7 @@ frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area) {
         }
     }
     ui::Hourglass busy;
-    auto *w = new frmCatalogo(d);
+    frmCatalogo *w = crea ? crea() : new frmCatalogo(d);
     w->open();
     if (w->controller().isClosed()) {
         delete w;

@@ -93,8 +93,10 @@ private:
 
 // Opens a catalogue window in the area (the main window's), placed at (main -
 // own) / d, or brings the one already open to the front. Without an area the
-// window stands alone.
-frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area);
+// window stands alone. `crea` makes a window of a class of its own (the frame's
+// window when empty).
+frmCatalogo *abreCatalogo(const CatalogDescriptor &d, QMdiArea *area,
+                          const std::function<frmCatalogo *()> &crea = {});
 // Puts an opened window into the area at its descriptor's place and shows it.
 void placeInArea(frmCatalogo *w, QMdiArea *area);
 

@@ -306,24 +306,7 @@ namespace {
 
 template <class W>
 frmCatalogo *abre(const CatalogDescriptor &d, QMdiArea *area) {
-    if (area) {
-        for (QMdiSubWindow *s : area->subWindowList()) {
-            if (auto *w = qobject_cast<frmCatalogo *>(s->widget());
-                w && w->objectName() == d.formName) {
-                area->setActiveSubWindow(s);
-                return w;
-            }
-        }
-    }
-    ui::Hourglass busy;
-    auto *w = new W;
-    w->open();
-    if (!area) {
-        w->show();
-        return w;
-    }
-    placeInArea(w, area);
-    return w;
+    return abreCatalogo(d, area, [] { return new W; });
 }
 
 }  // namespace
