@@ -16,6 +16,7 @@
 #include "legacy/windows/fetal16_window.h"
 
 #include "legacy/concentrated/corrida.h"
+#include "legacy/windows/conc_lista_ventanas.h"
 #include "legacy/windows/conc_report_dialog.h"
 #include "legacy/windows/conc_tasas_ventanas.h"
 #include "maintenance/catalog_update_form.h"
@@ -138,6 +139,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
         namespace conc = legacy::concentrados;
         conc::installGeneradoresConcentrados();
         conc::installVentanasTasas();
+        conc::installVentanasListas();
         for (const conc::DescripcionVentana &d : conc::ventanas()) {
             const conc::Ventana v = d.ventana;
             w.setHandler(d.item, [win, v] { conc::prAbreRepConcentrado(v, win); });

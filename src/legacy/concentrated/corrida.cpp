@@ -8,6 +8,8 @@
 #include "legacy/concentrated/tasas_prin_causas.h"
 #include "legacy/concentrated/tasas_programas.h"
 #include "legacy/concentrated/tasas_prog_prior.h"
+#include "legacy/concentrated/lista_detallada.h"
+#include "legacy/concentrated/lista_mexicana.h"
 #include "reports_engine/report_service.h"
 
 namespace duvo::legacy::concentrados {
@@ -129,6 +131,8 @@ void installGeneradoresConcentrados() {
     installTasas();
     installTasasProgramas();
     installTasasProgPrior();
+    installListaDetallada();
+    installListaMexicana();
 }
 
 }  // namespace duvo::legacy::concentrados

@@ -1,0 +1,38 @@
+#pragma once
+// The Mexican-list concentrate: deaths of the chosen place and months by the
+// Mexican tabulation list (underlying cause -> LISTADET.LM_MORTA ->
+// LISTAMX.GRUPO and its chapter), by sex and the 23 age bands, in one grouped
+// pass (temp.SELGRUPO_LM); temp.CONCGRUPO_LM holds the state, chapter and
+// group rows, each for all sexes ("0") and by sex. A life stage recomputes
+// Total as the sum of its bands; rows whose Total is zero are dropped. A
+// chosen sex reaches the report as a selection on SEXO.
+//
+// "O&tro": the deaths of the picked age group (unit and bounds) of the place
+// and months by chapter and group and sex (temp.OTROSGPOEDAD ->
+// temp.CONCGPOOTROS_LM), checked for data, then a title and an optional
+// footer asked through the registered prompt.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "legacy/concentrated/corrida.h"
+
+namespace duvo::legacy::concentrados {
+
+FinReporte prGeneraConcListaMX(ContextoReporte &ctx);
+FinReporte prGeneraConcListaMXOGE(ContextoReporte &ctx);
+
+// The title prompt of "O&tro": the accepted title and footer, or nothing when
+// it was closed without accepting (the last accepted answer is then used).
+struct TitulosReporte {
+    QString titulo, pie;
+};
+using PideTitulos = std::function<std::optional<TitulosReporte>()>;
+void alPedirTitulos(PideTitulos f);
+// The last accepted answer (empty before the first).
+const TitulosReporte &titulosActuales();
+
+void installListaMexicana();
+
+}  // namespace duvo::legacy::concentrados
