@@ -252,6 +252,20 @@ TEST(ShippedDefinitions, LoadAndPrepareAgainstTheSchema) {
         "CREATE TABLE Enf_X_Programa (Posicion, Edo, Anio, Edad, Defunciones, Poblacion)",
         "CREATE TABLE TOTALES_PROGPRIOR (Renglon, Programa, DescPrograma, Causas, Total, B0, B1, "
         "B2, B3, B4, B5, B6, B7, B8, B9, B10, B11, B12, B13, B14, B15, B16, B17, B18, B19)",
+        // The detailed-list and Mexican-list concentrates' TEMP tables.
+        "CREATE TABLE LISTADETCOMPLETA (ORDEN, CAPITULO, DEFCAUSA, CAUSAC, DESCRIP, "
+        "SEXO, SUMADEMenor_A1, SUMADEIGUAL_A1, SUMADEIGUAL_A2, SUMADEIGUAL_A3, "
+        "SUMADEIGUAL_A4, SUMADEENTRE_5A9, SUMADEENTRE_10A14, SUMADEENTRE_15A19, "
+        "SUMADEENTRE_20A24, SUMADEENTRE_25A29, SUMADEENTRE_30A34, SUMADEENTRE_35A39, "
+        "SUMADEENTRE_40A44, SUMADEENTRE_45A49, SUMADEENTRE_50A54, SUMADEENTRE_55A59, "
+        "SUMADEENTRE_60A64, SUMADEENTRE_65A69, SUMADEENTRE_70A74, SUMADEENTRE_75A79, "
+        "SUMADEENTRE_80A84, SUMADEMAS_DE85, SUMADEEDAD_NE, SUMADETOTALXCAUSA)",
+        "CREATE TABLE CONCGRUPO_LM (ORDEN, CAPITULO, GRUPO, DESCRIP, SEXO, Total, "
+        "Menora_01, IGUALa_01, IGUALa_02, IGUALa_03, IGUALa_04, [05A_09], [10A_14], "
+        "[15A_19], [20A_24], [25A_29], [30A_34], [35A_39], [40A_44], [45A_49], "
+        "[50A_54], [55A_59], [60A_64], [65A_69], [70A_74], [75A_79], [80A_84], "
+        "MASde_85, EDADNE)",
+        "CREATE TABLE CONCGPOOTROS_LM (ORDEN, CAPITULO, GRUPO, DESCRIP, SEXO, Total)",
     };
     for (const char *w : workTables) ASSERT_TRUE(db::exec(db, QString::fromUtf8(w), {}, &e)) << w;
 
