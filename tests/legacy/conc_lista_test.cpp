@@ -401,7 +401,8 @@ TEST_F(Listas, MexicanListByLifeStageEqualsTheFixtureCounts) {
             const QList<Muerte> ms = de(c);
             ContextoReporte ctx(db_, e);
             ASSERT_EQ(prGeneraConcListaMX(ctx), FinReporte::Listo)
-                << db::errorText(ctx.error).toStdString();
+                << db::errorText(ctx.error).toStdString() << ctx.problema.toStdString()
+                << ui_.lastMessage().toStdString();
             const Tabla esperado = concGrupo(ms, bandasEtapa);
             EXPECT_EQ(lee(leeLM("CONCGRUPO_LM")).size(), esperado.size());
             EXPECT_TRUE(lee(leeLM("CONCGRUPO_LM")) == esperado);
