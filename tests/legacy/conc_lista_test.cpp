@@ -429,6 +429,13 @@ TEST_F(Listas, MexicanListPreescolarWomenPrintsWomenOnly) {
     EXPECT_TRUE(t.contains("MUJERES"));
     EXPECT_FALSE(t.contains("HOMBRES"));
     EXPECT_FALSE(t.contains("NO ESP."));
+    // A state missing from the catalogue stops with the no-information message.
+    ui_.clear();
+    e.estado = "31";
+    EXPECT_EQ(ejecutaReporte("frmRepListaMX", e, db_), FinReporte::Detenido);
+    EXPECT_EQ(ui_.lastMessage(),
+              "No existe información para los datos que indico, verifique por favor...");
+    EXPECT_EQ(rec.shown.size(), 1);
     // Nothing of the run stays in the database.
     QSqlQuery q(db_);
     EXPECT_FALSE(q.exec("SELECT 1 FROM temp.CONCGRUPO_LM"));

@@ -153,6 +153,23 @@ FinReporte prGeneraConcListaMX(ContextoReporte &ctx) {
     ctx.avance();
     if (e.grupoEdad == GrupoEdadReporte::Otro) return prGeneraConcListaMXOGE(ctx);
 
+    // The place heading first: a chosen place missing from the catalogue stops
+    // the run (an empty box has had its own message).
+    QSqlError err;
+    const QString lugar = fnDescripcionLugarReporte(ctx.db, e, &err);
+    if (err.type() != QSqlError::NoError) {
+        ctx.error = err;
+        return FinReporte::Error;
+    }
+    if (lugar.isEmpty()) {
+        const QString caja = e.nivel == NivelLugar::Estado         ? e.estado
+                             : e.nivel == NivelLugar::Jurisdiccion ? e.jurisdiccion
+                                                                   : e.municipio;
+        if (!caja.trimmed().isEmpty() && !e.estado.trimmed().isEmpty())
+            sinInformacion(QStringLiteral("Error........."));
+        return FinReporte::Detenido;
+    }
+
     Condicion c;
     if (!condicionLM(ctx, &c)) return FinReporte::Error;
     // One pass: group and sex with Total and the bands as conditional sums.
@@ -200,12 +217,6 @@ FinReporte prGeneraConcListaMX(ContextoReporte &ctx) {
     if (filas.toLongLong() == 0) {
         sinInformacion(QStringLiteral("Error........."));
         return FinReporte::Detenido;
-    }
-    QSqlError err;
-    const QString lugar = fnDescripcionLugarReporte(ctx.db, e, &err);
-    if (err.type() != QSqlError::NoError) {
-        ctx.error = err;
-        return FinReporte::Error;
     }
     const Etapa et = etapa(e.grupoEdad);
     report::Request r;
