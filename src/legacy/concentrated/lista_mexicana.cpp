@@ -1,5 +1,7 @@
 #include "legacy/concentrated/lista_mexicana.h"
 
+#include "catalog_lookup/openers.h"
+#include "catalog_lookup/picker_setup.h"
 #include "common/ui/ui.h"
 #include "legacy/concentrated/lista_detallada.h"
 #include "legacy/concentrated/ventanas.h"
@@ -306,6 +308,21 @@ FinReporte prGeneraConcListaMXOGE(ContextoReporte &ctx) {
 
 void installListaMexicana() {
     registraGenerador(descripcion(Ventana::ListaMX).nombre, &prGeneraConcListaMX);
+}
+
+catalog::GrupoEdad &grupoEdadOtro() {
+    static catalog::GrupoEdad g;
+    return g;
+}
+
+bool eligeGrupoEdadOtro() {
+    QSqlError err;
+    const std::optional<catalog::PickedRow> fila = catalog::prSeleccionaCatalogo(
+        800, {QStringLiteral("SELECT * FROM CATGPOEDAD ORDER BY CVEEDAD, EDADINICIAL, EDADFINAL"), {}},
+        &err);
+    if (!fila) return false;
+    catalog::applyGrupoEdad(*fila, grupoEdadOtro());
+    return true;
 }
 
 }  // namespace duvo::legacy::concentrados

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalog_lookup/targets.h"
 #include "legacy/concentrated/corrida.h"
 
 namespace duvo::legacy::concentrados {
@@ -32,6 +33,13 @@ using PideTitulos = std::function<std::optional<TitulosReporte>()>;
 void alPedirTitulos(PideTitulos f);
 // The last accepted answer (empty before the first).
 const TitulosReporte &titulosActuales();
+
+// The age group "O&tro" counts, kept for the program run: the last one chosen
+// in the age-group picker (code 800, over CATGPOEDAD).
+catalog::GrupoEdad &grupoEdadOtro();
+// Opens that picker; a chosen row becomes grupoEdadOtro(). False when the
+// picker was left without a choice (or could not be read).
+bool eligeGrupoEdadOtro();
 
 void installListaMexicana();
 

@@ -24,12 +24,6 @@ namespace duvo::legacy::concentrados {
 
 namespace {
 
-// The age group picked for "O&tro", kept for the program run.
-catalog::GrupoEdad &grupoEdadSel() {
-    static catalog::GrupoEdad g;
-    return g;
-}
-
 QListWidget *lista(const frmRepConcentrado &w, const char *nombre) {
     return w.extension()->findChild<QListWidget *>(QString::fromLatin1(nombre));
 }
@@ -144,16 +138,7 @@ void creaListaMX(frmRepConcentrado &w) {
     QLabel *etiqueta = w.lblDatos.count(10) ? w.lblDatos.at(10) : nullptr;
     if (!otro || !etiqueta) return;
     QObject::connect(otro, &QRadioButton::clicked, &w, [&w, etiqueta] {
-        QSqlError err;
-        const std::optional<catalog::PickedRow> fila = catalog::prSeleccionaCatalogo(
-            800,
-            {QStringLiteral("SELECT * FROM CATGPOEDAD ORDER BY CVEEDAD, EDADINICIAL, EDADFINAL"),
-             {}},
-            &err);
-        if (fila) {
-            catalog::applyGrupoEdad(*fila, grupoEdadSel());
-            etiqueta->setText(grupoEdadSel().descripcion);
-        }
+        if (eligeGrupoEdadOtro()) etiqueta->setText(grupoEdadOtro().descripcion);
         const QString t = etiqueta->text().trimmed();
         if (t.isEmpty() || t == QLatin1String("CVE. INEXISTENTE")) {
             if (w.optReporte.count(20)) w.optReporte.at(20)->setChecked(true);
@@ -221,7 +206,7 @@ void installVentanasListas() {
     alLeerElecciones(QStringLiteral("frmRepListaDet"), &leeListaDet);
     alCrearVentanaConcentrado(QStringLiteral("frmRepListaMX"), &creaListaMX);
     alLeerElecciones(QStringLiteral("frmRepListaMX"),
-                     [](const frmRepConcentrado &, Elecciones &e) { e.grupoOtro = grupoEdadSel(); });
+                     [](const frmRepConcentrado &, Elecciones &e) { e.grupoOtro = grupoEdadOtro(); });
     alPedirTitulos([]() -> std::optional<TitulosReporte> {
         frmMsgTitulos d(QApplication::activeWindow());
         if (d.exec() != QDialog::Accepted) return std::nullopt;
