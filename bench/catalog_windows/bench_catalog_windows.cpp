@@ -17,6 +17,8 @@
 #include "common/windows/application.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench_db.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -45,20 +47,9 @@ QString placeName(int i) {
 QString g_path;
 
 bool buildCatalogue(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    QString err;
-    if (!db::openCnBD(path, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
+    if (!bench::openNewDatabase(path)) return false;
     QSqlDatabase db = db::cnBD();
     QSqlError e;
-    if (!db::applySchema(db, &e)) {
-        fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
-        return false;
-    }
     db::Transaction t(db);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO CATLOCAL (EDO, MPO, LOC, DESCRIP) VALUES (?, ?, ?, ?)"));

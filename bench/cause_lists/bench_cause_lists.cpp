@@ -13,6 +13,8 @@
 #include "common/windows/application.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench_db.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -29,17 +31,9 @@ constexpr int kCausas = 14000;
 QString g_path;
 
 bool buildList(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    QString err;
-    if (!db::openCnBD(path, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
+    if (!bench::openNewDatabase(path)) return false;
     QSqlDatabase db = db::cnBD();
     QSqlError e;
-    if (!db::applySchema(db, &e)) return false;
     db::Transaction t(db);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "bench_db.h"
 
 #include "common/db/database.h"
+#include "common/db/schema.h"
 #include "common/session.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -70,6 +72,26 @@ bool openCertificates(CertificateArgs &args, const QString &fileName,
         return false;
     }
     session().iPerfilAcceso = 0;
+    return true;
+}
+
+bool openNewDatabase(const QString &path, bool seeds) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        fprintf(stderr, "%s\n", qPrintable(f.errorString()));
+        return false;
+    }
+    f.close();
+    QString err;
+    if (!db::openCnBD(path, &err)) {
+        fprintf(stderr, "%s\n", qPrintable(err));
+        return false;
+    }
+    QSqlError e;
+    if (!db::applySchema(db::cnBD(), &e) || (seeds && !db::applySeeds(db::cnBD(), &e))) {
+        fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
+        return false;
+    }
     return true;
 }
 

@@ -40,4 +40,9 @@ bool openCertificates(CertificateArgs &args,
                       const QString &fileName = QStringLiteral("duvo_bench_capture_%1.mdb"),
                       const QStringList &genOptions = {});
 
+// Makes an empty working database at path (the schema, and the seed rows when
+// asked), opens it on the shared connection and leaves it open. False after
+// saying why on stderr.
+bool openNewDatabase(const QString &path, bool seeds = false);
+
 }  // namespace duvo::bench

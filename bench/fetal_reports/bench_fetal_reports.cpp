@@ -12,6 +12,8 @@
 #include "reports_engine/report_service.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench_db.h"
 #include <sqlite3.h>
 
 #include <QFile>
@@ -27,20 +29,9 @@ QString g_path;
 constexpr int kRows = 300000;
 
 bool buildFetales(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    QString err;
-    if (!db::openCnBD(path, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
+    if (!bench::openNewDatabase(path)) return false;
     QSqlDatabase db = db::cnBD();
     QSqlError e;
-    if (!db::applySchema(db, &e)) {
-        fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
-        return false;
-    }
     db::Transaction t(db);
     QSqlQuery q(db);
     q.prepare(

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_db.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
@@ -38,20 +40,9 @@ QString placeName(int i) {
 }
 
 bool buildCatalogue(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    QString err;
-    if (!db::openCnBD(path, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
+    if (!bench::openNewDatabase(path)) return false;
     QSqlDatabase db = db::cnBD();
     QSqlError e;
-    if (!db::applySchema(db, &e)) {
-        fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
-        return false;
-    }
     db::Transaction t(db);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO CATLOCAL (EDO, MPO, LOC, DESCRIP) VALUES (?, ?, ?, ?)"));

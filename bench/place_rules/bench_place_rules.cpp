@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_db.h"
+
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -28,20 +30,9 @@ using namespace duvo;
 namespace {
 
 bool buildCatalogue(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    QString err;
-    if (!db::openCnBD(path, &err)) {
-        fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
+    if (!bench::openNewDatabase(path, true)) return false;
     QSqlDatabase db = db::cnBD();
     QSqlError e;
-    if (!db::applySchema(db, &e) || !db::applySeeds(db, &e)) {
-        fprintf(stderr, "%s\n", qPrintable(db::errorText(e)));
-        return false;
-    }
     db::Transaction t(db);
     QSqlQuery loc(db), mpo(db);
     loc.prepare(
