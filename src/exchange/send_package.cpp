@@ -76,35 +76,21 @@ Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
 // The definitions (CREATE TABLE) of schema.sql's tables, read back from a
 // scratch database in memory.
 std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias) {
-    QFile f(db::schemaPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return FalloEnvio{ENOENT, QStringLiteral("No se pudo leer ") + db::schemaPath()};
-    const QString script = QString::fromUtf8(f.readAll());
-    const QString conn = QStringLiteral("duvo_envio_esquema");
-    std::optional<FalloEnvio> fallo;
-    {
-        QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        mem.setDatabaseName(QStringLiteral(":memory:"));
-        QSqlError e;
-        if (!mem.open()) {
-            fallo = deSql(mem.lastError());
-        } else if (!db::execScript(mem, script, &e)) {
-            fallo = deSql(e);
-        } else {
+    FalloEnvio fallo;
+    const bool ok = db::leeEsquemaEnMemoria(
+        [&](QSqlDatabase mem) {
+            QSqlError e;
             for (const QString &t : tablas) {
                 const QVariant sql = db::scalar(
                     mem, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
                     {t}, &e);
-                if (e.isValid()) {
-                    fallo = deSql(e);
-                    break;
-                }
+                if (e.isValid()) break;
                 *sentencias << sql.toString();
             }
-        }
-        mem.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
+            return e;
+        },
+        &fallo.numero, &fallo.descripcion);
+    if (ok) return std::nullopt;
     return fallo;
 }
 

@@ -34,35 +34,25 @@ FalloCopia deSql(const QSqlError &e) { return {db::errorNumber(e), db::errorDesc
 // The definitions of the certificate tables and their indexes as schema.sql
 // gives them, read back from a scratch database in memory.
 std::optional<FalloCopia> definiciones(QStringList *sentencias, QStringList *columnas[2]) {
-    QFile f(db::schemaPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return FalloCopia{ENOENT, QStringLiteral("No se pudo leer ") + db::schemaPath()};
-    const QString script = QString::fromUtf8(f.readAll());
-    const QString conn = QStringLiteral("duvo_respaldo_esquema");
-    std::optional<FalloCopia> fallo;
-    {
-        QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        mem.setDatabaseName(QStringLiteral(":memory:"));
-        QSqlError e;
-        if (!mem.open()) {
-            fallo = deSql(mem.lastError());
-        } else if (!db::execScript(mem, script, &e)) {
-            fallo = deSql(e);
-        } else {
+    FalloCopia fallo;
+    const bool ok = db::leeEsquemaEnMemoria(
+        [&](QSqlDatabase mem) {
             for (int i = 0; i < tablasCertificados().size(); ++i) {
                 const QString &t = tablasCertificados().at(i);
                 QSqlQuery q(mem);
-                db::execQuery(q,
-                              QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? "
-                                             "AND sql IS NOT NULL ORDER BY type DESC, name"),
-                              {t});
+                QSqlError e;
+                if (!db::execQuery(q,
+                                   QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? "
+                                                  "AND sql IS NOT NULL ORDER BY type DESC, name"),
+                                   {t}, &e))
+                    return e;
                 while (q.next()) *sentencias << q.value(0).toString();  // table, then indexes
                 *columnas[i] = db::columns(mem, t);
             }
-        }
-        mem.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
+            return QSqlError();
+        },
+        &fallo.numero, &fallo.descripcion);
+    if (ok) return std::nullopt;
     return fallo;
 }
 

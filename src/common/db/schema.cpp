@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace duvo::db {
@@ -141,6 +142,33 @@ bool ensureTemplate(QString *error) {
         *error = QStringLiteral("La base de datos plantilla ") + path +
                  QStringLiteral(" no es una base de datos válida o está dañada. "
                                 "No se reemplaza: retírela o restáurela desde un respaldo.");
+    return false;
+}
+
+bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int *numero,
+                         QString *texto) {
+    QFile f(schemaPath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        *numero = ENOENT;
+        *texto = QStringLiteral("No se pudo leer ") + schemaPath();
+        return false;
+    }
+    const QString script = QString::fromUtf8(f.readAll());
+    const QString conn = QStringLiteral("duvo_esquema_memoria");
+    QSqlError e;
+    {
+        QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        mem.setDatabaseName(QStringLiteral(":memory:"));
+        if (!mem.open())
+            e = mem.lastError();
+        else if (execScript(mem, script, &e))
+            e = lee(mem);
+        mem.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    if (!e.isValid()) return true;
+    *numero = errorNumber(e);
+    *texto = errorDescription(e);
     return false;
 }
 

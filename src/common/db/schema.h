@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
+
 namespace duvo::db {
 
 // Version of the structure that schema.sql creates, kept in PRAGMA user_version.
@@ -18,6 +20,14 @@ int userVersion(QSqlDatabase db);
 
 // Path of schema.sql and of the seed folder in the program folder.
 QString schemaPath();
+
+// Opens a scratch database in memory holding schema.sql and hands it to `lee`,
+// which returns the first error it meets (an invalid one when none): the
+// definitions exactly as the schema file gives them, whatever the working
+// database holds. False on a failure, its number in *numero (ENOENT when
+// schema.sql cannot be read, else SQLite's) and its text in *texto.
+bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int *numero,
+                         QString *texto);
 QString seedFolder();
 
 // Runs schema.sql on an open database, in one transaction, and sets its
