@@ -1,0 +1,125 @@
+// The small questions the review window and the completion both ask of the
+// review work tables, and the differences of one folio.
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/db/column_sets.h"
+#include "common/db/database.h"
+#include "exchange/review.h"
+
+namespace duvo::exchange {
+
+namespace cs = db::columnsets;
+
+ServiceSlot<RevisorRecepcion> &revisorRecepcionSlot() {
+    static ServiceSlot<RevisorRecepcion> s("reception review window");
+    return s;
+}
+
+void eliminaTablasRevision(QSqlDatabase cn) {
+    for (const char *t : {"DEFUNCIONES_REVISA", "DEF_R_1", "DEF_R_2"}) {
+        QSqlQuery q(cn);
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(t));
+    }
+}
+
+QStringList foliosAdicionRepetida(QSqlDatabase cn, bool fetal, QSqlError *error) {
+    QString sql;
+    if (fetal) {
+        sql = QStringLiteral("SELECT DISTINCT r.FETFOLIO FROM temp.DEFUNCIONES_REVISA r WHERE r.accion = 'A' "
+                             "AND EXISTS (SELECT 1 FROM main.DEFFETAL d WHERE d.FETFOLIO = r.FETFOLIO) "
+                             "ORDER BY 1");
+    } else {
+        // The received records of the folio that the key of DEFUNCIONES would
+        // refuse beside a stored record (the key's own comparison: its columns'
+        // collation, never NULL).
+        QStringList igual;
+        for (const QString &c : cs::defuncionesLlave())
+            igual << QStringLiteral("d.") + db::ident(c) + QStringLiteral(" = o.") + db::ident(c);
+        sql = QStringLiteral("SELECT DISTINCT r.DEFFOLIO FROM temp.DEFUNCIONES_REVISA r "
+                             "JOIN temp.DEFUNCIONESORIG o ON o.DEFFOLIO = r.DEFFOLIO WHERE r.accion = 'A' "
+                             "AND EXISTS (SELECT 1 FROM main.DEFUNCIONES d WHERE ") +
+              igual.join(QStringLiteral(" AND ")) + QStringLiteral(") ORDER BY 1");
+    }
+    QSqlQuery q(cn);
+    QStringList r;
+    if (!db::execQuery(q, sql, {}, error)) return r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+qint64 filasSinAccion(QSqlDatabase cn, bool fetal, QSqlError *error) {
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM temp.DEFUNCIONES_REVISA WHERE (nuevo IS NULL OR nuevo <> 'N') ") +
+        (fetal ? QString() : QStringLiteral("AND (registro_bloqueado IS NULL OR registro_bloqueado <> 'B') ")) +
+        QStringLiteral("AND (accion IS NULL OR accion = '')");
+    return db::scalar(cn, sql, {}, error).toLongLong();
+}
+
+const QStringList &columnasDiferencias(bool fetal) {
+    static const QStringList def = cs::defComparadas();
+    static const QStringList fet = [] {
+        QStringList r;
+        for (const QString &c : cs::deffetal())
+            if (c != QLatin1String("FETFOLIO") && c != QLatin1String("USUAR_MOD") &&
+                c != QLatin1String("FETFEC_MOD"))
+                r << c;
+        return r;
+    }();
+    return fetal ? fet : def;
+}
+
+namespace {
+
+bool esNumero(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Exact comparison: NULL only equals NULL; numbers as numbers; everything
+// else as text, letter case included.
+bool difiere(const QVariant &e, const QVariant &r) {
+    if (e.isNull() || r.isNull()) return e.isNull() != r.isNull();
+    if (esNumero(e) && esNumero(r)) return e.toDouble() != r.toDouble();
+    return e.toString() != r.toString();
+}
+
+}  // namespace
+
+QList<Diferencia> diferenciasFolio(QSqlDatabase cn, bool fetal, const QString &folio, bool *encontrado,
+                                   QSqlError *error) {
+    const QStringList &cols = columnasDiferencias(fetal);
+    QStringList lista;
+    for (const QString &c : cols) lista << db::ident(c);
+    const QString folioCol = fetal ? QStringLiteral("FETFOLIO") : QStringLiteral("DEFFOLIO");
+    const QString tail = QStringLiteral(" WHERE ") + folioCol + QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
+    const QString campos = QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+
+    QList<Diferencia> out;
+    if (encontrado) *encontrado = false;
+    QSqlQuery e(cn), r(cn);
+    e.setForwardOnly(true);
+    r.setForwardOnly(true);
+    if (!db::execQuery(e, campos + (fetal ? QStringLiteral("main.DEFFETAL") : QStringLiteral("main.DEFUNCIONES")) + tail,
+                       {folio}, error) ||
+        !db::execQuery(r, campos + QStringLiteral("temp.DEFUNCIONESORIG") + tail, {folio}, error))
+        return out;
+    if (!e.next() || !r.next()) return out;
+    if (encontrado) *encontrado = true;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QVariant ve = e.value(i), vr = r.value(i);
+        if (difiere(ve, vr)) out.append(Diferencia{cols.at(i), ve, vr});
+    }
+    return out;
+}
+
+}  // namespace duvo::exchange
