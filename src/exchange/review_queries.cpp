@@ -33,12 +33,14 @@ QStringList foliosAdicionRepetida(QSqlDatabase cn, bool fetal, QSqlError *error)
     } else {
         // The received records of the folio that the key of DEFUNCIONES would
         // refuse beside a stored record (the key's own comparison: its columns'
-        // collation, never NULL).
+        // collation, never NULL). A locked row is not received, whatever its
+        // decision.
         QStringList igual;
         for (const QString &c : cs::defuncionesLlave())
             igual << QStringLiteral("d.") + db::ident(c) + QStringLiteral(" = o.") + db::ident(c);
         sql = QStringLiteral("SELECT DISTINCT r.DEFFOLIO FROM temp.DEFUNCIONES_REVISA r "
                              "JOIN temp.DEFUNCIONESORIG o ON o.DEFFOLIO = r.DEFFOLIO WHERE r.accion = 'A' "
+                             "AND (r.registro_bloqueado IS NULL OR r.registro_bloqueado <> 'B') "
                              "AND EXISTS (SELECT 1 FROM main.DEFUNCIONES d WHERE ") +
               igual.join(QStringLiteral(" AND ")) + QStringLiteral(") ORDER BY 1");
     }

@@ -68,6 +68,8 @@ TEST_F(Revisa, AddingRepeatsAStoredKeyOnlyWhenAllTenColumnsAgree) {
     EXPECT_EQ(foliosAdicionRepetida(cn, false), (QStringList{"000000002", "000000003"}));
     run("UPDATE DEFUNCIONES_REVISA SET accion = 'S' WHERE DEFFOLIO = '000000002'");
     EXPECT_EQ(foliosAdicionRepetida(cn, false), QStringList{"000000003"});
+    run("UPDATE DEFUNCIONES_REVISA SET registro_bloqueado = 'B' WHERE DEFFOLIO = '000000003'");
+    EXPECT_TRUE(foliosAdicionRepetida(cn, false).isEmpty());
 }
 
 TEST_F(Revisa, RowsLackingAnActionAreThoseNeitherNewNorLocked) {
