@@ -3,6 +3,7 @@
 #include "common/windows/application.h"
 #include "death_capture/search_link.h"
 #include "death_rules/rule_frame.h"
+#include "exchange/windows/review_window.h"
 #include "fetal_capture/fetal_rule_table.h"
 #include "legacy/earlier_fetal/rule_kit.h"
 #include "reports_engine/windows/preview_window.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     duvo::capture::enlazaBusquedaCertificados();
     duvo::fetal_capture::installReglasFetal();
     duvo::legacy::instalaReglasDefFetales();
+    duvo::exchange::installReceptionReviewWindows();
 
     duvo::startup::StartupSequence startup(duvo::app::programHooks());
     if (startup.run() == duvo::startup::StartupSequence::Outcome::Ended)
