@@ -37,7 +37,9 @@ struct Si : exchange::DecisorRecepcion {
     void avisaRemitenteAntiguo() override {}
     bool aceptaDudoso(const QString &) override { return true; }
     bool confirmaReemplazo(const QString &) override { return true; }
-    bool revisa(QSqlDatabase, bool, exchange::CuentasRecepcion *, QString *) override { return false; }
+    exchange::DecisionRevision revisa(QSqlDatabase, const exchange::ContextoRevision &, bool *) override {
+        return exchange::DecisionRevision::Cancelada;
+    }
 };
 
 bool sql(QSqlDatabase d, const QString &s, const QVariantList &v = {}) {

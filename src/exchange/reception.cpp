@@ -82,6 +82,8 @@ const QString kAntiguo = QStringLiteral(
     "del módulo de envío/recepción, favor de actualizar dicho equipo.\r\r"
     "La base se procederá a recibir de manera normal.");
 const QString kTerminado = QStringLiteral("Proceso de recepción de base de datos terminado");
+const QString kSinRegistros = QStringLiteral(
+    "La operación de recepción ha sido cancelada o no hay registros por recepcionar, verifique");
 
 QString nombrePerfil(int p) {
     switch (p) {
@@ -992,13 +994,38 @@ ResultadoRecepcion Recepcion::fusiona() {
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
                 lista(copia) + QStringLiteral(" FROM temp.DEF_SINDUPLICAR"));
     } else {  // review
-        QString err;
         if (error_.isValid()) return fallaSql(error_);
-        if (!d_.revisa(cn, o_.fetal, &r_.cuentas, &err)) {
+        ContextoRevision ctx;
+        ctx.fetal = o_.fetal;
+        ctx.perfilReceptor = o_.receptor.iPerfilAcceso;
+        ctx.perfilRemitente = r_.remitente.perfil;
+        ctx.archivoRecibido = QFileInfo(o_.rutaZip).completeBaseName();
+        ctx.estado = o_.estado;
+        CuentasRevision &cr = r_.cuentas.revision;
+        if (!construyeRevision(cn, ctx, &cr, &error_)) return fallaSql(error_);
+        estado(QStringLiteral("Mostrar pantalla..."));
+        bool mantenerCie = false;
+        if (d_.revisa(cn, ctx, &mantenerCie) == DecisionRevision::Cancelada) {
+            // Nothing of the package is kept: the work tables and every
+            // change since the copy go with the transaction.
             tx.rollback();
-            if (!err.isEmpty()) return falla(1, err);
+            estado(QStringLiteral("No hay registros que trabajar..."));
+            r_.cuentas.revision = {};
             r_.estado = Estado::Cancelada;
+            r_.mensaje = kSinRegistros;
+            r_.titulo = kTituloEnvio;
+            r_.icono = int(ui::Icon::Exclamation);
             return r_;
+        }
+        QString mensaje;
+        if (!completaRevision(cn, ctx, mantenerCie, &cr, &error_, &mensaje)) {
+            tx.rollback();
+            r_.cuentas.revision = {};
+            if (!mensaje.isEmpty()) return rechazo(mensaje, kTituloRecepcion, int(ui::Icon::Exclamation));
+            ResultadoRecepcion r = fallaSql(error_);
+            r.efectuada = std::nullopt;  // nothing changed
+            r_.efectuada = std::nullopt;
+            return r;
         }
     }
 
@@ -1093,11 +1120,15 @@ bool DecisorUi::confirmaReemplazo(const QString &texto) {
     return ui::ui().ask(texto, kTituloRecepcion, true, ui::Icon::Exclamation);
 }
 
-bool DecisorUi::revisa(QSqlDatabase, bool, CuentasRecepcion *, QString *error) {
-    if (error)
-        *error = QStringLiteral("La revisión de envíos (recepción con revisión) no está disponible "
-                                "en esta versión; no se recibió nada.");
-    return false;
+DecisionRevision DecisorUi::revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) {
+    ServiceSlot<RevisorRecepcion> &slot = revisorRecepcionSlot();
+    if (!slot.installed() && !slot.hasDefault()) {
+        ui::ui().message(QStringLiteral("La ventana de revisión de la recepción no está disponible; "
+                                        "no se recibió nada."),
+                         ui::Icon::Critical, kTituloRecepcion);
+        return DecisionRevision::Cancelada;
+    }
+    return slot.get().revisa(cn, ctx, mantenerCie);
 }
 
 }  // namespace duvo::exchange

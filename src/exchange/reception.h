@@ -15,8 +15,10 @@
 // connection with the staging file attached by its bound path: a failure
 // leaves the working database as it was.
 //
-// The review (mode 12) is not run here: the decider receives the work tables
-// and either completes the merge or leaves it (DecisorRecepcion::revisa).
+// The review (mode 12) builds its review table from the work tables
+// (exchange/review.h), asks the decider for the reviewer's turn
+// (DecisorRecepcion::revisa) and, when accepted, completes the merge; a
+// cancelled review leaves everything as it was.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -25,6 +27,7 @@
 #include <optional>
 
 #include "common/start_parameters.h"
+#include "exchange/review.h"
 
 namespace duvo::exchange {
 
@@ -63,6 +66,7 @@ struct CuentasRecepcion {
     qint64 nuevos = 0;
     qint64 copiados = 0;     // mode 13: existing records overwritten
     qint64 cancelados = 0;   // mode 13: cancellations applied
+    CuentasRevision revision; // mode 12: the review counters
 };
 
 // The decisions the reception asks for. The program's own decider asks the
@@ -77,22 +81,22 @@ public:
     virtual bool aceptaDudoso(const QString &texto) = 0;
     // Mode 13 replaces, adds and deletes: go on?
     virtual bool confirmaReemplazo(const QString &texto) = 0;
-    // Mode 12: the received records are in DEFUNCIONESORIG (cancellations in
-    // DEF_BC for deaths) inside the open transaction on `cn`; the review
-    // applies its decisions there and answers true to complete the reception
-    // (the closing steps and the commit follow), false to end it with nothing
-    // changed. `cuentas` may be filled for the window.
-    virtual bool revisa(QSqlDatabase cn, bool fetal, CuentasRecepcion *cuentas, QString *error) = 0;
+    // Mode 12, the reviewer's turn: DEFUNCIONES_REVISA is built (beside
+    // DEFUNCIONESORIG, and DEF_BC for deaths) inside the open transaction on
+    // `cn`. The reviewer leaves its decisions in the review table and sets
+    // `mantenerCie`; Aceptada completes the reception, Cancelada ends it with
+    // nothing changed.
+    virtual DecisionRevision revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) = 0;
 };
 
-// The decider of the program: questions through ui(); no review yet, so mode
-// 12 ends with its message and nothing changed.
+// The decider of the program: questions through ui(); the review through the
+// review window registered in revisorRecepcionSlot().
 class DecisorUi : public DecisorRecepcion {
 public:
     void avisaRemitenteAntiguo() override;
     bool aceptaDudoso(const QString &texto) override;
     bool confirmaReemplazo(const QString &texto) override;
-    bool revisa(QSqlDatabase cn, bool fetal, CuentasRecepcion *cuentas, QString *error) override;
+    DecisionRevision revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) override;
 };
 
 struct ResultadoRecepcion {

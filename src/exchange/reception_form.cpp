@@ -68,6 +68,23 @@ void Recepciones::recibe(bool fetal) {
             form_.setDato(10, num(r.cuentas.cancelados));
         }
     }
+    if (r.estado == ResultadoRecepcion::Estado::Recibida && r.modo == ModoRevision) {
+        // The review counters: decisions counted before they were applied.
+        const CuentasRevision &c = r.cuentas.revision;
+        form_.muestraRevision(true);
+        const auto dato = [this](int n, qint64 v) { form_.setDato(n, QString::number(v)); };
+        dato(20, c.recibidos);
+        dato(12, c.s + c.c + c.a + c.n);
+        dato(26, c.n);
+        dato(28, c.s + c.c + c.a);
+        dato(30, c.s);
+        dato(32, c.c);
+        dato(34, c.a);
+        dato(19, c.sinDiferencias + c.bloqueados);
+        dato(22, c.sinDiferencias);
+        dato(24, c.bloqueados);
+        dato(13, c.cancelados);
+    }
     if (r.estado == ResultadoRecepcion::Estado::Fallida) ui::ui().setStatus({});
     if (!r.mensaje.isEmpty())
         ui::ui().message(r.mensaje, static_cast<ui::Icon>(r.icono), r.titulo);

@@ -42,7 +42,7 @@ struct Decisor : DecisorRecepcion {
     bool dudoso = false, reemplazo = true;
     int avisos = 0;
     QStringList preguntas;
-    std::function<bool(QSqlDatabase, CuentasRecepcion *)> revision;
+    std::function<DecisionRevision(QSqlDatabase, const ContextoRevision &, bool *)> revision;
     void avisaRemitenteAntiguo() override { ++avisos; }
     bool aceptaDudoso(const QString &t) override {
         preguntas << t;
@@ -52,8 +52,8 @@ struct Decisor : DecisorRecepcion {
         preguntas << t;
         return reemplazo;
     }
-    bool revisa(QSqlDatabase cn, bool, CuentasRecepcion *c, QString *) override {
-        return revision ? revision(cn, c) : false;
+    DecisionRevision revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) override {
+        return revision ? revision(cn, ctx, mantenerCie) : DecisionRevision::Cancelada;
     }
 };
 
@@ -418,8 +418,8 @@ TEST_F(Recibe, RefusalsByProfileAndClaim) {
 }
 
 TEST_F(Recibe, OlderSenderAndEmptyPackage) {
-    // Without GENERADEFUNCIONES: told, then mode 12 at a state office (no
-    // review here: nothing changes), 13 at a health unit.
+    // Without GENERADEFUNCIONES: told, then mode 12 at a state office (a
+    // cancelled review: nothing changes), 13 at a health unit.
     const auto sinGenera = [](QSqlDatabase p) { p.exec(QStringLiteral("DROP TABLE GENERADEFUNCIONES")); };
     ResultadoRecepcion r = recibe(paquete({cert("000000001", "1")}, {}, sinGenera));
     EXPECT_EQ(decisor.avisos, 1);
@@ -428,19 +428,18 @@ TEST_F(Recibe, OlderSenderAndEmptyPackage) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
     EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
 
-    // The review seam: a decider that completes the reception.
-    decisor.revision = [](QSqlDatabase cn, CuentasRecepcion *c) {
-        c->nuevos = db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONESORIG")).toLongLong();
-        return db::exec(cn, QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF, "
-                                           "DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, DEFEDOCAPT_CRE, DEFJURCAPT_CRE, "
-                                           "DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, DEFTIPFORM) SELECT CEDOCAPT, "
-                                           "DEFFOLIO, DEFFECH_DEF, DEFNIVCAPT_CRE, DEFINSTCAPT_CRE, "
-                                           "DEFEDOCAPT_CRE, DEFJURCAPT_CRE, DEFMPOCAPT_CRE, DEFCLUESCAPT_CRE, "
-                                           "DEFTIPFORM FROM DEFUNCIONESORIG"));
+    // An accepted review completes the reception; the older sender is
+    // profile -1.
+    int remitente = 0;
+    decisor.revision = [&](QSqlDatabase, const ContextoRevision &ctx, bool *) {
+        remitente = ctx.perfilRemitente;
+        return DecisionRevision::Aceptada;
     };
     r = recibe(paquete({cert("000000001", "1")}, {}, sinGenera));
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
-    EXPECT_EQ(r.cuentas.nuevos, 1);
+    EXPECT_EQ(remitente, -1);
+    EXPECT_EQ(r.cuentas.revision.n, 1);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 1);
 
     // An empty package in mode 13 applies its cancellations.

@@ -17,7 +17,9 @@ struct Si : duvo::exchange::DecisorRecepcion {
     void avisaRemitenteAntiguo() override {}
     bool aceptaDudoso(const QString &) override { return true; }
     bool confirmaReemplazo(const QString &) override { return true; }
-    bool revisa(QSqlDatabase, bool, duvo::exchange::CuentasRecepcion *, QString *) override { return false; }
+    duvo::exchange::DecisionRevision revisa(QSqlDatabase, const duvo::exchange::ContextoRevision &, bool *) override {
+        return duvo::exchange::DecisionRevision::Cancelada;
+    }
 };
 }  // namespace
 
