@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <map>
 
 #include "catalog_lookup/template_picker.h"
@@ -704,3 +705,119 @@ TEST_F(Recibe, AKilledMergeLeavesTheDatabaseAsItWas) {
 }
 }  // namespace
 #endif
+
+// The reviewed reception from end to end: a jurisdiction's package at a state
+// office is classified, decided by a scripted reviewer and applied, with the
+// review counters on the window; a cancelled review changes nothing; an error
+// inside the application leaves every stored record as it was.
+namespace {
+TEST_F(Recibe, ReviewedPackageAtTheStateOffice) {
+    // Stored and received records carry their creation stamps and flags, so
+    // that only what a case changes differs.
+    const auto rev = [](const QString &folio, const QString &tipo, Campos extra = {}) {
+        Campos c = {{"DEFUSU_CRE", "ana"}, {"DEFFEC_CRE", "01/04/2012"}, {"DEFVEREPI", "0"}, {"DEFVERMAT", "0"},
+                    {"DEFMODIFICABE", "0"}, {"DEFMODIFICABF", "0"}};
+        for (const auto &[k, v] : extra) c[k] = v;
+        return cert(folio, tipo, c);
+    };
+    QSqlDatabase cn = db::cnBD();
+    inserta(cn, QStringLiteral("DEFUNCIONES"), rev("000000001", "1", {{"DEFNOMBRE", "VIEJO"}}));
+    inserta(cn, QStringLiteral("DEFUNCIONES"), rev("000000002", "1"));
+    inserta(cn, QStringLiteral("DEFUNCIONES"), rev("000000003", "1"));
+    inserta(cn, QStringLiteral("DEFUNCIONES"), rev("000000004", "1", {{"DEFMODIFICABF", "1"}}));
+    inserta(cn, QStringLiteral("DEFUNCIONES"), rev("000000005", "1"));
+    inserta(cn, QStringLiteral("DEFUNCIONES"),
+            rev("000000006", "1", {{"DEFMODIFICABE", "<null>"}, {"DEFMODIFICABF", "<null>"}}));
+    emisor.iPerfilAcceso = 2;
+    const QString zip = paquete({rev("000000001", "1", {{"DEFNOMBRE", "NUEVO"}}),
+                                 rev("000000002", "2", {{"CAUSA1", "A01X"}}), rev("000000003", "1"),
+                                 rev("000000004", "1", {{"DEFNOMBRE", "NUEVO"}}), rev("000000007", "1")},
+                                {"000000005", "000000006", "000000001"});
+
+    QStringList vistas;
+    ContextoRevision visto;
+    decisor.revision = [&](QSqlDatabase c, const ContextoRevision &ctx, bool *mantener) {
+        visto = ctx;
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("SELECT DEFFOLIO || ':' || coalesce(registro_bloqueado, '') || coalesce(nuevo, '') || ':' "
+                              "|| coalesce(accion, '-') FROM DEFUNCIONES_REVISA ORDER BY DEFFOLIO"));
+        while (q.next()) vistas << q.value(0).toString();
+        *mantener = false;
+        return DecisionRevision::Aceptada;
+    };
+    recepcionEfectuada() = false;
+    frmRecepcion w(QStringLiteral("2012 "), nullptr, &decisor);
+    w.setPaquete(zip);
+    w.cmdAceptar->click();
+    EXPECT_EQ(u.calls.last().text, QStringLiteral("Proceso de recepción de base de datos terminado"));
+    EXPECT_EQ(vistas, (QStringList{"000000001::S", "000000002::C", "000000004:B:S", "000000007:N:-"}));
+    EXPECT_EQ(visto.perfilReceptor, 1);
+    EXPECT_EQ(visto.perfilRemitente, 2);
+    EXPECT_EQ(visto.archivoRecibido, QString::fromLatin1(kStem));
+    EXPECT_FALSE(visto.fetal);
+    EXPECT_TRUE(w.revisionVisible());
+    const std::map<int, const char *> etiquetas = {{20, "5"}, {12, "3"}, {26, "1"}, {28, "2"}, {30, "1"}, {32, "1"},
+                                                   {34, "0"}, {19, "2"}, {22, "1"}, {24, "1"}, {13, "2"}};
+    for (const auto &[k, v] : etiquetas) EXPECT_EQ(w.lblDatos[k]->text(), QString::fromLatin1(v)) << k;
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM || DEFNOMBRE || coalesce(CAUSA1, '') || "
+                                   "coalesce(DEFMODIFICABE, 'n') || coalesce(DEFMODIFICABF, 'n') FROM DEFUNCIONES "
+                                   "ORDER BY 1")),
+              (QStringList{"0000000011NUEVO00", "0000000021RECIBIDOA01X00", "0000000031RECIBIDO00",
+                           "0000000041RECIBIDO11", "0000000061RECIBIDOnn", "0000000071RECIBIDO00"}));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 5);
+    EXPECT_TRUE(recepcionEfectuada());
+    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table'")).toInt(), 0);
+
+    // Everything stored, rowids and storage classes included.
+    const auto volcado = [&] {
+        QSqlQuery q(cn);
+        q.exec(QStringLiteral("SELECT rowid, * FROM DEFUNCIONES ORDER BY rowid"));
+        QStringList r;
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < q.record().count(); ++i)
+                f << (q.value(i).isNull() ? QStringLiteral("NULL")
+                                          : QString::fromLatin1(q.value(i).typeName()) + ':' + q.value(i).toString());
+            r << f.join('|');
+        }
+        return r;
+    };
+
+    // A cancelled review: nothing of the package is kept, the message says so.
+    const QStringList antes = volcado();
+    decisor.revision = [](QSqlDatabase, const ContextoRevision &, bool *) { return DecisionRevision::Cancelada; };
+    recepcionEfectuada() = false;
+    w.setPaquete(paquete({rev("000000008", "1"), rev("000000001", "1", {{"DEFNOMBRE", "OTRO"}})}, {"000000003"}));
+    w.cmdAceptar->click();
+    EXPECT_EQ(u.calls.last().text,
+              QStringLiteral("La operación de recepción ha sido cancelada o no hay registros por recepcionar, verifique"));
+    EXPECT_EQ(u.calls.last().title, QStringLiteral("Envío de Información"));
+    EXPECT_EQ(u.calls.last().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(u.statusHistory.contains(QStringLiteral("No hay registros que trabajar...")));
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 5);
+    EXPECT_FALSE(recepcionEfectuada());
+    EXPECT_EQ(w.lblDatos[20]->text(), QString());
+    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+
+    // An error inside the application, after cancellations, a new record and
+    // a replacement went in: all of it goes back.
+    QSqlError e;
+    ASSERT_TRUE(db::exec(cn, QStringLiteral("CREATE TEMP TRIGGER falla_copia BEFORE UPDATE ON main.DEFUNCIONES "
+                                            "WHEN NEW.DEFFOLIO = '000000002' BEGIN SELECT RAISE(ABORT, 'forzado'); END"),
+                         {}, &e))
+        << e.text().toStdString();
+    decisor.revision = [](QSqlDatabase, const ContextoRevision &, bool *) { return DecisionRevision::Aceptada; };
+    const ResultadoRecepcion r = recibe(paquete({rev("000000002", "2", {{"CAUSA1", "B03X"}}),
+                                                 rev("000000007", "1", {{"DEFNOMBRE", "NUEVO"}}), rev("000000009", "1")},
+                                                {"000000003"}));
+    db::exec(cn, QStringLiteral("DROP TRIGGER temp.falla_copia"));
+    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("forzado"))) << r.mensaje.toStdString();
+    EXPECT_FALSE(r.efectuada.has_value());
+    EXPECT_TRUE(estados.contains(QStringLiteral("Copiando registros nuevos...")));
+    EXPECT_EQ(volcado(), antes);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 5);
+    recepcionEfectuada() = false;
+}
+}  // namespace
