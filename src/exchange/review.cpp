@@ -97,11 +97,20 @@ bool existeTemporal(QSqlDatabase cn, const QString &tabla) {
 
 // ------------------------------------------------------------ comparisons
 
+QString regla(const rg::Columna &c, const QString &e, const QString &r);
+
 // A comparison rule as an SQL condition on the stored record d and the
 // received record o: true when the two values differ. Text compares without
 // regard to (ASCII) letter case; the numeric columns as numbers.
 QString difiere(const rg::Columna &c) {
     const QString e = col(QStringLiteral("d"), c.nombre), r = col(QStringLiteral("o"), c.nombre);
+    // Under the full rule values stored alike never differ: that cheap test
+    // first. The short rules count a received (or stored) Null against Null.
+    if (c.regla != rg::Regla::Completa) return regla(c, e, r);
+    return e + QStringLiteral(" IS NOT ") + r + QStringLiteral(" AND ") + regla(c, e, r);
+}
+
+QString regla(const rg::Columna &c, const QString &e, const QString &r) {
     switch (c.regla) {
     case rg::Regla::Completa:
         if (c.numerica) {
@@ -122,9 +131,16 @@ QString difiere(const rg::Columna &c) {
     return QStringLiteral("0");
 }
 
+QString retiroRegla(const rg::CondicionRetiro &c, const QString &e, const QString &r, QVariantList *v);
+
 // A withdrawal condition on d and o; `v` receives the values it binds.
 QString retiro(const rg::CondicionRetiro &c, QVariantList *v) {
     const QString e = col(QStringLiteral("d"), c.columna), r = col(QStringLiteral("o"), c.columna);
+    // Every condition needs the two values to differ: that cheap test first.
+    return e + QStringLiteral(" IS NOT ") + r + QStringLiteral(" AND ") + retiroRegla(c, e, r, v);
+}
+
+QString retiroRegla(const rg::CondicionRetiro &c, const QString &e, const QString &r, QVariantList *v) {
     const auto marcas = [](int n) {
         QStringList m;
         for (int i = 0; i < n; ++i) m << QStringLiteral("?");
@@ -152,6 +168,14 @@ QString retiro(const rg::CondicionRetiro &c, QVariantList *v) {
     }
     }
     return QStringLiteral("0");
+}
+
+// Whether any pair of the folio meets one of the conditions. Written as the
+// condition of a CASE so that SQLite stops at the first one that holds (in a
+// plain expression it would evaluate every operand of AND and OR).
+QString alguna(const QStringList &condiciones) {
+    return QStringLiteral("max(CASE WHEN ") + condiciones.join(QStringLiteral(" OR ")) +
+           QStringLiteral(" THEN 1 ELSE 0 END)");
 }
 
 QString algunaBandera(bool fetal, bool conBloqueo) {
@@ -245,24 +269,24 @@ bool construyeRevision(QSqlDatabase cn, const ContextoRevision &ctx, CuentasRevi
     QStringList columnasDif{F + QStringLiteral(" PRIMARY KEY")}, seleccion{QStringLiteral("o.") + F};
     for (int paso : pasos) {
         columnasDif << QStringLiteral("g") + QString::number(paso);
-        seleccion << QStringLiteral("max(") + condiciones[paso].join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        seleccion << alguna(condiciones[paso]);
     }
     if (!fetal) {
         columnasDif << QStringLiteral("bloqueado");
-        seleccion << QStringLiteral("max(d.DEFMODIFICABF = ? OR d.DEFMODIFICABE = ?)");
+        seleccion << alguna({QStringLiteral("d.DEFMODIFICABF = ? OR d.DEFMODIFICABE = ?")});
         valores << QStringLiteral("1") << QStringLiteral("1");
     }
     columnasDif << QStringLiteral("verde_original") << QStringLiteral("verde_verde") << QStringLiteral("original")
                 << QStringLiteral("vacio");
-    seleccion << QStringLiteral("max(o.") + H + QStringLiteral(" = ? AND d.") + H + QStringLiteral(" = ?)")
-              << QStringLiteral("max(o.") + H + QStringLiteral(" = ? AND d.") + H + QStringLiteral(" = ?)")
-              << QStringLiteral("max(o.") + H + QStringLiteral(" = ?)");
+    seleccion << alguna({QStringLiteral("o.") + H + QStringLiteral(" = ? AND d.") + H + QStringLiteral(" = ?")})
+              << alguna({QStringLiteral("o.") + H + QStringLiteral(" = ? AND d.") + H + QStringLiteral(" = ?")})
+              << alguna({QStringLiteral("o.") + H + QStringLiteral(" = ?")});
     valores << QStringLiteral("2") << QStringLiteral("1") << QStringLiteral("2") << QStringLiteral("2")
             << QStringLiteral("1");
     QStringList retiros;
     for (const rg::CondicionRetiro &c : fetal ? rg::retirosFetales() : rg::retirosDefunciones())
         retiros << retiro(c, &valores);
-    seleccion << QStringLiteral("max(") + retiros.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    seleccion << alguna(retiros);
 
     bool primero = true;
     for (int paso : pasos) {
@@ -365,21 +389,23 @@ bool construyeRevision(QSqlDatabase cn, const ContextoRevision &ctx, CuentasRevi
 
 namespace {
 
-// Inserts the received records (each once, in the package's order) of the
-// folios whose review rows meet `cond`.
+// Inserts the received records (each once, in the package's order) that
+// meet `cond`.
 void insertaRecibidos(Pasos &p, bool fetal, const QString &cond, const QVariantList &v) {
     const Nombres &n = nombres(fetal);
     const QStringList &cols = columnasRegistro(fetal);
     p.exec(QStringLiteral("INSERT INTO ") + n.tabla + QStringLiteral(" (") + lista(cols) + QStringLiteral(") SELECT ") +
-               lista(cols, QStringLiteral("o")) + QStringLiteral(" FROM ") + kOrig + QStringLiteral(" o WHERE ") + cond +
-               QStringLiteral(" ORDER BY o.rowid"),
+               lista(cols, QStringLiteral("o")) + QStringLiteral(" FROM ") + kOrig + QStringLiteral(" o WHERE ") + cond,
            v);
 }
 
+// A received record o whose folio has a review row meeting `cond`: the
+// received records are read in their order, each once, and the review table
+// is looked up by its folio index.
 QString folioEnRevision(bool fetal, const QString &cond) {
     const QString F = db::ident(nombres(fetal).folio);
-    return QStringLiteral("o.") + F + QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM ") + kRevisa +
-           QStringLiteral(" WHERE ") + cond + QLatin1Char(')');
+    return QStringLiteral("EXISTS (SELECT 1 FROM ") + kRevisa + QStringLiteral(" r WHERE r.") + F + QStringLiteral(" = o.") +
+           F + QStringLiteral(" AND (") + cond + QStringLiteral("))");
 }
 
 // Saves the coding of the stored records of the folios under `accion` whose
