@@ -49,7 +49,7 @@ Campos fetal(const QString &folio, const QString &tipo, const Campos &extra = {}
     return c;
 }
 
-class Revision : public ::testing::Test {
+class TablaRevision : public ::testing::Test {
 protected:
     void SetUp() override {
         QString err;
@@ -182,7 +182,7 @@ protected:
 
 // One column differs between the stored and the received record: the flag the
 // review sets, or none (the row leaves the review as without differences).
-TEST_F(Revision, ComparisonRules) {
+TEST_F(TablaRevision, ComparisonRules) {
     struct Caso {
         const char *col, *almacenado, *recibido, *bandera;
     };
@@ -263,7 +263,7 @@ TEST(GruposRevision, ColumnsBelongToTheirTable) {
 
 // ------------------------------------------------------------ the steps
 
-TEST_F(Revision, ClassificationByStep) {
+TEST_F(TablaRevision, ClassificationByStep) {
     const Campos bloqueoE = {{"DEFMODIFICABE", "1"}}, bloqueoF = {{"DEFMODIFICABF", "1"}};
     // 16: a green sheet against a stored original, nothing else differs
     guarda(cert("000000001", "1"));
@@ -328,7 +328,7 @@ TEST_F(Revision, ClassificationByStep) {
 // A proposed replacement (an original received for a stored green sheet) is
 // withdrawn when the received record would empty, code "8", code a special
 // health unit or turn off a surveillance flag; a copy of data never is.
-TEST_F(Revision, Withdrawals) {
+TEST_F(TablaRevision, Withdrawals) {
     struct Caso {
         const char *col, *almacenado, *recibido;
         bool retirada;
@@ -374,7 +374,7 @@ TEST_F(Revision, Withdrawals) {
     EXPECT_EQ(filasSinAccion(cn(), false), 13);
 }
 
-TEST_F(Revision, FetalVariant) {
+TEST_F(TablaRevision, FetalVariant) {
     trabajo(true);
     guarda(fetal("100000001", "1"));
     recibido(fetal("100000001", "1"));  // identical
@@ -422,7 +422,7 @@ TEST_F(Revision, FetalVariant) {
 
 // Cancellations: never of a folio the package carries; the lock flags that keep
 // a stored record depend on the pair of profiles (a Null flag is not "0").
-TEST_F(Revision, CancellationsByProfilePair) {
+TEST_F(TablaRevision, CancellationsByProfilePair) {
     struct Caso {
         int receptor, remitente;
         QStringList quedan;
@@ -464,7 +464,7 @@ TEST_F(Revision, CancellationsByProfilePair) {
 // Locked rows: the receiving level's lock flag on the stored records, out of
 // the review, counted; profile 2 locks nothing. A row the reviewer unlocked is
 // applied like any other.
-TEST_F(Revision, LockedRowsByProfile) {
+TEST_F(TablaRevision, LockedRowsByProfile) {
     for (int perfil : {0, 1, 2}) {
         trabajo(false);
         sql(QStringLiteral("DELETE FROM main.DEFUNCIONES"));
@@ -495,7 +495,7 @@ TEST_F(Revision, LockedRowsByProfile) {
 
 // Keep-coding: with it on, the stored coding of a folio under "S" or "C"
 // survives when its basic cause was present; the rest follows the action.
-TEST_F(Revision, KeepCoding) {
+TEST_F(TablaRevision, KeepCoding) {
     struct Caso {
         const char *accion;
         bool mantener;
@@ -533,7 +533,7 @@ TEST_F(Revision, KeepCoding) {
 // only from an original over a copy sheet, exact comparison, every stored
 // record of the folio updated from the differences with the first one, and
 // a value holding quotes and SQL stored as it came.
-TEST_F(Revision, CopyOfData) {
+TEST_F(TablaRevision, CopyOfData) {
     const QString raro = QStringLiteral("O'Brien'); DROP TABLE DEFUNCIONES;--");
     // an original received for a stored copy sheet
     guarda(cert("000000001", "2", {{"DEFAPEPATER", "PEREZ"}, {"DEFAPEMATER", "LOPEZ"}, {"DEFOFICIAL", "01"},
@@ -582,7 +582,7 @@ TEST_F(Revision, CopyOfData) {
 
 // New folios, "S" and "A": each received record inserted once; a folio held
 // twice replaced by both its received records; "A" beside the stored record.
-TEST_F(Revision, NewReplacementAndAddition) {
+TEST_F(TablaRevision, NewReplacementAndAddition) {
     recibido(cert("000000001", "1"));
     recibido(cert("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
     guarda(cert("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
@@ -611,7 +611,7 @@ TEST_F(Revision, NewReplacementAndAddition) {
 
 // An "A" that repeats a stored key is refused, its folios named, before
 // anything is written: the cancellations are not applied either.
-TEST_F(Revision, AdditionThatRepeatsAKeyIsRefused) {
+TEST_F(TablaRevision, AdditionThatRepeatsAKeyIsRefused) {
     guarda(cert("000000001", "1"));
     recibido(cert("000000001", "1", {{"DEFNOMBRE", "PEDRO"}}));
     guarda(cert("000000002", "1"));
