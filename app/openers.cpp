@@ -11,6 +11,8 @@
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
 #include "exchange/windows/reception_window.h"
+#include "exchange/windows/reception_log_window.h"
+#include "common/db/database.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "legacy/fetal_reports/fetal_reports.h"
 #include "legacy/windows/fetal16_window.h"
@@ -164,6 +166,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
                  [win] { exchange::prAbreEnvio(win, win->textoEntidad()); });
     w.setHandler(QStringLiteral("mnuBitaEnvio"),
                  [win] { exchange::prAbreBitaEnvio(win->mdiArea(), win->textoEntidad()); });
+    // The reception log browser and the received-query view, under the hidden menus.
+    w.setHandler(QStringLiteral("mnuBitaRecep"),
+                 [win] { exchange::prAbreBitaRecep(win->mdiArea(), win->textoEntidad()); });
+    w.setHandler(QStringLiteral("mnuMuestraRecepcion"),
+                 [win] { exchange::prAbreMuestraRecepcion(win, db::cnBD()); });
 
     // Herramientas, "Codificación automatizada MMDS": the package list, whose
     // "&Nuevo" opens the package builder.

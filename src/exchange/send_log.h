@@ -1,7 +1,9 @@
 #pragma once
-// The send log BITENVIO as its browser frmBitaEnvio shows it: the columns with
-// their headings, the statement that reads the rows, the dates as "dd/MM/yy"
-// and the caption with the current row.
+// The log tables BITENVIO (sends) and BITRECEP (receptions) as their browsers
+// frmBitaEnvio and frmBitaRecep show them: one description per log (table,
+// columns with their headings and formats, captions and texts) read by one
+// browser, the statement that reads the rows, and the captions with the
+// current row.
 
 #include <QList>
 #include <QString>
@@ -9,17 +11,46 @@
 
 namespace duvo::exchange {
 
+enum class FormatoBitacora {
+    Texto,       // as stored
+    FechaCorta,  // "dd/MM/yy"
+    HoraCorta,   // "H:mm"
+};
+
 struct ColumnaBitacora {
     QString titulo;   // the grid's heading
-    QString columna;  // the column of BITENVIO
+    QString columna;  // the column of the log table
+    FormatoBitacora formato;
 };
-const QList<ColumnaBitacora> &columnasBitEnvio();
 
-// Every row of BITENVIO, the columns in the grid's order.
+// One log browser: what differs between the send and the reception log.
+struct Bitacora {
+    QString ventana;          // the window's object name
+    QString titulo;           // caption until a row is current
+    QString tituloMensaje;    // title of its boxes
+    QString pestana;          // caption of its one tab, before " - " and the state
+    QString tabla;            // the log table
+    QString prefijoRegistro;  // caption with a current row: prefix + "n de N"
+    QList<ColumnaBitacora> columnas;
+};
+const Bitacora &bitacoraEnvio();      // BITENVIO, frmBitaEnvio
+const Bitacora &bitacoraRecepcion();  // BITRECEP, frmBitaRecep
+
+// Every row of the log, the columns in the grid's order.
+QString sqlBitacora(const Bitacora &b);
+// A value as its column shows it in the grid (NULL: empty).
+QString valorBitacora(const ColumnaBitacora &c, const QVariant &valor);
+// prefix + "n de N".
+QString tituloRegistro(const Bitacora &b, int posicion, int total);
+
+// The send log's columns and statement.
+const QList<ColumnaBitacora> &columnasBitEnvio();
 QString sqlBitEnvio();
 
-// FECHA_CREA as the grid shows it ("dd/MM/yy"); a value that is no date as it is.
+// A date as "dd/MM/yy"; a value that is no date as it is.
 QString fechaCorta(const QVariant &valor);
+// A time as "H:mm"; a value that is no time as it is.
+QString horaCorta(const QVariant &valor);
 
 // "Envios.  Registro: n de N".
 QString tituloRegistro(int posicion, int total);

@@ -17,9 +17,10 @@
 
 namespace duvo::exchange {
 
-frmBitaEnvio::frmBitaEnvio(const QString &textoEntidad, QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmBitaEnvio"));
-    setWindowTitle(QStringLiteral("Envios DUVO"));
+VisorBitacora::VisorBitacora(const Bitacora &bitacora, const QString &textoEntidad, QWidget *parent)
+    : QWidget(parent), bitacora_(bitacora) {
+    setObjectName(bitacora_.ventana);
+    setWindowTitle(bitacora_.titulo);
     ui::Hourglass reloj;
 
     auto *v = new QVBoxLayout(this);
@@ -44,11 +45,11 @@ frmBitaEnvio::frmBitaEnvio(const QString &textoEntidad, QWidget *parent) : QWidg
     dbgDatos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgDatos->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgDatos->setSelectionMode(QAbstractItemView::SingleSelection);
-    SSTab1->addTab(dbgDatos, QStringLiteral("BITACORA DE ENVIOS - ") +
+    SSTab1->addTab(dbgDatos, bitacora_.pestana + QStringLiteral(" - ") +
                                  fnQuitaCaracter(textoEntidad, QStringLiteral("-")));
     v->addWidget(SSTab1);
 
-    const auto &cols = columnasBitEnvio();
+    const auto &cols = bitacora_.columnas;
     QStringList titulos;
     for (const auto &c : cols) titulos << c.titulo;
     dbgDatos->setColumnCount(cols.size());
@@ -56,22 +57,20 @@ frmBitaEnvio::frmBitaEnvio(const QString &textoEntidad, QWidget *parent) : QWidg
 
     QSqlQuery q(db::cnBD());
     QSqlError err;
-    if (!db::execQuery(q, sqlBitEnvio(), {}, &err)) {
-        ui::ui().message(db::errorText(err), ui::Icon::Critical, QStringLiteral("Envios DUVO"));
+    if (!db::execQuery(q, sqlBitacora(bitacora_), {}, &err)) {
+        ui::ui().message(db::errorText(err), ui::Icon::Critical, bitacora_.tituloMensaje);
     } else {
         while (q.next()) {
             const int r = dbgDatos->rowCount();
             dbgDatos->insertRow(r);
             for (int c = 0; c < cols.size(); ++c) {
-                const QVariant val = q.value(c);
-                const QString t = c == 1 ? fechaCorta(val) : (val.isNull() ? QString() : val.toString());
-                dbgDatos->setItem(r, c, new QTableWidgetItem(t));
+                dbgDatos->setItem(r, c, new QTableWidgetItem(valorBitacora(cols.at(c), q.value(c))));
             }
         }
     }
     if (dbgDatos->rowCount() == 0)
         ui::ui().message(QStringLiteral("No existen registros en la Bitacora de Envio"),
-                         ui::Icon::Information, QStringLiteral("Envios DUVO"));
+                         ui::Icon::Information, bitacora_.tituloMensaje);
     else
         dbgDatos->selectRow(0);
     connect(dbgDatos, &QTableWidget::currentCellChanged, this, [this] { muestraPosicion(); });
@@ -79,14 +78,14 @@ frmBitaEnvio::frmBitaEnvio(const QString &textoEntidad, QWidget *parent) : QWidg
     resize(760, 360);
 }
 
-int frmBitaEnvio::filas() const { return dbgDatos->rowCount(); }
-int frmBitaEnvio::filaActual() const { return dbgDatos->currentRow(); }
+int VisorBitacora::filas() const { return dbgDatos->rowCount(); }
+int VisorBitacora::filaActual() const { return dbgDatos->currentRow(); }
 
-void frmBitaEnvio::muestraPosicion() {
-    if (filas() > 0) setWindowTitle(tituloRegistro(filaActual() + 1, filas()));
+void VisorBitacora::muestraPosicion() {
+    if (filas() > 0) setWindowTitle(tituloRegistro(bitacora_, filaActual() + 1, filas()));
 }
 
-void frmBitaEnvio::tbrDatos_ButtonClick(int boton) {
+void VisorBitacora::tbrDatos_ButtonClick(int boton) {
     const int n = filas();
     const int r = filaActual();
     const auto ve = [&](int fila) { dbgDatos->selectRow(fila); };
@@ -124,8 +123,7 @@ void frmBitaEnvio::tbrDatos_ButtonClick(int boton) {
     }
 }
 
-frmBitaEnvio *prAbreBitaEnvio(QMdiArea *area, const QString &textoEntidad) {
-    auto *w = new frmBitaEnvio(textoEntidad);
+void muestraBitacora(QMdiArea *area, VisorBitacora *w) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint |
                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -135,6 +133,11 @@ frmBitaEnvio *prAbreBitaEnvio(QMdiArea *area, const QString &textoEntidad) {
     sub->move(qMax(0, (area->width() - sub->width()) / 3),
               qMax(0, (area->height() - sub->height()) / 3));
     sub->show();
+}
+
+frmBitaEnvio *prAbreBitaEnvio(QMdiArea *area, const QString &textoEntidad) {
+    auto *w = new frmBitaEnvio(textoEntidad);
+    muestraBitacora(area, w);
     return w;
 }
 

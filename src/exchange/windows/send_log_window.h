@@ -1,9 +1,13 @@
 #pragma once
-// The send log browser frmBitaEnvio: the rows of BITENVIO in a read-only grid
-// with a strip of first, previous, next and last row and close. A child of the
-// main window; no menu offers it unless the hidden menus are shown.
+// The log browsers: the rows of a log table (BITENVIO, BITRECEP) in a
+// read-only grid with a strip of first, previous, next and last row and close.
+// One window class reads the log's description (exchange/send_log.h);
+// frmBitaEnvio is the send log's. Children of the main window; no menu offers
+// them unless the hidden menus are shown.
 
 #include <QWidget>
+
+#include "exchange/send_log.h"
 
 class QMdiArea;
 class QTableWidget;
@@ -12,9 +16,9 @@ class QToolBar;
 
 namespace duvo::exchange {
 
-class frmBitaEnvio : public QWidget {
+class VisorBitacora : public QWidget {
 public:
-    frmBitaEnvio(const QString &textoEntidad, QWidget *parent = nullptr);
+    VisorBitacora(const Bitacora &bitacora, const QString &textoEntidad, QWidget *parent = nullptr);
 
     QToolBar *tbrDatos = nullptr;
     QTabWidget *SSTab1 = nullptr;
@@ -27,9 +31,21 @@ public:
 
 private:
     void muestraPosicion();
+    const Bitacora &bitacora_;
 };
 
-// Opens the browser in the main window's area.
+// The send log BITENVIO.
+class frmBitaEnvio : public VisorBitacora {
+public:
+    explicit frmBitaEnvio(const QString &textoEntidad, QWidget *parent = nullptr)
+        : VisorBitacora(bitacoraEnvio(), textoEntidad, parent) {}
+};
+
+// Shows a browser in the main window's area, a third of the free space from
+// the top left corner.
+void muestraBitacora(QMdiArea *area, VisorBitacora *w);
+
+// Opens the send log browser in the main window's area.
 frmBitaEnvio *prAbreBitaEnvio(QMdiArea *area, const QString &textoEntidad);
 
 }  // namespace duvo::exchange

@@ -242,6 +242,10 @@ void mdiPrincipal::buildMenus() {
     addItem(her, s("mnuHerra(11)"), s("Codificación automatizada MMDS"));
     // The send log browser: opened by no menu of its own, shown with the hidden menus.
     addItem(her, s("mnuBitaEnvio"), s("&Bitácora de envíos"))->setVisible(ocultos);
+    // The reception log browser and the received-query view: opened by no menu
+    // of their own, shown with the hidden menus.
+    addItem(her, s("mnuBitaRecep"), s("Bitácora de recepc&iones"))->setVisible(ocultos);
+    addItem(her, s("mnuMuestraRecepcion"), s("&Vista de la consulta (recepción)"))->setVisible(ocultos);
 
     // Ventana: the list of open child windows; not shown.
     QMenu *ven = newMenu(nullptr, s("mnuVentana"), s("&Ventana"));
