@@ -107,4 +107,19 @@ struct Diferencia {
 QList<Diferencia> diferenciasFolio(QSqlDatabase cn, bool fetal, const QString &folio, bool *encontrado = nullptr,
                                    QSqlError *error = nullptr);
 
+// The same comparison for many folios: the two statements are prepared once
+// and only the folio is bound again.
+class ComparadorDiferencias {
+public:
+    ComparadorDiferencias(QSqlDatabase cn, bool fetal);
+    ~ComparadorDiferencias();
+    ComparadorDiferencias(const ComparadorDiferencias &) = delete;
+    ComparadorDiferencias &operator=(const ComparadorDiferencias &) = delete;
+    QList<Diferencia> compara(const QString &folio, bool *encontrado = nullptr, QSqlError *error = nullptr);
+
+private:
+    struct Estado;
+    Estado *d_;
+};
+
 }  // namespace duvo::exchange

@@ -97,31 +97,62 @@ bool difiere(const QVariant &e, const QVariant &r) {
 
 }  // namespace
 
-QList<Diferencia> diferenciasFolio(QSqlDatabase cn, bool fetal, const QString &folio, bool *encontrado,
-                                   QSqlError *error) {
-    const QStringList &cols = columnasDiferencias(fetal);
+struct ComparadorDiferencias::Estado {
+    const QStringList &cols;
+    QSqlQuery e, r;
+    QSqlError error;  // a statement that could not be prepared
+};
+
+ComparadorDiferencias::ComparadorDiferencias(QSqlDatabase cn, bool fetal)
+    : d_(new Estado{columnasDiferencias(fetal), QSqlQuery(cn), QSqlQuery(cn), {}}) {
     QStringList lista;
-    for (const QString &c : cols) lista << db::ident(c);
+    for (const QString &c : d_->cols) lista << db::ident(c);
     const QString folioCol = fetal ? QStringLiteral("FETFOLIO") : QStringLiteral("DEFFOLIO");
     const QString tail = QStringLiteral(" WHERE ") + folioCol + QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
     const QString campos = QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+    d_->e.setForwardOnly(true);
+    d_->r.setForwardOnly(true);
+    if (!d_->e.prepare(campos + (fetal ? QStringLiteral("main.DEFFETAL") : QStringLiteral("main.DEFUNCIONES")) + tail))
+        d_->error = d_->e.lastError();
+    else if (!d_->r.prepare(campos + QStringLiteral("temp.DEFUNCIONESORIG") + tail))
+        d_->error = d_->r.lastError();
+}
 
+ComparadorDiferencias::~ComparadorDiferencias() {
+    delete d_;
+}
+
+QList<Diferencia> ComparadorDiferencias::compara(const QString &folio, bool *encontrado, QSqlError *error) {
     QList<Diferencia> out;
     if (encontrado) *encontrado = false;
-    QSqlQuery e(cn), r(cn);
-    e.setForwardOnly(true);
-    r.setForwardOnly(true);
-    if (!db::execQuery(e, campos + (fetal ? QStringLiteral("main.DEFFETAL") : QStringLiteral("main.DEFUNCIONES")) + tail,
-                       {folio}, error) ||
-        !db::execQuery(r, campos + QStringLiteral("temp.DEFUNCIONESORIG") + tail, {folio}, error))
+    if (d_->error.isValid()) {
+        if (error) *error = d_->error;
         return out;
-    if (!e.next() || !r.next()) return out;
-    if (encontrado) *encontrado = true;
-    for (int i = 0; i < cols.size(); ++i) {
-        const QVariant ve = e.value(i), vr = r.value(i);
-        if (difiere(ve, vr)) out.append(Diferencia{cols.at(i), ve, vr});
     }
+    QSqlQuery &e = d_->e, &r = d_->r;
+    e.bindValue(0, folio);
+    r.bindValue(0, folio);
+    if (!e.exec() || !r.exec()) {
+        if (error) *error = e.lastError().isValid() ? e.lastError() : r.lastError();
+        return out;
+    }
+    const bool hay = e.next() && r.next();
+    if (hay) {
+        if (encontrado) *encontrado = true;
+        for (int i = 0; i < d_->cols.size(); ++i) {
+            const QVariant ve = e.value(i), vr = r.value(i);
+            if (difiere(ve, vr)) out.append(Diferencia{d_->cols.at(i), ve, vr});
+        }
+    }
+    e.finish();
+    r.finish();
     return out;
+}
+
+QList<Diferencia> diferenciasFolio(QSqlDatabase cn, bool fetal, const QString &folio, bool *encontrado,
+                                   QSqlError *error) {
+    ComparadorDiferencias c(cn, fetal);
+    return c.compara(folio, encontrado, error);
 }
 
 }  // namespace duvo::exchange

@@ -113,11 +113,12 @@ bool escribeDiferenciasFolios(QSqlDatabase cn, bool fetal, formats::XlsxWriter &
     static const formats::XlsxCell kRecibido = formats::XlsxCell::ofText(QStringLiteral("Registro recibido"));
     const qint64 total = lista.size();
     QList<formats::XlsxCell> nombres, existentes, recibidos;
+    ComparadorDiferencias comparador(cn, fetal);
     for (qint64 i = 0; i < total; ++i) {
         const QString &folio = lista.at(i);
         if (avance) avance(i + 1, total);
         bool encontrado = false;
-        const QList<Diferencia> difs = diferenciasFolio(cn, fetal, folio, &encontrado, &e);
+        const QList<Diferencia> difs = comparador.compara(folio, &encontrado, &e);
         if (e.isValid()) {
             *r = falloSql(e);
             return false;
