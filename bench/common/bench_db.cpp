@@ -56,6 +56,19 @@ CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows
     return a;
 }
 
+qlonglong takeNumber(CertificateArgs &args, const char *name, qlonglong fallback) {
+    qlonglong v = fallback;
+    std::vector<char *> rest;
+    for (size_t i = 0; i < args.rest.size(); ++i) {
+        if (std::string(args.rest[i]) == name && i + 1 < args.rest.size())
+            v = std::atoll(args.rest[++i]);
+        else
+            rest.push_back(args.rest[i]);
+    }
+    args.rest = rest;
+    return v;
+}
+
 bool openCertificates(CertificateArgs &args, const QString &fileName,
                       const QStringList &genOptions) {
     const bool given = !args.path.isEmpty();

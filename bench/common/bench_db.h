@@ -31,6 +31,9 @@ struct CertificateArgs {
 };
 CertificateArgs readCertificateArgs(int argc, char **argv, qlonglong defaultRows);
 
+// Takes "name V" out of args.rest: V, or `fallback` when the option is absent.
+qlonglong takeNumber(CertificateArgs &args, const char *name, qlonglong fallback);
+
 // Fills the working database of the arguments up to its rows (gen_data with
 // genOptions; without --db the file is fileName, "%1" standing for the rows, in
 // the temporary folder; a database given with --db only when it is missing or

@@ -10,6 +10,8 @@
 // their own folios over a working database that holds them. Prints the mean
 // seconds of each and their ratio (aim: at most 2).
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -140,19 +142,10 @@ double desnudo(const QString &trabajo, const QString &zip, const QString &dir, b
 
 int main(int argc, char **argv) {
     auto args = bench::readCertificateArgs(argc, argv, 1000000);
-    int rondas = 1;
-    qlonglong recibidos = 100000;
-    std::vector<char *> resto;
-    for (size_t i = 0; i < args.rest.size(); ++i) {
-        if (QByteArray(args.rest[i]) == "--rounds" && i + 1 < args.rest.size())
-            rondas = QByteArray(args.rest[++i]).toInt();
-        else if (QByteArray(args.rest[i]) == "--received" && i + 1 < args.rest.size())
-            recibidos = QByteArray(args.rest[++i]).toLongLong();
-        else
-            resto.push_back(args.rest[i]);
-    }
-    int n = int(resto.size());
-    QCoreApplication app(n, resto.data());
+    const int rondas = std::max(1, int(bench::takeNumber(args, "--rounds", 1)));
+    const qlonglong recibidos = bench::takeNumber(args, "--received", 100000);
+    int n = args.restCount();
+    QCoreApplication app(n, args.rest.data());
     const QStringList gen = {QStringLiteral("--year"), QStringLiteral("2012"), QStringLiteral("--state"),
                              QStringLiteral("09")};
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_reception_%1.mdb"), gen)) return 1;

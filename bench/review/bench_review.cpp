@@ -14,6 +14,8 @@
 // them stays in the review. Every write is rolled back: the working database
 // stays as it was. Prints the mean seconds of each side and their ratio.
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -141,19 +143,10 @@ double reemplazoDesnudo() {
 
 int main(int argc, char **argv) {
     auto args = bench::readCertificateArgs(argc, argv, 1000000);
-    int rondas = 1;
-    qlonglong recibidos = 100000;
-    std::vector<char *> resto;
-    for (size_t i = 0; i < args.rest.size(); ++i) {
-        if (QByteArray(args.rest[i]) == "--rounds" && i + 1 < args.rest.size())
-            rondas = QByteArray(args.rest[++i]).toInt();
-        else if (QByteArray(args.rest[i]) == "--received" && i + 1 < args.rest.size())
-            recibidos = QByteArray(args.rest[++i]).toLongLong();
-        else
-            resto.push_back(args.rest[i]);
-    }
-    int n = int(resto.size());
-    QCoreApplication app(n, resto.data());
+    const int rondas = std::max(1, int(bench::takeNumber(args, "--rounds", 1)));
+    const qlonglong recibidos = bench::takeNumber(args, "--received", 100000);
+    int n = args.restCount();
+    QCoreApplication app(n, args.rest.data());
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_review_%1.mdb"))) return 1;
     // A larger page cache, as the reception's merge sets it.
     sql(QStringLiteral("PRAGMA main.cache_size = -131072"));

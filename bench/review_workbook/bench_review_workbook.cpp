@@ -8,6 +8,8 @@
 //
 // Prints the mean seconds of each and their ratio.
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,10 +80,8 @@ void lecturaDesnuda() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    int rondas = 3;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--rounds") rondas = std::max(1, QByteArray(argv[i + 1]).toInt());
     bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, 10000);
+    const int rondas = std::max(1, int(bench::takeNumber(args, "--rounds", 3)));
     int n = args.restCount();
     QCoreApplication app(n, args.rest.data());
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_capture_%1.mdb"))) return 1;

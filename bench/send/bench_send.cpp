@@ -8,6 +8,8 @@
 //
 // Prints the mean seconds of each and their ratio (aim: at most 1.5).
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,16 +103,9 @@ double desnudo(const QString &fuente, const QString &dir, QString *error) {
 
 int main(int argc, char **argv) {
     auto args = bench::readCertificateArgs(argc, argv, 100000);
-    int rondas = 3;
-    std::vector<char *> resto;
-    for (size_t i = 0; i < args.rest.size(); ++i) {
-        if (QByteArray(args.rest[i]) == "--rounds" && i + 1 < args.rest.size())
-            rondas = QByteArray(args.rest[++i]).toInt();
-        else
-            resto.push_back(args.rest[i]);
-    }
-    int n = int(resto.size());
-    QCoreApplication app(n, resto.data());
+    const int rondas = std::max(1, int(bench::takeNumber(args, "--rounds", 3)));
+    int n = args.restCount();
+    QCoreApplication app(n, args.rest.data());
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_send_%1.mdb"))) return 1;
     const QString fuente = db::cnBD().databaseName();
     db::closeCnBD();

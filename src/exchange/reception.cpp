@@ -1077,15 +1077,7 @@ const QStringList &columnasReemplazo(bool fetal) {
             if (!fuera.contains(c)) r << c;
         return r;
     }();
-    static const QStringList fet = [] {
-        QStringList r;
-        for (const QString &c : cs::deffetal())
-            if (c != QLatin1String("FETFOLIO") && c != QLatin1String("USUAR_MOD") &&
-                c != QLatin1String("FETFEC_MOD"))
-                r << c;
-        return r;
-    }();
-    return fetal ? fet : def;
+    return fetal ? cs::fetSinLlaveNiModificacion() : def;
 }
 
 QString carpetaPrivada(const QString &rutaDatos) {

@@ -61,15 +61,7 @@ qint64 filasSinAccion(QSqlDatabase cn, bool fetal, QSqlError *error) {
 
 const QStringList &columnasDiferencias(bool fetal) {
     static const QStringList def = cs::defComparadas();
-    static const QStringList fet = [] {
-        QStringList r;
-        for (const QString &c : cs::deffetal())
-            if (c != QLatin1String("FETFOLIO") && c != QLatin1String("USUAR_MOD") &&
-                c != QLatin1String("FETFEC_MOD"))
-                r << c;
-        return r;
-    }();
-    return fetal ? fet : def;
+    return fetal ? cs::fetSinLlaveNiModificacion() : def;
 }
 
 namespace {

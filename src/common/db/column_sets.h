@@ -216,6 +216,21 @@ inline const QStringList &fetNoComparadas() {
     return l;
 }
 
+// Every column but the key and the modification stamps, in stored order: what
+// a received fetal record brings over a stored one (the replacement and the
+// copy of data) and what the review compares side by side.
+inline const QStringList &fetSinLlaveNiModificacion() {
+    static const QStringList l = [] {
+        QStringList r;
+        for (const QString &c : deffetal())
+            if (c != QLatin1String("FETFOLIO") && c != QLatin1String("USUAR_MOD") &&
+                c != QLatin1String("FETFEC_MOD"))
+                r << c;
+        return r;
+    }();
+    return l;
+}
+
 // The columns the fetal reception compares and copies, in stored order.
 inline const QStringList &fetComparadas() {
     static const QStringList l = [] {
