@@ -1,9 +1,9 @@
 #include "openers.h"
 
 #include "catalog_lookup/template_picker.h"
-#include "catalog_windows/windows/catalog_window.h"
-#include "catalog_windows/windows/cause_windows.h"
-#include "catalog_windows/windows/reference_openers.h"
+#include "catalog_admin/windows/catalog_window.h"
+#include "catalog_admin/windows/cause_windows.h"
+#include "catalog_admin/windows/reference_openers.h"
 #include "common/paths.h"
 #include "common/ui/tool_choosers.h"
 #include "common/windows/about_window.h"
@@ -69,7 +69,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
 
     // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)
     {
-        namespace cw = catalog_windows;
+        namespace cw = catalog_admin;
         const struct {
             const char *item;
             cw::frmCatalogo *(*open)(QMdiArea *);
@@ -88,7 +88,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // Catálogos, reference tables: population and live births by area level,
     // epidemiological weeks, age groups
     {
-        namespace cw = catalog_windows;
+        namespace cw = catalog_admin;
         const struct {
             const char *item;
             cw::frmCatalogo *(*open)(QMdiArea *);
@@ -107,7 +107,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // Catálogos, cause and tabulation lists: the detailed list, Lista Uno, the
     // Mexican list, the principal causes, the occupations, the ailments, GBD
     {
-        namespace cw = catalog_windows;
+        namespace cw = catalog_admin;
         const struct {
             const char *item;
             cw::frmCatalogo *(*open)(QMdiArea *);

@@ -5,8 +5,8 @@
 //
 //   bench_cause_lists [--benchmark_filter=...]
 
-#include "catalog_windows/cause_lists.h"
-#include "catalog_windows/windows/cause_windows.h"
+#include "catalog_admin/cause_lists.h"
+#include "catalog_admin/windows/cause_windows.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/session.h"
@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 
 using namespace duvo;
-using namespace duvo::catalog_windows;
+using namespace duvo::catalog_admin;
 
 namespace {
 

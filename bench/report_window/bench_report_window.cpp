@@ -18,7 +18,7 @@
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
 #include "common/windows/application.h"
-#include "reports/report_window_rules.h"
+#include "reports/report_form.h"
 
 using namespace duvo;
 using namespace duvo::reportes;

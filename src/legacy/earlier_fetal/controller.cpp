@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "catalog_windows/controller.h"
+#include "catalog_admin/controller.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
@@ -12,9 +12,9 @@
 
 namespace duvo::legacy {
 
-using catalog_windows::Availability;
-using catalog_windows::ButtonDef;
-using catalog_windows::Command;
+using catalog_admin::Availability;
+using catalog_admin::ButtonDef;
+using catalog_admin::Command;
 namespace fc = fetal_capture;
 
 QString nombreDefFetales() {
@@ -302,7 +302,7 @@ void ControladorDefFetales::mover(Command c) {
         ui::ui().beep();
         return;
     }
-    const catalog_windows::MoveResult m = catalog_windows::moveTarget(c, actual_, registros());
+    const catalog_admin::MoveResult m = catalog_admin::moveTarget(c, actual_, registros());
     if (m.beep) ui::ui().beep();
     muestraFila(m.row);
 }

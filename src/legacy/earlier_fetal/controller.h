@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "catalog_windows/descriptor.h"
+#include "catalog_admin/descriptor.h"
 #include "legacy/earlier_fetal/field_model.h"
 #include "legacy/earlier_fetal/form.h"
 #include "legacy/earlier_fetal/whole_check.h"
@@ -38,7 +38,7 @@ QString textoPosicion(int posicion, int total);
 
 // The 13 toolbar buttons by index from 1. Refrescar and Listar are not shown;
 // Cancelar is shown but never pressable (Esc cancels).
-const QVector<catalog_windows::ButtonDef> &botonesDefFetales();
+const QVector<catalog_admin::ButtonDef> &botonesDefFetales();
 
 enum class ModoDefFetales { Consulta, Alta, Cambios };
 
@@ -82,7 +82,7 @@ public:
 
     // ---- commands ----
     void tbrDatos_ButtonClick(int indice);
-    void ejecuta(catalog_windows::Command c);
+    void ejecuta(catalog_admin::Command c);
     void Altas();
     void Cambios();
     void Refrescar();
@@ -134,7 +134,7 @@ private:
     void aConsulta();
     void habilitaTodo(bool habilitadas);
     void actualizaBotones();
-    void mover(catalog_windows::Command c);
+    void mover(catalog_admin::Command c);
     void trampa(const QSqlError &e);
     bool rehusaOtroFormato();
     bool rehusaSoloConsulta(const QString &accion);

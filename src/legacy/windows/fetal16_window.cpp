@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "catalog_windows/windows/catalog_window.h"
+#include "catalog_admin/windows/catalog_window.h"
 #include "common/ui/ui.h"
 #include "common/windows/key_entry_box.h"
 #include "common/windows/leave_guard.h"
@@ -190,11 +190,11 @@ void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
 }
 
 void frmDefFetales::construye() {
-    tbrDatos = catalog_windows::creaBarraDatos(this, botonesDefFetales(), &botones,
+    tbrDatos = catalog_admin::creaBarraDatos(this, botonesDefFetales(), &botones,
                                                [this](int i) { ctl_.tbrDatos_ButtonClick(i); });
     for (int i = 1; i <= botonesDefFetales().size(); ++i)
         botones[size_t(i)]->setVisible(botonesDefFetales().at(i - 1).availability !=
-                                       catalog_windows::Availability::Hidden);
+                                       catalog_admin::Availability::Hidden);
 
     // The strip under the toolbar: the title and the folio.
     auto *picture1 = new QWidget(this);

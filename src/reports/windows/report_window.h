@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "reports/report_window_rules.h"
+#include "reports/report_form.h"
 
 class QCheckBox;
 class QComboBox;
