@@ -356,7 +356,12 @@ class RevisorVentana : public RevisorRecepcion {
 public:
     DecisionRevision revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) override {
         frmVisorRecepcion w(std::move(cn), ctx, QApplication::activeModalWidget());
+        // The reception runs under the hourglass; the review is the reviewer's
+        // own time, with the ordinary pointer until the window closes.
+        const bool ocupado = QApplication::overrideCursor() != nullptr;
+        if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
         w.exec();
+        if (ocupado) QApplication::restoreOverrideCursor();
         const VisorRecepcion &v = w.visor();
         if (mantenerCie && v.mantenerCieIniciar()) *mantenerCie = *v.mantenerCieIniciar();
         return v.decision().value_or(DecisionRevision::Cancelada);
