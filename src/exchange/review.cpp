@@ -460,9 +460,13 @@ const QList<ColumnaCopia> &columnasCopia(bool fetal) {
         for (const QString &c : cs::defMarcas()) r.append({c, Copia::Dato});
         return r;
     }();
+    // The fetal copy keeps, as the action promises, the stored sheet type and
+    // creation data (stamps and capturing state): every other column is a
+    // datum.
     static const QList<ColumnaCopia> fet = [] {
         QList<ColumnaCopia> r;
-        for (const QString &c : columnasDiferencias(true)) r.append({c, Copia::Dato});
+        for (const QString &c : cs::fetComparadas())
+            if (c != QLatin1String("idTipoHojaCertificado")) r.append({c, Copia::Dato});
         return r;
     }();
     return fetal ? fet : def;

@@ -381,7 +381,7 @@ TEST_F(TablaRevision, FetalVariant) {
     guarda(fetal("100000002", "1"));
     recibido(fetal("100000002", "2", {{"edo", "15"}}));  // green sheet, capturing state differs
     guarda(fetal("100000003", "1"));
-    recibido(fetal("100000003", "2", {{"FETCAUSA", "P95X"}}));
+    recibido(fetal("100000003", "2", {{"FETCAUSA", "P95X"}, {"USUAR_CRE", "eva"}, {"edo", "15"}}));
     guarda(fetal("100000004", "2", {{"FETCAUSAB", "P01X"}}));
     recibido(fetal("100000004", "1", {{"FETCAUSAB", ""}}));
     guarda(fetal("100000005", "2"));
@@ -392,7 +392,7 @@ TEST_F(TablaRevision, FetalVariant) {
     const CuentasRevision c = construye();
     EXPECT_EQ(fila("100000001"), QString());
     EXPECT_EQ(fila("100000002"), QString());
-    EXPECT_EQ(fila("100000003"), QStringLiteral("TH CIE acc=C"));
+    EXPECT_EQ(fila("100000003"), QStringLiteral("TH LC CIE acc=C"));
     EXPECT_EQ(fila("100000004"), QStringLiteral("TH CIE acc=''"));
     EXPECT_EQ(fila("100000005"), QStringLiteral("TH ODD acc=S"));
     EXPECT_EQ(fila("100000006"), QStringLiteral("LC acc=S"));
@@ -411,7 +411,10 @@ TEST_F(TablaRevision, FetalVariant) {
     EXPECT_EQ(cc.cancelados, 0);
     EXPECT_EQ(cc.bloqueados, 0);
     EXPECT_EQ(valor("100000003", "FETCAUSA"), QStringLiteral("P95X"));
-    EXPECT_EQ(valor("100000003", "idTipoHojaCertificado"), QStringLiteral("2"));  // copied like any datum
+    // The copy keeps the stored sheet type and creation data.
+    EXPECT_EQ(valor("100000003", "idTipoHojaCertificado"), QStringLiteral("1"));
+    EXPECT_EQ(valor("100000003", "USUAR_CRE"), QStringLiteral("ana"));
+    EXPECT_EQ(valor("100000003", "edo"), QStringLiteral("09"));
     EXPECT_EQ(valor("100000004", "FETCAUSAB"), QString());
     EXPECT_EQ(valor("100000005", "MADNOMBRE"), QString());
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM main.DEFFETAL")), 7);
