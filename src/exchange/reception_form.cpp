@@ -23,7 +23,8 @@ void Recepciones::seleccionaArchivo() {
 void Recepciones::recibe(bool fetal) {
     if (form_.revisionVisible()) {
         for (int n : {6, 9, 7, 3, 10, 20, 12, 26, 28, 30, 32, 34, 19, 22, 24, 13}) form_.setDato(n, {});
-        form_.setDato(5, {});
+        // The second row's caption back to its own (a replacement renames it).
+        form_.setDato(5, QStringLiteral("Reemplazados"));
         form_.muestraRevision(false);
     }
     const QString caja = form_.paquete();

@@ -644,6 +644,7 @@ TEST_F(Recibe, WindowCountersAndLeaving) {
     EXPECT_EQ(u.calls.last().text, QStringLiteral("Proceso de recepción de base de datos terminado"));
     EXPECT_FALSE(w.revisionVisible());
     EXPECT_EQ(w.lblDatos[20]->text(), QString());
+    EXPECT_EQ(w.lblDatos[5]->text(), QStringLiteral("Reemplazados"));  // the caption is not lost
     EXPECT_EQ(w.lblDatos[6]->text(), QStringLiteral("1"));
     for (int n : {9, 7, 3, 10}) EXPECT_EQ(w.lblDatos[n]->text(), QStringLiteral("N.A.")) << n;
     EXPECT_TRUE(recepcionEfectuada());
