@@ -5,6 +5,8 @@
 // database's; the look-ups are param_lookups.h), with a pick list from the
 // template when a code is refused.
 // Aceptar hands the boxes to prAplicaParametrosInicio (apply_params.h).
+// The rules are ControladorParamInicio's (param_form.h): the window draws,
+// implements ParametrosInicioForm and forwards its events.
 //
 // Boxes by index, as the rules number them: txtdatos[0] state, [1] jurisdiction,
 // [2] year, [3] institution, [4] profile, [5] CLUES, [6] municipality.
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "startup/apply_params.h"
+#include "startup/param_form.h"
 #include "startup/param_lookups.h"
 
 class QGroupBox;
@@ -27,8 +30,11 @@ class MaskedEdit;
 
 namespace duvo::startup {
 
-class frmParamInicio : public QDialog {
+class frmParamInicio : public QDialog, public ParametrosInicioForm {
     Q_OBJECT
+    // First: the window's state flags below refer into it.
+    ControladorParamInicio control_{*this};
+
 public:
     enum Box {
         Estado = CajaEstado,
@@ -39,7 +45,7 @@ public:
         Clues = CajaClues,
         Municipio = CajaMunicipio,
     };
-    enum class Resultado { Aplicado, Cancelado, TerminarPrograma };
+    using Resultado = ResultadoParamInicio;
 
     explicit frmParamInicio(QWidget *parent = nullptr);
     ~frmParamInicio() override;
@@ -51,11 +57,15 @@ public:
     ui::MaskedEdit *mskFechaCierre = nullptr;
     QMap<int, QPushButton *> cmdAccion;  // 0 Aceptar, 1 Cancelar, 2 Editar
 
-    // ---- window state ----
-    bool bCampoRechazado = false;
-    bool bPerfilDelUsuario = false;
-    bool bPerfilPreguntado = false;
+    // ---- window state (the controller's) ----
+    bool &bCampoRechazado = control_.bCampoRechazado;
+    bool &bPerfilDelUsuario = control_.bPerfilDelUsuario;
+    bool &bPerfilPreguntado = control_.bPerfilPreguntado;
 
+    ControladorParamInicio &controlador() { return control_; }
+
+    // The calls below hand over to the controller (the bloqueado/bloquea pair
+    // is the form's own).
     // Fills the boxes with stored parameters: profile first, so that the stored
     // values replace the profile's defaults.
     void llena(const StartParameters &p);
@@ -65,7 +75,7 @@ public:
 
     // View state: Aceptar hidden, Editar shown, the fields locked.
     void modoConsulta();
-    bool enEdicion() const;
+    bool enEdicion() const override;
 
     // What the window does when it becomes active (run once when it is shown).
     void Form_Activate();
@@ -77,13 +87,13 @@ public:
     bool validaFechaCierre();
 
     // A locked box takes no keys and is skipped by Tab.
-    bool bloqueado(int index) const;
-    void bloquea(int index, bool locked);
+    bool bloqueado(int index) const override;
+    void bloquea(int index, bool locked) override;
 
     Resultado resultado() const { return resultado_; }
 
     // The closing date the rules set for a year: "31/03/" + (year + 1).
-    static QString cierreMinimo(const QString &ano);
+    static QString cierreMinimo(const QString &ano) { return startup::cierreMinimo(ano); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,22 +106,20 @@ public:
     // Esc and the window system's close act as Cancelar.
     void reject() override;
 
+    // ---- ParametrosInicioForm ----
+    QString texto(int index) const override;
+    void escribe(int index, const QString &text) override;
+    void enfoca(int index) override;
+    void descripcion(int etiqueta, const QString &text) override;
+    void muestraEdicion(bool edicion) override;
+    void cierra(Resultado resultado) override;
+
 private:
     void buildUi();
-    void alCambiar(int index);
-    void configuraPerfil();
-    bool alEntrar(int index);
-    void alSalir(int index);
-    void despuesDeInstitucion();
-    void abreCierreSegunInstitucion();
+    QLineEdit *cajaDe(int index) const;
     bool teclaEnCaja(int index, QKeyEvent *e);
     void avanza(int index);
     void ilumina(QWidget *w, bool on);
-    void entraEdicion();
-    bool aceptar();
-    QString texto(int index) const;
-    void escribe(int index, const QString &text);
-    bool falta(int index, const QString &mensaje);
 
     Resultado resultado_ = Resultado::Cancelado;
     bool activado_ = false;
