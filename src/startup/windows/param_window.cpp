@@ -268,7 +268,7 @@ void frmParamInicio::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     if (!activado_) {
         activado_ = true;
-        // Once the window is up, as the original's activation did.
+        // Once the window is up and active.
         QTimer::singleShot(0, this, [this] {
             if (control_.primeraConfiguracion() && alMostrarPrimeraConfiguracion())
                 alMostrarPrimeraConfiguracion()(this);
