@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_db.h"
+#include "bench_main.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -171,15 +172,5 @@ BENCHMARK(BM_BareSearchFiveBoxes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    g_path = dir.filePath(QStringLiteral("DUVO1209.mdb"));
-    if (!buildList(g_path)) return 1;
-    session().sEstadoActual = QStringLiteral("09");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db::closeCnBD();
-    return 0;
+    return bench::runOverOwnDatabase(argc, argv, QStringLiteral("DUVO1209.mdb"), QStringLiteral("09"), g_path, buildList);
 }

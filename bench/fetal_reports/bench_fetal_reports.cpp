@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_db.h"
+#include "bench_main.h"
 #include <sqlite3.h>
 
 #include <QFile>
@@ -108,15 +109,5 @@ BENCHMARK(BM_BareStatement)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    g_path = dir.filePath(QStringLiteral("DUVO2505.mdb"));
-    if (!buildFetales(g_path)) return 1;
-    session().sEstadoActual = QStringLiteral("05");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db::closeCnBD();
-    return 0;
+    return bench::runOverOwnDatabase(argc, argv, QStringLiteral("DUVO2505.mdb"), QStringLiteral("05"), g_path, buildFetales);
 }
