@@ -303,7 +303,10 @@ void CatalogController::run(Command c) {
 bool CatalogController::txtdatos_Change(int box, const QString &text) {
     if (closed_ || box < 0 || box >= d_.boxCount()) return false;
     boxes_[size_t(box)].text = text.left(d_.box(box).maxLength);
+    const QString typed = boxes_[size_t(box)].text;
+    if (d_.hooks) d_.hooks->editing(*this, box);
     if (d_.isFilterBox(box) && !searching_) search(box);
+    if (d_.hooks) d_.hooks->edited(*this, box, typed);
     return advances(box);
 }
 

@@ -153,6 +153,7 @@ struct CatalogDescriptor {
     std::shared_ptr<const CatalogHooks> hooks;  // null: the frame's rules
     QStringList extraExprs;       // read with each row though no box shows them (a total)
     QStringList infoLabels;       // object names of the information labels (hooks->labels)
+    QStringList infoCaptions;     // caption over each information label (empty: none)
     bool updateKeys = false;      // Cambios may change the key columns too
     bool keyNullIsEmpty = false;  // a stored NULL key column matches an empty text
     // Enter in a box: the frame's (picker or beep), the next box while a row is

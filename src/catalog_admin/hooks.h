@@ -44,6 +44,11 @@ public:
         return {};
     }
 
+    // The operator changed a box's text: before the frame acts on it (the
+    // filter's search, the advance) and after, with the text typed.
+    virtual void editing(CatalogController &, int) const {}
+    virtual void edited(CatalogController &, int, const QString &) const {}
+
     // The focus leaves a box: false keeps it there (the hook says why).
     virtual bool mayLeave(CatalogController &, int) const { return true; }
     // Esc in a box. True when the key was used.

@@ -90,6 +90,8 @@ QVariant textoClave(const QString &text) {
     return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
 }
 
+const QString kBuscando = QStringLiteral("Buscando...");
+
 const QString kCuentaMala = QStringLiteral(
     "El valor debe ser un número entero menor o igual a 2147483647, verifique por favor....");
 
@@ -178,6 +180,13 @@ public:
     QList<QPair<QString, QVariant>> extraValues(const CatalogController &c) const override {
         return {{QStringLiteral("Total"), totalPoblacion(grupos(c)).value_or(0)}};
     }
+    // Every change shows "Buscando..."; a search by a filled filter box and the
+    // sex's name clear it, the other changes leave it.
+    void editing(CatalogController &, int) const override { ui::ui().setStatus(kBuscando); }
+    void edited(CatalogController &c, int box, const QString &typed) const override {
+        if (box == 4 || (c.descriptor().isFilterBox(box) && !typed.trimmed().isEmpty()))
+            ui::ui().setStatus(QString());
+    }
     QStringList labels(const CatalogController &c) const override {
         const int row = c.mode() == Mode::Adding ? -1 : c.current();
         return {nombreSexo(c.text(4)), row >= 0 ? c.rows().text(row, 24) : QString()};
@@ -228,6 +237,7 @@ CatalogDescriptor poblacionDe(Nivel n) {
     d.hooks = std::make_shared<PoblacionHooks>(n);
     d.extraExprs = {QStringLiteral("Total")};
     d.infoLabels = {QStringLiteral("lblNombreSexo"), QStringLiteral("lblPoblacionTotal")};
+    d.infoCaptions = {QString(), QStringLiteral("Población Total")};
     d.keyNullIsEmpty = true;
     d.enterKey = CatalogDescriptor::EnterKey::NextWhileEditing;
     d.dataColumns = 4;
@@ -281,6 +291,8 @@ public:
         if (box >= 4) return cuenta(text).value_or(0);
         return textoClave(text);
     }
+    // Every change shows "Buscando...", which nothing here clears.
+    void editing(CatalogController &, int) const override { ui::ui().setStatus(kBuscando); }
 
 private:
     Nivel nivel_;

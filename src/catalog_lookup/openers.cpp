@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace duvo::catalog {
 
 ServiceSlot<PickerOpener> &pickerOpenerSlot() {
@@ -23,14 +25,22 @@ std::optional<PickedRow> openPicker(const PickerSetup &setup, QSqlError *err) {
         setup.source.connection.isEmpty() ? QLatin1String(db::kCnBD) : setup.source.connection,
         false));
     probe.setForwardOnly(true);
-    if (!db::execQuery(probe, QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"),
-                       q.values)) {
+    bool leida, hay = false;
+    {
+        // The opener keeps the hourglass while it reads the rows, if asked.
+        std::optional<ui::Hourglass> reloj;
+        if (setup.hourglassWhileLoading) reloj.emplace();
+        leida = db::execQuery(
+            probe, QStringLiteral("SELECT 1 FROM (") + q.sql + QStringLiteral(") LIMIT 1"), q.values);
+        if (leida) hay = probe.next();
+    }
+    if (!leida) {
         reportUnasked(probe.lastError(), err);
         return std::nullopt;
     }
     // A picker without an empty-catalogue message of its own (the ICD-10
     // picker) opens on an empty list as well.
-    if (!probe.next() && !setup.emptyText.isEmpty()) {
+    if (!hay && !setup.emptyText.isEmpty()) {
         ui::ui().message(setup.emptyText, ui::Icon::Critical, setup.emptyTitle);
         return std::nullopt;
     }

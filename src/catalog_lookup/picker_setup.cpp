@@ -280,6 +280,7 @@ std::optional<PickerSetup> setupListaDet(const ListaDetRequest &r, bool catalogW
         s.source.orderBy = QStringLiteral("Clave");
     }
     s.requestCode = r.iCampoListaDet;
+    s.hourglassWhileLoading = r.hourglassWhileLoading;
     s.columns = {{QStringLiteral("Clave"), 500},  {QStringLiteral("Asterisco"), 700},
                  {QStringLiteral("Nombre"), 5000}, {QStringLiteral("LSex"), 700},
                  {QStringLiteral("Linf"), 700},   {QStringLiteral("LSup"), 700},

@@ -128,6 +128,9 @@ struct PickerSetup {
     int requestCode = 0;  // the caller's request code (layout of the generic picker)
     QString emptyText;    // message when the list is empty
     QString emptyTitle;
+    // The hourglass while the picker reads its rows; the ordinary pointer
+    // again before it is shown.
+    bool hourglassWhileLoading = false;
 };
 
 // ---- the pickers' statements and layouts ----
@@ -150,6 +153,7 @@ struct ListaDetRequest {
     int iCampoListaDet = 0;
     bool bSeleccionListaDet = true;
     QString sRenglonCausaFetal;
+    bool hourglassWhileLoading = false;  // see PickerSetup
 };
 // Nothing when the request has no list (code 1000 with a position other than
 // 1, 2 or 3). catalogWindowLoaded: the detailed-list catalogue window is loaded.

@@ -67,13 +67,16 @@ const QString kCurpMal = QStringLiteral(
     "# = 'Números del 0 al 9'\rA = Caracteres de la A a la Z y números del 0 al 9");
 
 // The CURP: its coded entries, or 18 characters each of its position's class.
-// Only the shape is checked; the text is kept as keyed.
+// The length is counted without surrounding blanks, but the classes are checked
+// on the text as keyed, so a blank before the key is refused. Only the shape is
+// checked; the text is kept as keyed.
 bool reglaCURP(Contexto &ctx) {
-    const QString limpio = ctx.campo().trimmed();
+    const QString t = ctx.campo();
+    const QString limpio = t.trimmed();
     if (limpio.isEmpty())
         return rechazaIdentidad(ctx, QStringLiteral("La CURP no puede ir sin datos"));
     if (limpio != QLatin1String("NO ESPECIFICADO") && limpio != QLatin1String("SE IGNORA")) {
-        if (limpio.size() != 18 || !death_record::fnValidaCURP(limpio))
+        if (limpio.size() != 18 || !death_record::fnValidaCURP(t))
             return rechazaIdentidad(ctx, kCurpMal);
     }
     if (!ctx.silent) ctx.pasa();

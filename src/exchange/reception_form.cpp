@@ -23,8 +23,8 @@ void Recepciones::seleccionaArchivo() {
 void Recepciones::recibe(bool fetal) {
     if (form_.revisionVisible()) {
         for (int n : {6, 9, 7, 3, 10, 20, 12, 26, 28, 30, 32, 34, 19, 22, 24, 13}) form_.setDato(n, {});
-        // The second row's caption back to its own (a replacement renames it).
-        form_.setDato(5, QStringLiteral("Reemplazados"));
+        // The second row's caption is emptied too: a replacement writes it again.
+        form_.setDato(5, {});
         form_.muestraRevision(false);
     }
     const QString caja = form_.paquete();

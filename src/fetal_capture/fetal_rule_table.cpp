@@ -40,11 +40,17 @@ void TablaReglasFetal::alCargar(FetalController &c, const QString &control) {
 
 bool TablaReglasFetal::tecla(FetalController &c, const QString &control, int key, bool soltada) {
     const ReglaControl *r = reglaDe(control);
-    if (!r || soltada != r->llenaAlSoltar) return false;
-    const QString &relleno = key == Qt::Key_F3 ? r->f3 : key == Qt::Key_F4 ? r->f4 : QString();
-    if (relleno.isNull()) return false;
-    c.forma().ponTexto(control, relleno);
-    return true;
+    if (!r) return false;
+    bool usada = false;
+    if (soltada == r->llenaAlSoltar) {
+        const QString &relleno = key == Qt::Key_F3 ? r->f3 : key == Qt::Key_F4 ? r->f4 : QString();
+        if (!relleno.isNull()) {
+            c.forma().ponTexto(control, relleno);
+            usada = true;
+        }
+    }
+    if (soltada && r->soltar) r->soltar(c);
+    return usada;
 }
 
 void TablaReglasFetal::buscaClues(FetalController &c) {

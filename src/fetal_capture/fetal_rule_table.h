@@ -41,6 +41,8 @@ struct ReglaControl {
     // whether they are put when the key comes up (else when it goes down).
     QString f3, f4;
     bool llenaAlSoltar = false;
+    // Any key came up in the control (KeyUp), after F3 or F4 filled it.
+    std::function<void(FetalController &)> soltar;
 };
 
 class TablaReglasFetal : public ReglasFetal {

@@ -32,8 +32,9 @@ public:
     // A stored value was written into a box while a certificate is loaded (the
     // place boxes describe their code).
     virtual void alCargar(FetalController &, const QString & /*control*/) {}
-    // A function key (Qt::Key_F3, Qt::Key_F4) went down (soltada false) or up
-    // (true) in the control; true when the rule used it.
+    // A key went down (soltada false) or up (true) in the control; true when
+    // the rule used it (F3 and F4 fill some boxes; any key coming up may move
+    // the focus on, which leaves the key to the box).
     virtual bool tecla(FetalController &, const QString & /*control*/, int /*key*/,
                        bool /*soltada*/) {
         return false;

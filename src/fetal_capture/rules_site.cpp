@@ -170,6 +170,14 @@ void registraReglasSitio(TablaReglasFetal &t) {
         if (blanco(texto(c, kClues))) BuscaCLUES(c);
         return true;
     };
+    // Any key up in the CLUES once the unit has a name (a unit found, "9999"
+    // named, or a name keyed under "9998") moves on to item 11, through the
+    // CLUES's leave rule as any move of the focus.
+    r.soltar = [](FetalController &c) {
+        if (texto(c, kUnidad).isEmpty()) return;
+        if (!c.alSalir(kClues)) return;
+        c.forma().enfoca(QStringLiteral("cbo_11"));
+    };
     // Left: "9998" frees the name; any other CLUES is looked up.
     r.perder = [](FetalController &c) {
         if (sinSitio(c)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/db/database.h"
+#include "common/db/declared_columns.h"
 
 namespace duvo::search {
 
@@ -43,13 +44,11 @@ QString fechaComparable(const QString &col) {
 ColumnasConsulta ColumnasConsulta::deTabla(QSqlDatabase db, const QString &tabla) {
     ColumnasConsulta c;
     c.tabla_ = tabla;
-    QSqlQuery q(db);
-    // The table name is the caller's constant, never the operator's text.
-    if (!q.exec(QStringLiteral("PRAGMA table_info(") + db::ident(tabla) + QLatin1Char(')')))
-        return c;
-    while (q.next()) {
-        c.nombres_ << q.value(1).toString();
-        c.tipos_ << q.value(2).toString().toUpper();
+    // Every column in table order, the generated ones (the parts of the dates,
+    // the cause's category) included. The table name is the caller's constant.
+    for (const db::DeclaredColumn &col : db::declaredColumns(db, tabla)) {
+        c.nombres_ << col.name;
+        c.tipos_ << col.type.toUpper();
     }
     return c;
 }

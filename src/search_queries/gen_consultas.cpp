@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "common/db/database.h"
+#include "common/db/declared_columns.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "search_queries/condition_guard.h"
@@ -32,11 +33,8 @@ bool creaGenConsul(QSqlDatabase db, const QString &sqlSelect, const QVariantList
     // The declared types of the chosen columns, so the work table keeps the
     // certificate's widths (the dBASE export sizes its fields from them).
     QHash<QString, QString> tipos;
-    {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("PRAGMA table_info(DEFUNCIONES)")))
-            while (q.next()) tipos.insert(q.value(1).toString().toUpper(), q.value(2).toString());
-    }
+    for (const db::DeclaredColumn &c : db::declaredColumns(db, QStringLiteral("DEFUNCIONES")))
+        tipos.insert(c.name.toUpper(), c.type);
     QStringList defs;
     for (const QString &c : columnas) {
         const QString t = tipos.value(c.toUpper());

@@ -77,7 +77,7 @@ public:
             defs << db::ident(c.nombre) + (c.tipo.isEmpty() ? QString() : QLatin1Char(' ') + c.tipo);
             marcas << QStringLiteral("?");
         }
-        // The table name was checked to be a plain name (nombreTablaExportacion).
+        // The table name is any title (nombreTablaExportacion), always quoted.
         if (!db::exec(d, QStringLiteral("PRAGMA journal_mode=OFF"), {}, &e) ||
             !db::exec(d, QStringLiteral("CREATE TABLE ") + db::ident(tabla_) + QStringLiteral(" (") +
                              defs.join(QStringLiteral(", ")) + QLatin1Char(')'),
@@ -303,10 +303,11 @@ QString problemaDestino(const QString &path) {
 }
 
 QString nombreTablaExportacion(const QString &path) {
-    const QString titulo = QFileInfo(path).fileName();
-    const QString nombre = titulo.section(QLatin1Char('.'), 0, 0);
-    static const QRegularExpression llano(QStringLiteral("^[\\p{L}\\p{N}_ -]+$"));
-    if (nombre.trimmed().isEmpty() || !llano.match(nombre).hasMatch()) return {};
+    const QString nombre = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+    // SQLite keeps the names that begin with "sqlite_" for itself; any other
+    // name is written quoted.
+    if (nombre.isEmpty() || nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return {};
     return nombre;
 }
 
@@ -329,8 +330,9 @@ ResultadoExportacion exportaGenConsul(QSqlDatabase db, FormatoSalida f, const QS
     case FormatoSalida::Access: {
         const QString tabla = nombreTablaExportacion(ruta);
         if (tabla.isEmpty()) {
-            r.error = QStringLiteral("El nombre del archivo %1 no sirve como nombre de tabla: use "
-                                     "letras, dígitos, espacios, '_' o '-' antes del primer punto.")
+            r.error = QStringLiteral("El nombre del archivo %1 no sirve como nombre de tabla: "
+                                     "escriba un nombre antes del primer punto que no empiece "
+                                     "con \"sqlite_\".")
                           .arg(QFileInfo(ruta).fileName());
             return r;
         }

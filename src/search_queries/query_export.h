@@ -33,8 +33,8 @@ QString textoFormato(FormatoSalida f);
 QString problemaDestino(const QString &path);
 
 // The table name of a database target: the file name up to its first full
-// stop. Empty when that is empty or holds anything but letters, digits,
-// blanks, '_' and '-'.
+// stop, whatever characters it holds (it is always written quoted). Empty when
+// that is empty or a name SQLite keeps for itself ("sqlite_...").
 QString nombreTablaExportacion(const QString &path);
 
 struct ResultadoExportacion {

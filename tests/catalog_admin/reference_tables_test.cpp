@@ -229,6 +229,50 @@ TEST_F(CatalogWindowsTest, PopulationChangeRecomputesTheTotalAndFiltersByPrefix)
     EXPECT_EQ(c.rows().count(), 2);
 }
 
+// Every change of a box shows "Buscando..."; in the population window a
+// search by a filled filter box and the sex's name clear it again.
+TEST_F(CatalogWindowsTest, BoxChangesShowBuscandoUntilSomethingClearsIt) {
+    exec(
+        QStringLiteral("INSERT INTO POBLAC (Edo, Jur, Mpo, Ano, Sexod, Total, G_0) VALUES "
+                       "('09','','','2012','1',5,5), ('09','','','2013','2',5,5)"));
+    CatalogController pob(poblacion(Nivel::Estado));
+    pob.open();
+    const QString buscando = QStringLiteral("Buscando...");
+    const struct {
+        int box;
+        const char *text, *status;
+    } cases[] = {
+        {27, "2013", ""},  // a filter box: the search clears it
+        {27, "", "Buscando..."},  // blanking the filter leaves it
+        {27, "1999", ""},  // nothing found: cleared after the message too
+    };
+    for (const auto &k : cases) {
+        ui_.setStatus(QStringLiteral("otro"));
+        ui_.statusHistory.clear();
+        put(pob, k.box, QString::fromLatin1(k.text));
+        EXPECT_EQ(ui_.statusHistory.value(0), buscando) << k.box << k.text;
+        EXPECT_EQ(ui_.status(), QString::fromLatin1(k.status)) << k.box << k.text;
+    }
+    pob.run(Command::Altas);
+    ui_.statusHistory.clear();
+    put(pob, 5, QStringLiteral("7"));  // an age group: it stays
+    EXPECT_EQ(ui_.status(), buscando);
+    put(pob, 4, QStringLiteral("2"));  // the sex shows its name and clears it
+    EXPECT_EQ(ui_.statusHistory, (QStringList{buscando, buscando, QString()}));
+    pob.run(Command::Cancelar);
+
+    exec(QStringLiteral("INSERT INTO NVR36 (Edo, Jur, Mpo, Ano, Hombres) VALUES ('09','','','2012',2)"));
+    CatalogController nac(nacVivos(Nivel::Estado));
+    nac.open();
+    nac.run(Command::Altas);
+    for (int b : {0, 4}) {
+        ui_.setStatus(QString());
+        put(nac, b, QStringLiteral("1"));
+        EXPECT_EQ(ui_.status(), buscando) << b;
+    }
+    nac.run(Command::Cancelar);
+}
+
 TEST_F(CatalogWindowsTest, PopulationDeleteRemovesOnlyTheRowWithoutAnArea) {
     // Rows stored without jurisdiction, municipality or even without a value.
     exec(

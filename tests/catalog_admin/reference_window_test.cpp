@@ -53,6 +53,16 @@ TEST_F(ReferenceWindowTest, PopulationShowsItsLabelsAndEnterMovesOnOnlyWhileEdit
               QStringLiteral("FEMENINO"));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblPoblacionTotal"))->text(),
               QStringLiteral("1234"));
+    // The total has its caption over it.
+    const QLabel *total = w->findChild<QLabel *>(QStringLiteral("lblPoblacionTotal"));
+    const QLabel *titulo = nullptr;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("Población Total")) titulo = l;
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_TRUE(titulo->isVisible());
+    EXPECT_LE(titulo->mapToGlobal(QPoint(0, titulo->height())).y(), total->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_NEAR(titulo->mapToGlobal(titulo->rect().center()).x(),
+                total->mapToGlobal(total->rect().center()).x(), 2);
     EXPECT_FALSE(w->txtdatos[1]->isEnabled());
 
     w->txtdatos[0]->setFocus();

@@ -305,6 +305,35 @@ TEST_F(PickerDialogTest, ModalOpenerReturnsTheChoiceOrNothing) {
     EXPECT_FALSE(prSeleccionaEstados(2).has_value());
 }
 
+// A picker asked for it shows the hourglass while its rows are read and the
+// ordinary pointer while the operator chooses; others leave the pointer alone.
+TEST_F(PickerDialogTest, TheHourglassWhileLoadingIsOffOnceThePickerIsShown) {
+    struct Registro : ui::ScriptedUi {
+        QList<int> niveles;  // the hourglass's depth after each change
+        void setBusy(bool busy) override {
+            ScriptedUi::setBusy(busy);
+            niveles << busy_;
+        }
+    };
+    for (const bool pedido : {true, false}) {
+        SCOPED_TRACE(pedido);
+        Registro reg;
+        PickerSetup s = setupEstados(0);
+        s.hourglassWhileLoading = pedido;
+        int alMostrar = -1;
+        QList<int> antes;
+        modal_.next<PickerDialog>([&](PickerDialog &d) {
+            alMostrar = reg.busy_;
+            antes = reg.niveles;
+            d.buttons.value(7)->trigger();
+        });
+        EXPECT_FALSE(openPicker(s).has_value());
+        EXPECT_EQ(alMostrar, 0);
+        EXPECT_EQ(antes.contains(1), pedido);
+        EXPECT_EQ(reg.busy_, 0);
+    }
+}
+
 TEST_F(PickerDialogTest, TabAndEditingKeysPassInSearchBoxes) {
     auto d = open(setupEstados(0));
     QLineEdit *edo = d->txtDatos.value(0), *desc = d->txtDatos.value(1);

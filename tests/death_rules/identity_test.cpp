@@ -89,6 +89,8 @@ TEST_F(RulesTest, CurpInBothModes) {
         {"PEJ1700101HDFRNN09", mal},  // a digit among the first letters
         {"PEJJ700101ZDFRNN09", mal},  // eleventh neither H, M nor X
         {"PEJJ700101XDFRN109", mal},  // a digit among the second letters
+        {" PEJJ700101HDFRNN09", mal},  // 18 once trimmed, but the blank is a position
+        {"PEJJ700101HDFRNN09 ", nullptr},  // past the eighteenth position
     };
     adding();
     for (bool silent : {false, true}) {

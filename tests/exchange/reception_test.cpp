@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QTest>
 #include <QDirIterator>
 #include <QProcess>
 #include <QFile>
@@ -644,7 +645,7 @@ TEST_F(Recibe, WindowCountersAndLeaving) {
     EXPECT_EQ(u.calls.last().text, QStringLiteral("Proceso de recepción de base de datos terminado"));
     EXPECT_FALSE(w.revisionVisible());
     EXPECT_EQ(w.lblDatos[20]->text(), QString());
-    EXPECT_EQ(w.lblDatos[5]->text(), QStringLiteral("Reemplazados"));  // the caption is not lost
+    EXPECT_EQ(w.lblDatos[5]->text(), QString());  // until a replacement writes it again
     EXPECT_EQ(w.lblDatos[6]->text(), QStringLiteral("1"));
     for (int n : {9, 7, 3, 10}) EXPECT_EQ(w.lblDatos[n]->text(), QStringLiteral("N.A.")) << n;
     EXPECT_TRUE(recepcionEfectuada());
@@ -661,6 +662,12 @@ TEST_F(Recibe, WindowCountersAndLeaving) {
 
     w.cmdSalir->click();
     EXPECT_TRUE(w.compactar());
+    // Esc leaves from the box and the other buttons, never from "Recibir &Fetal".
+    w.show();
+    QTest::keyClick(w.cmdAceptarFetal, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.txtDatos2, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
     frmRecepcion otra(QStringLiteral("2012 "), nullptr, &decisor);
     otra.show();
     otra.close();  // the close box: no compaction

@@ -65,6 +65,10 @@ TEST_F(VentanaLugares, AnOperatorKeysAnAddressASiteAndACause) {
     EXPECT_EQ(w->lista(QStringLiteral("cbo_10")), 2);
     EXPECT_EQ(caja(w, "txt_10_1")->text(), "CLINICA IMSS PRUEBA");
     EXPECT_EQ(clues->text(), "DFIMS000001");
+    // Back in the CLUES, any key sends the focus on to item 11.
+    clues->setFocus();
+    QTest::keyClick(clues, Qt::Key_End);
+    EXPECT_EQ(nombreDelFoco(w), "cbo_11");
 
     // An unknown cause code: the picker, closed without a choice, leaves it empty.
     auto *desc = qobject_cast<QPlainTextEdit *>(w->control(QStringLiteral("txt_15_a")));

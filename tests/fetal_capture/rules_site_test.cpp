@@ -133,6 +133,24 @@ TEST_F(LugaresPrueba, KeyedUnitNameAndNoSite) {
     EXPECT_EQ(clave("cbo_10"), 2);
 }
 
+// Once the unit has a name, any key coming up in the CLUES moves on to item 11;
+// before that the keys stay in the CLUES.
+TEST_F(LugaresPrueba, AKeyInTheCluesAfterAUnitWasFoundMovesToItemEleven) {
+    elige("cbo_10", 1);
+    forma.foco = q("txt_10_2");
+    forma.textos[q("txt_10_2")] = QStringLiteral("DFSS");
+    f("txt_10_2", Qt::Key_S);
+    EXPECT_EQ(forma.foco, "txt_10_2") << "no unit yet";
+    deja("txt_10_2", QStringLiteral("DFSSA000001"));
+    ASSERT_EQ(texto("txt_10_1"), "HOSPITAL SSA PRUEBA");
+    for (int tecla : {int(Qt::Key_Tab), int(Qt::Key_A), int(Qt::Key_Shift)}) {
+        forma.foco = q("txt_10_2");
+        f("txt_10_2", tecla);
+        EXPECT_EQ(forma.foco, "cbo_11") << tecla;
+    }
+    EXPECT_FALSE(ctl->tecla(q("txt_10_2"), Qt::Key_A, true)) << "the key itself goes to the box";
+}
+
 TEST_F(LugaresPrueba, NothingToListEndsTheLookUpWithTheCluesEmpty) {
     ASSERT_TRUE(db::exec(db, QStringLiteral("DELETE FROM CATCLUES WHERE INST <> 'SSA'")));
     elige("cbo_10", 2);

@@ -414,6 +414,39 @@ TEST_F(Listas, MexicanListByLifeStageEqualsTheFixtureCounts) {
     EXPECT_EQ(rec.shown[7].request.params.value("DescLugar"), "ENTIDAD DE RESIDENCIA HABITUAL");
     // A quote in a description prints as it is.
     EXPECT_TRUE(rec.shown[0].document->allText().contains("COLERA DE O'HARA"));
+
+    // A life-stage report prints the bands of its stage only, so the bands of
+    // every printed row add up to its Total; the general one prints them all.
+    const QStringList bandas = {"< 1",   "1",     "2",     "3",     "4",      "5-9",
+                                "10-14", "15-19", "20-24", "25-29", "30-34",  "35-39",
+                                "40-44", "45-49", "50-54", "55-59", "60-64",  "65-69",
+                                "70-74", "75-79", "80-84", "85 y +", "N.E."};
+    for (int k = 0; k < etapas.size(); ++k) {
+        const QList<int> &deLaEtapa = etapas[k].second;
+        SCOPED_TRACE(rec.shown[k].request.name.toStdString());
+        QStringList cabecera = {"Clave", "Descripción", "Sexo", "Total"};
+        for (int b = 0; b < bandas.size(); ++b)
+            if (deLaEtapa.isEmpty() || deLaEtapa.contains(b)) cabecera << bandas[b];
+        const report::Document &d = *rec.shown[k].document;
+        bool conCabecera = false;
+        int filas = 0;
+        for (int p = 0; p < d.pageCount(); ++p)
+            for (const QString &linea : d.pageText(p)) {
+                const QStringList c = linea.split(" | ");
+                if (c == cabecera) conCabecera = true;
+                if (deLaEtapa.isEmpty() || c.size() != cabecera.size() ||
+                    !QStringList{"TOTAL", "HOMBRES", "MUJERES", "NO ESP."}.contains(c[2]))
+                    continue;
+                qlonglong suma = 0;
+                for (int i = 4; i < c.size(); ++i) suma += c[i].toLongLong();
+                EXPECT_EQ(suma, c[3].toLongLong()) << linea.toStdString();
+                ++filas;
+            }
+        EXPECT_TRUE(conCabecera);
+        if (!deLaEtapa.isEmpty()) {
+            EXPECT_GT(filas, 0);
+        }
+    }
 }
 
 TEST_F(Listas, MexicanListPreescolarWomenPrintsWomenOnly) {

@@ -11,7 +11,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "conc_fixture.h"
@@ -76,6 +79,13 @@ TEST_F(ListaVentana, ChaptersAndCausesAreChosenWithTheMoveButtons) {
     EXPECT_EQ(w->elecciones().extras.value(kClaves).toStringList(), QStringList{"10"});
     boton(3)->click();
     EXPECT_EQ(sel->count(), 0);
+    // Esc outside the place boxes presses "<<": the chosen list empties, the
+    // window stays with its other choices.
+    boton(1)->click();
+    QTest::keyClick(origen, Qt::Key_Escape);
+    EXPECT_EQ(sel->count(), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->optReporte.at(11)->isChecked());
     w->optReporte.at(12)->click();
     EXPECT_EQ(origen->count(), 0);
 
@@ -113,18 +123,42 @@ TEST_F(ListaVentana, OtherAgeGroupIsPickedOrFallsBackToGeneral) {
 TEST_F(ListaVentana, TheTitlePromptRefusesAnEmptyTitle) {
     frmMsgTitulos d;
     d.show();
-    d.txtTitulo->setText("   ");
+    EXPECT_EQ(d.windowTitle(), "Título y Pie de Página");
+    d.txtTitulo->setPlainText("   ");
     d.cmdAceptar_Click();
     EXPECT_EQ(ui_.lastMessage(), "El texto del título no puede ir sin datos...");
     EXPECT_TRUE(d.isVisible());
     d.optSi->click();
     EXPECT_TRUE(d.txtPie->isEnabled());
-    d.txtPie->setText("PIE");
+    d.txtPie->setPlainText("PIE");
     d.optNo->click();
-    EXPECT_EQ(d.txtPie->text(), "");
-    d.txtTitulo->setText("TITULO");
+    EXPECT_EQ(d.txtPie->toPlainText(), "");
+    d.txtTitulo->setPlainText("TITULO");
     d.cmdAceptar_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+// Both boxes take several lines of capitals under a vertical scroll bar, up
+// to 100 characters; Enter presses "&Aceptar".
+TEST_F(ListaVentana, TheTitleBoxesTakeSeveralLinesOfCapitals) {
+    frmMsgTitulos d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const QLabel *primera = d.findChild<QLabel *>("lblDatos(0)");
+    ASSERT_NE(primera, nullptr);
+    EXPECT_EQ(primera->text(), "Título del Reporte");
+    for (QPlainTextEdit *t : {static_cast<QPlainTextEdit *>(d.txtTitulo), static_cast<QPlainTextEdit *>(d.txtPie)}) {
+        EXPECT_EQ(t->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(t->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_GE(t->height(), 2 * t->fontMetrics().lineSpacing());
+    }
+    d.txtTitulo->setFocus();
+    QTest::keyClicks(d.txtTitulo, QString(120, QLatin1Char('a')));
+    EXPECT_EQ(d.txtTitulo->toPlainText(), QString(100, QLatin1Char('A')));
+    EXPECT_GT(d.txtTitulo->document()->firstBlock().layout()->lineCount(), 1) << "it wraps";
+    QTest::keyClick(d.txtTitulo, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.txtTitulo->toPlainText().contains('\n'));
 }
 
 }  // namespace

@@ -204,6 +204,28 @@ TEST_F(ConcWindow, StateAndJurisdictionChecks) {
     EXPECT_GT(ui_.beeps, beeps);
 }
 
+// Esc outside the place boxes never closes a window nor loses its choices:
+// the principal causes refuse it with a beep, the others let it go by.
+TEST_F(ConcWindow, EscOutsideThePlaceBoxesKeepsTheWindowAndItsChoices) {
+    for (Ventana v : {Ventana::PrinCau, Ventana::ListaMX, Ventana::PorProg, Ventana::ProgPrior,
+                      Ventana::EdasIras}) {
+        auto w = abre(v);
+        SCOPED_TRACE(w->objectName().toStdString());
+        QRadioButton *residencia = nullptr;
+        for (const auto &[i, r] : w->optReporte)
+            if (r->text() == QStringLiteral("&Residencia")) residencia = r;
+        ASSERT_NE(residencia, nullptr);
+        residencia->click();
+        residencia->setFocus();
+        const int beeps = ui_.beeps;
+        QTest::keyClick(residencia, Qt::Key_Escape);
+        QTest::keyClick(w->cmdImprimir, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(residencia->isChecked());
+        EXPECT_EQ(ui_.beeps - beeps, v == Ventana::PrinCau ? 2 : 0);
+    }
+}
+
 TEST_F(ConcWindow, DateBoxesOfTheDetailedListKeepTheFocusUntilTheDateIsValid) {
     auto w = abre(Ventana::ListaDet);
     EXPECT_FALSE(w->txtDatos[4]->isEnabled());

@@ -322,6 +322,8 @@ TEST_F(EarlierFetalRules, CausesAreCheckedForTheProductsSex) {
         {"9", 27, "C61X", false}, {"9", 27, "A000", true},  {"9", 59, "P000", true},
         {"1", 29, "P011", false}, {"2", 29, "X001", false}, {"0", 29, "X001", true},
     };
+    int alMostrar = -1;
+    picker.onOpen = [&](const catalog::PickerSetup &) { alMostrar = scripted.busy_; };
     for (const CasoCausa &c : casos) {
         SCOPED_TRACE(std::string(c.sexo) + " " + std::to_string(c.caja) + " " + c.codigo);
         forma.textos[1] = QString::fromUtf8(c.sexo);
@@ -330,6 +332,9 @@ TEST_F(EarlierFetalRules, CausesAreCheckedForTheProductsSex) {
         EXPECT_EQ(int(picker.opened.size()), antes + (c.pasa ? 0 : 1));
         if (!c.pasa) {
             EXPECT_EQ(picker.last()->windowName, QStringLiteral("frmListadet"));
+            // The hourglass while it loads, the ordinary pointer once it is shown.
+            EXPECT_TRUE(picker.last()->hourglassWhileLoading);
+            EXPECT_EQ(alMostrar, 0);
         }
     }
     EXPECT_TRUE(scripted.messages().isEmpty());

@@ -148,9 +148,14 @@ TEST_F(FetalReports, ARunPreviewsTheRowsAndCanBeSaved) {
 }
 
 TEST_F(FetalReports, AnEmptyTableShowsNothing) {
+    // The box is shown with the ordinary pointer, and none is left behind.
+    int relojAlMostrar = -1;
+    scripted.onShow = [&](const ui::UiCall &) { relojAlMostrar = scripted.busy_; };
     for (int i = 0; i < 3; ++i) {
         scripted.clear();
         prReportesFetales(i);
+        EXPECT_EQ(relojAlMostrar, 0);
+        EXPECT_EQ(scripted.busy_, 0);
         ASSERT_TRUE(scripted.lastBox());
         EXPECT_EQ(scripted.lastBox()->text,
                   QStringLiteral("No existe información para los datos que indico, verifique "

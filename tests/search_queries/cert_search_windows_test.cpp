@@ -11,8 +11,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QListWidget>
+#include <QSqlRecord>
+
 #include "search_fixture.h"
 #include "search_queries/windows/cert_search_windows.h"
+#include "search_queries/windows/gen_consultas_window.h"
 
 namespace duvo::search::test {
 namespace {
@@ -49,6 +53,39 @@ TEST_F(CertSearchWindowsTest, TheMenuShowsItsNineButtonsInOrderAndClosesAfterOne
     QTest::keyClick(esc.cmdSeleccion.at(0), Qt::Key_Escape);
     EXPECT_FALSE(esc.isVisible());
     EXPECT_EQ(target.reopens, 2);
+}
+
+// The record search, the filter and the export window list every column a
+// SELECT * of the certificates shows, in its order: the generated ones (the
+// cause's category, the parts of the dates) too, and a search finds by them.
+TEST_F(CertSearchWindowsTest, ColumnListsHoldEveryColumnOfTheTableGeneratedOnesIncluded) {
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec("SELECT * FROM DEFUNCIONES LIMIT 0"));
+    QStringList todas;
+    for (int i = 0; i < q.record().count(); ++i) todas << q.record().fieldName(i);
+    for (const char *generada : {"DEFCAUSA", "DEFDESDO", "DEFDIA_NAC", "DEFANO_DEF"})
+        ASSERT_TRUE(todas.contains(generada)) << generada;
+    const auto entradas = [](QComboBox *c, int desde = 0) {
+        QStringList l;
+        for (int i = desde; i < c->count(); ++i) l << c->itemText(i);
+        return l;
+    };
+    frmBuscar buscar(target, db_);
+    EXPECT_EQ(entradas(buscar.criterio->cboField), todas);
+    frmQuery filtro(target, db_);
+    EXPECT_EQ(entradas(filtro.criterio->cboField), todas);
+    frmGenConsultas exporta(db_);
+    EXPECT_EQ(entradas(exporta.criterio->cboField), todas);
+    EXPECT_EQ(entradas(exporta.cboOrderByField, 1), todas);
+    QStringList origen;
+    for (int i = 0; i < exporta.lstOrigen->count(); ++i) origen << exporta.lstOrigen->item(i)->text();
+    EXPECT_EQ(origen, todas);
+
+    ASSERT_TRUE(db::exec(db_, "UPDATE DEFUNCIONES SET DEFCAUSABAS = 'J189' WHERE DEFFOLIO = '120000002'"));
+    buscar.criterio->cboField->setCurrentText("DEFCAUSA");
+    buscar.criterio->cboValue->setCurrentText("J18");
+    buscar.cmdRunQuery->click();
+    EXPECT_EQ(target.folio(), "120000002");
 }
 
 TEST_F(CertSearchWindowsTest, TheFilterWindowBuildsItsCriteriaAndNarrowsTheSet) {

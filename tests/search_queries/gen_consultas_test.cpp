@@ -156,6 +156,65 @@ TEST_F(ExportQuery, EachFormatWritesTheRowsAndHeadingsInTheChosenOrderAndDropsTh
               (QStringList{"HOMBRES.dbf", "consulta.anual.mdb", "hombres.xlsx"}));
 }
 
+// Generated columns are chosen, run and exported like stored ones, with their
+// declared types: the cause's category as text, the year of death as a number.
+TEST_F(ExportQuery, GeneratedColumnsAreChosenAndExportedWithTheirTypes) {
+    ASSERT_TRUE(db::exec(db_, "UPDATE DEFUNCIONES SET DEFCAUSABAS = 'J189' WHERE DEFFOLIO = '120000002'"));
+    GeneradorConsultas g(db_);
+    ASSERT_TRUE(g.agrega(QStringLiteral("DEFCAUSA")));
+    ASSERT_TRUE(g.agrega(QStringLiteral("DEFANO_DEF")));
+    ASSERT_EQ(g.ejecuta(QStringLiteral("DEFCAUSA"), QStringLiteral("="), QStringLiteral("J18"), {}, {},
+                        false, FormatoSalida::Dbase),
+              GeneradorConsultas::Resultado::Grid);
+    ui_.files.enqueue(paths::datosDir() + "/causas.dbf");
+    ASSERT_EQ(asignaDatos(db_), ResultadoGuardar::Exportado) << ui_.lastMessage().toStdString();
+    formats::DbfTable t;
+    QString err;
+    ASSERT_TRUE(formats::readDbf(paths::datosDir() + "/causas.dbf", &t, &err)) << err.toStdString();
+    ASSERT_EQ(t.fields.size(), 2);
+    EXPECT_EQ(t.fields[0].type, 'C');
+    EXPECT_EQ(t.fields[0].length, 4) << "the declared width";
+    EXPECT_EQ(t.fields[1].type, 'N');
+    ASSERT_EQ(t.records.size(), 1);
+    EXPECT_EQ(t.records[0][0], "J18");
+    EXPECT_EQ(t.records[0][1].toInt(), 2012);
+}
+
+// A database file takes its title up to the first full stop as its table
+// name, whatever characters it holds; the name is quoted, never SQL.
+TEST_F(ExportQuery, ADatabaseTargetTakesAnyTitleAsItsTableName) {
+    GeneradorConsultas g(db_);
+    runMen(g, FormatoSalida::Access);
+    const struct {
+        const char *archivo, *tabla;
+    } casos[] = {
+        {"Defunciones 2012 (enero).mdb", "Defunciones 2012 (enero)"},
+        {"resultado#1.mdb", "resultado#1"},
+        {"'; DROP TABLE x.mdb", "'; DROP TABLE x"},
+        {"com\"illas.v2.mdb", "com\"illas"},
+        {"sqlite.mdb", "sqlite"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.archivo);
+        EXPECT_EQ(nombreTablaExportacion(QString::fromUtf8(c.archivo)), QString::fromUtf8(c.tabla));
+        const QString ruta = paths::datosDir() + "/" + QString::fromUtf8(c.archivo);
+        ui_.files.enqueue(ruta);
+        ASSERT_EQ(asignaDatos(db_), ResultadoGuardar::Exportado) << ui_.lastMessage().toStdString();
+        {
+            QSqlDatabase out = duvo::test::openScratch(ruta, "salida");
+            EXPECT_EQ(db::scalar(out, "SELECT group_concat(name) FROM sqlite_master WHERE type='table'")
+                          .toString(),
+                      QString::fromUtf8(c.tabla));
+            EXPECT_EQ(db::scalar(out, "SELECT COUNT(*) FROM " + db::ident(QString::fromUtf8(c.tabla)))
+                          .toInt(),
+                      2);
+        }
+        QSqlDatabase::removeDatabase("salida");
+    }
+    for (const char *reservado : {"sqlite_master.mdb", "SQLITE_x.mdb", ".mdb", "/datos/"})
+        EXPECT_EQ(nombreTablaExportacion(QString::fromUtf8(reservado)), QString()) << reservado;
+}
+
 TEST_F(ExportQuery, RefusedTargetsAndFailuresLeaveNoFileNoWorkTableAndTheWindowOpen) {
     GeneradorConsultas g(db_);
     runMen(g, FormatoSalida::Access);
@@ -170,7 +229,8 @@ TEST_F(ExportQuery, RefusedTargetsAndFailuresLeaveNoFileNoWorkTableAndTheWindowO
     const QList<Case> refused = {
         {FormatoSalida::Access, db_.databaseName()},
         {FormatoSalida::Excel, paths::plantillaPath()},
-        {FormatoSalida::Access, dir + "/'; DROP TABLE x.mdb"},
+        {FormatoSalida::Access, dir + "/sqlite_master.mdb"},  // a name SQLite keeps for itself
+        {FormatoSalida::Access, dir + "/.mdb"},               // no name before the full stop
         {FormatoSalida::Dbase, dir + "/no/existe.dbf"},
     };
     for (const Case &c : refused) {

@@ -144,7 +144,22 @@ frmCatalogo::frmCatalogo(const CatalogDescriptor &d, QWidget *parent) : QWidget(
     }
     if (!infoLabels_.empty()) {
         auto *row = new QHBoxLayout;
-        for (QLabel *l : infoLabels_) row->addWidget(l);
+        for (size_t i = 0; i < infoLabels_.size(); ++i) {
+            // A label with a caption has it above itself.
+            const QString caption = d.infoCaptions.value(int(i));
+            if (caption.isEmpty()) {
+                row->addWidget(infoLabels_[i], 0, Qt::AlignBottom);
+                continue;
+            }
+            auto *column = new QVBoxLayout;
+            column->setSpacing(2);
+            auto *over = new QLabel(caption, page);
+            over->setObjectName(infoLabels_[i]->objectName() + QStringLiteral("Caption"));
+            over->setBuddy(infoLabels_[i]);
+            column->addWidget(over, 0, Qt::AlignHCenter);
+            column->addWidget(infoLabels_[i]);
+            row->addLayout(column);
+        }
         row->addStretch(1);
         dataGrid->addLayout(row, (int(d.dataBoxes.size()) + cols - 1) / cols, 0, 1, cols * 3);
     }

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace duvo::catalog {
 
@@ -379,7 +380,13 @@ void PickerDialog::cancelar() {
 std::optional<PickedRow> QtPickerOpener::open(const PickerSetup &setup) {
     PickerDialog dlg(setup, QApplication::activeWindow());
     QSqlError err;
-    if (!dlg.load(&err)) {
+    bool cargado;
+    {
+        std::optional<ui::Hourglass> reloj;
+        if (setup.hourglassWhileLoading) reloj.emplace();
+        cargado = dlg.load(&err);
+    }
+    if (!cargado) {
         ui::ui().message(db::errorText(err), ui::Icon::Critical);
         return std::nullopt;
     }

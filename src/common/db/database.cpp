@@ -1,4 +1,5 @@
 #include "common/db/database.h"
+#include "common/db/declared_columns.h"
 
 #include <QHash>
 
@@ -336,6 +337,19 @@ bool tableExists(QSqlDatabase db, const QString &table) {
                                  "AND name = ? COLLATE NOCASE"),
                   {table})
                .toInt() > 0;
+}
+
+QList<DeclaredColumn> declaredColumns(QSqlDatabase db, const QString &table) {
+    QList<DeclaredColumn> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the caller's own constants, never from input.
+    if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + ident(table) + QLatin1Char(')'))) return out;
+    // hidden: 0 a stored column, 2 and 3 generated ones, 1 a virtual table's
+    // hidden column (no column of the table as a SELECT * shows it).
+    while (q.next())
+        if (q.value(6).toInt() != 1) out.append({q.value(1).toString(), q.value(2).toString()});
+    return out;
 }
 
 QStringList columns(QSqlDatabase db, const QString &table) {

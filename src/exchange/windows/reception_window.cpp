@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,6 +100,8 @@ frmRecepcion::frmRecepcion(const QString &tituloPestana, QWidget *parent, Deciso
     cmdAceptarFetal = new QPushButton(QStringLiteral("Recibir &Fetal"), this);
     cmdAceptarFetal->setObjectName(QStringLiteral("cmdAceptarFetal"));
     cmdAceptarFetal->setDefault(true);
+    // The button has no key handler: Esc on it leaves nothing (the others leave).
+    cmdAceptarFetal->installEventFilter(this);
     cmdAceptar = new QPushButton(QStringLiteral("&Recibir Defuncion"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setAutoDefault(false);
@@ -143,6 +146,13 @@ void frmRecepcion::reject() {
         return;
     }
     salir();  // Esc
+}
+
+bool frmRecepcion::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == cmdAceptarFetal && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+        return true;
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmRecepcion::closeEvent(QCloseEvent *e) {

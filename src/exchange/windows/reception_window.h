@@ -51,6 +51,7 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     Recepciones recepciones_;

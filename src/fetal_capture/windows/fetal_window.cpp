@@ -842,6 +842,11 @@ bool frmCapCerDefFetal::eventFilter(QObject *watched, QEvent *e) {
                 if (ctl_.tecla(nombre, k->key(), soltada)) return true;
                 break;
             }
+            // Every key that comes up reaches the rules (KeyUp), once per press.
+            if (soltada) {
+                if (!k->isAutoRepeat()) ctl_.tecla(nombre, k->key(), true);
+                break;
+            }
             if (auto *b = qobject_cast<QComboBox *>(w); b && !soltada) buscaEnLista(nombre, b, k);
             if (!soltada && (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)))
                 return teclaEnCaja(nombre, w, k);

@@ -95,6 +95,9 @@ struct DescripcionVentana {
     int codigoMunicipio = 0;         // municipality picker request code
     bool seleccionaAlEntrar = true;  // GotFocus selects the whole text
     bool escCierra = true;           // Esc in a place box closes the window
+    // Esc anywhere else never closes the window: it presses the window's cancel
+    // button when it has one (the detailed list's "<<"), is refused with a
+    // beep where a place box refuses it too, and does nothing otherwise.
     bool nivelVacia = false;         // choosing jurisdiction or municipality empties it
     bool nivelTab = false;           // choosing a level moves the focus on
     bool cajasDerecha = false;       // place boxes right-aligned

@@ -92,11 +92,13 @@ constexpr FilaCausa kOtras[] = {
 constexpr CajasFecha kCertificacion{56, 57, 58};
 constexpr CajasLugar kResidencia{34, 35, 36, 50, 49, 48};
 
-// The ICD-10 picker for a cause box: a choice goes into the box.
+// The ICD-10 picker for a cause box, under the hourglass while it loads: a
+// choice goes into the box.
 void pickerCie10(ControladorDefFetales &c, int caja, int codigo) {
     catalog::ListaDetRequest pedido;
     pedido.iCampoListaDet = codigo;
     pedido.bSeleccionListaDet = true;
+    pedido.hourglassWhileLoading = true;
     const auto fila = catalog::prSeleccionaListaDet(pedido);
     if (fila) llena(c, caja, fila->key);
 }

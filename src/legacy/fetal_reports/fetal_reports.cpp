@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 #include <stdexcept>
 
 #include "common/db/database.h"
@@ -39,12 +40,13 @@ struct ErrorReporte : std::runtime_error {
 bool corre(ReporteFetal r) {
     ui::ui().beep();
     ui::ui().setStatus(QStringLiteral("Generando reporte, por favor espere....."));
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     const QSqlDatabase db = db::cnBD();
     QSqlError e;
     const QVariant hay = db::scalar(db, QStringLiteral("SELECT 1 FROM DEFFETAL LIMIT 1"), {}, &e);
     if (e.isValid()) throw ErrorReporte(e);
     if (!hay.isValid() || hay.isNull()) {
+        reloj.reset();  // the ordinary pointer while the box is up
         ui::ui().msgBox(QStringLiteral("No existe información para los datos que indico, "
                                        "verifique por favor..."),
                         ui::Icon::Information, ui::Buttons::OK, kTituloReportes);

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "catalog_lookup/openers.h"
@@ -102,6 +105,7 @@ void creaListaDet(frmRepConcentrado &w) {
         if (sel->currentRow() >= 0) delete sel->takeItem(sel->currentRow());
     });
     QObject::connect(b[3], &QPushButton::clicked, sel, [sel] { sel->clear(); });
+    w.ponBotonCancelar(b[3]);  // "<<" is the window's cancel button
 
     // The Tipo options fill or empty the lists.
     const struct {
@@ -152,21 +156,61 @@ void creaListaMX(frmRepConcentrado &w) {
 
 }  // namespace
 
+CajaTitulo::CajaTitulo(int maximo, QWidget *parent) : QPlainTextEdit(parent), maximo_(maximo) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Pasted text too is held to the maximum.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = toPlainText();
+        if (t.size() <= maximo_) return;
+        QSignalBlocker b(this);
+        setPlainText(t.left(maximo_));
+        moveCursor(QTextCursor::End);
+    });
+}
+
+void CajaTitulo::keyPressEvent(QKeyEvent *e) {
+    // Enter presses the window's default button; the text wraps by itself.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    // A typed letter goes in as its capital; nothing past the maximum.
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).isPrint() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        if (toPlainText().size() - textCursor().selectedText().size() < maximo_)
+            insertPlainText(t.toUpper());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void CajaTitulo::focusInEvent(QFocusEvent *e) {
+    QPlainTextEdit::focusInEvent(e);
+    selectAll();
+}
+
 frmMsgTitulos::frmMsgTitulos(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgTitulos"));
-    setWindowTitle(QStringLiteral("Reporte Lista Mexicana"));
+    setWindowTitle(QStringLiteral("Título y Pie de Página"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
-    txtTitulo = new QLineEdit(this);
-    txtPie = new QLineEdit(this);
-    for (QLineEdit *t : {txtTitulo, txtPie}) {
-        t->setMaxLength(100);
-        ui::KeyEntryOptions o;
-        o.selectAllOnFocus = true;
-        ui::KeyEntry::install(t, o);
-    }
+    auto *marco = new QGroupBox(this);
+    marco->setObjectName(QStringLiteral("fraDatos"));
+    txtTitulo = new CajaTitulo(100, marco);
+    txtTitulo->setObjectName(QStringLiteral("txtDatos(0)"));
+    txtPie = new CajaTitulo(100, marco);
+    txtPie->setObjectName(QStringLiteral("txtDatos(1)"));
+    for (CajaTitulo *t : {txtTitulo, txtPie}) t->setFixedHeight(t->fontMetrics().lineSpacing() * 3 + 12);
     txtPie->setEnabled(false);
-    optSi = new QRadioButton(QStringLiteral("S&I"), this);
-    optNo = new QRadioButton(QStringLiteral("&NO"), this);
+    optSi = new QRadioButton(QStringLiteral("S&I"), marco);
+    optSi->setObjectName(QStringLiteral("optSeleccion(0)"));
+    optNo = new QRadioButton(QStringLiteral("&NO"), marco);
+    optNo->setObjectName(QStringLiteral("optSeleccion(1)"));
     optNo->setChecked(true);
     connect(optSi, &QRadioButton::clicked, this, [this] {
         txtPie->setEnabled(true);
@@ -179,20 +223,35 @@ frmMsgTitulos::frmMsgTitulos(QWidget *parent) : QDialog(parent) {
     });
     auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    auto *g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Título"), this), 0, 0);
-    g->addWidget(txtTitulo, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Pie de página"), this), 1, 0);
-    g->addWidget(optSi, 1, 1);
-    g->addWidget(optNo, 1, 2);
-    g->addWidget(txtPie, 2, 0, 1, 4);
-    g->addWidget(aceptar, 3, 3);
-    resize(520, 140);
+
+    auto *titulo = new QLabel(QStringLiteral("Título del Reporte"), marco);
+    titulo->setObjectName(QStringLiteral("lblDatos(0)"));
+    titulo->setBuddy(txtTitulo);
+    auto *pie = new QLabel(QStringLiteral("Pie de página"), marco);
+    pie->setObjectName(QStringLiteral("lblDatos(1)"));
+    auto *opciones = new QHBoxLayout;
+    opciones->addWidget(pie);
+    opciones->addWidget(optSi);
+    opciones->addWidget(optNo);
+    opciones->addStretch(1);
+    auto *v = new QVBoxLayout(marco);
+    v->addWidget(titulo);
+    v->addWidget(txtTitulo);
+    v->addLayout(opciones);
+    v->addWidget(txtPie);
+    auto *h = new QHBoxLayout(this);
+    h->addWidget(marco, 1);
+    auto *lado = new QVBoxLayout;
+    lado->addWidget(aceptar);
+    lado->addStretch(1);
+    h->addLayout(lado);
+    resize(520, sizeHint().height());
 }
 
 void frmMsgTitulos::cmdAceptar_Click() {
-    if (txtTitulo->text().trimmed().isEmpty()) {
+    if (txtTitulo->toPlainText().trimmed().isEmpty()) {
         ui::ui().message(QStringLiteral("El texto del título no puede ir sin datos..."),
                          ui::Icon::Information, QStringLiteral("Reporte Lista Mexicana"));
         txtTitulo->setFocus();
@@ -210,8 +269,8 @@ void installVentanasListas() {
     alPedirTitulos([]() -> std::optional<TitulosReporte> {
         frmMsgTitulos d(QApplication::activeWindow());
         if (d.exec() != QDialog::Accepted) return std::nullopt;
-        return TitulosReporte{d.txtTitulo->text(),
-                              d.optSi->isChecked() ? d.txtPie->text() : QString()};
+        return TitulosReporte{d.txtTitulo->toPlainText(),
+                              d.optSi->isChecked() ? d.txtPie->toPlainText() : QString()};
     });
 }
 

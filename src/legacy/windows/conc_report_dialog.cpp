@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -375,6 +376,19 @@ bool frmRepConcentrado::txtDatos_Validate(int indice) {
 void frmRepConcentrado::cmdImprimir_Click() {
     const Elecciones e = elecciones();
     ejecutaReporte(d_.nombre, e);
+}
+
+void frmRepConcentrado::keyPressEvent(QKeyEvent *e) {
+    // Esc that no place box took: never the dialog's own close.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (cmdCancelar_)
+            cmdCancelar_->click();
+        else if (!d_.escCierra)
+            ui::ui().beep();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmRepConcentrado::cmdSalir_Click() {

@@ -60,12 +60,18 @@ public:
 
     // Where a window's own controls go.
     QWidget *extension() const { return extension_; }
+    // The window's cancel button, among its own controls: Esc outside the
+    // place boxes presses it.
+    void ponBotonCancelar(QPushButton *b) { cmdCancelar_ = b; }
 
     void cmdImprimir_Click();
     void cmdSalir_Click();
     void optReporte_Click(int indice);
     // The leave rule of a box: true when the focus may go.
     bool txtDatos_Validate(int indice);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void construye();
@@ -76,6 +82,7 @@ private:
 
     const DescripcionVentana &d_;
     QWidget *extension_ = nullptr;
+    QPushButton *cmdCancelar_ = nullptr;
 };
 
 // Hooks of the engine issues: controls a window adds, and what they add to the
