@@ -322,15 +322,16 @@ protected:
 
     // ---- exchange ----
 
-    // "Envío": the place fields as given (a unit's are locked), the package
-    // into the office's tray. Returns the package written.
-    QString envia(Instalacion &i, const QMap<int, QString> &lugar = {}) {
+    // "Envío": the place fields keyed in the order given (a unit's are
+    // locked), the package into the office's tray. Returns the package written.
+    QString envia(Instalacion &i, const QList<std::pair<int, QString>> &lugar = {}) {
         exchange::frmEnvios w(QStringLiteral("AGUASCALIENTES"));
         exchange::Envios &e = w.envios();
         e.carga();
-        for (auto it = lugar.cbegin(); it != lugar.cend(); ++it) {
-            EXPECT_TRUE(w.habilitada(it.key())) << "send box " << it.key();
-            w.setTexto(it.key(), it.value());
+        for (const auto &[caja, texto] : lugar) {
+            EXPECT_TRUE(w.habilitada(caja)) << "send box " << caja;
+            w.setTexto(caja, texto);
+            EXPECT_TRUE(e.valida(caja)) << "send box " << caja << ": " << op.mensajes().toStdString();
         }
         w.setTexto(exchange::CajaCarpeta, i.bandeja());
         const QStringList antes = QDir(i.bandeja()).entryList(QDir::Files);
@@ -427,9 +428,8 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     ASSERT_FALSE(deJurisdiccion.isEmpty());
     ahora = ahora.addSecs(60);
     const QString aUnidad = envia(jurisdiccion, {{exchange::CajaPerfil, QStringLiteral("3")},
-                                                 {exchange::CajaEntidad, QStringLiteral("01")},
                                                  {exchange::CajaSitio, QStringLiteral("01")},
-                                                 {exchange::CajaJurisdiccion, QStringLiteral("01")},
+                                                 {exchange::CajaEntidad, QStringLiteral("01")},
                                                  {exchange::CajaClues, kClues}});
     ASSERT_FALSE(aUnidad.isEmpty());
 
