@@ -787,6 +787,7 @@ bool PresentadorReportes::generaReporte() {
     detener_ = false;
     if (forma_) forma_->enCorrida(true);
     bool ok = false;
+    bool sinDefunciones = false;
     {
         ui::Hourglass reloj;
         CorridaReporte corrida(base());
@@ -796,8 +797,11 @@ bool PresentadorReportes::generaReporte() {
             return !detener_;
         };
         ok = corrida.ejecuta(s);
+        sinDefunciones = ok && corrida.combinacionesConDefunciones() == 0;
     }
-    ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.") : QString());
+    // The panel keeps the run's word that it found no deaths.
+    ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.")
+                                : sinDefunciones ? kSinDefunciones : QString());
     corriendo_ = false;
     if (forma_) forma_->enCorrida(false);
     return ok;

@@ -494,6 +494,7 @@ void CorridaReporte::limpia() {
 
 bool CorridaReporte::ejecuta(const Selecciones &s) {
     mostrados_ = 0;
+    conDefunciones_ = 0;
     if (s.notificacionesVisible && s.notificaciones.isEmpty()) {
         ui::ui().msgBox(QStringLiteral("Debe seleccionar al menos una Notificacion....."), ui::Icon::Information);
         return false;
@@ -534,6 +535,10 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
         ui::ui().processEvents();
     }
     db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
+    if (ok && conDefunciones_ == 0) {
+        ui::ui().setStatus(kSinDefunciones);
+        ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, kTitulo);
+    }
     if (libro_) {
         std::unique_ptr<Libro> libro = std::move(libro_);
         if (!ok || libro->hojas.isEmpty()) {
@@ -598,6 +603,7 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
         limpia();
         return true;
     }
+    ++conDefunciones_;
 
     // A kind computed elsewhere takes the selected deaths from here.
     if (const GeneradorReporte g = generadores().value(s.reporte)) {

@@ -132,6 +132,10 @@ QString rutaEdadDesagregada();
 // made unique.
 QString nombreHoja(const QString &identificador, int combinaciones, QStringList *usados);
 
+// What a run that found no deaths in any combination says.
+inline const QString kSinDefunciones =
+    QStringLiteral("No hay defunciones que cumplan las condiciones seleccionadas.");
+
 class CorridaReporte {
 public:
     explicit CorridaReporte(QSqlDatabase db);
@@ -148,9 +152,14 @@ public:
     // notification check failed, or when stopped. With single years, every
     // combination with deaths becomes a sheet of one workbook, written whole
     // at the end of the run (nothing is left when the run fails or stops).
+    // A whole run in which no combination selected a death says so
+    // (kSinDefunciones) in the status panel and in an information box, so that
+    // an empty selection is not taken for a button that did nothing.
     bool ejecuta(const Selecciones &s);
 
     int reportesMostrados() const { return mostrados_; }
+    // Combinations of the last run that selected at least one death.
+    int combinacionesConDefunciones() const { return conDefunciones_; }
 
 private:
     bool combinacion(const Selecciones &s, const Combinacion &c, int total);
@@ -159,6 +168,7 @@ private:
     void limpia();
     QSqlDatabase db_;
     int mostrados_ = 0;
+    int conDefunciones_ = 0;
     struct Libro;
     std::unique_ptr<Libro> libro_;  // the single-year workbook of the current run
 };
