@@ -3,8 +3,9 @@
 // configured as their first start configures them; the unit keys a death and a
 // fetal death certificate and sends them up; the jurisdiction receives them,
 // sends up to the state and down to the unit; the state reviews its reception,
-// runs a case list and makes a backup. Every step is checked by what it left:
-// rows, folios, counters and files.
+// has its deaths coded (MMDS package out, the coder's result file in), runs a
+// statistical report and a case list and makes a backup. Every step is checked
+// by what it left: rows, folios, counters, the report's table and files.
 //
 // The three offices share this process one after the other: leaving one closes
 // its start-up (main window and lock), the shared connection and the session,
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "common/db/schema.h"
 #include "common/working_db.h"
@@ -144,6 +144,16 @@ QStringList foliosEn(const char *tabla, const char *columna) {
     return r;
 }
 
+// What travels of the death certificate: identity, age, the place of death
+// its health unit filled in, the surveillance mark and the capture stamps.
+QString huellaDefuncion() {
+    return db::scalar(db::cnBD(),
+                      QStringLiteral("SELECT DEFNOMBRE || '|' || DEFAPEPATER || '|' || DEFSEXO || '|' || "
+                                     "DEFEDAD || '|' || DEFCLUES || '|' || DEFUNIMED || '|' || DEFENT_DEF || "
+                                     "'|' || DEFDEL_DEF || '|' || DEFVEREPI || '|' || DEFCLUESCAPT_CRE FROM DEFUNCIONES"))
+        .toString();
+}
+
 }  // namespace
 
 class OfficeRoad : public ::testing::Test {
@@ -161,6 +171,7 @@ protected:
     }
     void TearDown() override {
         sale();
+        session().resetClock();
         users::setHashCost(users::HashCost::Interactive);
     }
 
@@ -325,6 +336,7 @@ protected:
     // "Envío": the place fields keyed in the order given (a unit's are
     // locked), the package into the office's tray. Returns the package written.
     QString envia(Instalacion &i, const QList<std::pair<int, QString>> &lugar = {}) {
+        op.ui.clear();
         exchange::frmEnvios w(QStringLiteral("AGUASCALIENTES"));
         exchange::Envios &e = w.envios();
         e.carga();
@@ -343,6 +355,10 @@ protected:
             return {};
         }
         EXPECT_TRUE(nuevos.first().startsWith(QStringLiteral("ENVIOCD")));
+        // What the package holds, as the closing message counts it.
+        EXPECT_TRUE(op.ui.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 1\r\rTotal DEFUNCIONES FETALES = 1")))
+            << op.mensajes().toStdString();
+        EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
         return QDir(i.bandeja()).filePath(nuevos.first());
     }
 
@@ -400,7 +416,10 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     capturaFetal();
     EXPECT_EQ(foliosEn("DEFUNCIONES", "DEFFOLIO"), QStringList{kFolioDefuncion});
     EXPECT_EQ(foliosEn("DEFFETAL", "FETFOLIO"), QStringList{kFolioFetal});
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFVEREPI = '1' AND DEFCLUES = ?"), {kClues}), 1);
+    const QString huella = huellaDefuncion();
+    EXPECT_EQ(huella, q("JUAN|PEREZ|1|72|ASSSA000011|CENTRO DE SALUD DE MUESTRA UNO (MUESTRA)|01|001|1|ASSSA000011"));
+    EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT PRODSEXO || '|' || MADEDAD FROM DEFFETAL")).toString(),
+              QStringLiteral("2|22"));
 
     // ---- 3. The unit sends up.
     const QString deUnidad = envia(unidad);
@@ -421,6 +440,7 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     }
     EXPECT_EQ(foliosEn("DEFUNCIONES", "DEFFOLIO"), QStringList{kFolioDefuncion});
     EXPECT_EQ(foliosEn("DEFFETAL", "FETFOLIO"), QStringList{kFolioFetal});
+    EXPECT_EQ(huellaDefuncion(), huella);
     EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
 
     // ---- 5. The jurisdiction sends up (its whole area) and down to the unit.
@@ -451,6 +471,7 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     }
     EXPECT_EQ(foliosEn("DEFUNCIONES", "DEFFOLIO"), QStringList{kFolioDefuncion});
     EXPECT_EQ(foliosEn("DEFFETAL", "FETFOLIO"), QStringList{kFolioFetal});
+    EXPECT_EQ(huellaDefuncion(), huella);
     EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
 
     // ---- 7. The state has its deaths coded: an MMDS package goes to the
@@ -492,8 +513,7 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
                   QStringLiteral("Si"));
     }
 
-    // ---- 8. A statistical report over the state's deaths: one row, the
-    // coded cause, one death among those of 65 and over.
+    // ---- 8. A statistical report over the state's deaths.
     {
         report::RecordingPresenter mostrados;
         reportes::Selecciones s;
@@ -502,26 +522,25 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
         s.entidades = {QStringLiteral("01  AGUASCALIENTES")};
         s.anio = ano;
         reportes::CorridaReporte corrida(db::cnBD());
-        QList<QVariantList> filas;
+        // REPLISTADO's rows with deaths, as "Clave Totales EDAD65": the cause
+        // code, the total and the column of the deceased's age group.
+        QStringList filas;
         corrida.alLlenar = [&filas](const reportes::Combinacion &) {
             QSqlQuery c(db::cnBD());
-            c.exec(QStringLiteral("SELECT * FROM REPLISTADO WHERE Totales > 0"));
-            while (c.next()) {
-                QVariantList f;
-                for (int i = 0; i < c.record().count(); ++i) f << c.value(i);
-                filas << f;
-            }
+            c.exec(QStringLiteral("SELECT Clave, Totales, EDAD0 + EDAD1_4 + EDAD5_14 + EDAD15_24 + "
+                                  "EDAD25_44 + EDAD45_64, EDAD65, EDAD_SI + EDAD_NE FROM REPLISTADO "
+                                  "WHERE Totales > 0"));
+            while (c.next())
+                filas << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(c.value(0).toString(), c.value(1).toString(), c.value(2).toString(),
+                                  c.value(3).toString(), c.value(4).toString());
         };
         ASSERT_TRUE(corrida.ejecuta(s)) << op.mensajes().toStdString();
         EXPECT_EQ(corrida.reportesMostrados(), 1);
         ASSERT_EQ(mostrados.shown.size(), 1);
         EXPECT_EQ(mostrados.shown.first().request.title, QStringLiteral("LISTA DETALLADA"));
-        ASSERT_EQ(filas.size(), 1);
-        QStringList celdas;
-        for (const QVariant &v : filas.first()) celdas << v.toString();
-        EXPECT_TRUE(celdas.contains(QStringLiteral("A09X"))) << celdas.join('|').toStdString();
-        // Totales and the one age group of the deceased: 1 each, nothing else.
-        EXPECT_EQ(celdas.count(QStringLiteral("1")), 2) << celdas.join('|').toStdString();
+        // One death of diarrhoea, among those of 65 and over; no other age.
+        EXPECT_EQ(filas, QStringList{QStringLiteral("A09X 1 0 1 0")});
     }
 
     // ---- 9. The state's case list over the received deaths.
@@ -577,6 +596,7 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
         }
         db::closeConnection(QStringLiteral("road_respaldo"));
     }
+    EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
 
     // ---- 11. The unit receives what its jurisdiction sent down: a replacement.
     op.espera(q("¿Desea continuar?"), ui::Answer::Yes);
@@ -595,6 +615,7 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     }
     EXPECT_EQ(foliosEn("DEFUNCIONES", "DEFFOLIO"), QStringList{kFolioDefuncion});
     EXPECT_EQ(foliosEn("DEFFETAL", "FETFOLIO"), QStringList{kFolioFetal});
+    EXPECT_EQ(huellaDefuncion(), huella);
     EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
 }
 
