@@ -799,11 +799,13 @@ bool PresentadorReportes::generaReporte() {
         ok = corrida.ejecuta(s);
         sinDefunciones = ok && corrida.combinacionesConDefunciones() == 0;
     }
-    // The panel keeps the run's word that it found no deaths.
+    // A run that found no deaths says so once the window is out of its run.
     ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.")
                                 : sinDefunciones ? kSinDefunciones : QString());
     corriendo_ = false;
     if (forma_) forma_->enCorrida(false);
+    if (sinDefunciones)
+        ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, kTitulo);
     return ok;
 }
 

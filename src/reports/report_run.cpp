@@ -535,10 +535,6 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
         ui::ui().processEvents();
     }
     db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
-    if (ok && conDefunciones_ == 0) {
-        ui::ui().setStatus(kSinDefunciones);
-        ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, kTitulo);
-    }
     if (libro_) {
         std::unique_ptr<Libro> libro = std::move(libro_);
         if (!ok || libro->hojas.isEmpty()) {

@@ -132,7 +132,9 @@ QString rutaEdadDesagregada();
 // made unique.
 QString nombreHoja(const QString &identificador, int combinaciones, QStringList *usados);
 
-// What a run that found no deaths in any combination says.
+// What the report window says, in the status panel and in an information box,
+// after a run in which no combination selected a death, so that an empty
+// selection is not taken for a button that did nothing.
 inline const QString kSinDefunciones =
     QStringLiteral("No hay defunciones que cumplan las condiciones seleccionadas.");
 
@@ -152,9 +154,6 @@ public:
     // notification check failed, or when stopped. With single years, every
     // combination with deaths becomes a sheet of one workbook, written whole
     // at the end of the run (nothing is left when the run fails or stops).
-    // A whole run in which no combination selected a death says so
-    // (kSinDefunciones) in the status panel and in an information box, so that
-    // an empty selection is not taken for a button that did nothing.
     bool ejecuta(const Selecciones &s);
 
     int reportesMostrados() const { return mostrados_; }

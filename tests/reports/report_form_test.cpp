@@ -629,13 +629,17 @@ TEST_F(WindowRules, ARunThatFindsNoDeathsSaysSo) {
     // The same selection once the deaths are gone: said in the panel and in a box.
     sql("DELETE FROM DEFUNCIONES");
     shown.shown.clear();
+    std::optional<bool> corriendoAlAvisar;
+    ui_.onShow = [&](const ui::UiCall &call) {
+        if (call.text == kSinDefunciones) corriendoAlAvisar = p_->corriendo();
+    };
     EXPECT_TRUE(p_->generaReporte());
+    EXPECT_EQ(corriendoAlAvisar, false);  // shown after the run, the buttons back
     EXPECT_TRUE(shown.shown.isEmpty());
     EXPECT_EQ(ui_.lastBox()->text, "No hay defunciones que cumplan las condiciones seleccionadas.");
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Information);
     EXPECT_EQ(ui_.lastBox()->title, "Reportes DUVO");
     EXPECT_EQ(ui_.status(), kSinDefunciones);
-    EXPECT_FALSE(p_->corriendo());
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "maintenance/catalog_update.h"
 #include "param_fixture.h"
 #include "startup/param_form.h"
-#include "startup/users.h"
 
 using namespace duvo;
 using namespace duvo::startup;
@@ -232,18 +231,7 @@ TEST(SampleConfiguration, EveryProfileCanBeConfiguredFromEmptyDataFolders) {
         ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e)) << e.toStdString();
         session().sRutaBD = paths::plantillaPath();
         session().sRutaDatos = paths::datosDir();
-        // The first supervisor, as the login window makes it.
-        users::NewUser u;
-        u.Nom_Usu = QStringLiteral("ANA");
-        u.password = u.confirmation = QStringLiteral("SECRETO1");
-        u.Tip_Usu = users::kTipoSupervisor;
-        u.Der_usu = users::kDerechoActualizar;
-        u.PerfilId = 0;
-        ASSERT_EQ(users::createUser(db::cnBD(), u, &e), users::Result::Ok) << e.toStdString();
-        session().UsuarioActual =
-            users::fnValidaUsuario(db::cnBD(), QStringLiteral("ANA"), QStringLiteral("SECRETO1")).user;
-        session().bInstalacionNueva = true;
-        session().bParamSinConfigurar = -1;
+        ASSERT_NO_FATAL_FAILURE(test::primerSupervisor());
 
         FakeForm f;
         f.control.activa();
