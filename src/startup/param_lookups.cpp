@@ -44,7 +44,8 @@ QString etiqueta(const QString &sql, const QVariantList &values) {
     return busca(sql, values).descrip;
 }
 
-// The template picker of a box over the statement; the key of the chosen row.
+// The template picker of a box over the statement: the key of the chosen row,
+// and whether the statement found no row to offer.
 Escogido escoge(int caja, const QString &sql, const QVariantList &values = {}) {
     Escogido r;
     QSqlError err;
