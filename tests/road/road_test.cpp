@@ -36,6 +36,7 @@
 #include "reports/case_list.h"
 #include "reports/report_run.h"
 #include "reports_engine/report_service.h"
+#include "../startup/param_fixture.h"
 #include "road_fixture.h"
 #include "startup/param_store.h"
 #include "startup/users.h"
@@ -50,7 +51,7 @@ using Box = frmParamInicio::Box;
 
 const QString kPaquete = QStringLiteral(DUVO_SAMPLE_PACKAGE);
 const QString kUsuario = QStringLiteral("ANA");
-const QString kClave = QStringLiteral("CLAVE1");
+const QString kClave = QStringLiteral("SECRETO1");  // the first supervisor's
 const QString kClues = QStringLiteral("ASSSA000011");
 const QString kFolioDefuncion = QStringLiteral("120000001");
 const QString kFolioFetal = QStringLiteral("120000101");
@@ -205,25 +206,15 @@ protected:
     }
 
     // The login window: on a first start (no user yet) the first supervisor is
-    // made with the profile the start-up holds, as the login window makes it.
+    // made as the login window makes it; later starts log the same user in.
     bool login() {
-        QSqlDatabase d = db::cnBD();
-        bool primero = false;
-        if (users::countUsers(d) == 0) {
-            users::NewUser u;
-            u.Nom_Usu = kUsuario;
-            u.password = u.confirmation = kClave;
-            u.Tip_Usu = users::kTipoSupervisor;
-            u.Der_usu = users::kDerechoActualizar;
-            u.PerfilId = session().iPerfilAcceso;
-            QString e;
-            EXPECT_EQ(users::createUser(d, u, &e), users::Result::Ok) << e.toStdString();
-            primero = true;
+        if (users::countUsers(db::cnBD()) == 0) {
+            duvo::test::primerSupervisor();
+            return session().UsuarioActual.loggedIn();
         }
-        const users::LoginCheck r = users::fnValidaUsuario(d, kUsuario, kClave);
+        const users::LoginCheck r = users::fnValidaUsuario(db::cnBD(), kUsuario, kClave);
         if (r.status != users::LoginStatus::Admitted) return false;
         session().UsuarioActual = r.user;
-        if (primero) session().bInstalacionNueva = true;
         return true;
     }
 
