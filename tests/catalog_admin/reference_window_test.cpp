@@ -75,6 +75,10 @@ TEST_F(ReferenceWindowTest, PopulationShowsItsLabelsAndEnterMovesOnOnlyWhileEdit
     EXPECT_EQ(QApplication::focusWidget(), w->txtdatos[0]);
     QTest::keyClick(w->txtdatos[0], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->txtdatos[3]);  // 1 and 2 closed at this level
+    // A sex code typed shows its name at once.
+    w->txtdatos[4]->setFocus();
+    QTest::keyClicks(w->txtdatos[4], "1");
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblNombreSexo"))->text(), QStringLiteral("MASCULINO"));
 }
 
 TEST_F(ReferenceWindowTest, AnAgeOutOfItsUnitKeepsTheFocus) {

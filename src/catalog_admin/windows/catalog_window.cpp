@@ -325,8 +325,7 @@ void frmCatalogo::sync() {
         for (size_t i = 0; i < chkDatos.size(); ++i) chkDatos[i]->setChecked(ctl_.check(int(i)));
     }
     setWindowTitle(ctl_.caption());
-    const QStringList labels = ctl_.labels();
-    for (size_t i = 0; i < infoLabels_.size(); ++i) infoLabels_[i]->setText(labels.value(int(i)));
+    showLabels();
     for (const auto &[box, button] : dateButtons_)
         button->setEnabled(ctl_.mode() != Mode::Browsing && ctl_.box(box).enabled);
     for (size_t i = 1; i < botones.size(); ++i) {
@@ -361,12 +360,19 @@ void frmCatalogo::rowChosen(int row) {
     ctl_.dbgDatos_RowChosen(row);
 }
 
+void frmCatalogo::showLabels() {
+    const QStringList labels = ctl_.labels();
+    for (size_t i = 0; i < infoLabels_.size(); ++i) infoLabels_[i]->setText(labels.value(int(i)));
+}
+
 void frmCatalogo::edited(int box, const QString &text) {
     if (syncing_) return;
     // Only the operator's own changes reach here (typing, pasting, erasing);
     // the window's writes never search nor move on.
-    if (!ctl_.txtdatos_Change(box, text)) return;
+    const bool avanza = ctl_.txtdatos_Change(box, text);
     if (ctl_.isClosed()) return;
+    showLabels();  // they follow the text (a sex code shows its name)
+    if (!avanza) return;
     QLineEdit *b = txtdatos[size_t(box)];
     if (!b->hasFocus()) return;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -78,6 +78,7 @@ private:
     bool keyPress(int box, class QKeyEvent *e);
     void paste(int box);
     void edited(int box, const QString &text);
+    void showLabels();  // the information labels' texts from the controller
     void rowChosen(int row);
     // The grid's column widths (prConfiguraGridEstados and the like), from the
     // descriptor, whenever the list is read again.
