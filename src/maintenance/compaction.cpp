@@ -91,4 +91,12 @@ ResultadoCompacta prCompactaBD() {
     return fallo ? ResultadoCompacta::Fallida : ResultadoCompacta::Compactada;
 }
 
+ResultadoCompacta compactaDesdeMenu() {
+    const ResultadoCompacta r = prCompactaBD();
+    if (r == ResultadoCompacta::Compactada)
+        ui::ui().message(QStringLiteral("La compactación de la base de datos terminó correctamente."),
+                         ui::Icon::Information, kTitulo);
+    return r;
+}
+
 }  // namespace duvo::maintenance
