@@ -60,6 +60,9 @@ ResultadoCompacta prCompactaBD() {
         return ResultadoCompacta::Rechazada;
     }
     entorno.habilitaPrincipal(false);
+    // The closed windows and the status text show on screen before the work,
+    // which keeps the event loop waiting (the main window takes no input now).
+    u.processEvents();
 
     const QString rutaBD = session().sRutaBD;
     QString conexion = rutaBD;
