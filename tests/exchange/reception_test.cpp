@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <map>
+#include <random>
 
 #include "catalog_lookup/template_picker.h"
 #include "common/db/database.h"
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include "exchange/send_package.h"
 #include "formats/archive.h"
+#include "formats/package_db.h"
 #include "test_support.h"
 
 using namespace duvo;
@@ -583,6 +585,75 @@ TEST_F(Recibe, HostilePackages) {
         const ResultadoRecepcion r = recibePaquete(o, decisor);
         EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
         EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
+        db::closeCnBD();
+        EXPECT_EQ(huella(session().sRutaDatos), datos);
+        EXPECT_EQ(huella(envios), junto);
+        QString err;
+        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err));
+    }
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
+}
+
+// Damaged packages with an Access database, made from a fixed seed (the member
+// changed before it was zipped, the zip's own bytes changed, the zip cut
+// short): each is refused with a message, never a crash or a hang, and neither
+// the data folder nor the zip's folder changes. A member the Access reader
+// cannot finish is told as damaged.
+TEST_F(Recibe, DamagedAccessPackagesAreRefusedWithAMessage) {
+    const formats::AccessReadLimits limites = formats::accessReadLimits();
+    formats::accessReadLimits().stallSeconds = 1;
+    formats::accessReadLimits().wallSeconds = 20;
+    struct Repone {
+        formats::AccessReadLimits l;
+        ~Repone() { formats::accessReadLimits() = l; }
+    } repone{limites};
+
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
+    const QString stem = QString::fromLatin1(kStem);
+    const QByteArray mdb = (stem + ".mdb").toUtf8();
+    QFile acc(QStringLiteral(DUVO_FIXTURES_DIR "/access/jet3-four-tables.mdb"));
+    ASSERT_TRUE(acc.open(QIODevice::ReadOnly));
+    const QByteArray jet = acc.readAll();
+    const QString zip = QDir(envios).filePath(stem + ".ZIP");
+    const auto escribe = [&](const QByteArray &bytes) {
+        QFile f(zip);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    const auto empaca = [&](const QByteArray &miembro) {
+        QFile::remove(zip);
+        zipCrudo(zip, {{mdb, miembro}});
+        QFile f(zip);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray buena = empaca(jet);
+
+    std::mt19937 rng(58);
+    const auto cambia = [&](QByteArray b, int n) {
+        for (int k = 0; k < n; ++k) b[qsizetype(rng() % b.size())] = char(rng() % 256);
+        return b;
+    };
+    QByteArray lazo = jet;
+    lazo[0x18DE6] = char(0xA1);  // the reader's parser loops on it
+    QList<QByteArray> zips{empaca(lazo)};
+    for (int i = 0; i < 20; ++i) zips << empaca(cambia(jet, 1 + int(rng() % 8)));
+    for (int i = 0; i < 20; ++i) zips << cambia(buena, 1 + int(rng() % 8));
+    for (int i = 0; i < 6; ++i) zips << buena.left(qsizetype(rng() % buena.size()));
+
+    for (int i = 0; i < zips.size(); ++i) {
+        SCOPED_TRACE(i);
+        escribe(zips[i]);
+        const auto datos = huella(session().sRutaDatos);
+        const auto junto = huella(envios);
+        const ResultadoRecepcion r = recibe(zip);
+        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        EXPECT_FALSE(r.mensaje.isEmpty());
+        if (i == 0) {
+            EXPECT_EQ(r.mensaje, QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo "
+                                                "leer ") +
+                                     stem + QStringLiteral(".mdb (la lectura dejó de avanzar)."));
+        }
         db::closeCnBD();
         EXPECT_EQ(huella(session().sRutaDatos), datos);
         EXPECT_EQ(huella(envios), junto);
