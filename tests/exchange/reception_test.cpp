@@ -201,7 +201,7 @@ protected:
         return zip;
     }
 
-    ResultadoRecepcion recibe(const QString &zip, bool fetal = false) {
+    OrdenRecepcion orden(const QString &zip, bool fetal = false) {
         OrdenRecepcion o;
         o.rutaZip = zip;
         o.fetal = fetal;
@@ -210,7 +210,23 @@ protected:
         o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
         o.receptor = session();
         o.estado = [this](const QString &t) { estados << t; };
-        return recibePaquete(o, decisor);
+        return o;
+    }
+    ResultadoRecepcion recibe(const QString &zip, bool fetal = false) { return recibePaquete(orden(zip, fetal), decisor); }
+
+    // A reception that must be refused: neither the data folder nor the zip's
+    // folder changes. The working database is opened again after.
+    ResultadoRecepcion rechazada(const OrdenRecepcion &o) {
+        const auto datos = huella(session().sRutaDatos);
+        const auto junto = huella(envios);
+        const ResultadoRecepcion r = recibePaquete(o, decisor);
+        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        db::closeCnBD();
+        EXPECT_EQ(huella(session().sRutaDatos), datos);
+        EXPECT_EQ(huella(envios), junto);
+        QString err;
+        EXPECT_TRUE(db::openCnBD(session().sRutaBD, &err)) << err.toStdString();
+        return r;
     }
 
     qint64 n(const QString &sql) { return db::scalar(db::cnBD(), sql).toLongLong(); }
@@ -572,24 +588,10 @@ TEST_F(Recibe, HostilePackages) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString zip = c.hace();
-        const auto datos = huella(session().sRutaDatos);
-        const auto junto = huella(envios);
-        OrdenRecepcion o;
-        o.rutaZip = zip;
-        o.rutaDatos = session().sRutaDatos;
-        o.nombreBD = session().sNombreBD;
-        o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
-        o.receptor = session();
+        OrdenRecepcion o = orden(c.hace());
         if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
-        const ResultadoRecepcion r = recibePaquete(o, decisor);
-        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        const ResultadoRecepcion r = rechazada(o);
         EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
-        db::closeCnBD();
-        EXPECT_EQ(huella(session().sRutaDatos), datos);
-        EXPECT_EQ(huella(envios), junto);
-        QString err;
-        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err));
     }
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
 }
@@ -644,21 +646,13 @@ TEST_F(Recibe, DamagedAccessPackagesAreRefusedWithAMessage) {
     for (int i = 0; i < zips.size(); ++i) {
         SCOPED_TRACE(i);
         escribe(zips[i]);
-        const auto datos = huella(session().sRutaDatos);
-        const auto junto = huella(envios);
-        const ResultadoRecepcion r = recibe(zip);
-        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        const ResultadoRecepcion r = rechazada(orden(zip));
         EXPECT_FALSE(r.mensaje.isEmpty());
         if (i == 0) {
             EXPECT_EQ(r.mensaje, QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo "
                                                 "leer ") +
                                      stem + QStringLiteral(".mdb (la lectura dejó de avanzar)."));
         }
-        db::closeCnBD();
-        EXPECT_EQ(huella(session().sRutaDatos), datos);
-        EXPECT_EQ(huella(envios), junto);
-        QString err;
-        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err));
     }
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
 }
