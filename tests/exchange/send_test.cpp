@@ -146,6 +146,10 @@ protected:
                              QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados (DEFFOLIO) "
                                             "VALUES ('000000099'), ('000000098')"),
                              {}, &e));
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFFETALBorradosCancelados (FETFOLIO) "
+                                            "VALUES ('100000099')"),
+                             {}, &e));
 
         destino = home.file(QStringLiteral("envios"));
         QDir().mkpath(destino);
@@ -242,13 +246,16 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
 
     QSqlDatabase d = abrePaquete();
     for (const char *t : {"DEFUNCIONES", "DEFFETAL", "DEFUNCIONESBorradosCancelados",
-                          "GENERADEFUNCIONES"})
+                          "DEFFETALBorradosCancelados", "GENERADEFUNCIONES"})
         EXPECT_TRUE(db::tableExists(d, QLatin1String(t))) << t;
     // Every column of the sender's table, in its order.
     EXPECT_EQ(db::columns(d, QStringLiteral("DEFUNCIONES")),
               db::columns(db::cnBD(), QStringLiteral("DEFUNCIONES")));
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL")).toInt(), 3);
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONESBorradosCancelados")).toInt(), 2);
+    // The fetal deletion log travels with the fetal certificates.
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT FETFOLIO FROM DEFFETALBorradosCancelados")).toString(),
+              QStringLiteral("100000099"));
     QSqlQuery q(d);
     q.exec(QStringLiteral("SELECT AnoActual, Clues_Captura, EstadoActual, FechaCierre, JurActual, "
                           "Lugar_Captura, Mpo_Captura, Perfil_Acceso FROM GENERADEFUNCIONES"));
@@ -333,6 +340,7 @@ TEST_F(Envio, ExternalCausesTakeThePeriodAndTheCodedDatesOfItsYear) {
     QSqlDatabase d = abrePaquete();
     EXPECT_EQ(filas(d), (std::set<QString>{"000000001/1", "000000005/1", "000000009/1"}));
     EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETAL")));
+    EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETALBorradosCancelados")));
     EXPECT_TRUE(db::tableExists(d, QStringLiteral("DEFUNCIONESBorradosCancelados")));
     EXPECT_TRUE(db::tableExists(d, QStringLiteral("GENERADEFUNCIONES")));
     d = QSqlDatabase();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/package_db.h"
+#include "test_support.h"
 
 using namespace duvo::formats;
 
@@ -62,9 +63,8 @@ TEST(PackageDbFuzz, DamagedAccessFilesAreReadOrRefusedNeverCrashOrHang) {
     const int changes[] = {1, 1, 2, 3, 8, 300};
     QStringList paths;
     for (const char *fixture : {"jet3-four-tables.mdb", "jet4-numeric.mdb"}) {
-        QFile f(QStringLiteral(DUVO_FIXTURES_DIR "/access/") + QLatin1String(fixture));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fixture;
-        const QByteArray original = f.readAll();
+        const QByteArray original = duvo::test::fixtureBytes(QStringLiteral("access/") + QLatin1String(fixture));
+        ASSERT_FALSE(original.isEmpty()) << fixture;
         for (int i = 0; i < 150; ++i) {
             QByteArray bytes = original;
             const int n = changes[rng() % std::size(changes)];

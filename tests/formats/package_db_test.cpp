@@ -13,6 +13,7 @@
 #include "common/testing/scripted_ui.h"
 #include "common/ui/cancel.h"
 #include "formats/package_db.h"
+#include "test_support.h"
 
 using namespace duvo::formats;
 
@@ -36,12 +37,6 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray fixtureBytes(const char *name) {
-    QFile f(accessFixture(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
 }
 
 // The copy of an Access file is made in `work`, never beside the fixture.
@@ -207,7 +202,7 @@ TEST(PackageDb, AccessEmptyTextIsNotNull) {
 // with it: the program itself never parses it. Nothing is left in the work
 // folder.
 TEST(PackageDb, DamagedAccessFilesAreRefusedWithTheirReason) {
-    const QByteArray jet3 = fixtureBytes("jet3-four-tables.mdb");
+    const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
     QByteArray loop = jet3;
     loop[0x18DE6] = char(0xA1);  // makes the parser loop for ever on its catalogue
     const QString lead = QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo leer ");

@@ -343,9 +343,7 @@ TEST_F(CatalogUpdate, AnAccessPackageIsReadThroughLibmdb) {
 TEST_F(CatalogUpdate, ADamagedAccessPackageStopsBeforeAnyDatabaseIsTouched) {
     const formats::AccessReadLimits limits = formats::accessReadLimits();
     formats::accessReadLimits().stallSeconds = 1;
-    QFile f(QStringLiteral(DUVO_FIXTURES_DIR "/access/jet3-four-tables.mdb"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
     bytes[0x18DE6] = char(0xA1);
     const QString damaged = home.file(QStringLiteral("Catalogos97.mdb"));
     QFile out(damaged);
