@@ -448,8 +448,10 @@ bool Recepcion::extrae(QString *mensaje) {
         *mensaje = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta_;
         return false;
     }
-    base_ = QDir(carpeta_).filePath(QStringLiteral("paquete.db"));
-    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, QStringLiteral("paquete.db"),
+    // Under the name the package gives it (the zip's name with ".mdb"), so that
+    // messages about it name the file the office sent.
+    base_ = QDir(carpeta_).filePath(buscado);
+    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, buscado,
                                 o_.limiteMiembro, &err)) {
         *mensaje = err;
         return false;
@@ -464,8 +466,14 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
     estado(QStringLiteral("Verificando versión..."));
     if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite && !sqliteIntegro(base_))
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
-    paquete_ = formats::PackageDb::open(base_, &err);
-    if (!paquete_) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    formats::PackageOpenFailure porque = formats::PackageOpenFailure::None;
+    paquete_ = formats::PackageDb::open(base_, &err, {}, &porque);
+    if (!paquete_) {
+        // A damaged Access file, or a read the user stopped, is told as it is.
+        if (porque == formats::PackageOpenFailure::Damaged || porque == formats::PackageOpenFailure::Cancelled)
+            return rechazo(err, kTituloEnvio, int(ui::Icon::Critical));
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    }
     QList<formats::PackageColumn> cols;
     if (paquete_->findTable(t_.paquete).isEmpty() || !paquete_->columns(t_.paquete, &cols, &err))
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
