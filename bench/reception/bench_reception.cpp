@@ -13,7 +13,8 @@
 // database, written to disk before the clock starts; within a round the
 // program and the bare work alternate which goes first, so the machine's load
 // falls on both alike. Prints each round, then the mean seconds of each and
-// their ratio.
+// their ratio, with the processor seconds beside them (which a loaded machine
+// stretches far less than the clock).
 
 #include <algorithm>
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -174,6 +176,7 @@ QList<qlonglong> tomaTamanos(bench::CertificateArgs &args, const char *name, QLi
 
 struct Medida {
     double duvo = 0, bare = 0;
+    double cpuDuvo = 0, cpuBare = 0;  // processor seconds, all threads: what load does not stretch
     QList<double> ratios;
 };
 
@@ -217,22 +220,30 @@ int main(int argc, char **argv) {
         paquetes << p;
     }
     // One measurement: the program's reception or the bare work, on a fresh copy.
+    double cpu = 0;  // processor seconds of the last measurement
     const auto mide = [&](const Paquete &p, bool reemplazo, bool programa) {
         if (!copiaFresca(fuente, trabajo)) return -1.0;
         const QString &zip = reemplazo ? p.mismos : p.nuevos;
-        return programa ? recibe(trabajo, zip, dir.path(), reemplazo ? 3 : 1)
-                        : desnudo(trabajo, zip, dir.path(), reemplazo);
+        const std::clock_t c0 = std::clock();
+        const double s = programa ? recibe(trabajo, zip, dir.path(), reemplazo ? 3 : 1)
+                                  : desnudo(trabajo, zip, dir.path(), reemplazo);
+        cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+        return s;
     };
     const auto par = [&](const Paquete &p, bool reemplazo, int ronda, Medida *md) {
         const bool primero = ronda % 2 == 0;  // the program first in even rounds
         const double a = mide(p, reemplazo, primero);
+        const double ca = cpu;
         const double b = mide(p, reemplazo, !primero);
+        const double cb = cpu;
         const double x = primero ? a : b, y = primero ? b : a;
+        const double cx = primero ? ca : cb, cy = primero ? cb : ca;
         if (x < 0 || y < 0) return false;
-        std::printf("round %d, %lld %s: DUVO %.3f s, bare %.3f s, ratio %.2f\n", ronda + 1, p.m,
-                    reemplazo ? "replacing (mode 13)" : "new (mode 11)", x, y, x / y);
+        std::printf("round %d, %lld %s: DUVO %.3f s, bare %.3f s, ratio %.2f (processor: %.2f s vs %.2f s)\n", ronda + 1,
+                    p.m, reemplazo ? "replacing (mode 13)" : "new (mode 11)", x, y, x / y, cx, cy);
         std::fflush(stdout);
         md->duvo += x, md->bare += y;
+        md->cpuDuvo += cx, md->cpuBare += cy;
         md->ratios << x / y;
         return true;
     };
@@ -247,9 +258,10 @@ int main(int argc, char **argv) {
             QList<double> rs = md.ratios;
             std::sort(rs.begin(), rs.end());
             std::printf("mean of %d: mode %d, %lld received into %lld: DUVO %.3f s, bare insert-and-commit %.3f s, "
-                        "ratio %.2f (median of rounds %.2f; aim <= %s)\n",
+                        "ratio %.2f (median of rounds %.2f; aim <= %s); processor %.2f s vs %.2f s, ratio %.2f\n",
                         rondas, reemplazo ? 13 : 11, p.m, filas, md.duvo / rondas, md.bare / rondas, md.duvo / md.bare,
-                        rs[rs.size() / 2], reemplazo ? "2" : "1.5");
+                        rs[rs.size() / 2], reemplazo ? "2" : "1.5", md.cpuDuvo / rondas, md.cpuBare / rondas,
+                        md.cpuDuvo / md.cpuBare);
         }
     return 0;
 }

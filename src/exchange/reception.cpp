@@ -914,7 +914,10 @@ ResultadoRecepcion Recepcion::corre() {
         return rechazo(kIncompatible, kTituloRecepcion, int(ui::Icon::Critical));
     }
     if (auto stop = revisaReclamo()) return *stop;
+    // The package is read: it goes before the merge writes (its pages need
+    // never reach the disk).
     paquete_.reset();
+    QFile::remove(base_);
     return fusiona();
 }
 
