@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <map>
@@ -777,6 +778,47 @@ TEST_F(Recibe, FetalNewRecords) {
     EXPECT_EQ(r.cuentas.nuevos, 1);
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFFETAL")), 1);
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA_FETAL")), 1);
+}
+
+// Values are judged by what the package stores: widths in characters, not
+// bytes; a blob as its text (for widths, numbers, keys and the year); the
+// empty text where a key accepts it; a year only in a real date.
+TEST_F(Recibe, ValuesAreJudgedByWhatThePackageStores) {
+    const QString largo = QStringLiteral("Valores más largos que su campo en los folios: 000000002");
+    struct Caso {
+        const char *nombre;
+        const char *sql;   // run on the package
+        QString mensaje;   // part of the refusal; empty: received
+    };
+    const std::vector<Caso> casos = {
+        {"accented text at its width", "UPDATE DEFUNCIONES SET DEFESCOLAR = 'ÑÁ'", {}},
+        {"a one-character blob of two bytes", "UPDATE DEFUNCIONES SET DEFSEXO = CAST('Ñ' AS BLOB)", {}},
+        {"a two-character blob", "UPDATE DEFUNCIONES SET DEFSEXO = CAST('ÑÑ' AS BLOB)", largo},
+        {"digits as a blob in a numeric column", "UPDATE DEFUNCIONES SET DEFEDAD = CAST('12' AS BLOB)", {}},
+        {"the empty text where a key accepts it", "UPDATE DEFUNCIONES SET DEFINSTCAPT_CRE = ''", {}},
+        {"an empty blob where a key refuses the empty text", "UPDATE DEFUNCIONES SET DEFTIPFORM = x''",
+         QStringLiteral(" P R E C A U C I Ó N: ")},
+        {"another year in no real date", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '31/04/2011'", {}},
+        {"another year as a blob", "UPDATE DEFUNCIONES SET DEFFECH_DEF = CAST('30/04/2011' AS BLOB)",
+         QStringLiteral("Los datos del envío son diferentes")},
+        {"the unknown year", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '15/03/9999'", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString sql = QString::fromUtf8(c.sql);
+        const ResultadoRecepcion r = recibe(paquete({cert("000000002", "1")}, {}, [&](QSqlDatabase p) {
+            QSqlQuery q(p);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }));
+        if (c.mensaje.isEmpty()) {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+            EXPECT_EQ(r.cuentas.nuevos, 1);
+        } else {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_TRUE(r.mensaje.contains(c.mensaje)) << r.mensaje.toStdString();
+        }
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES")));
+    }
 }
 
 // Hostile and faulty packages: each refused with its message; the data folder
