@@ -30,6 +30,13 @@ using namespace duvo::reportes;
 namespace {
 constexpr long long kRows = 1200000;
 
+// The rows the table holds after the runs and the longest stretch without painting.
+void cuentas(benchmark::State &state, qint64 maxGap) {
+    state.counters["rows"] =
+        db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toDouble();
+    state.counters["max_gap_ms"] = double(maxGap);
+}
+
 void BM_TablaDinamica(benchmark::State &state) {
     qint64 maxGap = 0;
     for (auto _ : state) {
@@ -46,9 +53,7 @@ void BM_TablaDinamica(benchmark::State &state) {
             state.SkipWithError(qPrintable(db::errorText(e)));
         maxGap = std::max(maxGap, t.elapsed() - last);
     }
-    state.counters["rows"] =
-        db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toDouble();
-    state.counters["max_gap_ms"] = double(maxGap);
+    cuentas(state, maxGap);
 }
 BENCHMARK(BM_TablaDinamica)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -73,9 +78,7 @@ void BM_TablaDinamicaAparte(benchmark::State &state) {
             state.SkipWithError(qPrintable(db::errorText(e)));
         maxGap = std::max(maxGap, t.elapsed() - last);
     }
-    state.counters["rows"] =
-        db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toDouble();
-    state.counters["max_gap_ms"] = double(maxGap);
+    cuentas(state, maxGap);
 }
 BENCHMARK(BM_TablaDinamicaAparte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
