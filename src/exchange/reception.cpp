@@ -505,7 +505,8 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         return fallaSql(se);
 
     const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
-    if (paquete_->format() == formats::PackageDbFormat::SQLite) return copiaSqlite(st, pos, tipos);
+    if (paquete_->format() == formats::PackageDbFormat::SQLite && !leePaqueteFilaPorFila())
+        return copiaSqlite(st, pos, tipos);
     QList<int> fuente;
     QList<Tipo> tipoDe;
     for (const QString &c : copia) {
@@ -1203,6 +1204,11 @@ ResultadoRecepcion recibePaquete(const OrdenRecepcion &orden, DecisorRecepcion &
 std::function<QString()> &inyectaFallaFusion() {
     static std::function<QString()> f;
     return f;
+}
+
+bool &leePaqueteFilaPorFila() {
+    static bool filaPorFila = false;
+    return filaPorFila;
 }
 
 // ---------------------------------------------------------------- the program's decider

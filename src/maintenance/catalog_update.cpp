@@ -618,7 +618,8 @@ bool tablaProtegida(const QString &table) {
         QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFETAL"),
         QStringLiteral("DUVOCfgIni"), QStringLiteral("Usuarios"),
         QStringLiteral("DEFUNCIONESMovimientos"), QStringLiteral("DEFUNCIONESBorradosCancelados"),
-        QStringLiteral("DEFUNCIONES_BITACORA"), QStringLiteral("DEFUNCIONES_BITACORA_FETAL"),
+        QStringLiteral("DEFFETALBorradosCancelados"), QStringLiteral("DEFUNCIONES_BITACORA"),
+        QStringLiteral("DEFUNCIONES_BITACORA_FETAL"),
         QStringLiteral("BITENVIO"), QStringLiteral("BITRECEP"),
         QStringLiteral("ActualizaCatalogos"), QStringLiteral("DEF_PAQUETESMMDS")};
     return t.contains(table, Qt::CaseInsensitive);

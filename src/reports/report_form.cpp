@@ -787,6 +787,7 @@ bool PresentadorReportes::generaReporte() {
     detener_ = false;
     if (forma_) forma_->enCorrida(true);
     bool ok = false;
+    bool sinDefunciones = false;
     {
         ui::Hourglass reloj;
         CorridaReporte corrida(base());
@@ -796,10 +797,15 @@ bool PresentadorReportes::generaReporte() {
             return !detener_;
         };
         ok = corrida.ejecuta(s);
+        sinDefunciones = ok && corrida.combinacionesConDefunciones() == 0;
     }
-    ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.") : QString());
+    // A run that found no deaths says so once the window is out of its run.
+    ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.")
+                                : sinDefunciones ? kSinDefunciones : QString());
     corriendo_ = false;
     if (forma_) forma_->enCorrida(false);
+    if (sinDefunciones)
+        ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, kTitulo);
     return ok;
 }
 

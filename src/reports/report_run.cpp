@@ -510,6 +510,7 @@ void CorridaReporte::limpia() {
 
 bool CorridaReporte::ejecuta(const Selecciones &s) {
     mostrados_ = 0;
+    conDefunciones_ = 0;
     if (s.notificacionesVisible && s.notificaciones.isEmpty()) {
         ui::ui().msgBox(QStringLiteral("Debe seleccionar al menos una Notificacion....."), ui::Icon::Information);
         return false;
@@ -753,6 +754,7 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
         limpia();
         return true;
     }
+    ++conDefunciones_;
 
     // A kind computed elsewhere takes the selected deaths from here.
     if (generador) {

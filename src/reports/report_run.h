@@ -141,6 +141,12 @@ QString rutaEdadDesagregada();
 // made unique.
 QString nombreHoja(const QString &identificador, int combinaciones, QStringList *usados);
 
+// What the report window says, in the status panel and in an information box,
+// after a run in which no combination selected a death, so that an empty
+// selection is not taken for a button that did nothing.
+inline const QString kSinDefunciones =
+    QStringLiteral("No hay defunciones que cumplan las condiciones seleccionadas.");
+
 class CorridaReporte {
 public:
     explicit CorridaReporte(QSqlDatabase db);
@@ -160,6 +166,8 @@ public:
     bool ejecuta(const Selecciones &s);
 
     int reportesMostrados() const { return mostrados_; }
+    // Combinations of the last run that selected at least one death.
+    int combinacionesConDefunciones() const { return conDefunciones_; }
 
 private:
     bool combinacion(const Selecciones &s, const Combinacion &c, int total);
@@ -174,6 +182,7 @@ private:
     bool unaPasada_ = false;
     QList<int> variantes_;  // the levels of more than one pass, in PASOTODOS
     int mostrados_ = 0;
+    int conDefunciones_ = 0;
     struct Libro;
     std::unique_ptr<Libro> libro_;  // the single-year workbook of the current run
 };

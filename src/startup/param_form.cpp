@@ -269,11 +269,21 @@ bool ControladorParamInicio::validaCampo(int caja) {
         return false;
     };
     // Refused with a pick list: the picked key goes into the box and the focus
-    // stays there, so the check runs again when the operator leaves it.
+    // stays there, so the check runs again when the operator leaves it. A list
+    // with nothing to offer (the picker has said so) cannot be answered: the box
+    // is emptied and the focus let go, so that the operator can reach the boxes
+    // the list depends on (profile, institution, state) or Cancelar; Aceptar
+    // still asks for the box.
     auto lista = [&](const auto &escoge) {
-        bCampoRechazado = true;
         ui::ui().beep();
-        if (const std::optional<QString> key = escoge()) form_.escribe(caja, *key);
+        const Escogido e = escoge();
+        if (e.vacia) {
+            form_.escribe(caja, QString());
+            bCampoRechazado = false;
+            return true;
+        }
+        bCampoRechazado = true;
+        if (e.clave) form_.escribe(caja, *e.clave);
         return false;
     };
     // A code accepted: written as the look-up found it.
@@ -307,7 +317,7 @@ bool ControladorParamInicio::validaCampo(int caja) {
             return true;
         }
         if (f == Fila::Error) return refusa();
-        if (const auto key = escogePerfil()) form_.escribe(caja, *key);
+        if (const auto key = escogePerfil().clave) form_.escribe(caja, *key);
         return refusa();
     }
     case CajaInstitucion: {
@@ -319,13 +329,14 @@ bool ControladorParamInicio::validaCampo(int caja) {
             return true;
         }
         if (f == Fila::Error) return refusa();
-        bCampoRechazado = true;
-        ui::ui().beep();
-        if (const auto key = escogeInstitucion(form_.texto(CajaPerfil))) {
-            form_.escribe(caja, *key);
-            despuesDeInstitucion();
-        }
-        return false;
+        bool escogida = false;
+        const bool libre = lista([&] {
+            Escogido e = escogeInstitucion(form_.texto(CajaPerfil));
+            escogida = e.clave.has_value();
+            return e;
+        });
+        if (escogida) despuesDeInstitucion();
+        return libre;
     }
     case CajaEstado: {
         const QString inst = form_.texto(CajaInstitucion);

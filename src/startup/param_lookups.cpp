@@ -44,11 +44,17 @@ QString etiqueta(const QString &sql, const QVariantList &values) {
     return busca(sql, values).descrip;
 }
 
-// The template picker of a box over the statement; the key of the chosen row.
-std::optional<QString> escoge(int caja, const QString &sql, const QVariantList &values = {}) {
-    const auto row = catalog::prSeleccionaCatalogoBase(caja, {sql, values});
-    if (!row) return std::nullopt;
-    return row->text(catalog::targetSelCatParamIni(caja).column);
+// The template picker of a box over the statement: the key of the chosen row,
+// and whether the statement found no row to offer.
+Escogido escoge(int caja, const QString &sql, const QVariantList &values = {}) {
+    Escogido r;
+    QSqlError err;
+    r.vacia = catalog::descripcionBase({sql, values}, QStringLiteral("Descrip"), &err) ==
+                  catalog::cveInexistente() &&
+              !err.isValid();
+    if (const auto row = catalog::prSeleccionaCatalogoBase(caja, {sql, values}))
+        r.clave = row->text(catalog::targetSelCatParamIni(caja).column);
+    return r;
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ Hallazgo buscaPerfil(const QString &perfil) {
     return busca(QStringLiteral("SELECT Descrip FROM CatPerfil WHERE IdPerfil = ?"), {perfil});
 }
 
-std::optional<QString> escogePerfil() {
+Escogido escogePerfil() {
     return escoge(CajaPerfil,
                   QStringLiteral("SELECT IdPerfil, Descrip FROM CatPerfil ORDER BY IdPerfil"));
 }
@@ -79,7 +85,7 @@ Hallazgo buscaInstitucion(const QString &perfil, const QString &institucion) {
         {institucion});
 }
 
-std::optional<QString> escogeInstitucion(const QString &perfil) {
+Escogido escogeInstitucion(const QString &perfil) {
     return escoge(CajaInstitucion, QStringLiteral("SELECT * FROM CatSitios WHERE IdSitio NOT IN ") +
                                        exclusionSitios(perfil) +
                                        QStringLiteral(" ORDER BY IdSitio"));
@@ -97,7 +103,7 @@ Hallazgo buscaEstado(const QString &institucion, const QString &estado) {
                  {institucion, estado});
 }
 
-std::optional<QString> escogeEstado(const QString &institucion) {
+Escogido escogeEstado(const QString &institucion) {
     return escoge(CajaEstado,
                   QStringLiteral("SELECT DISTINCT CatEstados.EDO, CatEstados.DESCRIP ") +
                       kEstadosConUnidades +
@@ -118,7 +124,7 @@ Hallazgo buscaJurisdiccion(const QString &estado, const QString &jurisdiccion) {
                  {estado, jurisdiccion});
 }
 
-std::optional<QString> escogeJurisdiccion(const QString &estado) {
+Escogido escogeJurisdiccion(const QString &estado) {
     return escoge(CajaJurisdiccion,
                   QStringLiteral("SELECT JUR, DESCRIP FROM CATJURISD WHERE EDO = ? AND "
                                  "JUR NOT IN ('00','33','34','88','99') ORDER BY JUR"),
@@ -131,7 +137,7 @@ Hallazgo buscaMunicipio(const QString &estado, const QString &municipio) {
                  {estado, municipio});
 }
 
-std::optional<QString> escogeMunicipio(const QString &estado) {
+Escogido escogeMunicipio(const QString &estado) {
     return escoge(CajaMunicipio,
                   QStringLiteral("SELECT MPO, DESCRIP FROM CATMPO WHERE EDO = ? AND "
                                  "MPO NOT IN ('000','888') ORDER BY MPO"),
@@ -155,8 +161,8 @@ Hallazgo buscaClues(const QString &clues, const QString &institucion) {
     return h;
 }
 
-std::optional<QString> escogeClues(const QString &institucion, const QString &perfil,
-                                   const QString &estado) {
+Escogido escogeClues(const QString &institucion, const QString &perfil,
+                     const QString &estado) {
     const QString sinNueve = valorCaja(institucion) == 9 && valorCaja(perfil) == 3
                                  ? QStringLiteral("WHERE ((CatCLUES.CLUES <> '9997') ")
                                  : QStringLiteral(

@@ -38,35 +38,43 @@ struct Hallazgo {
     bool encontrado() const { return fila == Fila::Si; }
 };
 
+// What a box's pick list gave: the key chosen, or none (the list closed without
+// a choice). `vacia`: the list had no row to offer (the picker says so and opens
+// nothing), so no choice can be made there whatever the operator does.
+struct Escogido {
+    std::optional<QString> clave;
+    bool vacia = false;
+};
+
 // ---- profile ----
 Hallazgo buscaPerfil(const QString &perfil);
 // The profiles, by number.
-std::optional<QString> escogePerfil();
+Escogido escogePerfil();
 
 // ---- institution (IdSitio, two digits) ----
 // A national or state configuration (profile 0 or 1) may not choose 00, 08, 09,
 // 10, 11, 12 or 99; the others may not choose 00, 10, 11, 12 or 99.
 Hallazgo buscaInstitucion(const QString &perfil, const QString &institucion);
-std::optional<QString> escogeInstitucion(const QString &perfil);
+Escogido escogeInstitucion(const QString &perfil);
 
 // ---- state: one with health units of the institution ----
 // The label: any state of the catalogue.
 QString etiquetaEstado(const QString &estado);
 // A state (not 00, 33-36, 88, 99) where the institution has units with a CLUES.
 Hallazgo buscaEstado(const QString &institucion, const QString &estado);
-std::optional<QString> escogeEstado(const QString &institucion);
+Escogido escogeEstado(const QString &institucion);
 
 // ---- jurisdiction of the state ----
 // The label: any jurisdiction of the state but 00 and 88.
 QString etiquetaJurisdiccion(const QString &estado, const QString &jurisdiccion);
 // A jurisdiction of the state other than 00, 33, 34, 88 and 99.
 Hallazgo buscaJurisdiccion(const QString &estado, const QString &jurisdiccion);
-std::optional<QString> escogeJurisdiccion(const QString &estado);
+Escogido escogeJurisdiccion(const QString &estado);
 
 // ---- municipality of the state (also the label) ----
 // A municipality of the state other than 000 and 888.
 Hallazgo buscaMunicipio(const QString &estado, const QString &municipio);
-std::optional<QString> escogeMunicipio(const QString &estado);
+Escogido escogeMunicipio(const QString &estado);
 
 // ---- CLUES ----
 // The label: the unit's name.
@@ -77,7 +85,7 @@ Hallazgo buscaClues(const QString &clues, const QString &institucion);
 // The units of the institution in the state, and the national ones (state 99)
 // other than 9997 and 9999; 9998 only for a health-unit configuration (profile
 // 3) of institution 9.
-std::optional<QString> escogeClues(const QString &institucion, const QString &perfil,
-                                   const QString &estado);
+Escogido escogeClues(const QString &institucion, const QString &perfil,
+                     const QString &estado);
 
 }  // namespace duvo::startup

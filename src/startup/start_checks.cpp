@@ -158,6 +158,15 @@ bool anoValido(const QString &ano) {
     return true;
 }
 
+bool hayBaseDeTrabajo() {
+    const QString plantilla = QFileInfo(paths::plantillaPath()).fileName();
+    const QStringList bases = QDir(paths::datosDir())
+                                  .entryList({QStringLiteral("DUVO*.mdb")}, QDir::Files);
+    for (const QString &b : bases)
+        if (b.compare(plantilla, Qt::CaseInsensitive) != 0) return true;
+    return false;
+}
+
 bool parametrosSinConfigurar() {
     const Session &s = session();
     return s.sAnoActual.trimmed().isEmpty() || s.sEstadoActual.trimmed().isEmpty();

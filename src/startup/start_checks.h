@@ -30,6 +30,11 @@ bool anoValido(const QString &ano);
 // year and the profile always hold at least their defaults).
 bool parametrosSinConfigurar();
 
+// True when the data folder's Datos holds a working database (a file
+// "DUVO*.mdb" other than the template DUVO0000.mdb): a first configuration has
+// been accepted there once.
+bool hayBaseDeTrabajo();
+
 // The owner check that follows every opening of a working database: the owner
 // profile of the database on cnBD (DUVOCfgIni.Propietario) must equal the
 // logged-in user's profile or admit it (fnPermisoPerfil). A refusal shows

@@ -214,6 +214,7 @@ protected:
     }
     void TearDown() override {
         inyectaFallaFusion() = nullptr;
+        leePaqueteFilaPorFila() = false;
         catalog::cierraPlantilla();
         db::closeCnBD();
     }
@@ -327,19 +328,21 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
                                  // only green sheets: not received
                                  cert("000000004", "2"), cert("000000004", "2", {{"DEFINSTCAPT_CRE", "02"}}),
                                  // two originals of other places: both stay
-                                 cert("000000005", "1"), cert("000000005", "1", {{"DEFINSTCAPT_CRE", "02"}})},
+                                 cert("000000005", "1"), cert("000000005", "1", {{"DEFINSTCAPT_CRE", "02"}}),
+                                 // a green sheet received once: it stays
+                                 cert("000000006", "2")},
                                 {"000000001"});
     ResultadoRecepcion r = recibe(zip);
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     EXPECT_EQ(r.modo, ModoNuevos);
     EXPECT_TRUE(r.historial);
-    EXPECT_EQ(r.cuentas.nuevos, 5);
+    EXPECT_EQ(r.cuentas.nuevos, 6);
     EXPECT_EQ(r.efectuada, std::optional<bool>(true));
     EXPECT_EQ(r.mensaje, QStringLiteral("Proceso de recepción de base de datos terminado"));
     EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM FROM DEFUNCIONES ORDER BY 1")),
-              (QStringList{"0000000011", "0000000021", "0000000031", "0000000051", "0000000051"}));
+              (QStringList{"0000000011", "0000000021", "0000000031", "0000000051", "0000000051", "0000000062"}));
     // Every received record is in the history, dropped copies included.
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 9);
     EXPECT_EQ(estados.last(), QStringLiteral("Listo....."));
     for (const char *t : {"DEFUNCIONESORIG", "DEF_BC", "DEFUNCIONES_BP", "DEF_SINDUPLICAR"})
         EXPECT_FALSE(db::tableExists(db::cnBD(), QString::fromLatin1(t))) << t;
@@ -349,14 +352,14 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
     r = recibe(zip);
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     EXPECT_EQ(r.cuentas.nuevos, 0);
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 5);
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 6);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 9);
 
     // A null among the matching columns never matches: appended again.
     r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 10);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 11);
 }
 
 // Package text is data: a name that reads like SQL is stored as it came, and
@@ -391,6 +394,45 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
                                                   "\r\rValores no numéricos en campos numéricos en los folios: "
                                                   "000000005, 000000004")))
         << r.mensaje.toStdString();
+}
+
+// Both readers of a package (set-wise for SQLite, row by row as an Access
+// package is read) judge widths alike: a text as long as its field passes,
+// counted in characters, not bytes; one character more is refused with its
+// folio named, and so is a cancelled folio longer than a folio.
+TEST_F(Recibe, BothReadersJudgeWidthsAlike) {
+    const QString a40(40, QLatin1Char('A')), n40(40, QChar(0x00D1)), a41(41, QLatin1Char('A'));
+    const struct {
+        const char *nombre;
+        QList<Campos> registros;
+        QStringList cancelados;
+        QString nombreGuardado;  // the stored name, or empty
+        const char *folios;      // the folios a refusal names, "" when received
+    } casos[] = {
+        {"as long as its field", {cert("000000002", "1", {{"DEFNOMBRE", a40}})}, {"000000009"}, a40, ""},
+        {"as long in two-byte characters", {cert("000000002", "1", {{"DEFNOMBRE", n40}})}, {}, n40, ""},
+        {"one character more", {cert("000000002", "1"), cert("000000003", "1", {{"DEFNOMBRE", a41}})}, {}, {},
+         "000000003"},
+        {"a sex of two characters", {cert("000000004", "1", {{"DEFSEXO", "12"}})}, {}, {}, "000000004"},
+        {"a cancelled folio of ten characters", {cert("000000002", "1")}, {"0000000010"}, {}, "0000000010"},
+    };
+    for (const bool filaPorFila : {false, true})
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(filaPorFila ? "row by row: " : "set-wise: ") + c.nombre);
+            ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES")));
+            leePaqueteFilaPorFila() = filaPorFila;
+            const ResultadoRecepcion r = recibe(paquete(c.registros, c.cancelados));
+            if (!*c.folios) {
+                ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{c.nombreGuardado});
+                continue;
+            }
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("Valores más largos que su campo en los folios: ") +
+                                           QLatin1String(c.folios)))
+                << r.mensaje.toStdString();
+            EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+        }
 }
 
 // The state's package at a health unit: asked, then replaced.
@@ -479,6 +521,35 @@ TEST_F(Recibe, RefusalsByProfileAndClaim) {
     EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
     EXPECT_TRUE(r.mensaje.contains(QStringLiteral("jurisdicción 05")));
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '000000009'")), 0);
+}
+
+// The state the sender's installation declares: any state 01 to 32, the
+// national 36 and 99 are received (at a state office of another state after
+// the question); any other is refused before anything is read into the
+// database.
+TEST_F(Recibe, TheSendersDeclaredState) {
+    decisor.dudoso = true;
+    const struct {
+        const char *estado;
+        bool recibido;
+    } casos[] = {{"01", true}, {"32", true}, {"36", true}, {"99", true},
+                 {"00", false}, {"33", false}, {"35", false}, {"9", false}, {"", false}};
+    int folio = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estado);
+        emisor.sEstadoActual = QLatin1String(c.estado);
+        const QString f = QStringLiteral("%1").arg(++folio, 9, 10, QLatin1Char('0'));
+        const ResultadoRecepcion r = recibe(paquete({cert(f, "1")}));
+        if (c.recibido) {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+        } else {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_EQ(r.mensaje, QStringLiteral("La configuración del equipo que generó el envío no es válida "
+                                                "(GENERADEFUNCIONES: EstadoActual), verifique por favor"));
+        }
+        EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '") + f + '\''),
+                  c.recibido ? 1 : 0);
+    }
 }
 
 // Every path the mode matrix allows, between installations configured as the
@@ -748,6 +819,18 @@ TEST_F(Recibe, HostilePackages) {
          "1 - "},
         {"not a database", [&] { return cruda(stem + ".ZIP", {{mdb, "texto"}}); }, "El archivo de base"},
         {"Access without our tables", [&] { return cruda(stem + ".ZIP", {{mdb, jet}}); }, "El archivo de base"},
+        // Two tables on one page: nothing the reception reads shows it.
+        {"damaged SQLite file",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("CREATE TABLE Z (a)"));
+                 p.exec(QStringLiteral("INSERT INTO Z VALUES (1)"));
+                 p.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+                 p.exec(QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+                                       "WHERE name = 'DEFFETAL') WHERE name = 'Z'"));
+             });
+         },
+         "El archivo de base"},
         {"view for DEFUNCIONES",
          [&] {
              return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
@@ -816,7 +899,9 @@ TEST_F(Recibe, HostilePackages) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
 }
 
-// A merge that fails at its last step leaves the database as it was.
+// A merge that fails, at its last step or in a statement half-way (after
+// the cancellations and the replacement ran), leaves the database as it was
+// and says why.
 TEST_F(Recibe, FailedMergeChangesNothing) {
     session().iPerfilAcceso = 3;
     emisor.iPerfilAcceso = 1;
@@ -824,15 +909,35 @@ TEST_F(Recibe, FailedMergeChangesNothing) {
     inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000003", "1"));
     const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}}), cert("000000002", "1")},
                                 {"000000003"});
-    inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); };
-    const ResultadoRecepcion r = recibe(zip);
-    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
-    EXPECT_EQ(r.mensaje, QStringLiteral("1 - \rdisco lleno"));
-    EXPECT_EQ(r.efectuada, std::optional<bool>(false));
-    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
-              (QStringList{"000000001VIEJO", "000000003RECIBIDO"}));
-    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
-    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    const struct {
+        const char *nombre;
+        std::function<void()> falla;
+        const char *mensaje;  // a part of the message
+    } casos[] = {
+        {"the last step", [] { inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); }; },
+         "1 - \rdisco lleno"},
+        {"the insert of the new records",
+         [] {
+             ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("CREATE TEMP TRIGGER falla_nuevo BEFORE INSERT ON "
+                                                             "main.DEFUNCIONES BEGIN SELECT RAISE(ABORT, "
+                                                             "'insercion forzada'); END")));
+         },
+         "insercion forzada"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.falla();
+        const ResultadoRecepcion r = recibe(zip);
+        inyectaFallaFusion() = nullptr;
+        db::exec(db::cnBD(), QStringLiteral("DROP TRIGGER IF EXISTS temp.falla_nuevo"));
+        EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
+        EXPECT_TRUE(r.mensaje.contains(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
+        EXPECT_EQ(r.efectuada, std::optional<bool>(false));
+        EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
+                  (QStringList{"000000001VIEJO", "000000003RECIBIDO"}));
+        EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
+        EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    }
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
     EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT DESCRIP FROM CATMPO WHERE EDO = '01' AND MPO = '001'"))
                   .toString(),
               QStringLiteral("MUNICIPIO DE MUESTRA 001 (MUESTRA)"));
-    EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM CatCIE10")).toInt(), 15);
+    EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM CatCIE10")).toInt(), 19);
 }
 
 TEST_F(FirstConfig, TheOfferIsMadeOnlyOnAFirstConfiguration) {

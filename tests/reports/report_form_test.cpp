@@ -613,4 +613,33 @@ TEST_F(WindowRules, ReportRunsMissingKindsAndManyPreviews) {
     EXPECT_TRUE(shown.shown.isEmpty());
 }
 
+TEST_F(WindowRules, ARunThatFindsNoDeathsSaysSo) {
+    sql("INSERT INTO CatCIE10 (Clave, Nombre) VALUES ('I219', 'INFARTO')");
+    cert("a", {});
+    abre();
+    elige(Combo::Reporte, "Lista Detallada");
+    report::RecordingPresenter shown;
+
+    // With deaths: a preview, no such word.
+    ASSERT_TRUE(p_->generaReporte()) << ui_.lastMessage().toStdString();
+    EXPECT_EQ(shown.shown.size(), 1);
+    EXPECT_FALSE(ui_.messages().contains(kSinDefunciones));
+    EXPECT_EQ(ui_.status(), QString());
+
+    // The same selection once the deaths are gone: said in the panel and in a box.
+    sql("DELETE FROM DEFUNCIONES");
+    shown.shown.clear();
+    std::optional<bool> corriendoAlAvisar;
+    ui_.onShow = [&](const ui::UiCall &call) {
+        if (call.text == kSinDefunciones) corriendoAlAvisar = p_->corriendo();
+    };
+    EXPECT_TRUE(p_->generaReporte());
+    EXPECT_EQ(corriendoAlAvisar, false);  // shown after the run, the buttons back
+    EXPECT_TRUE(shown.shown.isEmpty());
+    EXPECT_EQ(ui_.lastBox()->text, "No hay defunciones que cumplan las condiciones seleccionadas.");
+    EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Information);
+    EXPECT_EQ(ui_.lastBox()->title, "Reportes DUVO");
+    EXPECT_EQ(ui_.status(), kSinDefunciones);
+}
+
 }  // namespace

@@ -249,19 +249,7 @@ TEST_F(ParamApply, ANewInstallationTakesTheProfileOfItsFirstConfiguration) {
         QString e;
         ASSERT_TRUE(db::ensureTemplate(&e)) << e.toStdString();
         ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e)) << e.toStdString();
-        // The login window's first user: a supervisor in the start's profile (0).
-        users::NewUser u;
-        u.Nom_Usu = QStringLiteral("ANA");
-        u.password = u.confirmation = QStringLiteral("SECRETO1");
-        u.Tip_Usu = users::kTipoSupervisor;
-        u.Der_usu = users::kDerechoActualizar;
-        u.PerfilId = 0;
-        ASSERT_EQ(users::createUser(db::cnBD(), u, &e), users::Result::Ok) << e.toStdString();
-        session().UsuarioActual =
-            users::fnValidaUsuario(db::cnBD(), QStringLiteral("ANA"), QStringLiteral("SECRETO1"))
-                .user;
-        session().bInstalacionNueva = true;
-        session().bParamSinConfigurar = -1;
+        ASSERT_NO_FATAL_FAILURE(test::primerSupervisor());
 
         StartParameters p = estatal();
         p.iPerfilAcceso = c.perfil;

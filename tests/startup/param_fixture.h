@@ -15,6 +15,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "startup/users.h"
 #include "test_support.h"
 
 namespace duvo::test {
@@ -52,6 +53,24 @@ INSERT INTO CATMPO (EDO, MPO, JUR, DESCRIP) VALUES
  ('14', '888', NULL, 'NO APLICA'),
  ('01', '001', '01', 'AGUASCALIENTES');
 )SQL";
+
+// The login window's first user of a new installation, made in the template on
+// the shared connection: a supervisor in the start's profile (0), logged in,
+// with the installation's first configuration still to be accepted.
+inline void primerSupervisor() {
+    QString e;
+    users::NewUser u;
+    u.Nom_Usu = QStringLiteral("ANA");
+    u.password = u.confirmation = QStringLiteral("SECRETO1");
+    u.Tip_Usu = users::kTipoSupervisor;
+    u.Der_usu = users::kDerechoActualizar;
+    u.PerfilId = 0;
+    ASSERT_EQ(users::createUser(db::cnBD(), u, &e), users::Result::Ok) << e.toStdString();
+    session().UsuarioActual =
+        users::fnValidaUsuario(db::cnBD(), QStringLiteral("ANA"), QStringLiteral("SECRETO1")).user;
+    session().bInstalacionNueva = true;
+    session().bParamSinConfigurar = -1;
+}
 
 class ParamHome : public ::testing::Test {
 protected:

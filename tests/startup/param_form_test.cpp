@@ -7,6 +7,10 @@
 #include <QSet>
 #include <optional>
 
+#include <QDir>
+#include <QFile>
+
+#include "maintenance/catalog_update.h"
 #include "param_fixture.h"
 #include "startup/param_form.h"
 
@@ -158,6 +162,102 @@ TEST_F(ParamForm, CancelarEndsTheProgramOnlyOnAFirstConfiguration) {
         EXPECT_EQ(f.resultado, modo == 0 ? ResultadoParamInicio::Cancelado
                                          : ResultadoParamInicio::TerminarPrograma);
     }
+}
+
+TEST_F(ParamForm, APickListWithNothingToOfferLetsTheFocusGo) {
+    // Profile 4 fixes institution 08, of which the template has no health unit:
+    // no state can be offered. The box is emptied and left, so that the
+    // operator is not held there with Cancelar as the only way out.
+    const QString kSinDatos = QStringLiteral("No hay datos en el Catálogo, verifique por favor.....");
+    FakeForm f;
+    f.escribe(CajaAno, QStringLiteral("2012"));
+    f.escribe(CajaPerfil, QStringLiteral("4"));
+    f.escribe(CajaEstado, QStringLiteral("14"));
+    EXPECT_TRUE(f.control.validaCampo(CajaEstado));
+    EXPECT_FALSE(f.control.bCampoRechazado);
+    EXPECT_EQ(f.texto(CajaEstado), QString());
+    EXPECT_EQ(ui.lastMessage(), kSinDatos);
+    EXPECT_TRUE(picker.opened.isEmpty());
+    // Aceptar still asks for the state.
+    ui.clear();
+    f.control.boton(0);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Especifique la Entidad Federativa")});
+    EXPECT_FALSE(f.resultado.has_value());
+
+    // A list that has rows still holds the focus until a code is taken.
+    ui.clear();
+    FakeForm g;
+    g.escribe(CajaAno, QStringLiteral("2012"));
+    g.escribe(CajaPerfil, QStringLiteral("1"));
+    g.escribe(CajaInstitucion, QStringLiteral("01"));
+    g.escribe(CajaEstado, QStringLiteral("09"));
+    EXPECT_FALSE(g.control.validaCampo(CajaEstado));  // the picker is cancelled
+    EXPECT_TRUE(g.control.bCampoRechazado);
+    EXPECT_EQ(picker.opened.size(), 1);
+    EXPECT_EQ(g.texto(CajaEstado), QStringLiteral("09"));
+}
+
+// A new installation configured with the sample catalogue package, box by box
+// as the operator keys them, for every profile.
+TEST(SampleConfiguration, EveryProfileCanBeConfiguredFromEmptyDataFolders) {
+    users::setHashCost(users::HashCost::Minimum);
+    struct Caso {
+        int perfil;
+        QList<QPair<int, QString>> cajas;  // in keying order
+        const char *archivo;
+    };
+    const Caso casos[] = {
+        {0, {{CajaInstitucion, "01"}}, "DUVO1236_01.mdb"},
+        {1, {{CajaInstitucion, "01"}, {CajaEstado, "01"}}, "DUVO1201_01.mdb"},
+        {2, {{CajaEstado, "01"}, {CajaJurisdiccion, "02"}}, "DUVO1201_0102.mdb"},
+        {3, {{CajaInstitucion, "02"}, {CajaEstado, "14"}, {CajaClues, "JCIMS000011"}},
+         "DUVO1214_JCIMS000011.mdb"},
+        {4, {{CajaEstado, "14"}, {CajaMunicipio, "039"}}, "DUVO1214_SEMEFO039.mdb"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.perfil);
+        test::TempHome home;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           home.file(QStringLiteral("config")));
+        QSettings().clear();
+        ui::ScriptedUi ui;
+        catalog::ScriptedPickerOpener picker;  // any pick list opened fails below
+        session().reset();
+        QString e;
+        ASSERT_TRUE(db::ensureTemplate(&e)) << e.toStdString();
+        maintenance::UpdateOptions o;
+        o.onlyBases = {QStringLiteral("DUVO0000.mdb")};
+        ASSERT_FALSE(maintenance::actualizaCatalogos(QStringLiteral(DUVO_SAMPLE_PACKAGE), o).failure);
+        ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e)) << e.toStdString();
+        session().sRutaBD = paths::plantillaPath();
+        session().sRutaDatos = paths::datosDir();
+        ASSERT_NO_FATAL_FAILURE(test::primerSupervisor());
+
+        FakeForm f;
+        f.control.activa();
+        f.control.entraEdicion();
+        auto teclea = [&](int caja, const QString &texto) {
+            ASSERT_FALSE(f.bloqueado(caja)) << "box " << caja;
+            f.escribe(caja, texto);
+            ASSERT_TRUE(f.control.validaCampo(caja))
+                << "box " << caja << ": " << ui.messages().join(QStringLiteral(" | ")).toStdString();
+            f.control.alSalir(caja);
+        };
+        teclea(CajaAno, QStringLiteral("2012"));
+        teclea(CajaPerfil, QString::number(c.perfil));
+        for (const auto &[caja, texto] : c.cajas) teclea(caja, texto);
+        EXPECT_TRUE(picker.opened.isEmpty());
+        ui.answers.enqueue(ui::Answer::Yes);  // create the working database
+        f.control.boton(0);
+        EXPECT_EQ(f.resultado, ResultadoParamInicio::Aplicado)
+            << ui.messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(QFile::exists(paths::datosDir() + QLatin1Char('/') + QLatin1String(c.archivo)))
+            << QDir(paths::datosDir()).entryList().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(session().UsuarioActual.PerfilId, c.perfil);
+        catalog::cierraPlantilla();
+        db::closeCnBD();
+    }
+    session().reset();
 }
 
 }  // namespace

@@ -423,11 +423,12 @@ TEST_F(ParamWindow, AnEmptyPickListShowsItsMessage) {
     w->txtdatos[Box::Perfil]->setText(QStringLiteral("4"));
     w->txtdatos[Box::Estado]->setText(QStringLiteral("05"));  // no municipalities
     w->txtdatos[Box::Municipio]->setText(QStringLiteral("001"));
-    EXPECT_FALSE(w->validaCampo(Box::Municipio));
+    // Nothing to choose: the box is emptied and may be left.
+    EXPECT_TRUE(w->validaCampo(Box::Municipio));
     EXPECT_TRUE(picker.opened.isEmpty());
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("No hay datos en el Catálogo, verifique por favor.....")});
-    EXPECT_EQ(w->txtdatos[Box::Municipio]->text(), QStringLiteral("001"));
+    EXPECT_EQ(w->txtdatos[Box::Municipio]->text(), QString());
 }
 
 // ---------------------------------------------------------------- entering

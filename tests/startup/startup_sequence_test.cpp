@@ -226,6 +226,47 @@ TEST_F(StartupTest, NotConfiguredWithoutAStartParameterWindowEnds) {
     EXPECT_EQ(seq->exitCode(), 0);
 }
 
+TEST_F(StartupTest, UntilAWorkingDatabaseExistsTheFirstSupervisorChoosesTheProfileOnEveryStart) {
+    // A first configuration cancelled on an earlier start: the parameters are
+    // still not configured. Who logs in and what Datos holds decide whether the
+    // start-parameter window lets the profile be chosen.
+    struct Caso {
+        const char *nombre;
+        QString tipo;
+        bool baseDeTrabajo;
+        bool eligePerfil;
+    } casos[] = {
+        {"supervisor, no working database", duvo::users::kTipoSupervisor, false, true},
+        {"supervisor, a working database", duvo::users::kTipoSupervisor, true, false},
+        {"not a supervisor", duvo::users::kTipoModular, false, false},
+    };
+    for (const Caso &c : casos) {
+        session().reset();
+        QString e;
+        ASSERT_TRUE(duvo::db::ensureTemplate(&e)) << e.toStdString();
+        const QString base = duvo::paths::datosDir() + QStringLiteral("/DUVO1214_01.mdb");
+        QFile::remove(base);
+        if (c.baseDeTrabajo) {
+            ASSERT_TRUE(duvo::db::buildTemplate(base, &e)) << e.toStdString();
+        }
+        hooks.login = [&] {
+            duvo::CurrentUser u;
+            u.Nom_Usu = QStringLiteral("ANA");
+            u.Tip_Usu = c.tipo;
+            u.PerfilId = 0;
+            session().UsuarioActual = u;
+            return true;
+        };
+        bool nueva = !c.eligePerfil;
+        hooks.abreParametrosInicio = [&](int) {
+            nueva = session().bInstalacionNueva;
+            return false;  // cancelled again
+        };
+        EXPECT_EQ(start(), Outcome::Ended) << c.nombre;
+        EXPECT_EQ(nueva, c.eligePerfil) << c.nombre;
+    }
+}
+
 TEST_F(StartupTest, ConfiguredRoadLogsInAndDressesTheMainWindow) {
     configure(3 /* stored profile */);
     setParams({{"Perfil_Acceso", "1"}});

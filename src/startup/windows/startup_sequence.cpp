@@ -160,6 +160,11 @@ StartupSequence::Step StartupSequence::unconfiguredRoad(StartupError *err) {
         end(0);
         return Step::Ended;
     }
+    // Until a first configuration is accepted there is no working database, and
+    // the first supervisor still chooses the installation's profile, on this
+    // start as on the very first one (a cancelled first configuration decides
+    // nothing).
+    if (users::esSupervisor(s.UsuarioActual) && !hayBaseDeTrabajo()) s.bInstalacionNueva = true;
     ui::ui().message(QStringLiteral("Los Parámetros de inicio no están configurados"),
                      ui::Icon::Critical, QStringLiteral("Parámetros del DUVO"));
     if (!hooks_.abreParametrosInicio || !hooks_.abreParametrosInicio(-1)) {
