@@ -54,11 +54,28 @@ QStringList estados() {
     return r;
 }
 
-// The run; false when it failed or showed nothing.
-bool corre(const Selecciones &s, int esperados) {
+// The run; false when it failed or showed nothing. `tablas` gains the time
+// spent until the last table was filled (selection and tables; the rest of the
+// run lays out and shows the pages).
+bool corre(const Selecciones &s, int esperados, std::vector<double> *tablas) {
     report::RecordingPresenter shown;
     CorridaReporte run(db::cnBD());
-    return run.ejecuta(s) && shown.shown.size() == esperados;
+    QElapsedTimer t;
+    t.start();
+    double paginas = 0, lleno = -1;
+    auto termina = [&] {
+        if (lleno >= 0) paginas += double(t.nsecsElapsed()) / 1e6 - lleno;
+        lleno = -1;
+    };
+    run.alLlenar = [&](const Combinacion &) { lleno = double(t.nsecsElapsed()) / 1e6; };
+    run.progreso = [&](int, int) {
+        termina();
+        return true;
+    };
+    const bool ok = run.ejecuta(s) && shown.shown.size() == esperados;
+    termina();
+    tablas->push_back(double(t.nsecsElapsed()) / 1e6 - paginas);
+    return ok;
 }
 
 // The bare grouped scan of a run's filter (no level condition of its own),
@@ -112,15 +129,16 @@ int main(int argc, char **argv) {
     for (int e = 1; e <= 32; ++e) codigos << QStringLiteral("'%1'").arg(e, 2, 10, QLatin1Char('0'));
     const QString enEstados = QStringLiteral("DEFENT_HAB IN (") + codigos.join(QLatin1Char(',')) + QLatin1Char(')');
 
+    std::vector<double> tablasPais, tablasTodos;
     struct Medida {
         const char *nombre;
         std::function<bool()> paso;
         std::vector<double> ms;
     };
     std::vector<Medida> medidas = {
-        {"national Lista Detallada, DUVO", [&] { return corre(pais, 1); }, {}},
+        {"national Lista Detallada, DUVO", [&] { return corre(pais, 1, &tablasPais); }, {}},
         {"national Lista Detallada, bare", [&] { return bare(pais, {}, QStringLiteral("CAST(DEFENT_HAB AS INTEGER) < 33")) > 0; }, {}},
-        {"all 32 states, DUVO", [&] { return corre(todos, 32); }, {}},
+        {"all 32 states, DUVO", [&] { return corre(todos, 32, &tablasTodos); }, {}},
         {"all 32 states, bare", [&] { return bare(todos, QStringLiteral("DEFENT_HAB"), enEstados) > 0; }, {}},
     };
     carga("before");
@@ -140,6 +158,8 @@ int main(int argc, char **argv) {
         for (double v : m.ms) std::printf(" %.0f", v);
         std::printf(" )\n");
     }
+    std::printf("of the DUVO runs, selection and tables (the rest lays out the pages): national %.0f ms, "
+                "all states %.0f ms\n", mediana(tablasPais), mediana(tablasTodos));
     std::printf("ratio national Lista Detallada: %.2fx (at most 1.3x)\n",
                 mediana(medidas[0].ms) / mediana(medidas[1].ms));
     std::printf("ratio all 32 states:            %.2fx (at most 1.5x)\n",

@@ -667,8 +667,9 @@ bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
     auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
     // Each varying level's passes as a TEMP table; its value column has no type,
     // so "column = value" compares as "column = ?" does (the column's affinity
-    // and collation).
-    QStringList claves, definiciones, tablas, uniones;
+    // and collation, which the grouped subquery's column keeps). The scan groups
+    // by the stored values; each group then meets its passes.
+    QStringList claves, definiciones, crudos, grupos, enPasos, tablas;
     for (int k = 0; k < variantes_.size(); ++k) {
         const QString t = tablaPaso(variantes_[k]);
         if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE %1 (paso_i INTEGER, paso_v)").arg(t))) {
@@ -682,10 +683,13 @@ bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
                 return falla(db::errorText(e));
             }
         const QString p = QStringLiteral("P%1").arg(variantes_[k]);
+        const QString v = QStringLiteral("V%1").arg(variantes_[k]);
         claves << t + QStringLiteral(".paso_i");
         definiciones << p + QStringLiteral(" INTEGER");
-        tablas << QStringLiteral(" CROSS JOIN temp.") + t;
-        uniones << QStringLiteral("%1 = %2.paso_v").arg(columnas[k], t);
+        crudos << columnas[k] + QStringLiteral(" AS ") + v;
+        grupos << columnas[k] + QStringLiteral(" COLLATE BINARY");
+        enPasos << QStringLiteral("%1 IN (SELECT paso_v FROM temp.%2)").arg(columnas[k], t);
+        tablas << QStringLiteral(" JOIN temp.%1 ON g.%2 = %1.paso_v").arg(t, v);
     }
     const Filtro f = armaFiltro(s, comun);
     const QString clase = expresionClase(clasesEdad(s));
@@ -695,11 +699,13 @@ bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
     if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOTODOS (") + definiciones.join(QStringLiteral(", ")) +
                     QStringLiteral(", ") + kColumnasConteo + QLatin1Char(')')) ||
         !ejecutaSql(QStringLiteral("INSERT INTO temp.PASOTODOS SELECT ") + claves.join(QStringLiteral(", ")) +
-                        QStringLiteral(", DEFCAUSABAS, ") + expresionEmbarazo(s) + QStringLiteral(", ") + clase +
-                        QStringLiteral(", count(*) FROM main.DEFUNCIONES") + tablas.join(QString()) +
-                        QStringLiteral(" WHERE ") + uniones.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") +
-                        f.texto + QStringLiteral(" GROUP BY ") + claves.join(QStringLiteral(", ")) +
-                        QStringLiteral(", ") + agrupaConteo(s, clase),
+                        QStringLiteral(", g.Clave, g.DEFCOM_EMB, g.Clase, g.n FROM (SELECT ") +
+                        crudos.join(QStringLiteral(", ")) + QStringLiteral(", DEFCAUSABAS AS Clave, ") +
+                        expresionEmbarazo(s) + QStringLiteral(" AS DEFCOM_EMB, ") + clase +
+                        QStringLiteral(" AS Clase, count(*) AS n FROM main.DEFUNCIONES WHERE ") +
+                        enPasos.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + f.texto +
+                        QStringLiteral(" GROUP BY ") + grupos.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                        agrupaConteo(s, clase) + QStringLiteral(") g") + tablas.join(QString()),
                     f.valores) ||
         !ejecutaSql(QStringLiteral("CREATE INDEX temp.PASOTODOS_P ON PASOTODOS (") + indice.join(QStringLiteral(", ")) +
                     QLatin1Char(')'))) {
