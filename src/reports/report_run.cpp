@@ -668,7 +668,8 @@ bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
     // Each varying level's passes as a TEMP table; its value column has no type,
     // so "column = value" compares as "column = ?" does (the column's affinity
     // and collation, which the grouped subquery's column keeps). The scan groups
-    // by the stored values; each group then meets its passes.
+    // by the stored values; each group then meets its passes. A plain scan:
+    // walking a level's index for every pass reads the table in random order.
     QStringList claves, definiciones, crudos, grupos, enPasos, tablas;
     for (int k = 0; k < variantes_.size(); ++k) {
         const QString t = tablaPaso(variantes_[k]);
@@ -702,7 +703,7 @@ bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
                         QStringLiteral(", g.Clave, g.DEFCOM_EMB, g.Clase, g.n FROM (SELECT ") +
                         crudos.join(QStringLiteral(", ")) + QStringLiteral(", DEFCAUSABAS AS Clave, ") +
                         expresionEmbarazo(s) + QStringLiteral(" AS DEFCOM_EMB, ") + clase +
-                        QStringLiteral(" AS Clase, count(*) AS n FROM main.DEFUNCIONES WHERE ") +
+                        QStringLiteral(" AS Clase, count(*) AS n FROM main.DEFUNCIONES NOT INDEXED WHERE ") +
                         enPasos.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + f.texto +
                         QStringLiteral(" GROUP BY ") + grupos.join(QStringLiteral(", ")) + QStringLiteral(", ") +
                         agrupaConteo(s, clase) + QStringLiteral(") g") + tablas.join(QString()),
