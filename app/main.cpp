@@ -19,8 +19,10 @@ int main(int argc, char **argv) {
     // The start-up shows and closes its own windows before the main window: the
     // program ends when the main window's closing is confirmed, not before.
     app.setQuitOnLastWindowClosed(false);
-    // Qt's file, print and page set-up dialogs speak Spanish like the rest.
+    // Qt's file, print and page set-up dialogs speak Spanish like the rest,
+    // and dates and month names are Mexican Spanish on any machine.
     duvo::ui::installSpanishQtTranslations();
+    duvo::ui::setSpanishMexicoLocale();
     // The modal windows behind the core's openers.
     duvo::catalog::installPickerWindows();
     duvo::search::installFolioDialogWindow();

@@ -153,7 +153,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // close path and disables it while it runs.
     maintenance::installCompactaWindows(win, win->mdiArea());
     w.setHandler(QStringLiteral("mnuHerra(0)"), [win] { maintenance::prAbreRespaldo(win); });
-    w.setHandler(QStringLiteral("mnuHerra(1)"), [] { maintenance::prCompactaBD(); });
+    w.setHandler(QStringLiteral("mnuHerra(1)"), [] { maintenance::compactaDesdeMenu(); });
     w.setHandler(QStringLiteral("mnuHerra(2)"),
                  [win] { maintenance::prAbreActualizaCatalogos(win); });
     w.setHandler(QStringLiteral("mnuHerra(7)"), [win] { startup::prAbreUsuarios(win->mdiArea()); });

@@ -160,6 +160,28 @@ void BM_GrabarAsSeen(benchmark::State &state) {
     state.counters["rows"] = ctl.rsCertDef.RecordCount();
 }
 
+// Grabar of a stored certificate that is not the one on display: the browse
+// set finds the row by its row id (its folio's place stays the same).
+void BM_RefreshStoredRow(benchmark::State &state) {
+    capture::frmCapCerDef &w = window();
+    capture::prAbreRsCertDef(w, {});
+    capture::CertBrowser &rs = w.controller().rsCertDef;
+    rs.MoveFirst();
+    const qint64 first = rs.Bookmark();
+    rs.setAbsolutePosition(rs.RecordCount() / 2);
+    const qint64 middle = rs.Bookmark();
+    rs.MoveFirst();
+    rs.refreshRow(middle);  // the first look-up by row id sorts the ids once, untimed
+    for (auto _ : state) {
+        rs.MoveFirst();
+        if (!rs.refreshRow(middle) || !rs.setBookmark(middle))
+            state.SkipWithError("the row was not found");
+        rs.setBookmark(first);
+    }
+    state.counters["rows"] = rs.RecordCount();
+}
+BENCHMARK(BM_RefreshStoredRow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {

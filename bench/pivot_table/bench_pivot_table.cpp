@@ -1,6 +1,6 @@
 // The refill of the pivot-table source TABDIN_DUVO over a national year
 // (1,200,000 certificates) with the window kept painted (events processed from
-// inside the statement, as the menu item does), beside the bare copy of the same
+// inside the statement; and the menu item's way, in a worker thread), beside the bare copy of the same
 // joined columns, without month name and groups, into a plain table. The
 // counter "max_gap_ms" is the longest stretch without painting.
 //
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "bench_db.h"
 #include "common/db/database.h"
@@ -28,6 +29,13 @@ using namespace duvo::reportes;
 
 namespace {
 constexpr long long kRows = 1200000;
+
+// The rows the table holds after the runs and the longest stretch without painting.
+void cuentas(benchmark::State &state, qint64 maxGap) {
+    state.counters["rows"] =
+        db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toDouble();
+    state.counters["max_gap_ms"] = double(maxGap);
+}
 
 void BM_TablaDinamica(benchmark::State &state) {
     qint64 maxGap = 0;
@@ -45,11 +53,34 @@ void BM_TablaDinamica(benchmark::State &state) {
             state.SkipWithError(qPrintable(db::errorText(e)));
         maxGap = std::max(maxGap, t.elapsed() - last);
     }
-    state.counters["rows"] =
-        db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toDouble();
-    state.counters["max_gap_ms"] = double(maxGap);
+    cuentas(state, maxGap);
 }
 BENCHMARK(BM_TablaDinamica)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The menu item's way: the refill in a worker thread on a connection of its
+// own while this thread runs its event loop; a 10 ms timer stands for the
+// painting, and "max_gap_ms" is the longest stretch between two of its ticks.
+void BM_TablaDinamicaAparte(benchmark::State &state) {
+    qint64 maxGap = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        qint64 last = 0;
+        QTimer latido;
+        latido.setInterval(10);
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            maxGap = std::max(maxGap, t.elapsed() - last);
+            last = t.elapsed();
+        });
+        latido.start();
+        QSqlError e;
+        if (!generaTablaDinamicaAparte(db::cnBD(), {}, {}, &e))
+            state.SkipWithError(qPrintable(db::errorText(e)));
+        maxGap = std::max(maxGap, t.elapsed() - last);
+    }
+    cuentas(state, maxGap);
+}
+BENCHMARK(BM_TablaDinamicaAparte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareCopy(benchmark::State &state) {
     QString sql = sentenciaLlenado();

@@ -1,19 +1,28 @@
 // The statistical report run over a national year (1,200,000 certificates over
-// every state and a few hundred causes): "Lista Detallada" by five-year groups
-// for the whole country and the whole base (selection, table and every page
-// laid out), beside the bare aggregate statement (the same filter and the same
-// conditional sums in one GROUP BY on the same file), and the same report for
-// every state (entity "TODOS": 32 reports).
+// every state and a few hundred causes), each beside its bare anchor in the same
+// run, rounds interleaved so that the machine's load falls on both alike:
 //
-//   bench_report_run [--rows N] [--db path] [benchmark options]
+// - "Lista Detallada" by five-year groups for the whole country (selection,
+//   table and every page laid out) beside one plain full scan of the same
+//   filter grouped by age class and cause, as the run groups;
+// - the same report for every state (entity "TODOS": 32 reports) beside one
+//   plain full scan grouped by state, age class and cause.
+//
+// The bare statements read the table with NOT INDEXED: a plain scan, never a
+// walk of the cause index. Prints each median, the ratio and the load average.
+//
+//   bench_report_run [--rows N] [--db path] [--rounds R]
 //
 // The database (default: a file in the system's temporary folder named by the
 // row count) is built by gen_data --national the first time and reused.
 
-#include <benchmark/benchmark.h>
-
-#include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "bench_db.h"
 #include "common/db/database.h"
@@ -39,68 +48,121 @@ Selecciones detallada(const QStringList &entidades) {
     return s;
 }
 
-void BM_DetalladaQuinquenalPais(benchmark::State &state) {
-    const Selecciones s = detallada({QStringLiteral("36  ESTADOS UNIDOS MEXICANOS")});
-    int paginas = 0;
-    for (auto _ : state) {
-        report::RecordingPresenter shown;
-        CorridaReporte run(db::cnBD());
-        if (!run.ejecuta(s)) state.SkipWithError("the run failed");
-        paginas = shown.shown.isEmpty() ? 0 : shown.shown.first().document->pageCount();
-    }
-    state.counters["pages"] = paginas;
+QStringList estados() {
+    QStringList r;
+    for (int e = 1; e <= 32; ++e) r << QStringLiteral("%1  ESTADO %1").arg(e, 2, 10, QLatin1Char('0'));
+    return r;
 }
-BENCHMARK(BM_DetalladaQuinquenalPais)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_BareAggregate(benchmark::State &state) {
-    const Selecciones s = detallada({QStringLiteral("36  ESTADOS UNIDOS MEXICANOS")});
-    const Combinacion c = combinaciones(s).first();
-    const Filtro f = armaFiltro(s, c);
-    QStringList sumas;
-    for (const ClaseEdad &k : clasesEdad(s))
-        sumas << QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(k.condicion);
-    const QString sql = QStringLiteral("SELECT DEFCAUSABAS, count(*), ") + sumas.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM DEFUNCIONES WHERE ") + f.texto + QStringLiteral(" GROUP BY DEFCAUSABAS");
+// The run; false when it failed or showed nothing. `tablas` gains the time
+// spent until the last table was filled (selection and tables; the rest of the
+// run lays out and shows the pages).
+bool corre(const Selecciones &s, int esperados, std::vector<double> *tablas) {
+    report::RecordingPresenter shown;
+    CorridaReporte run(db::cnBD());
+    QElapsedTimer t;
+    t.start();
+    double paginas = 0, lleno = -1;
+    auto termina = [&] {
+        if (lleno >= 0) paginas += double(t.nsecsElapsed()) / 1e6 - lleno;
+        lleno = -1;
+    };
+    run.alLlenar = [&](const Combinacion &) { lleno = double(t.nsecsElapsed()) / 1e6; };
+    run.progreso = [&](int, int) {
+        termina();
+        return true;
+    };
+    const bool ok = run.ejecuta(s) && shown.shown.size() == esperados;
+    termina();
+    tablas->push_back(double(t.nsecsElapsed()) / 1e6 - paginas);
+    return ok;
+}
+
+// The bare grouped scan of a run's filter (no level condition of its own),
+// grouped by `antes` (if any), the age class and the cause; returns its rows.
+long long bare(const Selecciones &s, const QString &antes, const QString &donde) {
+    const Filtro f = armaFiltro(s, Combinacion{});
+    const QList<ClaseEdad> clases = clasesEdad(s);
+    QString clase = QStringLiteral("CASE");
+    for (int i = 0; i < clases.size(); ++i)
+        clase += QStringLiteral(" WHEN %1 THEN %2").arg(clases[i].condicion).arg(i);
+    clase += QStringLiteral(" END");
+    const QString claves = (antes.isEmpty() ? QString() : antes + QStringLiteral(", ")) + clase +
+                           QStringLiteral(", DEFCAUSABAS");
+    const QString sql = QStringLiteral("SELECT ") + claves + QStringLiteral(", count(*) FROM main.DEFUNCIONES NOT INDEXED WHERE ") +
+                        (donde.isEmpty() ? QString() : donde + QStringLiteral(" AND ")) + f.texto +
+                        QStringLiteral(" GROUP BY ") + claves;
+    QSqlQuery q(db::cnBD());
+    q.setForwardOnly(true);
+    if (!db::execQuery(q, sql, f.valores)) return -1;
     long long filas = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db::cnBD());
-        q.setForwardOnly(true);
-        if (!db::execQuery(q, sql, f.valores)) state.SkipWithError("the statement failed");
-        filas = 0;
-        while (q.next()) ++filas;
-    }
-    state.counters["rows"] = double(filas);
+    while (q.next()) ++filas;
+    return filas;
 }
-BENCHMARK(BM_BareAggregate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DetalladaQuinquenalTodos(benchmark::State &state) {
-    QStringList estados;
-    for (int e = 1; e <= 32; ++e) estados << QStringLiteral("%1  ESTADO %1").arg(e, 2, 10, QLatin1Char('0'));
-    const Selecciones s = detallada(estados);
-    int reportes = 0;
-    for (auto _ : state) {
-        report::RecordingPresenter shown;
-        CorridaReporte run(db::cnBD());
-        if (!run.ejecuta(s)) state.SkipWithError("the run failed");
-        reportes = int(shown.shown.size());
-    }
-    state.counters["reports"] = reportes;
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
-BENCHMARK(BM_DetalladaQuinquenalTodos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void carga(const char *cuando) {
+    double l[3] = {0, 0, 0};
+    if (getloadavg(l, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", cuando, l[0], l[1], l[2]);
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
+    const int rondas = int(bench::takeNumber(args, "--rounds", 3));
     int n = args.restCount();
     ui::Application app(n, args.rest.data());
     if (!bench::openCertificates(args, QStringLiteral("duvo_bench_national_%1.mdb"), {QStringLiteral("--national")})) return 1;
     ui::ScriptedUi quiet;  // a box would wait for a click
     // A warm file cache: one read of the table before timing.
     db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
-    benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+
+    const Selecciones pais = detallada({QStringLiteral("36  ESTADOS UNIDOS MEXICANOS")});
+    const Selecciones todos = detallada(estados());
+    QStringList codigos;
+    for (int e = 1; e <= 32; ++e) codigos << QStringLiteral("'%1'").arg(e, 2, 10, QLatin1Char('0'));
+    const QString enEstados = QStringLiteral("DEFENT_HAB IN (") + codigos.join(QLatin1Char(',')) + QLatin1Char(')');
+
+    std::vector<double> tablasPais, tablasTodos;
+    struct Medida {
+        const char *nombre;
+        std::function<bool()> paso;
+        std::vector<double> ms;
+    };
+    std::vector<Medida> medidas = {
+        {"national Lista Detallada, DUVO", [&] { return corre(pais, 1, &tablasPais); }, {}},
+        {"national Lista Detallada, bare", [&] { return bare(pais, {}, QStringLiteral("CAST(DEFENT_HAB AS INTEGER) < 33")) > 0; }, {}},
+        {"all 32 states, DUVO", [&] { return corre(todos, 32, &tablasTodos); }, {}},
+        {"all 32 states, bare", [&] { return bare(todos, QStringLiteral("DEFENT_HAB"), enEstados) > 0; }, {}},
+    };
+    carga("before");
+    for (int r = 0; r < rondas; ++r)
+        for (Medida &m : medidas) {
+            QElapsedTimer t;
+            t.start();
+            if (!m.paso()) {
+                std::fprintf(stderr, "%s failed\n", m.nombre);
+                return 1;
+            }
+            m.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    carga("after");
+    for (const Medida &m : medidas) {
+        std::printf("%-34s median %8.0f ms  (", m.nombre, mediana(m.ms));
+        for (double v : m.ms) std::printf(" %.0f", v);
+        std::printf(" )\n");
+    }
+    std::printf("of the DUVO runs, selection and tables (the rest lays out the pages): national %.0f ms, "
+                "all states %.0f ms\n", mediana(tablasPais), mediana(tablasTodos));
+    std::printf("ratio national Lista Detallada: %.2fx (at most 1.3x)\n",
+                mediana(medidas[0].ms) / mediana(medidas[1].ms));
+    std::printf("ratio all 32 states:            %.2fx (at most 1.5x)\n",
+                mediana(medidas[2].ms) / mediana(medidas[3].ms));
     return 0;
 }

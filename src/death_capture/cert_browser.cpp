@@ -152,8 +152,10 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
         while ((rc = keys.step(err)) == SQLITE_ROW) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(keys.st, 1));
             const int n = sqlite3_column_bytes(keys.st, 1);
-            rows_.push_back(makeRow(sqlite3_column_int64(keys.st, 0),
-                                    QByteArray::fromRawData(text ? text : "", text ? n : 0)));
+            const qint64 rowid = sqlite3_column_int64(keys.st, 0);
+            rows_.push_back(makeRow(rowid, QByteArray::fromRawData(text ? text : "", text ? n : 0)));
+            minRowid_ = rows_.size() == 1 ? rowid : std::min(minRowid_, rowid);
+            maxRowid_ = std::max(maxRowid_, rowid);
         }
         if (rc != SQLITE_DONE) {
             rows_.clear();
@@ -164,9 +166,12 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
         query.setForwardOnly(true);
         if (!db::execQuery(query, q, binds, err)) return false;
         rows_.reserve(1024);
-        while (query.next())
-            rows_.push_back(
-                makeRow(query.value(0).toLongLong(), query.value(1).toString().toUtf8()));
+        while (query.next()) {
+            const qint64 rowid = query.value(0).toLongLong();
+            rows_.push_back(makeRow(rowid, query.value(1).toString().toUtf8()));
+            minRowid_ = rows_.size() == 1 ? rowid : std::min(minRowid_, rowid);
+            maxRowid_ = std::max(maxRowid_, rowid);
+        }
     }
     // The selection may carry an order of its own; the set is browsed by folio.
     if (!std::is_sorted(rows_.begin(), rows_.end(), less))
@@ -188,6 +193,11 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
 void CertBrowser::close() {
     rows_.clear();
     rows_.shrink_to_fit();
+    byRowid_.clear();
+    byRowid_.shrink_to_fit();
+    indexed_ = false;
+    minRowid_ = 0;
+    maxRowid_ = -1;
     resetCursor(0);
     sql_.clear();
     binds_.clear();
@@ -202,13 +212,45 @@ qint64 CertBrowser::Bookmark() const {
 }
 
 bool CertBrowser::setBookmark(qint64 rowid) {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].rowid == rowid) {
-            setRow(static_cast<int>(i));
-            return true;
-        }
+    const std::ptrdiff_t i = indexOf(rowid);
+    if (i < 0) return false;
+    setRow(static_cast<int>(i));
+    return true;
+}
+
+std::ptrdiff_t CertBrowser::indexOf(qint64 rowid) {
+    if (onRow() && rows_[row()].rowid == rowid) return row();
+    if (rows_.empty() || rowid < minRowid_ || rowid > maxRowid_) return -1;
+    if (!indexed_) {
+        byRowid_ = rows_;
+        std::sort(byRowid_.begin(), byRowid_.end(),
+                  [](const Row &a, const Row &b) { return a.rowid < b.rowid; });
+        indexed_ = true;
     }
-    return false;
+    const auto k = std::lower_bound(byRowid_.begin(), byRowid_.end(), rowid,
+                                    rowidBefore);
+    if (k == byRowid_.end() || k->rowid != rowid) return -1;
+    for (auto it = std::lower_bound(rows_.begin(), rows_.end(), *k, less);
+         it != rows_.end() && !less(*k, *it); ++it)
+        if (it->rowid == rowid) return it - rows_.begin();
+    return -1;
+}
+
+void CertBrowser::noteInserted(const Row &r) {
+    if (rows_.size() == 1) minRowid_ = maxRowid_ = r.rowid;
+    minRowid_ = std::min(minRowid_, r.rowid);
+    maxRowid_ = std::max(maxRowid_, r.rowid);
+    if (!indexed_) return;
+    byRowid_.insert(std::lower_bound(byRowid_.begin(), byRowid_.end(), r.rowid,
+                                     rowidBefore),
+                    r);
+}
+
+void CertBrowser::noteRemoved(qint64 rowid) {
+    if (!indexed_) return;
+    const auto k = std::lower_bound(byRowid_.begin(), byRowid_.end(), rowid,
+                                    rowidBefore);
+    if (k != byRowid_.end() && k->rowid == rowid) byRowid_.erase(k);
 }
 
 QString CertBrowser::folio() const {
@@ -231,6 +273,17 @@ bool CertBrowser::FindFolio(const QString &folio) {
 
 bool CertBrowser::FindFirstOf(const QSet<qint64> &rowids) {
     if (rowids.isEmpty()) return false;
+    if (static_cast<size_t>(rowids.size()) * 32 < rows_.size()) {
+        // A few row ids: each looked up, the first in folio order wins.
+        std::ptrdiff_t first = -1;
+        for (const qint64 id : rowids) {
+            const std::ptrdiff_t i = indexOf(id);
+            if (i >= 0 && (first < 0 || i < first)) first = i;
+        }
+        if (first < 0) return false;
+        setRow(static_cast<int>(first));
+        return true;
+    }
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rowids.contains(rows_[i].rowid)) {
             setRow(static_cast<int>(i));
@@ -386,11 +439,11 @@ void CertBrowser::recount(int index) {
 }
 
 bool CertBrowser::removeRow(qint64 rowid) {
-    const auto it = std::find_if(rows_.begin(), rows_.end(),
-                                 [rowid](const Row &r) { return r.rowid == rowid; });
-    if (it == rows_.end()) return false;
+    const std::ptrdiff_t i = indexOf(rowid);
+    if (i < 0) return false;
     const int index = onRow() ? row() : 0;
-    rows_.erase(it);
+    rows_.erase(rows_.begin() + i);
+    noteRemoved(rowid);
     recount(index);
     return true;
 }
@@ -414,8 +467,8 @@ bool CertBrowser::refreshRow(qint64 rowid, QSqlError *err) {
 
     const int index = onRow() ? row() : 0;
     const Row r = makeRow(rowid, folio);
-    const auto it = std::find_if(rows_.begin(), rows_.end(),
-                                 [rowid](const Row &x) { return x.rowid == rowid; });
+    const std::ptrdiff_t at0 = indexOf(rowid);
+    const auto it = at0 < 0 ? rows_.end() : rows_.begin() + at0;
     const auto sameFolio = [&r](const Row &x) {
         return std::memcmp(x.folio.data(), r.folio.data(), r.folio.size()) == 0;
     };
@@ -432,8 +485,14 @@ bool CertBrowser::refreshRow(qint64 rowid, QSqlError *err) {
             return false;
         }
     }
-    if (it != rows_.end()) rows_.erase(it);
-    if (belongs) rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, less), r);
+    if (it != rows_.end()) {
+        rows_.erase(it);
+        noteRemoved(rowid);
+    }
+    if (belongs) {
+        rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, less), r);
+        noteInserted(r);
+    }
     recount(index);
     return true;
 }

@@ -84,10 +84,20 @@ private:
     };
     static Row makeRow(qint64 rowid, const QByteArray &folio);
     static bool less(const Row &a, const Row &b);
+    static bool rowidBefore(const Row &a, qint64 rowid) { return a.rowid < rowid; }
 
     // The single-row test of the open selection ("" when it has none).
     static QString rowQuery(const QString &sql, QString *countQuery = nullptr);
     void recount(int index);
+
+    // Where the row with that row id stands in rows_, -1 when the set does not
+    // hold it. Constant time for the current row and for a row id beyond the
+    // set's bounds, logarithmic otherwise: the row id gives the folio in
+    // byRowid_, the folio gives the place in rows_.
+    std::ptrdiff_t indexOf(qint64 rowid);
+    // The rows put in or taken out of rows_, mirrored in byRowid_ and the bounds.
+    void noteInserted(const Row &r);
+    void noteRemoved(qint64 rowid);
 
     QSqlDatabase db_;
     QString sql_;
@@ -95,6 +105,13 @@ private:
     QString rowQuery_;
     bool ownOrder_ = false;  // the selection orders the rows of one folio itself
     std::vector<Row> rows_;
+    // The same rows by row id, built on the first look-up that needs it (opening
+    // the set does not pay for it) and kept current after that.
+    std::vector<Row> byRowid_;
+    bool indexed_ = false;
+    // No row id of the set lies outside these (they may be loose after a removal).
+    qint64 minRowid_ = 0;
+    qint64 maxRowid_ = -1;
     bool open_ = false;
     QSqlQuery readQuery_;
     bool readPrepared_ = false;

@@ -10,7 +10,10 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <sqlite3.h>
 
 #include "common/db/column_sets.h"
@@ -19,6 +22,7 @@
 #include "common/ui/ui.h"
 #include "formats/archive.h"
 #include "formats/package_db.h"
+#include "exchange/package_checks.h"
 
 namespace duvo::exchange {
 
@@ -159,7 +163,7 @@ const QStringList kGenera = {"AnoActual", "Clues_Captura", "EstadoActual", "Fech
 // Work tables, emptied and dropped before and after a reception.
 const QStringList kTrabajo = {"DEFUNCIONESORIG", "DEFFETALORIG", "DEF_SINDUPLICAR", "DEF_BC",
                               "DEFUNCIONES_REVISA", "DEF_R_1", "DEF_R_2",
-                              "DEF_MANTENER_CIE_EXISTENTE", "DEFUNCIONES_BP"};
+                              "DEF_MANTENER_CIE_EXISTENTE", "DEFUNCIONES_BP", "DEF_FUERA", "DEF_BP_FUERA"};
 
 QString lista(const QStringList &cols, const QString &alias = {}) {
     QStringList r;
@@ -216,63 +220,29 @@ bool estadoConocido(const QString &e) {
     return (n >= 1 && n <= 32) || n == 36 || n == 99;
 }
 
-// A SQLite package passes SQLite's own quick check, read-only and without
-// trusting anything its schema names.
+// A SQLite package passes SQLite's own quick check of the whole file (every
+// page of every tree, each used once), read-only and without trusting
+// anything its schema names. Its own connection, so it can run beside the
+// copy.
 bool sqliteIntegro(const QString &ruta) {
-    const QString conn = QStringLiteral("duvo_revisa_") + QUuid::createUuid().toString(QUuid::Id128);
+    sqlite3 *h = nullptr;
     bool ok = false;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        d.setDatabaseName(ruta);
-        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (d.open()) {
-            QSqlQuery q(d);
-            q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
-            ok = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-                 q.value(0).toString() == QLatin1String("ok");
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *q = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(q, 0));
+            ok = t && std::strcmp(t, "ok") == 0 && sqlite3_step(q) == SQLITE_DONE;
         }
-        d.close();
+        sqlite3_finalize(q);
     }
-    QSqlDatabase::removeDatabase(conn);
+    sqlite3_close(h);
     return ok;
 }
 
 // The whitespace QString::trimmed() removes, as SQL trim() characters.
 const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
-
-// es_numero(x): what the row-by-row check calls a number, for the few values
-// the SQL prefilter (plain digits) does not settle.
-void fnEsNumero(sqlite3_context *c, int, sqlite3_value **v) {
-    switch (sqlite3_value_type(v[0])) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_int(c, 1);
-        return;
-    case SQLITE_NULL:
-        sqlite3_result_int(c, 0);
-        return;
-    default:
-        break;
-    }
-    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
-    const int n = sqlite3_value_bytes(v[0]);
-    bool ok = false;
-    if (t) QString::fromUtf8(t, n).trimmed().toDouble(&ok);
-    sqlite3_result_int(c, ok ? 1 : 0);
-}
-
-bool registraEsNumero(QSqlDatabase &db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(v.data());
-    if (!h) return false;
-    int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-#ifdef SQLITE_DIRECTONLY
-    banderas |= SQLITE_DIRECTONLY;  // never from anything a schema names
-#endif
-    return sqlite3_create_function_v2(h, "es_numero", 1, banderas, nullptr, fnEsNumero, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK;
-}
 
 // The width of the folio column of the working table (9 when it declares none).
 int anchoFolio(const QHash<QString, Tipo> &tipos, const QString &folio) {
@@ -383,6 +353,7 @@ private:
 
     bool extrae(QString *mensaje);
     std::optional<ResultadoRecepcion> prepara();
+    std::optional<ResultadoRecepcion> leePaquete();
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
                                                   const QHash<QString, Tipo> &tipos);
     bool leeEstados(QSqlDatabase st, QSqlError *error);
@@ -448,8 +419,10 @@ bool Recepcion::extrae(QString *mensaje) {
         *mensaje = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta_;
         return false;
     }
-    base_ = QDir(carpeta_).filePath(QStringLiteral("paquete.db"));
-    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, QStringLiteral("paquete.db"),
+    // Under the name the package gives it (the zip's name with ".mdb"), so that
+    // messages about it name the file the office sent.
+    base_ = QDir(carpeta_).filePath(buscado);
+    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, buscado,
                                 o_.limiteMiembro, &err)) {
         *mensaje = err;
         return false;
@@ -457,15 +430,42 @@ bool Recepcion::extrae(QString *mensaje) {
     return true;
 }
 
+// The package's checks and its copy into the staging file.
+std::optional<ResultadoRecepcion> Recepcion::prepara() {
+    estado(QStringLiteral("Verificando versión..."));
+    // The whole-file check of a SQLite package runs on its own connection
+    // beside the reading and the checked copy (all read-only); a damaged file
+    // is refused whatever they found.
+    std::future<bool> integro;
+    if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite) {
+        try {
+            integro = std::async(std::launch::async, sqliteIntegro, base_);
+        } catch (const std::system_error &) {  // no thread to be had: after the copy
+            integro = std::async(std::launch::deferred, sqliteIntegro, base_);
+        }
+    }
+    std::optional<ResultadoRecepcion> r = leePaquete();
+    if (integro.valid() && !integro.get()) {
+        r_.columnasFaltantes.clear();
+        estadosRegistro_.clear();
+        registros_ = 0;
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    return r;
+}
+
 // Reads the package's certificate and cancellation tables into the staging
 // file, checking format, widths, types, year and key.
-std::optional<ResultadoRecepcion> Recepcion::prepara() {
+std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     QString err;
-    estado(QStringLiteral("Verificando versión..."));
-    if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite && !sqliteIntegro(base_))
+    formats::PackageOpenFailure porque = formats::PackageOpenFailure::None;
+    paquete_ = formats::PackageDb::open(base_, &err, {}, &porque);
+    if (!paquete_) {
+        // A damaged Access file, or a read the user stopped, is told as it is.
+        if (porque == formats::PackageOpenFailure::Damaged || porque == formats::PackageOpenFailure::Cancelled)
+            return rechazo(err, kTituloEnvio, int(ui::Icon::Critical));
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
-    paquete_ = formats::PackageDb::open(base_, &err);
-    if (!paquete_) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    }
     QList<formats::PackageColumn> cols;
     if (paquete_->findTable(t_.paquete).isEmpty() || !paquete_->columns(t_.paquete, &cols, &err))
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
@@ -648,7 +648,6 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     if (!db::exec(st, QStringLiteral("PRAGMA trusted_schema = OFF"), {}, &se) ||
         !db::exec(st, QStringLiteral("PRAGMA synchronous = OFF"), {}, &se))
         return fallaSql(se);
-    if (!registraEsNumero(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
     const QString uri = QUrl::fromLocalFile(base_).toString(QUrl::FullyEncoded) +
                         QStringLiteral("?mode=ro");
     if (!db::exec(st, QStringLiteral("ATTACH DATABASE ? AS paquete"), {uri}, &se))
@@ -669,105 +668,78 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         return QStringLiteral("trim(") + texto(c) + QStringLiteral(", ") + kBlancos + ')';
     };
 
-    // What each copied column reads as, and what makes a value wrong.
-    QStringList valores, anchos, numeros, llaves;
+    // What each copied column reads as (text columns as text, a blank number
+    // as Null) and what it is checked for. The capture state and the state of
+    // occurrence come first: the checking function sees them in one call.
+    ReglasFilas reglas;
+    reglas.anoEntero = o_.fetal;
+    reglas.anoReceptor = o_.receptor.sAnoActual;
+    QHash<QString, int> indice;  // upper-cased name -> index in reglas.columnas
+    const auto revisada = [&](const QString &c) {
+        const QString u = c.toUpper();
+        if (!pos.contains(u)) return -1;
+        auto it = indice.constFind(u);
+        if (it != indice.constEnd()) return *it;
+        reglas.columnas << ColumnaRevisada{c};
+        return *indice.insert(u, int(reglas.columnas.size()) - 1);
+    };
+    reglas.version = revisada(t_.version);
+    reglas.lugar = revisada(t_.lugar);
+    reglas.ano = revisada(o_.fetal ? QStringLiteral("PRODANIO") : QStringLiteral("DEFFECH_DEF"));
+    reglas.folio = revisada(t_.folio);
+    for (const QString &k : t_.llave) {
+        ColumnaRevisada &c = reglas.columnas[revisada(k)];  // the keys are there: checked above
+        c.nula = true;
+        c.vacia = !t_.lugarVacio.contains(k);
+    }
+    QStringList valores;
     for (const QString &c : copia) {
-        if (!pos.contains(c.toUpper())) {
+        const int i = revisada(c);
+        if (i < 0) {
             valores << QStringLiteral("NULL");
             continue;
         }
         const Tipo tp = tipos.value(c.toUpper());
-        const QString tipo = QStringLiteral("typeof(") + col(c) + ')';
-        // Cheapest tests first: stored numbers and plain digits settle most values.
-        const QString comun = QStringLiteral("CASE WHEN ") + tipo + QStringLiteral(" IN ('integer', 'real', 'null') THEN ") +
-                              col(c) + QStringLiteral(" WHEN ") + col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c);
         if (tp.numerico) {
-            valores << comun + QStringLiteral(" WHEN ") + recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) +
-                           QStringLiteral(" END");
-            numeros << QStringLiteral("CASE WHEN ") + tipo + QStringLiteral(" IN ('integer', 'real', 'null') THEN 0 WHEN ") +
-                           col(c) + QStringLiteral(" GLOB '[0-9]*' AND ") + col(c) +
-                           QStringLiteral(" NOT GLOB '*[^0-9]*' THEN 0 WHEN ") + recortado(c) +
-                           QStringLiteral(" = '' THEN 0 ELSE NOT es_numero(") + col(c) + QStringLiteral(") END");
+            reglas.columnas[i].numerico = true;
+            // Cheapest tests first: stored numbers and plain digits settle most values.
+            valores << QStringLiteral("CASE WHEN typeof(") + col(c) +
+                           QStringLiteral(") IN ('integer', 'real', 'null') THEN ") + col(c) + QStringLiteral(" WHEN ") +
+                           col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c) + QStringLiteral(" WHEN ") +
+                           recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) + QStringLiteral(" END");
         } else {
+            reglas.columnas[i].ancho = tp.ancho;
             valores << texto(c);
-            if (tp.ancho >= 0)
-                anchos << QStringLiteral("(length(") + col(c) + QStringLiteral(") > ") + QString::number(tp.ancho) +
-                              QStringLiteral(" AND length(") + texto(c) + QStringLiteral(") > ") +
-                              QString::number(tp.ancho) + ')';
         }
     }
-    for (const QString &k : t_.llave)
-        llaves << (t_.lugarVacio.contains(k) ? col(k) + QStringLiteral(" IS NULL")
-                                             : '(' + col(k) + QStringLiteral(" IS NULL OR ") + texto(k) +
-                                                   QStringLiteral(" = '')"));
-    QString ano;
-    if (o_.fetal) {
-        // A whole REAL year reads as its digits, as the row-by-row reader gives it.
-        const QString c = QStringLiteral("PRODANIO");
-        const QString t = QStringLiteral("trim(CASE WHEN typeof(") + col(c) + QStringLiteral(") = 'real' AND ") +
-                          col(c) + QStringLiteral(" = CAST(") + col(c) + QStringLiteral(" AS INTEGER) THEN CAST(CAST(") +
-                          col(c) + QStringLiteral(" AS INTEGER) AS TEXT) ELSE ") + texto(c) + QStringLiteral(" END, ") +
-                          kBlancos + ')';
-        ano = t + QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9]' AND ") + t + QStringLiteral(" NOT IN ('9999', ?)");
-    } else {
-        // A real dd/mm/yyyy date of another year.
-        const QString t = recortado(QStringLiteral("DEFFECH_DEF"));
-        const QString a = QStringLiteral("substr(") + t + QStringLiteral(", 7, 4)");
-        const QString iso = a + QStringLiteral(" || '-' || substr(") + t + QStringLiteral(", 4, 2) || '-' || substr(") + t +
-                            QStringLiteral(", 1, 2)");
-        ano = t + QStringLiteral(" GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]' AND ") + a +
-              QStringLiteral(" NOT IN ('9999', '0000', ?) AND date(") + iso +
-              QStringLiteral(", '+0 days') = ") + iso;  // normalised: 30/02 is no date
-    }
-    const auto o = [](const QStringList &l) {
-        return l.isEmpty() ? QStringLiteral("0") : '(' + l.join(QStringLiteral(" OR ")) + ')';
-    };
+    RevisorFilas revisor(reglas);
+    if (!revisor.registra(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
 
-    // One pass over the package for every check; only wrong rows come back.
-    QStringList lAnchos, lNumeros, lLlaves, lAnos;
-    const auto anota = [](QStringList *l, const QString &folio) {
-        if (l->size() < 10 && !l->contains(folio)) *l << folio;
-    };
-    {
-        QSqlQuery q(st);
-        q.setForwardOnly(true);
-        QSqlError qe;
-        const QString sql = QStringLiteral("SELECT f, a, n, l, y FROM (SELECT coalesce(") + texto(t_.folio) +
-                            QStringLiteral(", '') AS f, ") + o(anchos) + QStringLiteral(" AS a, ") + o(numeros) +
-                            QStringLiteral(" AS n, ") + o(llaves) + QStringLiteral(" AS l, coalesce(") + ano +
-                            QStringLiteral(", 0) AS y FROM ") + P +
-                            QStringLiteral(" p) WHERE a OR n OR l OR y");
-        if (!db::execQuery(q, sql, {o_.receptor.sAnoActual}, &qe)) return formato(db::errorText(qe));
-        while (q.next()) {
-            const QString f = q.value(0).toString();
-            if (q.value(1).toBool()) anota(&lAnchos, f);
-            if (q.value(2).toBool()) anota(&lNumeros, f);
-            if (q.value(3).toBool()) anota(&lLlaves, f);
-            if (q.value(4).toBool()) anota(&lAnos, f);
-        }
-        if (q.lastError().isValid()) return formato(db::errorText(q.lastError()));
-    }
-    const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
-    if (!lAnchos.isEmpty() || !lNumeros.isEmpty()) {
-        QString m = kFormato;
-        if (!lAnchos.isEmpty())
-            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(lAnchos);
-        if (!lNumeros.isEmpty())
-            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(lNumeros);
-        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
-    }
-    if (!lAnos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
-    if (!lLlaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
-
+    // One pass over the package: the copy checks every row it copies; a
+    // package with a wrong value is refused and its copy rolled back.
     db::Transaction tx(st);
     if (!tx.ok()) return fallaSql(tx.error());
     int filas = 0;
     if (!db::exec(st, QStringLiteral("INSERT INTO main.") + db::ident(t_.paquete) + " (" + lista(copia) +
                           QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                          P + QStringLiteral(" p"),
+                          P + QStringLiteral(" p WHERE ") + revisor.condicion(QStringLiteral("p")),
                   {}, &se, &filas))
         return formato(db::errorText(se));
+    const HallazgosFilas &h = revisor.hallazgos();
+    const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
+    if (!h.anchos.isEmpty() || !h.numeros.isEmpty()) {
+        QString m = kFormato;
+        if (!h.anchos.isEmpty())
+            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(h.anchos);
+        if (!h.numeros.isEmpty())
+            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(h.numeros);
+        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    if (!h.anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
+    if (!h.llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
     registros_ = filas;
+    estadosRegistro_.clear();
+    for (const auto &e : h.estados) estadosRegistro_ << EstadosRegistro{e.first, e.second};
 
     // The sender's cancellations (the folio only is used); a package without
     // its deletion log cancels nothing.
@@ -801,7 +773,6 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
             return formato(db::errorText(se));
     }
     QSqlError ce;
-    if (!leeEstados(st, &ce)) return fallaSql(ce);
     if (!tx.commit(&ce)) return fallaSql(ce);
     return std::nullopt;
 }
@@ -951,7 +922,10 @@ ResultadoRecepcion Recepcion::corre() {
         return rechazo(kIncompatible, kTituloRecepcion, int(ui::Icon::Critical));
     }
     if (auto stop = revisaReclamo()) return *stop;
+    // The package is read: it goes before the merge writes (its pages need
+    // never reach the disk).
     paquete_.reset();
+    QFile::remove(base_);
     return fusiona();
 }
 
@@ -1035,16 +1009,23 @@ ResultadoRecepcion Recepcion::fusiona() {
     db::Transaction tx(cn);
     if (!tx.ok()) return fallaSql(tx.error());
 
+    // Mode 11 adds the new folios straight from the staging copy, which
+    // nothing else changes; the other modes work on a copy of their own.
+    const bool directo = r_.modo == ModoNuevos;
+    const QString recibidos = QStringLiteral("recibido.") + T;
     estado(QStringLiteral("Copiando datos..."));
-    ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
-            QStringLiteral(" FROM recibido.") + T);
-    ejecuta(QStringLiteral("CREATE INDEX temp.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
-    ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BC AS SELECT ") + F + QStringLiteral(" FROM recibido.") +
-            db::ident(t_.cancelados));
+    if (!directo) {
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
+                QStringLiteral(" FROM ") + recibidos);
+        ejecuta(QStringLiteral("CREATE INDEX temp.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BC AS SELECT ") + F + QStringLiteral(" FROM recibido.") +
+                db::ident(t_.cancelados));
+    }
     if (r_.historial) {
         estado(QStringLiteral("Construyendo lista de histórico..."));
-        ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
-                QStringLiteral(" FROM temp.DEFUNCIONESORIG"));
+        if (!directo)
+            ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
+                    QStringLiteral(" FROM temp.DEFUNCIONESORIG"));
     }
     estado(QStringLiteral("Contando registros..."));
     estado(QStringLiteral("Quitando duplicados de origen ..."));
@@ -1052,27 +1033,42 @@ ResultadoRecepcion Recepcion::fusiona() {
     const QString noExiste = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") +
                              F + QStringLiteral(" = o.") + F + ')';
     // A new folio received more than once loses its copy sheets.
-    ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE ") + H + QStringLiteral(" = '2' AND ") + F +
-            QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE ") + noExiste +
-            QStringLiteral(" GROUP BY o.") + F + QStringLiteral(" HAVING count(*) > 1)"));
+    const QString repetidos = QStringLiteral(" GROUP BY o.") + F + QStringLiteral(" HAVING count(*) > 1");
+    if (!directo)
+        ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE ") + H + QStringLiteral(" = '2' AND ") + F +
+                QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE ") + noExiste +
+                repetidos + ')');
     estado(QStringLiteral("Quitando duplicados con coincidencias en base actual..."));
     // An existing folio that pairs more than once: the received copies of the
-    // existing record's sheet type (its first row) go.
-    ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE rowid IN (SELECT o.rowid FROM "
-                           "temp.DEFUNCIONESORIG o WHERE o.") +
-            F + QStringLiteral(" IN (SELECT o2.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o2 JOIN main.") + T +
-            QStringLiteral(" d2 ON d2.") + F + QStringLiteral(" = o2.") + F + QStringLiteral(" GROUP BY o2.") + F +
-            QStringLiteral(" HAVING count(*) > 1) AND o.") + H + QStringLiteral(" = (SELECT d.") + H +
-            QStringLiteral(" FROM main.") + T + QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F +
-            QStringLiteral(" ORDER BY d.rowid LIMIT 1))"));
+    // existing record's sheet type (its first row) go. Mode 11 takes no
+    // existing folio at all.
+    if (!directo)
+        ejecuta(QStringLiteral("DELETE FROM temp.DEFUNCIONESORIG WHERE rowid IN (SELECT o.rowid FROM "
+                               "temp.DEFUNCIONESORIG o WHERE o.") +
+                F + QStringLiteral(" IN (SELECT o2.") + F + QStringLiteral(" FROM temp.DEFUNCIONESORIG o2 JOIN main.") +
+                T + QStringLiteral(" d2 ON d2.") + F + QStringLiteral(" = o2.") + F + QStringLiteral(" GROUP BY o2.") +
+                F + QStringLiteral(" HAVING count(*) > 1) AND o.") + H + QStringLiteral(" = (SELECT d.") + H +
+                QStringLiteral(" FROM main.") + T + QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F +
+                QStringLiteral(" ORDER BY d.rowid LIMIT 1))"));
 
     const QString nuevos = QStringLiteral(" FROM temp.DEFUNCIONESORIG o WHERE ") + noExiste;
-    if (r_.modo == ModoNuevos) {
+    if (directo) {
         estado(QStringLiteral("Contabilizando nuevos..."));
-        r_.cuentas.nuevos = cuenta(QStringLiteral("SELECT count(*)") + nuevos);
         estado(QStringLiteral("Copiando registros..."));
+        // The rows left out (an existing folio; a copy sheet of a folio the
+        // package repeats) are found first, so that the insert reads nothing
+        // of the table it writes and streams its rows.
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_FUERA AS SELECT o.rowid AS r FROM ") + recibidos +
+                QStringLiteral(" o WHERE EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") + F +
+                QStringLiteral(" = o.") + F + QStringLiteral(") OR (o.") + H + QStringLiteral(" = '2' AND o.") + F +
+                QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM ") + recibidos + QStringLiteral(" o") +
+                repetidos + QStringLiteral("))"));
+        int filas = 0;
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
-                lista(copia, QStringLiteral("o")) + nuevos);
+                    lista(copia, QStringLiteral("o")) + QStringLiteral(" FROM ") + recibidos +
+                    QStringLiteral(" o WHERE o.rowid NOT IN (SELECT r FROM temp.DEF_FUERA)"),
+                {}, &filas);
+        r_.cuentas.nuevos = filas;
     } else if (r_.modo == ModoReemplazo) {
         // A cancellation of a folio the package carries is dropped: the
         // received record wins.
@@ -1143,10 +1139,14 @@ ResultadoRecepcion Recepcion::fusiona() {
         QStringList igual;
         for (const QString &c : t_.historiaIgual)
             igual << QStringLiteral("h.") + db::ident(c) + QStringLiteral(" = bp.") + db::ident(c);
+        // The rows already in the history first: the insert then streams.
+        const QString bp = directo ? recibidos : QStringLiteral("temp.DEFUNCIONES_BP");
+        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BP_FUERA AS SELECT bp.rowid AS r FROM ") + bp +
+                QStringLiteral(" bp WHERE EXISTS (SELECT 1 FROM main.") + db::ident(t_.bitacora) +
+                QStringLiteral(" h WHERE ") + igual.join(QStringLiteral(" AND ")) + ')');
         ejecuta(QStringLiteral("INSERT INTO main.") + db::ident(t_.bitacora) + " (" + lista(t_.historia) +
-                QStringLiteral(") SELECT ") + lista(t_.historia, QStringLiteral("bp")) +
-                QStringLiteral(" FROM temp.DEFUNCIONES_BP bp WHERE NOT EXISTS (SELECT 1 FROM main.") +
-                db::ident(t_.bitacora) + QStringLiteral(" h WHERE ") + igual.join(QStringLiteral(" AND ")) + ')');
+                QStringLiteral(") SELECT ") + lista(t_.historia, QStringLiteral("bp")) + QStringLiteral(" FROM ") + bp +
+                QStringLiteral(" bp WHERE bp.rowid NOT IN (SELECT r FROM temp.DEF_BP_FUERA)"));
     }
     estado(QStringLiteral("Borrando tablas temporales..."));
     for (const QString &w : kTrabajo) ejecuta(QStringLiteral("DROP TABLE IF EXISTS temp.") + db::ident(w));

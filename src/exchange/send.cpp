@@ -35,7 +35,7 @@ bool existe(const QString &sql, const QVariantList &valores) {
     return catalog::descripcionBase(catalog::SqlQuery{sql, valores}) != kInexistente;
 }
 
-QString miles(qint64 n) { return QLocale().toString(n); }
+QString miles(qint64 n) { return QLocale(QLocale::Spanish, QLocale::Mexico).toString(n); }
 
 const QString kEstadosFuera = QStringLiteral("('00','33','34','35','36','88','99')");
 

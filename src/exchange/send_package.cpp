@@ -131,8 +131,12 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     // block of the source's rows.
     const QString destino = lista(QStringLiteral("DEFUNCIONES"), {});
     const QString origen = lista(QStringLiteral("DEFUNCIONES"), QStringLiteral("d"));
+    // The ends of the source's row ids, each read from one end of the table's
+    // b-tree (an aggregate over both would scan every row).
     QSqlQuery rango(d);
-    if (!db::execQuery(rango, QStringLiteral("SELECT min(rowid), max(rowid) FROM origen.DEFUNCIONES"),
+    if (!db::execQuery(rango,
+                       QStringLiteral("SELECT (SELECT rowid FROM origen.DEFUNCIONES ORDER BY rowid LIMIT 1), "
+                                      "(SELECT rowid FROM origen.DEFUNCIONES ORDER BY rowid DESC LIMIT 1)"),
                        {}, &err))
         return deSql(err);
     rango.next();

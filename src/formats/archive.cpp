@@ -25,9 +25,30 @@ struct WriteCloser {
 using Reader = std::unique_ptr<archive, ReadCloser>;
 using Writer = std::unique_ptr<archive, WriteCloser>;
 
-QString archiveError(archive *a) {
+// A message in the program's words, with what a library or the system said
+// (in its own language) on a line of its own after it.
+QString withDetail(const QString &text, const QString &detail) {
+    return detail.isEmpty() ? text : text + QStringLiteral("\nDetalle: ") + detail;
+}
+
+QString libraryText(archive *a) {
     const char *s = archive_error_string(a);
     return s ? QString::fromLocal8Bit(s) : QStringLiteral("error desconocido");
+}
+
+QString withDetail(const QString &text, archive *a) {
+    return withDetail(text, libraryText(a));
+}
+
+QString cannotWrite(const QString &zipPath) {
+    return QStringLiteral("No se pudo crear el archivo comprimido ") +
+           QFileInfo(zipPath).fileName() + QLatin1Char('.');
+}
+
+QString damaged(const QString &path, archive *a) {
+    return withDetail(QStringLiteral("El archivo comprimido ") + QFileInfo(path).fileName() +
+                          QStringLiteral(" está dañado; no se pudo leer su contenido."),
+                      a);
 }
 
 bool fail(QString *error, const QString &text) {
@@ -48,8 +69,10 @@ Reader openReader(const QString &path, QString *error) {
     archive_read_support_format_rar5(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 64 * 1024) !=
         ARCHIVE_OK) {
-        fail(error, QStringLiteral("No se pudo leer el archivo comprimido ") +
-                        QFileInfo(path).fileName() + QStringLiteral(": ") + archiveError(a.get()));
+        fail(error, withDetail(QStringLiteral("No se pudo leer el archivo comprimido ") +
+                                   QFileInfo(path).fileName() +
+                                   QStringLiteral(": no es un archivo ZIP o RAR, o está dañado."),
+                               a.get()));
         return nullptr;
     }
     return a;
@@ -106,12 +129,9 @@ bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QStri
     while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
         out << describe(e);
         if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
-            return fail(error, QStringLiteral("El archivo comprimido está dañado: ") +
-                                   archiveError(a.get()));
+            return fail(error, damaged(archivePath, a.get()));
     }
-    if (r != ARCHIVE_EOF)
-        return fail(error,
-                    QStringLiteral("El archivo comprimido está dañado: ") + archiveError(a.get()));
+    if (r != ARCHIVE_EOF) return fail(error, damaged(archivePath, a.get()));
     if (entries) *entries = out;
     return true;
 }
@@ -167,8 +187,9 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
         const QString part = tempNameBeside(target);
         QFile out(part);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(error, QStringLiteral("No se pudo escribir ") + part + QStringLiteral(": ") +
-                                   out.errorString());
+            return fail(error, withDetail(QStringLiteral("No se pudo escribir ") + part +
+                                              QLatin1Char('.'),
+                                          out.errorString()));
         QByteArray buf(64 * 1024, Qt::Uninitialized);
         qint64 total = 0;
         QString problem;
@@ -176,8 +197,7 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
             const la_ssize_t n = archive_read_data(a.get(), buf.data(), size_t(buf.size()));
             if (n == 0) break;
             if (n < 0) {
-                problem = QStringLiteral("El archivo comprimido está dañado: ") +
-                          archiveError(a.get());
+                problem = damaged(archivePath, a.get());
                 break;
             }
             total += n;
@@ -187,8 +207,9 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
                 break;
             }
             if (out.write(buf.constData(), n) != n) {
-                problem = QStringLiteral("No se pudo escribir ") + part + QStringLiteral(": ") +
-                          out.errorString();
+                problem = withDetail(QStringLiteral("No se pudo escribir ") + part +
+                                         QLatin1Char('.'),
+                                     out.errorString());
                 break;
             }
         }
@@ -204,8 +225,7 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
         return true;
     }
     if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
-        return fail(error,
-                    QStringLiteral("El archivo comprimido está dañado: ") + archiveError(a.get()));
+        return fail(error, damaged(archivePath, a.get()));
     return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
 }
 
@@ -222,8 +242,7 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
         archive_write_zip_set_compression_deflate(a.get());
         if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) !=
             ARCHIVE_OK)
-            return fail(error, QStringLiteral("No se pudo escribir ") + zipPath +
-                                   QStringLiteral(": ") + archiveError(a.get()));
+            return fail(error, withDetail(cannotWrite(zipPath), a.get()));
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         for (const ZipMember &m : members) {
             QFile src;
@@ -246,31 +265,30 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
             const bool headerOk = archive_write_header(a.get(), e) == ARCHIVE_OK;
             archive_entry_free(e);
             if (!headerOk) {
-                problem = archiveError(a.get());
+                problem = libraryText(a.get());
                 break;
             }
             if (m.sourcePath.isEmpty()) {
                 if (!m.data.isEmpty() &&
                     archive_write_data(a.get(), m.data.constData(), size_t(m.data.size())) < 0)
-                    problem = archiveError(a.get());
+                    problem = libraryText(a.get());
             } else {
                 QByteArray buf(64 * 1024, Qt::Uninitialized);
                 qint64 n;
                 while (problem.isEmpty() && (n = src.read(buf.data(), buf.size())) > 0)
                     if (archive_write_data(a.get(), buf.constData(), size_t(n)) < 0)
-                        problem = archiveError(a.get());
+                        problem = libraryText(a.get());
             }
             if (!problem.isEmpty()) break;
         }
         if (problem.isEmpty() && archive_write_close(a.get()) != ARCHIVE_OK)
-            problem = archiveError(a.get());
+            problem = libraryText(a.get());
     }
     if (problem.isEmpty() && !renameOver(part, zipPath))
         problem = QStringLiteral("No se pudo escribir ") + zipPath;
     if (!problem.isEmpty()) {
         QFile::remove(part);
-        return fail(error, QStringLiteral("No se pudo crear el archivo comprimido ") +
-                               QFileInfo(zipPath).fileName() + QStringLiteral(": ") + problem);
+        return fail(error, withDetail(cannotWrite(zipPath), problem));
     }
     return true;
 }

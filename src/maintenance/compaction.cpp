@@ -60,6 +60,9 @@ ResultadoCompacta prCompactaBD() {
         return ResultadoCompacta::Rechazada;
     }
     entorno.habilitaPrincipal(false);
+    // The closed windows and the status text show on screen before the work,
+    // which keeps the event loop waiting (the main window takes no input now).
+    u.processEvents();
 
     const QString rutaBD = session().sRutaBD;
     QString conexion = rutaBD;
@@ -89,6 +92,14 @@ ResultadoCompacta prCompactaBD() {
         return ResultadoCompacta::Terminada;
     }
     return fallo ? ResultadoCompacta::Fallida : ResultadoCompacta::Compactada;
+}
+
+ResultadoCompacta compactaDesdeMenu() {
+    const ResultadoCompacta r = prCompactaBD();
+    if (r == ResultadoCompacta::Compactada)
+        ui::ui().message(QStringLiteral("La compactación de la base de datos terminó correctamente."),
+                         ui::Icon::Information, kTitulo);
+    return r;
 }
 
 }  // namespace duvo::maintenance

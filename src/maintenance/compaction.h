@@ -61,6 +61,10 @@ enum class ResultadoCompacta {
 // cnBD held (the working database when it was not open).
 ResultadoCompacta prCompactaBD();
 
+// The menu item Herramientas, "Compactar &Base de Datos": the compaction, and
+// a message when it has finished (its failures show their own).
+ResultadoCompacta compactaDesdeMenu();
+
 // Tests only: how the shared connection is opened again (by default
 // db::openCnBD).
 std::function<bool(const QString &ruta, QString *error)> &abreConexionCompacta();

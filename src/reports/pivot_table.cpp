@@ -5,9 +5,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlDriver>
+#include <QThread>
 #include <QVariant>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
 
 namespace duvo::reportes {
 
@@ -309,23 +314,86 @@ bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString
     return ok;
 }
 
+namespace {
+
+// Whether `db` can hand the rebuild to a second connection: a database file, and
+// no transaction or unfinished statement of its own that would hold a lock the
+// other connection has to wait for.
+bool admiteOtraConexion(const QSqlDatabase &db) {
+    sqlite3 *h = manejador(db);
+    if (!h || !db.isOpen()) return false;
+    const char *archivo = sqlite3_db_filename(h, "main");
+    if (!archivo || !*archivo) return false;
+    if (!sqlite3_get_autocommit(h)) return false;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (sqlite3_stmt_busy(st)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
+                               const std::function<void()> &latido, QSqlError *error) {
+    if (!admiteOtraConexion(db))
+        return generaTablaDinamica(
+            db,
+            [&](const QString &t) {
+                if (aviso) aviso(t);
+                if (latido) latido();
+            },
+            latido, error);
+    const QString ruta = QString::fromUtf8(sqlite3_db_filename(manejador(db), "main"));
+
+    // What the worker leaves for this thread; shared so that a late status text
+    // never points at a finished frame.
+    struct Resultado {
+        bool ok = false;
+        QSqlError error;
+    };
+    auto res = std::make_shared<Resultado>();
+    QEventLoop bucle;
+    static std::atomic<int> serie{0};
+    const QString nombre = QStringLiteral("tabdin_%1").arg(++serie);
+    QThread *hilo = QThread::create([res, ruta, nombre, aviso, &bucle] {
+        // The status texts go to the waiting thread as queued calls, in order.
+        const auto avisa = [&bucle, aviso](const QString &t) {
+            if (aviso) QMetaObject::invokeMethod(&bucle, [aviso, t] { aviso(t); }, Qt::QueuedConnection);
+        };
+        QString problema;
+        if (!db::openFile(ruta, nombre, &problema)) {
+            res->error = QSqlError(problema, problema, QSqlError::ConnectionError);
+        } else {
+            res->ok = generaTablaDinamica(QSqlDatabase::database(nombre, false), avisa, {}, &res->error);
+        }
+        db::closeConnection(nombre);
+    });
+    QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    hilo->start();
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+    delete hilo;
+    // Status texts still queued go out before the caller goes on.
+    QCoreApplication::sendPostedEvents(&bucle, QEvent::MetaCall);
+    if (!res->ok && error) *error = res->error;
+    return res->ok;
+}
+
 void prGeneraTablaDinamica() {
+    static bool enCurso = false;
+    if (enCurso) return;
+    enCurso = true;
     ui::Ui &u = ui::ui();
     QSqlError e;
     bool ok;
     {
         ui::Hourglass reloj;
         // Paints the windows while the run goes on; user input waits, so no other
-        // command reaches the connection inside the run's transaction.
+        // command reaches the database inside the run's transaction.
         const auto pinta = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-        ok = generaTablaDinamica(
-            db::cnBD(),
-            [&u, &pinta](const QString &t) {
-                u.setStatus(t);
-                pinta();
-            },
-            pinta, &e);
+        ok = generaTablaDinamicaAparte(
+            db::cnBD(), [&u](const QString &t) { u.setStatus(t); }, pinta, &e);
     }
+    enCurso = false;
     if (!ok) {
         u.message(db::errorText(e) + QLatin1Char('\r') +
                       QStringLiteral("Error al generar la tabla dinámica....."),

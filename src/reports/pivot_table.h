@@ -49,9 +49,20 @@ const QStringList &avisosTablaDinamica();
 bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
                          const std::function<void()> &latido, QSqlError *error);
 
-// The menu item Reportes, "Genera Tabla Dinámica", on the shared connection:
+// The same rebuild with the event loop running: the refill runs in a worker
+// thread on a connection of its own to `db`'s file, and this thread keeps
+// processing events (user input excluded, so no second run starts and nothing
+// else writes meanwhile) until it ends. `aviso` is called on this thread, in
+// order. When the file cannot take a second connection (an in-memory database)
+// or `db` is in the middle of a transaction or a read, the rebuild runs on `db`
+// itself with the heartbeat `latido`. Same outcome and errors as above.
+bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
+                               const std::function<void()> &latido, QSqlError *error);
+
+// The menu item Reportes, "Genera Tabla Dinámica", on the working database:
 // hourglass, the status texts, then the closing box; a failure shows the error
 // box and "Error....." in the status panel. The window stays painted meanwhile.
+// A second call while a run is going on does nothing.
 void prGeneraTablaDinamica();
 
 }  // namespace duvo::reportes

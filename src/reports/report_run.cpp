@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <utility>
 
 namespace duvo::reportes {
 
@@ -214,8 +217,11 @@ void recorre(const Selecciones &s, int nivel, const Combinacion &afuera, QList<C
         salida->append(afuera);
         return;
     }
-    for (const Paso &p : pasosNivel(s, nivel)) {
+    const QList<Paso> pasos = pasosNivel(s, nivel);
+    for (int i = 0; i < pasos.size(); ++i) {
+        const Paso &p = pasos[i];
         Combinacion c = afuera;
+        c.paso[nivel] = i;
         c.cve[nivel] = p.cve;
         c.nom[nivel] = p.nom;
         if (!p.condicion.isEmpty()) {
@@ -229,6 +235,16 @@ void recorre(const Selecciones &s, int nivel, const Combinacion &afuera, QList<C
 bool esIrasEdas(const QString &r) { return r == QLatin1String("EDAS") || r == QLatin1String("IRAS"); }
 
 QString claseUnidad() { return QStringLiteral("trim(DEFCLV_EDA)"); }
+
+// The column a level's pass matches to one value ("DEFENT_HAB = ?"), or empty.
+QString columnaIgual(const Paso &p) {
+    static const QRegularExpression igual(QStringLiteral("^([A-Z_]+) = \\?$"));
+    const QRegularExpressionMatch m = igual.match(p.condicion);
+    return m.hasMatch() && p.valores.size() == 1 ? m.captured(1) : QString();
+}
+
+// The work tables of one grouped pass over many combinations.
+QString tablaPaso(int nivel) { return QStringLiteral("rep_paso%1").arg(nivel); }
 
 }  // namespace
 
@@ -522,6 +538,11 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
         QDir().mkpath(paths::datosDir());
         if (!libro_->escritor.open(rutaEdadDesagregada(), &error)) return falla(error);
     }
+    if (!preparaUnaPasada(s, int(todas.size()))) {
+        db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
+        if (libro_) std::exchange(libro_, nullptr)->escritor.discard();
+        return false;
+    }
     bool ok = true;
     for (int i = 0; i < todas.size(); ++i) {
         if (progreso && !progreso(i, todas.size())) {
@@ -535,6 +556,7 @@ bool CorridaReporte::ejecuta(const Selecciones &s) {
         ui::ui().processEvents();
     }
     db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.rep_causas"));
+    limpiaPasada();
     if (libro_) {
         std::unique_ptr<Libro> libro = std::move(libro_);
         if (!ok || libro->hojas.isEmpty()) {
@@ -572,27 +594,167 @@ bool CorridaReporte::escribeHoja(const Combinacion &c, const Selecciones &s, int
     return true;
 }
 
+namespace {
+
+// Each death's age class of the grouping (index into clases; NULL: none),
+// worked out once as it is selected: a death falls in at most one class.
+QString expresionClase(const QList<ClaseEdad> &clases) {
+    if (clases.isEmpty()) return QStringLiteral("NULL");
+    QString clase = QStringLiteral("CASE");
+    for (int i = 0; i < clases.size(); ++i)
+        clase += QStringLiteral(" WHEN %1 THEN %2").arg(clases[i].condicion).arg(i);
+    return clase + QStringLiteral(" END");
+}
+
+// The pregnancy complication matters only to programme 02's HIV causes.
+QString expresionEmbarazo(const Selecciones &s) {
+    return s.reporte == QLatin1String("Programas Prioritarios") && s.subReporte.left(2) == QLatin1String("02")
+               ? QStringLiteral("DEFCOM_EMB")
+               : QStringLiteral("NULL");
+}
+
+// The counts' grouping: the class first, so that the grouping never walks the
+// cause index (a full scan is the cheaper path), then the cause and the
+// complication as stored (BINARY: causes differing only in case stay apart).
+QString agrupaConteo(const Selecciones &s, const QString &clase) {
+    const QString emb = expresionEmbarazo(s);
+    return clase + QStringLiteral(", DEFCAUSABAS COLLATE BINARY") +
+           (emb == QLatin1String("NULL") ? QString() : QStringLiteral(", DEFCOM_EMB COLLATE BINARY"));
+}
+
+const QString kColumnasConteo =
+    QStringLiteral("Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT, Clase INTEGER, n INTEGER");
+
+}  // namespace
+
+void CorridaReporte::limpiaPasada() {
+    db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.PASOTODOS"));
+    for (int nivel : std::as_const(variantes_))
+        db::exec(db_, QStringLiteral("DROP TABLE IF EXISTS temp.") + tablaPaso(nivel));
+    variantes_.clear();
+    unaPasada_ = false;
+}
+
+bool CorridaReporte::preparaUnaPasada(const Selecciones &s, int combinaciones) {
+    limpiaPasada();
+    if (combinaciones <= 1 || generadores().value(s.reporte)) return true;
+    // The varying levels must each match one column to one value per pass;
+    // any other run selects each combination on its own.
+    Combinacion comun;
+    QList<QString> columnas;
+    QList<QList<Paso>> pasosVariantes;
+    for (int nivel = 0; nivel < kNiveles; ++nivel) {
+        const QList<Paso> pasos = pasosNivel(s, nivel);
+        if (pasos.size() == 1) {
+            if (!pasos.first().condicion.isEmpty()) {
+                comun.condiciones << pasos.first().condicion;
+                comun.valores += pasos.first().valores;
+            }
+            continue;
+        }
+        const QString col = pasos.isEmpty() ? QString() : columnaIgual(pasos.first());
+        const bool simple =
+            !col.isEmpty() && std::all_of(pasos.begin(), pasos.end(), [&](const Paso &p) { return columnaIgual(p) == col; });
+        if (!simple) {
+            variantes_.clear();
+            return true;
+        }
+        variantes_ << nivel;
+        columnas << col;
+        pasosVariantes << pasos;
+    }
+    QSqlError e;
+    auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
+    // Each varying level's passes as a TEMP table; its value column has no type,
+    // so "column = value" compares as "column = ?" does (the column's affinity
+    // and collation, which the grouped subquery's column keeps). The scan groups
+    // by the stored values; each group then meets its passes. A plain scan:
+    // walking a level's index for every pass reads the table in random order.
+    QStringList claves, definiciones, crudos, grupos, enPasos, tablas;
+    for (int k = 0; k < variantes_.size(); ++k) {
+        const QString t = tablaPaso(variantes_[k]);
+        if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE %1 (paso_i INTEGER, paso_v)").arg(t))) {
+            limpiaPasada();
+            return falla(db::errorText(e));
+        }
+        for (int i = 0; i < pasosVariantes[k].size(); ++i)
+            if (!ejecutaSql(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?)").arg(t),
+                            {i, pasosVariantes[k][i].valores.first()})) {
+                limpiaPasada();
+                return falla(db::errorText(e));
+            }
+        const QString p = QStringLiteral("P%1").arg(variantes_[k]);
+        const QString v = QStringLiteral("V%1").arg(variantes_[k]);
+        claves << t + QStringLiteral(".paso_i");
+        definiciones << p + QStringLiteral(" INTEGER");
+        crudos << columnas[k] + QStringLiteral(" AS ") + v;
+        grupos << columnas[k] + QStringLiteral(" COLLATE BINARY");
+        enPasos << QStringLiteral("%1 IN (SELECT paso_v FROM temp.%2)").arg(columnas[k], t);
+        tablas << QStringLiteral(" JOIN temp.%1 ON g.%2 = %1.paso_v").arg(t, v);
+    }
+    const Filtro f = armaFiltro(s, comun);
+    const QString clase = expresionClase(clasesEdad(s));
+    QStringList indice;
+    for (int nivel : std::as_const(variantes_)) indice << QStringLiteral("P%1").arg(nivel);
+    unaPasada_ = true;
+    if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOTODOS (") + definiciones.join(QStringLiteral(", ")) +
+                    QStringLiteral(", ") + kColumnasConteo + QLatin1Char(')')) ||
+        !ejecutaSql(QStringLiteral("INSERT INTO temp.PASOTODOS SELECT ") + claves.join(QStringLiteral(", ")) +
+                        QStringLiteral(", g.Clave, g.DEFCOM_EMB, g.Clase, g.n FROM (SELECT ") +
+                        crudos.join(QStringLiteral(", ")) + QStringLiteral(", DEFCAUSABAS AS Clave, ") +
+                        expresionEmbarazo(s) + QStringLiteral(" AS DEFCOM_EMB, ") + clase +
+                        QStringLiteral(" AS Clase, count(*) AS n FROM main.DEFUNCIONES NOT INDEXED WHERE ") +
+                        enPasos.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + f.texto +
+                        QStringLiteral(" GROUP BY ") + grupos.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                        agrupaConteo(s, clase) + QStringLiteral(") g") + tablas.join(QString()),
+                    f.valores) ||
+        !ejecutaSql(QStringLiteral("CREATE INDEX temp.PASOTODOS_P ON PASOTODOS (") + indice.join(QStringLiteral(", ")) +
+                    QLatin1Char(')'))) {
+        limpiaPasada();
+        return falla(db::errorText(e));
+    }
+    return true;
+}
+
 bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int combinaciones) {
     limpia();
     QSqlError e;
     auto ejecutaSql = [&](const QString &sql, const QVariantList &v = {}) { return db::exec(db_, sql, v, &e); };
-    const Filtro f = armaFiltro(s, c);
-    // Each death's age class of the grouping (index into clases; NULL: none),
-    // worked out once as it is selected: a death falls in at most one class.
     const QList<ClaseEdad> clases = clasesEdad(s);
-    QString clase = QStringLiteral("NULL");
-    if (!clases.isEmpty()) {
-        clase = QStringLiteral("CASE");
-        for (int i = 0; i < clases.size(); ++i)
-            clase += QStringLiteral(" WHEN %1 THEN %2").arg(clases[i].condicion).arg(i);
-        clase += QStringLiteral(" END");
+    const QString clase = expresionClase(clases);
+    const GeneradorReporte generador = generadores().value(s.reporte);
+    bool seleccionado;
+    if (generador) {
+        // One row per death for a kind computed elsewhere.
+        const Filtro f = armaFiltro(s, c);
+        seleccionado =
+            ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (DEFCLV_EDA TEXT, DEFEDAD NUMERIC, "
+                                      "Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT, Clase INTEGER)")) &&
+            ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT DEFCLV_EDA, DEFEDAD, DEFCAUSABAS, "
+                                      "DEFCOM_EMB, ") + clase + QStringLiteral(" FROM main.DEFUNCIONES WHERE ") + f.texto,
+                       f.valores);
+    } else if (unaPasada_) {
+        // This combination's counts out of the run's one grouped pass.
+        QStringList cond;
+        QVariantList val;
+        for (int nivel : std::as_const(variantes_)) {
+            cond << QStringLiteral("P%1 = ?").arg(nivel);
+            val << c.paso[nivel];
+        }
+        seleccionado = ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (") + kColumnasConteo + QLatin1Char(')')) &&
+                       ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT Clave, DEFCOM_EMB, Clase, n "
+                                                 "FROM temp.PASOTODOS WHERE ") + cond.join(QStringLiteral(" AND ")),
+                                  val);
+    } else {
+        const Filtro f = armaFiltro(s, c);
+        seleccionado = ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (") + kColumnasConteo + QLatin1Char(')')) &&
+                       ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT DEFCAUSABAS, ") +
+                                      expresionEmbarazo(s) + QStringLiteral(", ") + clase +
+                                      QStringLiteral(", count(*) FROM main.DEFUNCIONES WHERE ") + f.texto +
+                                      QStringLiteral(" GROUP BY ") + agrupaConteo(s, clase),
+                                  f.valores);
     }
-    if (!ejecutaSql(QStringLiteral("CREATE TEMP TABLE PASOREPORTE (DEFCLV_EDA TEXT, DEFEDAD NUMERIC, "
-                                   "Clave TEXT COLLATE NOCASE, DEFCOM_EMB TEXT, Clase INTEGER)")) ||
-        !ejecutaSql(QStringLiteral("INSERT INTO temp.PASOREPORTE SELECT DEFCLV_EDA, DEFEDAD, DEFCAUSABAS, "
-                                   "DEFCOM_EMB, ") + clase + QStringLiteral(" FROM main.DEFUNCIONES WHERE ") + f.texto,
-                    f.valores))
-        return falla(db::errorText(e));
+    if (!seleccionado) return falla(db::errorText(e));
     const QVariant total = db::scalar(db_, QStringLiteral("SELECT count(*) FROM temp.PASOREPORTE"), {}, &e);
     if (!total.isValid()) return falla(db::errorText(e));
     if (total.toLongLong() <= 0) {
@@ -602,8 +764,8 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
     ++conDefunciones_;
 
     // A kind computed elsewhere takes the selected deaths from here.
-    if (const GeneradorReporte g = generadores().value(s.reporte)) {
-        const bool hecho = g(db_, s, c);
+    if (generador) {
+        const bool hecho = generador(db_, s, c);
         limpia();
         if (hecho) ++mostrados_;
         return hecho;
@@ -666,8 +828,9 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
                                "WHERE TOTALES = '0' GROUP BY GRUPOGBD, ENFERMEDAD ORDER BY GRUPOGBD");
     } else {
         // The causes of the selection, one row per distinct cause in code order.
-        filas = QStringLiteral("SELECT g.Nombre AS Descrip, g.Clave AS Clave FROM temp.PASOREPORTE p "
-                               "LEFT JOIN CatCIE10 g ON p.Clave = g.Clave GROUP BY g.Clave, g.Nombre ORDER BY g.Clave");
+        filas = QStringLiteral("SELECT g.Nombre AS Descrip, g.Clave AS Clave FROM (SELECT DISTINCT Clave FROM "
+                               "temp.PASOREPORTE) p LEFT JOIN CatCIE10 g ON p.Clave = g.Clave "
+                               "GROUP BY g.Clave, g.Nombre ORDER BY g.Clave");
     }
     for (int i = 0; i < prep.size(); ++i)
         if (!ejecutaSql(prep[i], valoresPrep[i])) return falla(db::errorText(e));
@@ -701,7 +864,7 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
                         QStringLiteral(") SELECT ") + salida.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM (") + filas + QStringLiteral(") r LEFT JOIN (SELECT Clave, ") +
                         sumas.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM (SELECT Clave, Clase, count(*) AS n FROM temp.PASOREPORTE "
+                        QStringLiteral(" FROM (SELECT Clave, Clase, sum(n) AS n FROM temp.PASOREPORTE "
                                        "GROUP BY Clave, Clase) GROUP BY Clave) c ON c.Clave = r.Clave"),
                     valoresFilas))
         return falla(db::errorText(e));

@@ -6,6 +6,14 @@
 // connection, builds the kind's table REPLISTADO and prints it through the report
 // service. A run writes nothing into the database file: its work tables are
 // TEMP tables, dropped after each combination, also when it fails.
+//
+// The kinds this run computes itself need only how many deaths share a cause,
+// pregnancy complication and age class: their PASOREPORTE holds those counts
+// (Clave, DEFCOM_EMB, Clase, n), one grouped scan of the certificates. A run of
+// many combinations whose varying levels each match one column to one value
+// (every state, several municipalities...) scans the certificates once, grouped
+// also by each varying level's pass, and takes each combination's counts from
+// that table (PASOTODOS). A plugged-in generator gets one row per death.
 
 #include <QDate>
 #include <QList>
@@ -62,6 +70,7 @@ struct Combinacion {
     QString nom[kNiveles];
     QStringList condiciones;  // SQL conditions of levels 1 to 8, values as '?'
     QVariantList valores;     // their values, in order
+    int paso[kNiveles] = {};  // which of its level's passes each level is
 };
 
 // A finished filter: text without WHERE, with its bound values in order.
@@ -165,7 +174,13 @@ private:
     bool escribeHoja(const Combinacion &c, const Selecciones &s, int total);
     bool falla(const QString &texto);
     void limpia();
+    // The one grouped pass of a run of many combinations, when its levels allow
+    // it (else nothing is made); false after a failed statement.
+    bool preparaUnaPasada(const Selecciones &s, int combinaciones);
+    void limpiaPasada();
     QSqlDatabase db_;
+    bool unaPasada_ = false;
+    QList<int> variantes_;  // the levels of more than one pass, in PASOTODOS
     int mostrados_ = 0;
     int conDefunciones_ = 0;
     struct Libro;

@@ -98,6 +98,67 @@ TEST(CertBrowserUpkeep, KeptSetMatchesAFreshReading) {
     }
 }
 
+// Rows looked up by row id once folio order and row id order disagree: folios
+// changed, rows taken out and put in while the set stands elsewhere; every
+// bookmark still lands on its row and the set equals a fresh reading.
+TEST(CertBrowserUpkeep, RowIdsAreFoundAfterRowsMove) {
+    duvo::test::TempHome home;
+    QSqlDatabase db = keysDb(home);
+    ASSERT_TRUE(db::exec(db, "DELETE FROM DEFUNCIONES"));
+    QList<qint64> ids;
+    for (int i = 0; i < 120; ++i)  // folios in the reverse of their row ids, every third twice
+        ids << add(db, QString::number(130000000 - i / 3 * 3 - (i % 3 == 2 ? 1 : 0)), "R");
+    const QString sel = "SELECT * FROM DEFUNCIONES WHERE DEFNOMBRE <> 'OUT'";
+    CertBrowser kept, fresh;
+    ASSERT_TRUE(kept.open(db, sel));
+    auto check = [&](const char *step, const QList<qint64> &gone) {
+        ASSERT_TRUE(fresh.open(db, sel));
+        const QList<qint64> want = keys(fresh);
+        EXPECT_EQ(keys(kept), want) << step;
+        for (int i = 0; i < want.size(); ++i) {
+            kept.MoveLast();
+            ASSERT_TRUE(kept.setBookmark(want[i])) << step << " " << want[i];
+            EXPECT_EQ(kept.AbsolutePosition(), i + 1) << step;
+        }
+        for (qint64 g : gone) EXPECT_FALSE(kept.setBookmark(g)) << step << " " << g;
+    };
+    check("opened", {0, ids.last() + 1});
+
+    kept.MoveFirst();
+    // A folio moved to the far end, one onto a twin's folio, one out and back in.
+    ASSERT_TRUE(db::exec(db, "UPDATE DEFUNCIONES SET DEFFOLIO = '100000000' WHERE rowid = ?", {ids[1]}));
+    ASSERT_TRUE(kept.refreshRow(ids[1]));
+    check("moved first", {});
+    ASSERT_TRUE(db::exec(db, "UPDATE DEFUNCIONES SET DEFFOLIO = ? WHERE rowid = ?",
+                         {db::scalar(db, "SELECT DEFFOLIO FROM DEFUNCIONES WHERE rowid = ?", {ids[10]}),
+                          ids[50]}));
+    ASSERT_TRUE(kept.refreshRow(ids[50]));
+    check("onto a twin", {});
+    ASSERT_TRUE(db::exec(db, "UPDATE DEFUNCIONES SET DEFNOMBRE = 'OUT' WHERE rowid = ?", {ids[20]}));
+    ASSERT_TRUE(kept.refreshRow(ids[20]));
+    check("left the selection", {ids[20]});
+    ASSERT_TRUE(db::exec(db, "UPDATE DEFUNCIONES SET DEFNOMBRE = 'R' WHERE rowid = ?", {ids[20]}));
+    ASSERT_TRUE(kept.refreshRow(ids[20]));
+    check("came back", {});
+    // Deleted in the middle and at the largest row id, then a new row after it.
+    for (qint64 g : {ids[30], ids.last()}) {
+        ASSERT_TRUE(db::exec(db, "DELETE FROM DEFUNCIONES WHERE rowid = ?", {g}));
+        ASSERT_TRUE(kept.removeRow(g));
+        EXPECT_FALSE(kept.removeRow(g));
+    }
+    check("deleted", {ids[30], ids.last()});
+    const qint64 added = add(db, "120000000", "R");
+    ASSERT_TRUE(kept.refreshRow(added));
+    check("added", {ids[30]});
+
+    // The first in folio order of a few row ids, among them one the set lacks.
+    kept.MoveFirst();
+    ASSERT_TRUE(kept.FindFirstOf({ids[5], ids[30], ids[50]}));
+    EXPECT_EQ(kept.Bookmark(), ids[50]);
+    EXPECT_FALSE(kept.FindFirstOf({ids[30]}));
+    EXPECT_EQ(kept.Bookmark(), ids[50]);
+}
+
 TEST(CertBrowserUpkeep, ForeignShapesAreReadAgainAndTheRowIdIsBound) {
     duvo::test::TempHome home;
     QSqlDatabase db = keysDb(home);

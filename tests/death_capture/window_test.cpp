@@ -1,5 +1,6 @@
 // The real capture window offscreen: opening it from the menu, the browse keys,
 // keying a certificate as an operator would, closing it, the MDI window.
+#include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +9,7 @@
 
 #include "commands_fixture.h"
 #include "death_capture/windows/capture_opener.h"
+#include "death_record/field_model.h"
 
 namespace duvo::capture::test {
 
@@ -388,6 +390,43 @@ TEST_F(CommandsTest, OpenedWindowFillsTheAreaHeightAndEnterPressesAFocusedButton
     sui.answers.enqueue(ui::Answer::Yes);
     QTest::keyClick(f->cmdMenu[7], Qt::Key_Enter);
     EXPECT_FALSE(f->controller().bModoAlta);
+}
+
+// Wherever the focus goes (Enter from a check box, a rule that sends it on by
+// itself), the form scrolls to show it; a cause line shows with the grid's
+// headings.
+TEST_F(CommandsTest, TheFocusedControlIsAlwaysInViewACauseLineWithTheHeadings) {
+    frmCapCerDef &f = shown();
+    f.resize(1016, 640);
+    sheets.answers.enqueue(SheetTypeAnswer::choose("1"));
+    QTest::mouseClick(f.cmdMenu[4], Qt::LeftButton);
+    ASSERT_TRUE(f.controller().bModoAlta);
+    QWidget *vista = f.scroll()->viewport();
+    const auto enVista = [vista](QWidget *c) {
+        return vista->rect().contains(QRect(c->mapTo(vista, QPoint(0, 0)), c->size()));
+    };
+
+    f.chkOpcion[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(enVista(f.chkOpcion[2]));
+    QTest::keyClick(f.chkOpcion[2], Qt::Key_Return);
+    ASSERT_NE(focus(), f.chkOpcion[2]);
+    EXPECT_TRUE(enVista(focus())) << focus()->objectName().toStdString();
+    for (QCheckBox *c : f.chkOpcion) {
+        c->setFocus(Qt::OtherFocusReason);
+        if (!c->hasFocus()) continue;  // not usable while adding
+        EXPECT_TRUE(enVista(c)) << c->objectName().toStdString();
+    }
+
+    QLabel *encabezado = nullptr;
+    for (QLabel *l : f.findChildren<QLabel *>())
+        if (l->text() == death_record::causaEncabezados().value(1)) encabezado = l;
+    ASSERT_NE(encabezado, nullptr);
+    for (int linea : {35, 75}) {
+        f.txtdatos[0]->setFocus(Qt::OtherFocusReason);
+        f.txtdatos[linea]->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(enVista(f.txtdatos[linea])) << linea;
+        EXPECT_TRUE(enVista(encabezado)) << linea;
+    }
 }
 
 }  // namespace duvo::capture::test

@@ -13,9 +13,11 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <map>
+#include <random>
 
 #include "catalog_lookup/template_picker.h"
 #include "common/db/database.h"
@@ -32,6 +34,7 @@
 #include <QTabWidget>
 #include "exchange/send_package.h"
 #include "formats/archive.h"
+#include "formats/package_db.h"
 #include "startup/param_form.h"
 #include "test_support.h"
 
@@ -260,7 +263,7 @@ protected:
         return zip;
     }
 
-    ResultadoRecepcion recibe(const QString &zip, bool fetal = false) {
+    OrdenRecepcion orden(const QString &zip, bool fetal = false) {
         OrdenRecepcion o;
         o.rutaZip = zip;
         o.fetal = fetal;
@@ -269,7 +272,23 @@ protected:
         o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
         o.receptor = session();
         o.estado = [this](const QString &t) { estados << t; };
-        return recibePaquete(o, decisor);
+        return o;
+    }
+    ResultadoRecepcion recibe(const QString &zip, bool fetal = false) { return recibePaquete(orden(zip, fetal), decisor); }
+
+    // A reception that must be refused: neither the data folder nor the zip's
+    // folder changes. The working database is opened again after.
+    ResultadoRecepcion rechazada(const OrdenRecepcion &o) {
+        const auto datos = huella(session().sRutaDatos);
+        const auto junto = huella(envios);
+        const ResultadoRecepcion r = recibePaquete(o, decisor);
+        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        db::closeCnBD();
+        EXPECT_EQ(huella(session().sRutaDatos), datos);
+        EXPECT_EQ(huella(envios), junto);
+        QString err;
+        EXPECT_TRUE(db::openCnBD(session().sRutaBD, &err)) << err.toStdString();
+        return r;
     }
 
     qint64 n(const QString &sql) { return db::scalar(db::cnBD(), sql).toLongLong(); }
@@ -762,6 +781,47 @@ TEST_F(Recibe, FetalNewRecords) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA_FETAL")), 1);
 }
 
+// Values are judged by what the package stores: widths in characters, not
+// bytes; a blob as its text (for widths, numbers, keys and the year); the
+// empty text where a key accepts it; a year only in a real date.
+TEST_F(Recibe, ValuesAreJudgedByWhatThePackageStores) {
+    const QString largo = QStringLiteral("Valores más largos que su campo en los folios: 000000002");
+    struct Caso {
+        const char *nombre;
+        const char *sql;   // run on the package
+        QString mensaje;   // part of the refusal; empty: received
+    };
+    const std::vector<Caso> casos = {
+        {"accented text at its width", "UPDATE DEFUNCIONES SET DEFESCOLAR = 'ÑÁ'", {}},
+        {"a one-character blob of two bytes", "UPDATE DEFUNCIONES SET DEFSEXO = CAST('Ñ' AS BLOB)", {}},
+        {"a two-character blob", "UPDATE DEFUNCIONES SET DEFSEXO = CAST('ÑÑ' AS BLOB)", largo},
+        {"digits as a blob in a numeric column", "UPDATE DEFUNCIONES SET DEFEDAD = CAST('12' AS BLOB)", {}},
+        {"the empty text where a key accepts it", "UPDATE DEFUNCIONES SET DEFINSTCAPT_CRE = ''", {}},
+        {"an empty blob where a key refuses the empty text", "UPDATE DEFUNCIONES SET DEFTIPFORM = x''",
+         QStringLiteral(" P R E C A U C I Ó N: ")},
+        {"another year in no real date", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '31/04/2011'", {}},
+        {"another year as a blob", "UPDATE DEFUNCIONES SET DEFFECH_DEF = CAST('30/04/2011' AS BLOB)",
+         QStringLiteral("Los datos del envío son diferentes")},
+        {"the unknown year", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '15/03/9999'", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString sql = QString::fromUtf8(c.sql);
+        const ResultadoRecepcion r = recibe(paquete({cert("000000002", "1")}, {}, [&](QSqlDatabase p) {
+            QSqlQuery q(p);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }));
+        if (c.mensaje.isEmpty()) {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+            EXPECT_EQ(r.cuentas.nuevos, 1);
+        } else {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_TRUE(r.mensaje.contains(c.mensaje)) << r.mensaje.toStdString();
+        }
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES")));
+    }
+}
+
 // Hostile and faulty packages: each refused with its message; the data folder
 // and the zip's folder stay byte for byte as they were.
 TEST_F(Recibe, HostilePackages) {
@@ -878,24 +938,69 @@ TEST_F(Recibe, HostilePackages) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString zip = c.hace();
-        const auto datos = huella(session().sRutaDatos);
-        const auto junto = huella(envios);
-        OrdenRecepcion o;
-        o.rutaZip = zip;
-        o.rutaDatos = session().sRutaDatos;
-        o.nombreBD = session().sNombreBD;
-        o.nombrePlantilla = QFileInfo(paths::plantillaPath()).fileName();
-        o.receptor = session();
+        OrdenRecepcion o = orden(c.hace());
         if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
-        const ResultadoRecepcion r = recibePaquete(o, decisor);
-        EXPECT_NE(r.estado, ResultadoRecepcion::Estado::Recibida);
+        const ResultadoRecepcion r = rechazada(o);
         EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
-        db::closeCnBD();
-        EXPECT_EQ(huella(session().sRutaDatos), datos);
-        EXPECT_EQ(huella(envios), junto);
-        QString err;
-        ASSERT_TRUE(db::openCnBD(session().sRutaBD, &err));
+    }
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
+}
+
+// Damaged packages with an Access database, made from a fixed seed (the member
+// changed before it was zipped, the zip's own bytes changed, the zip cut
+// short): each is refused with a message, never a crash or a hang, and neither
+// the data folder nor the zip's folder changes. A member the Access reader
+// cannot finish is told as damaged.
+TEST_F(Recibe, DamagedAccessPackagesAreRefusedWithAMessage) {
+    const formats::AccessReadLimits limites = formats::accessReadLimits();
+    formats::accessReadLimits().stallSeconds = 1;
+    formats::accessReadLimits().wallSeconds = 20;
+    struct Repone {
+        formats::AccessReadLimits l;
+        ~Repone() { formats::accessReadLimits() = l; }
+    } repone{limites};
+
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
+    const QString stem = QString::fromLatin1(kStem);
+    const QByteArray mdb = (stem + ".mdb").toUtf8();
+    const QByteArray jet = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    const QString zip = QDir(envios).filePath(stem + ".ZIP");
+    const auto escribe = [&](const QByteArray &bytes) {
+        QFile f(zip);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    const auto empaca = [&](const QByteArray &miembro) {
+        QFile::remove(zip);
+        zipCrudo(zip, {{mdb, miembro}});
+        QFile f(zip);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray buena = empaca(jet);
+
+    std::mt19937 rng(58);
+    const auto cambia = [&](QByteArray b, int n) {
+        for (int k = 0; k < n; ++k) b[qsizetype(rng() % b.size())] = char(rng() % 256);
+        return b;
+    };
+    QByteArray lazo = jet;
+    lazo[0x18DE6] = char(0xA1);  // the reader's parser loops on it
+    QList<QByteArray> zips{empaca(lazo)};
+    for (int i = 0; i < 20; ++i) zips << empaca(cambia(jet, 1 + int(rng() % 8)));
+    for (int i = 0; i < 20; ++i) zips << cambia(buena, 1 + int(rng() % 8));
+    for (int i = 0; i < 6; ++i) zips << buena.left(qsizetype(rng() % buena.size()));
+
+    for (int i = 0; i < zips.size(); ++i) {
+        SCOPED_TRACE(i);
+        escribe(zips[i]);
+        const ResultadoRecepcion r = rechazada(orden(zip));
+        EXPECT_FALSE(r.mensaje.isEmpty());
+        if (i == 0) {
+            EXPECT_EQ(r.mensaje, QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo "
+                                                "leer ") +
+                                     stem + QStringLiteral(".mdb (la lectura dejó de avanzar)."));
+        }
     }
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
 }

@@ -65,6 +65,7 @@ TEST_F(VentanaFetal, OpensAtTheWorkAreasCornerAsTallAsItAndFitsA1024Screen) {
     frmCapCerDefFetal *w = capturaFetal();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), "frmCapCerDefFetal");
+    EXPECT_EQ(w->windowTitle(), "Certificado de Muerte Fetal");
     auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(area.activeSubWindow(), sub);
@@ -183,6 +184,46 @@ TEST_F(VentanaFetal, TheFolioRuleKeepsTheFocusAndCancelarIsReachedWithoutIt) {
               QStringList{QStringLiteral(" Esta seguro de cancelar la captura  ? ")});
     EXPECT_EQ(w->txtFolio->text(), "");
     EXPECT_EQ(w->controller().estado(), EstadoFetal::Cancelar);
+}
+
+// Wherever the focus goes (Tab, or a rule that sends it down the certificate
+// by itself), the page scrolls to show it; a cause line shows with the causes'
+// headings.
+TEST_F(VentanaFetal, TheFocusedControlIsAlwaysInViewACauseLineWithItsHeadings) {
+    QMdiArea area;
+    area.resize(1016, 640);
+    area.show();
+    prAbreCapturaFetal(&area);
+    frmCapCerDefFetal *w = capturaFetal();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    si();
+    hojas.answers << SheetTypeAnswer::choose(QStringLiteral("1"));
+    w->controller().comando(Boton::btnNuevo);
+    QWidget *vista = w->scroll()->viewport();
+    const auto enVista = [vista](QWidget *c) {
+        return vista->rect().contains(QRect(c->mapTo(vista, QPoint(0, 0)), c->size()));
+    };
+
+    QWidget *ultimo = w->control(QStringLiteral("dtpFecha_37"));
+    ASSERT_FALSE(enVista(ultimo));
+    ultimo->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(enVista(ultimo));
+
+    QWidget *causa = w->control(QStringLiteral("txt_15_CIE_b_II"));
+    QLabel *encabezado = nullptr;
+    for (QLabel *l : w->pnl[1]->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("Descripción de las Causas")) encabezado = l;
+    ASSERT_NE(encabezado, nullptr);
+    causa->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(enVista(causa));
+    EXPECT_TRUE(enVista(encabezado));
+
+    // Back up to the first item.
+    QWidget *primero = w->control(QStringLiteral("cbo_1"));
+    primero->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(enVista(primero));
 }
 
 TEST_F(VentanaFetal, OnlyARealChangeOfTheActiveChildActivatesTheWindow) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "formats/archive.h"
 
@@ -213,24 +214,40 @@ TEST(Archive, MissingDamagedOrForeignFilesAreRefusedWithAReason) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("esto no es un archivo comprimido\n");
     }
+    // The message is the program's; what the library said is only a detail
+    // on a line of its own.
+    const auto expectMessage = [&err](const QString &first) {
+        EXPECT_EQ(err.section(QLatin1Char('\n'), 0, 0), first) << err.toStdString();
+        EXPECT_TRUE(err.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Detalle: ")))
+            << err.toStdString();
+    };
     EXPECT_FALSE(listArchive(text, &entries, &err));
-    EXPECT_TRUE(err.startsWith(QStringLiteral("No se pudo leer el archivo comprimido texto.zip")))
-        << err.toStdString();
+    expectMessage(QStringLiteral("No se pudo leer el archivo comprimido texto.zip: no es un "
+                                 "archivo ZIP o RAR, o está dañado."));
 
-    // A zip cut short.
+    // A zip cut short, and one whose compressed data was overwritten.
     const QString zip = dir.filePath(QStringLiteral("p.zip"));
     QByteArray data(100000, '\0');
     for (int i = 0; i < data.size(); ++i) data[i] = char((i * 2654435761u) >> 13);
     ASSERT_TRUE(writeZip(zip, {{QStringLiteral("d.mdb"), {}, data}}, &err));
-    QByteArray bytes = readAll(zip);
-    const QString cut = dir.filePath(QStringLiteral("cortado.zip"));
-    {
-        QFile f(cut);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.left(bytes.size() / 2));
+    const QByteArray bytes = readAll(zip);
+    QByteArray spoiled = bytes;
+    spoiled.replace(200, 400, QByteArray(400, '\xff'));
+    for (const auto &[name, content] : {std::pair{"cortado.zip", bytes.left(bytes.size() / 2)},
+                                        std::pair{"estropeado.zip", spoiled}}) {
+        SCOPED_TRACE(name);
+        const QString bad = dir.filePath(QString::fromLatin1(name));
+        {
+            QFile f(bad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QTemporaryDir out;
+        EXPECT_FALSE(extractMember(bad, QStringLiteral("d.mdb"), out.path(), QStringLiteral("d"),
+                                   kDefaultMemberLimit, &err));
+        expectMessage(QStringLiteral("El archivo comprimido %1 está dañado; no se pudo leer su "
+                                     "contenido.")
+                          .arg(QString::fromLatin1(name)));
+        EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("d"))));
     }
-    QTemporaryDir out;
-    EXPECT_FALSE(extractMember(cut, QStringLiteral("d.mdb"), out.path(), QStringLiteral("d"),
-                               kDefaultMemberLimit, &err));
-    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("d"))));
 }

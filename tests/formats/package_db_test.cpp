@@ -1,13 +1,19 @@
-// The package-database reader: the kind told from the header, and the rows of
-// SQLite and Access (Jet 3, Jet 4) files read the same way.
+// The package-database reader: the kind told from the header, the rows of
+// SQLite and Access (Jet 3, Jet 4) files read the same way, and the reader
+// process that Access files go through: damaged files refused with their
+// reason, progress in the status panel, Esc to cancel.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "common/testing/scripted_ui.h"
+#include "common/ui/cancel.h"
 #include "formats/package_db.h"
+#include "test_support.h"
 
 using namespace duvo::formats;
 
@@ -31,6 +37,17 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The copy of an Access file is made in `work`, never beside the fixture.
+PackageOpenOptions in(const QTemporaryDir &work) {
+    PackageOpenOptions o;
+    o.workDir = work.path();
+    return o;
+}
+
+bool isEmptyDir(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
 }
 
 }  // namespace
@@ -72,7 +89,7 @@ TEST(PackageDb, KindIsToldFromTheHeader) {
     for (const auto &c : cases) {
         EXPECT_EQ(sniffPackageDb(c.path), c.kind) << c.path.toStdString();
         QString err;
-        const auto db = PackageDb::open(c.path, &err);
+        const auto db = PackageDb::open(c.path, &err, in(dir));
         const bool readable = c.kind == PackageDbFormat::SQLite || c.kind == PackageDbFormat::Jet3 ||
                               c.kind == PackageDbFormat::Jet4;
         EXPECT_EQ(db != nullptr, readable) << c.path.toStdString() << ": " << err.toStdString();
@@ -87,8 +104,9 @@ TEST(PackageDb, KindIsToldFromTheHeader) {
 }
 
 TEST(PackageDb, Jet3TablesColumnsAndRows) {
+    QTemporaryDir work;
     QString err;
-    const auto db = PackageDb::open(accessFixture("jet3-four-tables.mdb"), &err);
+    const auto db = PackageDb::open(accessFixture("jet3-four-tables.mdb"), &err, in(work));
     ASSERT_TRUE(db) << err.toStdString();
     EXPECT_EQ(db->format(), PackageDbFormat::Jet3);
     EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
@@ -119,8 +137,9 @@ TEST(PackageDb, Jet3TablesColumnsAndRows) {
 }
 
 TEST(PackageDb, Jet4NumericColumns) {
+    QTemporaryDir work;
     QString err;
-    const auto db = PackageDb::open(accessFixture("jet4-numeric.mdb"), &err);
+    const auto db = PackageDb::open(accessFixture("jet4-numeric.mdb"), &err, in(work));
     ASSERT_TRUE(db) << err.toStdString();
     EXPECT_EQ(db->tables(), QStringList{QStringLiteral("test")});
     const QList<QVariantList> rows = allRows(*db, QStringLiteral("test"));
@@ -161,4 +180,108 @@ TEST(PackageDb, SqlitePackageShowsPlainTablesOnlyAndReadsNulls) {
     EXPECT_TRUE(db->readRows(QStringLiteral("CatMuestra"), [&](const QVariantList &) { return ++seen < 1; }, &err));
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(allRows(*db, QStringLiteral("Con \"comillas\"")).isEmpty());
+}
+
+// An empty text of an Access file stays an empty text, apart from NULL: the
+// fixture's first row has A = '' and B = NULL.
+TEST(PackageDb, AccessEmptyTextIsNotNull) {
+    QTemporaryDir work;
+    QString err;
+    const auto db = PackageDb::open(accessFixture("jet3-empty-text.mdb"), &err, in(work));
+    ASSERT_TRUE(db) << err.toStdString();
+    const QList<QVariantList> rows = allRows(*db, QStringLiteral("Table1"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0][0].isNull());
+    EXPECT_EQ(rows[0][0].typeId(), QMetaType::QString);
+    EXPECT_EQ(rows[0][0].toString(), QString());
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_EQ(rows[1][0], QVariant(QStringLiteral("abcdefg")));
+}
+
+// A damaged Access file is refused with its reason, whatever the reader does
+// with it: the program itself never parses it. Nothing is left in the work
+// folder.
+TEST(PackageDb, DamagedAccessFilesAreRefusedWithTheirReason) {
+    const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    QByteArray loop = jet3;
+    loop[0x18DE6] = char(0xA1);  // makes the parser loop for ever on its catalogue
+    const QString lead = QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo leer ");
+    struct Case {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        QString reader;  // empty: the real one
+        int wallSeconds, stallSeconds;
+        PackageOpenFailure failure;
+        QString message;
+    };
+    const QString fake = QStringLiteral(FAKE_ACCESS_READER);
+    const Case cases[] = {
+        {"catalogue cut off", QStringLiteral("corto.mdb"), jet3.left(4096), {}, 60, 60,
+         PackageOpenFailure::Damaged, lead + QStringLiteral("corto.mdb (no se pudo leer su catálogo de tablas).")},
+        {"table cut off", QStringLiteral("corto.mdb"), jet3.left(40000), {}, 60, 60, PackageOpenFailure::Damaged,
+         lead + QStringLiteral("corto.mdb (no se pudo leer la tabla Table1).")},
+        {"parser loop, stalled", QStringLiteral("lazo.mdb"), loop, {}, 60, 1, PackageOpenFailure::Damaged,
+         lead + QStringLiteral("lazo.mdb (la lectura dejó de avanzar).")},
+        {"parser loop, out of time", QStringLiteral("lazo.mdb"), loop, {}, 1, 60, PackageOpenFailure::Damaged,
+         lead + QStringLiteral("lazo.mdb (la lectura pasó del tiempo permitido).")},
+        {"reader crashes", QStringLiteral("crash.mdb"), jet3, fake, 60, 60, PackageOpenFailure::Damaged,
+         lead + QStringLiteral("crash.mdb (su lectura terminó de forma anormal).")},
+        {"reader floods its output", QStringLiteral("flood.mdb"), jet3, fake, 60, 1, PackageOpenFailure::Damaged,
+         lead + QStringLiteral("flood.mdb (la lectura dejó de avanzar).")},
+        {"reader ends without finishing", QStringLiteral("nofin.mdb"), jet3, fake, 60, 60,
+         PackageOpenFailure::Damaged, lead + QStringLiteral("nofin.mdb (su lectura terminó de forma anormal).")},
+        {"no reader", QStringLiteral("p.mdb"), jet3, QStringLiteral("/no/existe/duvo-access-reader"), 60, 60,
+         PackageOpenFailure::NotReadable,
+         QStringLiteral("No se encontró el programa duvo-access-reader, que lee las bases de datos de "
+                        "Access; debe estar junto al programa. No se pudo leer p.mdb.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath(c.file);
+        writeFile(path, c.bytes);
+        PackageOpenOptions o = in(work);
+        o.readerProgram = c.reader;
+        o.limits.wallSeconds = c.wallSeconds;
+        o.limits.stallSeconds = c.stallSeconds;
+        QString err;
+        PackageOpenFailure failure = PackageOpenFailure::None;
+        EXPECT_FALSE(PackageDb::open(path, &err, o, &failure));
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(err, c.message);
+        EXPECT_TRUE(isEmptyDir(work.path()));
+    }
+}
+
+// A read shows its progress in the status panel and gives the panel back; Esc
+// (the scripted cancel) stops it and leaves nothing behind.
+TEST(PackageDb, AccessReadShowsProgressAndEscCancelsIt) {
+    duvo::ui::ScriptedUi u;
+    u.setStatus(QStringLiteral("Listo"));
+    QTemporaryDir work;
+    QString err;
+    {
+        const auto db = PackageDb::open(accessFixture("jet3-four-tables.mdb"), &err, in(work));
+        ASSERT_TRUE(db) << err.toStdString();
+        EXPECT_TRUE(u.statusHistory.filter(QStringLiteral("Leyendo la base de datos del paquete")).size() > 0)
+            << u.statusHistory.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(u.status(), QStringLiteral("Listo"));
+        EXPECT_FALSE(isEmptyDir(work.path()));  // the copy lives as long as the package is open
+    }
+    EXPECT_TRUE(isEmptyDir(work.path()));
+
+    // Esc, as the window library's hooks would report it.
+    const duvo::ui::CancelHooks before = duvo::ui::cancelHooks();
+    int watches = 0;
+    duvo::ui::cancelHooks() = {[&](bool on) { watches += on ? 1 : -1; }, [&] { return watches > 0; }};
+    PackageOpenFailure failure = PackageOpenFailure::None;
+    EXPECT_FALSE(PackageDb::open(accessFixture("jet3-four-tables.mdb"), &err, in(work), &failure));
+    duvo::ui::cancelHooks() = before;
+    EXPECT_EQ(failure, PackageOpenFailure::Cancelled);
+    EXPECT_EQ(err, QStringLiteral("Se canceló la lectura del archivo de base de datos del paquete "
+                                  "jet3-four-tables.mdb."));
+    EXPECT_EQ(watches, 0);
+    EXPECT_EQ(u.status(), QStringLiteral("Listo"));
+    EXPECT_TRUE(isEmptyDir(work.path()));
 }

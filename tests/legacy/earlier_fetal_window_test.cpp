@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTabWidget>
@@ -190,6 +191,47 @@ TEST_F(EarlierFetalWindow,
         scripted.answers.enqueue(Answer::Yes);
     }
     QSettings().remove(QStringLiteral("Menus/MostrarOcultos"));
+}
+
+// In a work area shorter than the window the sections scroll, and wherever the
+// focus goes its box is on screen; a cause line shows with the causes' headings.
+TEST_F(EarlierFetalWindow, InAShortWorkAreaTheFocusedBoxIsAlwaysOnScreen) {
+    QMdiArea area;
+    area.resize(1016, 420);
+    area.show();
+    w = prAbreDefFetales(&area);
+    ASSERT_FALSE(w.isNull());
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    EXPECT_LE(w->parentWidget()->height(), area.viewport()->height());
+    boton(5);  // Altas
+    QWidget *vista = area.viewport();
+    const auto enPantalla = [vista](QWidget *c) {
+        return c->isVisible() &&
+               vista->rect().contains(QRect(c->mapTo(vista, QPoint(0, 0)), c->size()));
+    };
+    for (int seccion = 0; seccion < kSecciones; ++seccion) {
+        SCOPED_TRACE(seccion);
+        w->habilitaMarco(seccion, true);  // as the section's turn comes
+        w->seleccionaSeccion(seccion);
+        // The last and the first box open to keying.
+        std::vector<int> cajas;
+        for (int caja : cajasDeSeccion(seccion))
+            if (w->txtDatos[caja]->isEnabled()) cajas.push_back(caja);
+        ASSERT_FALSE(cajas.empty());
+        for (int caja : {cajas.back(), cajas.front()}) {
+            w->txtDatos[caja]->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(w->txtDatos[caja]->hasFocus()) << caja;
+            EXPECT_TRUE(enPantalla(w->txtDatos[caja])) << caja;
+        }
+    }
+    QLabel *titulo = nullptr;
+    for (QLabel *l : w->fraCertDef[1]->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("Causa")) titulo = l;
+    ASSERT_NE(titulo, nullptr);
+    w->seleccionaSeccion(1);
+    w->txtDatos[cajasDeSeccion(1).back()]->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(enPantalla(titulo));
 }
 
 }  // namespace

@@ -235,6 +235,30 @@ TEST_F(Respaldos, AWindowThatStaysOpenStopsTheCompactionWithNothingDone) {
     EXPECT_EQ(bytes(session().sRutaBD), antes);
 }
 
+// From the menu the operator is told when the compaction has finished; a
+// failure or a refusal says only what it says.
+TEST_F(Respaldos, FromTheMenuTheCompactionSaysWhenItHasFinished) {
+    EXPECT_EQ(compactaDesdeMenu(), ResultadoCompacta::Compactada);
+    EXPECT_EQ(u.messages(), QStringList{QStringLiteral(
+                                "La compactación de la base de datos terminó correctamente.")});
+    EXPECT_EQ(u.lastBox()->icon, ui::Icon::Information);
+    EXPECT_EQ(u.lastBox()->title, QStringLiteral("Herramientas DUVO"));
+    EXPECT_EQ(u.statusHistory.first(), QStringLiteral("Compactanto Base de Datos"));
+
+    u.clear();
+    {
+        Inyeccion inyeccion(kFallas[2]);
+        EXPECT_EQ(compactaDesdeMenu(), ResultadoCompacta::Fallida);
+    }
+    ASSERT_EQ(u.messages().size(), 1);
+    EXPECT_EQ(u.lastBox()->icon, ui::Icon::Critical);
+
+    u.clear();
+    entorno.rechaza = true;
+    EXPECT_EQ(compactaDesdeMenu(), ResultadoCompacta::Rechazada);
+    EXPECT_TRUE(u.messages().isEmpty());
+}
+
 TEST_F(Respaldos, AReopenThatFailsOnceIsRetriedAndTwiceEndsTheProgram) {
     auto &abre = abreConexionCompacta();
     const auto real = abre;

@@ -2,6 +2,7 @@
 // tables are made again, and what a bad package touches (nothing).
 #include <csignal>
 
+#include "formats/package_db.h"
 #include "maintenance/catalog_list.h"
 #include "package_fixture.h"
 
@@ -334,6 +335,32 @@ TEST_F(CatalogUpdate, AnAccessPackageIsReadThroughLibmdb) {
               (QStringList{QStringLiteral("a|b|0|0|0|12/12/1981|0|0|integer|real"),
                            QStringLiteral("abcdefg|hijklmnop|2|333333333|444.555|21/09/1974|3.5|1|"
                                           "integer|real")}));
+}
+
+// An Access package the reader cannot finish (its parser loops on a changed
+// byte) stops the update with the damaged-file message before any database is
+// touched, and leaves nothing behind.
+TEST_F(CatalogUpdate, ADamagedAccessPackageStopsBeforeAnyDatabaseIsTouched) {
+    const formats::AccessReadLimits limits = formats::accessReadLimits();
+    formats::accessReadLimits().stallSeconds = 1;
+    QByteArray bytes = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    bytes[0x18DE6] = char(0xA1);
+    const QString damaged = home.file(QStringLiteral("Catalogos97.mdb"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const auto before = datosFingerprint();
+    const UpdateResult r = actualizaCatalogos(
+        zip("BASEDATOS|Catalogos97.mdb\r\nCATCOUNT|1\r\nCAT1|table1;CatAccess\r\n", damaged,
+            QStringLiteral("Catalogos97.mdb")));
+    formats::accessReadLimits() = limits;
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.detalle(), QStringLiteral("prActualizaCatalogo - 26: El archivo de base de datos del paquete está "
+                                          "dañado: no se pudo leer Catalogos97.mdb (la lectura dejó de avanzar)."));
+    EXPECT_TRUE(r.databases.isEmpty());
+    EXPECT_EQ(datosFingerprint(), before);
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 TEST_F(CatalogUpdate, PrincipalCausesGetBothDescriptionColumns) {

@@ -473,6 +473,20 @@ TEST_F(ReportOracle, EveryKindAndGroupingMatchesTheOracleCellByCell) {
     }
 }
 
+// States and sexes only (each a column matched to one value): the run scans
+// once for all its combinations; a state without deaths and a sex code nobody
+// has stay out.
+TEST_F(ReportOracle, ManyCombinationsFromOneGroupedPassMatchTheOracle) {
+    for (const char *k : {"Lista Detallada", "Programas Prioritarios", "Grandes Grupos GBD"}) {
+        SCOPED_TRACE(k);
+        Selecciones s = base(k, Agrupacion::Quinquenal);
+        s.entidades = {"09  CIUDAD DE MEXICO", "15  MEXICO", "31  YUCATAN", "07  CHIAPAS"};
+        s.sexos = {"1  HOMBRE", "2  MUJER", "9  NO ESPECIFICADO", "3  OTRO"};
+        if (QString(k) == "Programas Prioritarios") s.subReporte = "02  SALUD MATERNA";
+        compara(s);
+    }
+}
+
 TEST_F(ReportOracle, AgeGroupsAsCombinationsAndSingleYearsMatchTheOracle) {
     Selecciones s = base("Lista Detallada", Agrupacion::Quinquenal);
     s.entidades = {"36  ESTADOS UNIDOS MEXICANOS"};

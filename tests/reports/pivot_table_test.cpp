@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QTimer>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -240,7 +241,8 @@ TEST_F(PivotTable, AFailureInTheMiddleKeepsThePreviousRows) {
     ASSERT_EQ(antes.size(), 5);
 
     for (int i = 0; i < 5; ++i) cert({{"DEFSEXO", i == 3 ? "2" : "1"}});
-    sql("CREATE TEMP TRIGGER falla BEFORE INSERT ON TABDIN_DUVO WHEN NEW.D_SEXO = '2 MUJER' "
+    // In the database itself: the menu item refills on a connection of its own.
+    sql("CREATE TRIGGER falla BEFORE INSERT ON TABDIN_DUVO WHEN NEW.D_SEXO = '2 MUJER' "
         "BEGIN SELECT RAISE(ABORT, 'falla forzada'); END");
     QSqlError e;
     EXPECT_FALSE(corre(&e));
@@ -259,7 +261,7 @@ TEST_F(PivotTable, AFailureInTheMiddleKeepsThePreviousRows) {
     EXPECT_EQ(filas(), antes);
 
     // Without the failure the next run replaces every row.
-    sql("DROP TRIGGER temp.falla");
+    sql("DROP TRIGGER falla");
     ASSERT_TRUE(corre());
     EXPECT_EQ(cuenta("TABDIN_DUVO"), 10);
 }
@@ -285,6 +287,35 @@ TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
               "Generación de Tabla Dinámica finalizada.\rProceda a actualizar el archivo "
               "TABLADIN_DUVO.xls contenido en la carpeta DATOS, para consultar la información.");
     EXPECT_EQ(ui_.busy_, 0);
+}
+
+// The refill runs while the event loop goes on: another connection holds the
+// file's write lock until a timer of this thread lets it go, so the run can only
+// end if timers keep firing meanwhile (no heartbeat is given to paint with).
+TEST_F(PivotTable, TheEventLoopRunsWhileTheTableIsRefilled) {
+    for (int i = 0; i < 3; ++i) cert({});
+    QSqlDatabase otra = test::openScratch(home_.file("DUVO1209.mdb"), "otra");
+    ASSERT_TRUE(otra.isOpen());
+    {
+        QSqlQuery q(otra);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+    }
+    int latidos = 0;
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (++latidos == 5) QSqlQuery(otra).exec("COMMIT");
+    });
+    reloj.start();
+    QStringList avisos;
+    QSqlError e;
+    EXPECT_TRUE(generaTablaDinamicaAparte(db_, [&](const QString &t) { avisos << t; }, {}, &e))
+        << db::errorText(e).toStdString();
+    EXPECT_GE(latidos, 5);
+    EXPECT_EQ(avisos, avisosTablaDinamica());
+    EXPECT_EQ(cuenta("TABDIN_DUVO"), 3);
+    otra = QSqlDatabase();
+    db::closeConnection("otra");
 }
 
 }  // namespace

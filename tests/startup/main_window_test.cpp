@@ -4,16 +4,22 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "common/windows/qt_ui.h"
 #include "startup/windows/main_window.h"
 #include "test_support.h"
 
@@ -231,6 +237,63 @@ TEST_F(MainWindowTest, CaptureWindowsExcludeEachOtherThroughTheirCloseQuestion) 
     EXPECT_TRUE(fetal.isNull());
     ASSERT_TRUE(death);
     death->refuse = false;
+}
+
+// Alt+letter in an active child window acts on the child's own control even
+// when a menu of the main window has the same letter; other letters still open
+// their menu.
+TEST_F(MainWindowTest, AnActiveChildsAccessKeysWinOverTheMenus) {
+    auto *child = new QWidget;
+    auto *alta = new QPushButton(QStringLiteral("&Alta"), child);
+    auto *clave = new QLabel(QStringLiteral("&Clave:"), child);
+    auto *caja = new QLineEdit(child);
+    clave->setBuddy(caja);
+    auto *v = new QVBoxLayout(child);
+    v->addWidget(alta);
+    v->addWidget(clave);
+    v->addWidget(caja);
+    int altas = 0;
+    QObject::connect(alta, &QPushButton::clicked, [&altas] { ++altas; });
+    w->show();
+    w->mostrarHija(child);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    alta->setFocus();
+
+    for (int vez = 0; vez < 2; ++vez) {  // Qt would hand a shared key round
+        QTest::keyClick(w.get(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300);  // a button's key presses it after a moment
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(altas, vez + 1);
+    }
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::AltModifier);  // "&Captura" too
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(caja->hasFocus());
+
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, w->menu(QStringLiteral("mnuReportes")));
+    menu->close();
+}
+
+TEST_F(MainWindowTest, TheStatusTextIsPaintedAtOnce) {
+    struct CuentaPintadas : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } pintadas;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    w->panel(1)->installEventFilter(&pintadas);
+    // Long work follows the text without going back to the event loop.
+    duvo::ui::qtUi().setStatus(QStringLiteral("Compactanto Base de Datos"));
+    EXPECT_GT(pintadas.n, 0);
+    EXPECT_EQ(w->panel(1)->text(), QStringLiteral("Compactanto Base de Datos"));
+    duvo::ui::qtUi().setStatus(QString());
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndNoKeepsEverythingAsItWas) {

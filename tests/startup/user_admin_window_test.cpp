@@ -167,7 +167,7 @@ TEST_F(UserWindow, AltasStoresAHashedUserOfTheProfile) {
     EXPECT_FALSE(w->editando());
     EXPECT_FALSE(w->fraUser->isEnabled());
     EXPECT_EQ(w->rsUsuarios.RecordCount(), 4);
-    EXPECT_EQ(shown(), QStringLiteral("JO.E"));  // the list stands on its last row
+    EXPECT_EQ(shown(), QStringLiteral("JO.E"));  // the user saved
     EXPECT_TRUE(w->txtDatos[1]->text().isEmpty());
     EXPECT_EQ(db::scalar(db,
                          QStringLiteral("SELECT Descrip || '/' || Tip_Usu || '/' || Der_usu "
@@ -178,6 +178,15 @@ TEST_F(UserWindow, AltasStoresAHashedUserOfTheProfile) {
     EXPECT_FALSE(allStoredText().contains(QLatin1String("SECRETO")));
     EXPECT_EQ(login("JO.E", "SECRETO"), users::LoginStatus::Admitted);
 
+    // A new user whose name sorts first is the one shown too.
+    click(frmAdminUser::Altas);
+    w->txtDatos[0]->setText(QStringLiteral("ABEL"));
+    w->txtDatos[1]->setText(QStringLiteral("X"));
+    w->txtConfirma->setText(QStringLiteral("X"));
+    click(frmAdminUser::Grabar);
+    EXPECT_EQ(shown(), QStringLiteral("ABEL"));
+    EXPECT_EQ(w->rsUsuarios.RecordCount(), 5);
+
     // A name already present is refused.
     click(frmAdminUser::Altas);
     w->txtDatos[0]->setText(QStringLiteral("DORA"));
@@ -187,8 +196,8 @@ TEST_F(UserWindow, AltasStoresAHashedUserOfTheProfile) {
     EXPECT_EQ(sui.lastMessage(), QStringLiteral("El usuario ya existe, verifique por favor"));
     click(frmAdminUser::Cancelar);
     EXPECT_FALSE(w->editando());
-    EXPECT_EQ(shown(), QStringLiteral("ANA"));
-    EXPECT_EQ(w->rsUsuarios.RecordCount(), 4);
+    EXPECT_EQ(shown(), QStringLiteral("ABEL"));
+    EXPECT_EQ(w->rsUsuarios.RecordCount(), 5);
 }
 
 TEST_F(UserWindow, CambiosKeepsTheNameAndSetsANewPasswordOnlyWhenTyped) {

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -151,6 +152,12 @@ bool installSpanishQtTranslations() {
         return false;
     }
     return QCoreApplication::installTranslator(t);
+}
+
+void setSpanishMexicoLocale() {
+    QLocale l(QLocale::Spanish, QLocale::Mexico);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(l);
 }
 
 }  // namespace duvo::ui

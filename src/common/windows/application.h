@@ -35,4 +35,9 @@ private:
 // they are not installed; the dialogs then stay in English.
 bool installSpanishQtTranslations();
 
+// The program's locale is Spanish (Mexico) whatever the machine's: month and day
+// names, the calendar and date boxes, Qt's dialogs. Numbers shown by lists and
+// boxes keep no thousands separator (folios and codes are numbers too).
+void setSpanishMexicoLocale();
+
 }  // namespace duvo::ui

@@ -1,14 +1,56 @@
 #include "common/windows/qt_ui.h"
 
+#include "common/ui/cancel.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace duvo::ui {
 
 namespace {
+
+// Eats Esc while long work watches for a cancel, and tells the work.
+class EscFilter : public QObject {
+public:
+    bool pressed = false;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+            if (e->type() == QEvent::KeyPress) pressed = true;
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// Esc as the user's cancel (common/ui/cancel.h): the filter is on the
+// application while a watch is on.
+struct EscCancel {
+    int watches = 0;
+    EscFilter *filter = nullptr;
+
+    void watch(bool on) {
+        if (on) {
+            if (watches++ > 0) return;
+            filter = new EscFilter;
+            qApp->installEventFilter(filter);
+        } else if (watches > 0 && --watches == 0) {
+            delete filter;  // removes itself as a filter
+            filter = nullptr;
+        }
+    }
+    bool requested() const { return filter && filter->pressed; }
+};
+
+EscCancel &escCancel() {
+    static EscCancel c;
+    return c;
+}
+
 QWidget *activeParent() {
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                              : QApplication::activeWindow();
@@ -20,7 +62,10 @@ QtUi &qtUi() {
     return q;
 }
 
-void installQtUi() { uiSlot().setDefault(&qtUi()); }
+void installQtUi() {
+    uiSlot().setDefault(&qtUi());
+    cancelHooks() = {[](bool on) { escCancel().watch(on); }, [] { return escCancel().requested(); }};
+}
 
 Answer QtUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
                     int defaultButton) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/windows/focus_visible.h"
 #include "common/windows/leave_guard.h"
 #include "death_capture/windows/masked_box.h"
 #include "death_record/field_model.h"
@@ -126,12 +127,17 @@ void frmCapCerDef::buildUi() {
     cg->setContentsMargins(0, 0, 0, 0);
     const QStringList heads = death_record::causaEncabezados();
     cg->addWidget(new QLabel(heads.value(0)), 0, 1, 2, 1, Qt::AlignBottom);
-    cg->addWidget(new QLabel(heads.value(1)), 0, 2, 1, 3, Qt::AlignHCenter);
+    auto *encabezado = new QLabel(heads.value(1));
+    cg->addWidget(encabezado, 0, 2, 1, 3, Qt::AlignHCenter);
     cg->addWidget(new QLabel(heads.value(2)), 0, 5, 2, 1, Qt::AlignBottom);
     const QStringList subHeads = death_record::causaSubencabezados();
     cg->addWidget(new QLabel(subHeads.value(0)), 1, 2, 1, 2);
     cg->addWidget(new QLabel(subHeads.value(1)), 1, 4);
     constexpr int kPrimerRenglonCausa = 2;  // below the two heading rows
+    // The focused field is always in view; a cause line shows with the headings.
+    ui::keepFocusVisible(scroll_, [causas, encabezado](QWidget *w) -> QWidget * {
+        return causas->isAncestorOf(w) ? encabezado : nullptr;
+    });
     for (int k = 0; k < 6; ++k)
         cg->addWidget(new QLabel(death_record::causaRenglon(k)), kPrimerRenglonCausa + 2 * k, 0);
     bool causasPuestas = false;

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "common/ui/ui.h"
+#include "common/windows/focus_visible.h"
 #include "common/windows/leave_guard.h"
 
 namespace duvo::fetal_capture {
@@ -154,7 +155,9 @@ int anchoPara(const QWidget *w, int n) {
 
 frmCapCerDefFetal::frmCapCerDefFetal(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCapCerDefFetal"));
-    setWindowTitle(QString(13, QLatin1Char(' ')));  // the window shows no title
+    // Named like its menu item, so that the operator (and the window list) can
+    // tell it from the other child windows.
+    setWindowTitle(QStringLiteral("Certificado de Muerte Fetal"));
     construye();
 }
 
@@ -435,7 +438,12 @@ void frmCapCerDefFetal::construye() {
     // ---- pnl02: items 15 and 16 ----
     {
         QGridLayout *g = rejilla(pnl[1]);
-        g->addWidget(new QLabel(s("Descripción de las Causas")), 0, 1);
+        auto *encabezado = new QLabel(s("Descripción de las Causas"));
+        g->addWidget(encabezado, 0, 1);
+        // The focused control is always in view; a cause line shows with the headings.
+        ui::keepFocusVisible(scroll_, [marco = pnl[1], encabezado](QWidget *w) -> QWidget * {
+            return marco->isAncestorOf(w) ? encabezado : nullptr;
+        });
         g->addWidget(new QLabel(s("La causa fue:")), 0, 2);
         g->addWidget(new QLabel(s("Código CIE")), 0, 3);
         const struct {

@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -22,6 +24,7 @@
 
 #include "catalog_admin/windows/catalog_window.h"
 #include "common/ui/ui.h"
+#include "common/windows/focus_visible.h"
 #include "common/windows/key_entry_box.h"
 #include "common/windows/leave_guard.h"
 #include "fetal_capture/fetal_search.h"
@@ -58,6 +61,24 @@ QString encabezado(int caja) {
     default: return {};
     }
 }
+
+// A section's page in a scrolling frame that asks for the whole page: the
+// window takes the page's size where the work area allows it.
+class PaginaDesplazable : public QScrollArea {
+public:
+    explicit PaginaDesplazable(QWidget *padre) : QScrollArea(padre) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0)
+                        : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return widget() ? QSize(sizeHint().width(), 0) : QScrollArea::minimumSizeHint();
+    }
+};
 
 }  // namespace
 
@@ -116,13 +137,14 @@ QLabel *frmDefFetales::creaEtiqueta(int indice, QWidget *padre) {
     return l;
 }
 
-void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
+QWidget *frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
     auto *marco = new QGroupBox(pagina);
     marco->setObjectName(QStringLiteral("fraCertDef(%1)").arg(seccion));
     fraCertDef[seccion] = marco;
     auto *grid = new QGridLayout(marco);
     int fila = 0;
     QHBoxLayout *linea = nullptr;
+    QWidget *titulosCausas = nullptr;
 
     if (seccion == 1) {
         // The product's sex and gestational age, repeated from the first tab.
@@ -138,7 +160,8 @@ void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
         grid->addLayout(datos, fila++, 0, 1, 2);
         auto *titulos = new QHBoxLayout;
         titulos->addWidget(new QLabel(s("15."), marco));
-        titulos->addWidget(new QLabel(s("Causa"), marco));
+        titulosCausas = new QLabel(s("Causa"), marco);
+        titulos->addWidget(titulosCausas);
         titulos->addSpacing(40);
         titulos->addWidget(new QLabel(s("Descripción Causa"), marco));
         titulos->addStretch(1);
@@ -187,6 +210,7 @@ void frmDefFetales::llenaSeccion(int seccion, QWidget *pagina) {
     auto *v = new QVBoxLayout(pagina);
     v->addWidget(marco);
     v->addStretch(1);
+    return titulosCausas;
 }
 
 void frmDefFetales::construye() {
@@ -217,10 +241,15 @@ void frmDefFetales::construye() {
     sstCertDef->setObjectName(QStringLiteral("sstCertDef"));
     sstCertDef->installEventFilter(this);
     sstCertDef->tabBar()->installEventFilter(this);
+    // Each section scrolls when the work area is shorter than it; the focused
+    // box is always in view, a cause line with the causes' headings.
     for (int k = 0; k < kSecciones; ++k) {
-        auto *pagina = new QWidget(sstCertDef);
-        llenaSeccion(k, pagina);
-        sstCertDef->addTab(pagina, captionSeccion(k));
+        auto *pagina = new QWidget;
+        QWidget *titulos = llenaSeccion(k, pagina);
+        auto *desplazable = new PaginaDesplazable(sstCertDef);
+        desplazable->setWidget(pagina);
+        ui::keepFocusVisible(desplazable, [titulos](QWidget *) { return titulos; });
+        sstCertDef->addTab(desplazable, captionSeccion(k));
     }
 
     // Tab and Enter go through the boxes in the order of the form, each
@@ -419,6 +448,9 @@ frmDefFetales *prAbreDefFetales(QMdiArea *area) {
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
+    // No taller than the work area: the sections scroll instead.
+    if (sub->height() > area->viewport()->height())
+        sub->resize(sub->width(), area->viewport()->height());
     sub->move(0, 0);
     sub->show();
     area->setActiveSubWindow(sub);

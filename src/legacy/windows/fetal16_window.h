@@ -69,7 +69,8 @@ private:
     void construye();
     QLineEdit *creaCaja(int indice, QWidget *padre);
     QLabel *creaEtiqueta(int indice, QWidget *padre);
-    void llenaSeccion(int seccion, QWidget *pagina);
+    // Fills a section's page; answers the causes' headings (section 1) or null.
+    QWidget *llenaSeccion(int seccion, QWidget *pagina);
     int indiceDe(QObject *o) const;
 
     ControladorDefFetales ctl_;

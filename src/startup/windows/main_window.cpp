@@ -1,5 +1,6 @@
 #include "startup/windows/main_window.h"
 
+#include "common/windows/access_keys.h"
 #include "common/windows/qt_ui.h"
 #include "startup/apply_params.h"
 #include "startup/start_checks.h"
@@ -89,9 +90,15 @@ mdiPrincipal::mdiPrincipal(QWidget *parent) : QMainWindow(parent) {
 
     buildMenus();
     buildStatusBar();
+    // Alt+letter in an active child window presses the child's own control.
+    ui::childAccessKeysFirst(area_, menuBar());
 
-    // pnlMensajes: the program's status text lands in panel 1.
-    ui::qtUi().setStatusSink([this](const QString &t) { panels_[0]->setText(t); });
+    // pnlMensajes: the program's status text lands in panel 1, painted at once:
+    // it is mostly set just before work that keeps the event loop waiting.
+    ui::qtUi().setStatusSink([this](const QString &t) {
+        panels_[0]->setText(t);
+        panels_[0]->repaint();
+    });
     g_instance = this;
     // A new working database chosen in the start parameters shows here.
     mainWindowRefresh() = [this](const QString &dataFile, QSqlError *err) {

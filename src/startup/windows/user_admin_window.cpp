@@ -320,6 +320,7 @@ void frmAdminUser::grabar() {
     if (agregando_) {
         users::NewUser u;
         u.Nom_Usu = txtDatos[0]->text();
+        nombre = u.Nom_Usu.trimmed();
         u.password = txtDatos[1]->text();
         u.confirmation = txtConfirma->text();
         u.Descrip = txtDatos[2]->text();
@@ -343,7 +344,6 @@ void frmAdminUser::grabar() {
         falla(r == users::Result::DatabaseError ? error : users::resultText(r));
         return;  // the window stays in its state, the typed values kept
     }
-    const bool added = agregando_;
     agregando_ = false;
     modoEdicion(false);
     if (!requery(&error)) {
@@ -351,11 +351,8 @@ void frmAdminUser::grabar() {
         muestraRegistro();
         return;
     }
-    if (added) {
-        rsUsuarios.MoveLast();
-    } else if (!rsUsuarios.Find(QStringLiteral("Nom_Usu"), nombre, true)) {
-        rsUsuarios.MoveFirst();
-    }
+    // The user just saved is the one shown (the list is in name order).
+    if (!rsUsuarios.Find(QStringLiteral("Nom_Usu"), nombre, true)) rsUsuarios.MoveFirst();
     muestraRegistro();
 }
 

@@ -1,0 +1,286 @@
+#include "formats/access_copy.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// glib first: mdbtools.h includes it inside its extern "C" block.
+#include <glib.h>
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+namespace duvo::formats {
+
+namespace {
+
+// Room for one bound value: text and memo columns of a package stay far below.
+constexpr size_t kBindSize = 64 * 1024;
+// A progress line every so many rows.
+constexpr long kRowsPerLine = 500;
+
+const char *sqlTypeOf(const MdbColumn *c) {
+    switch (c->col_type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return "INTEGER";
+    case MDB_NUMERIC: return c->col_scale == 0 ? "INTEGER" : "REAL";
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE: return "REAL";
+    case MDB_BINARY:
+    case MDB_OLE: return "BLOB";
+    default: return "TEXT";  // text, memo, dates, replication ids
+    }
+}
+
+bool isText(const MdbColumn *c) { return c->col_type == MDB_TEXT || c->col_type == MDB_MEMO; }
+
+std::string quoted(const char *name) {
+    std::string r = "\"";
+    for (const char *p = name; *p; ++p) {
+        if (*p == '"') r += '"';
+        r += *p;
+    }
+    return r + '"';
+}
+
+// The copy, with the handles it holds.
+class Copy {
+public:
+    explicit Copy(FILE *out) : out_(out) {}
+    ~Copy() {
+        if (ins_) sqlite3_finalize(ins_);
+        if (db_) sqlite3_close(db_);
+        if (mdb_) mdb_close(mdb_);
+    }
+
+    bool run(const char *in, const char *outPath) {
+        struct stat st {};
+        if (stat(in, &st) != 0) return fail("el archivo no existe o no se puede leer");
+        // No table holds more rows than the file has bytes to store them: more
+        // means the parser is walking a loop of damaged pages.
+        maxRows_ = static_cast<long long>(st.st_size) / 2 + 1000;
+
+        mdb_ = mdb_open(in, MDB_NOFLAGS);
+        if (!mdb_) return fail("no se pudo abrir como base de datos de Access");
+        mdb_set_date_fmt(mdb_, "%d/%m/%Y %H:%M:%S");
+        mdb_set_shortdate_fmt(mdb_, "%d/%m/%Y");
+        mdb_set_boolean_fmt_numbers(mdb_);
+        mdb_set_bind_size(mdb_, kBindSize);
+        if (!mdb_read_catalog(mdb_, MDB_TABLE)) return fail("no se pudo leer su catálogo de tablas");
+        std::vector<std::string> tables;
+        for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+            auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
+            if (e->object_type != MDB_TABLE || !mdb_is_user_table(e)) continue;
+            if (!e->object_name[0]) return fail("su catálogo tiene una tabla sin nombre");
+            tables.emplace_back(e->object_name);
+        }
+        line("tablas " + std::to_string(tables.size()));
+
+        if (sqlite3_open_v2(outPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                            nullptr) != SQLITE_OK)
+            return fail("no se pudo crear la copia de trabajo");
+        // A copy thrown away on any failure: no journal, no sync.
+        if (!exec("PRAGMA journal_mode = OFF") || !exec("PRAGMA synchronous = OFF") || !exec("BEGIN"))
+            return false;
+        for (size_t i = 0; i < tables.size(); ++i) {
+            line("tabla " + std::to_string(i + 1) + ' ' + tables[i]);
+            if (!copyTable(tables[i])) return false;
+        }
+        if (!exec("COMMIT")) return false;
+        line("fin");
+        return true;
+    }
+
+private:
+    void line(const std::string &s) {
+        std::fputs(s.c_str(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    bool fail(const std::string &why) {
+        std::string s = why;
+        for (char &ch : s)
+            if (ch == '\n' || ch == '\r') ch = ' ';
+        line("error " + s);
+        return false;
+    }
+    bool exec(const std::string &sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+    }
+
+    bool copyTable(const std::string &name) {
+        std::vector<char> nameBuf(name.begin(), name.end());
+        nameBuf.push_back('\0');
+        MdbTableDef *t = mdb_read_table_by_name(mdb_, nameBuf.data(), MDB_TABLE);
+        struct Free {
+            MdbTableDef *t;
+            ~Free() {
+                if (t) mdb_free_tabledef(t);
+            }
+        } freeIt{t};
+        if (!t || !mdb_read_columns(t)) return fail("no se pudo leer la tabla " + name);
+        const unsigned n = t->num_cols;
+        // A table without columns holds nothing to copy.
+        if (n == 0) return true;
+
+        std::string create = "CREATE TABLE " + quoted(name.c_str()) + " (";
+        std::string marks;
+        std::vector<MdbColumn *> cols(n);
+        for (unsigned i = 0; i < n; ++i) {
+            cols[i] = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            if (i) {
+                create += ", ";
+                marks += ", ";
+            }
+            create += quoted(cols[i]->name) + ' ' + sqlTypeOf(cols[i]);
+            marks += '?';
+        }
+        if (!exec(create + ')')) return false;
+        if (ins_) sqlite3_finalize(ins_);
+        ins_ = nullptr;
+        const std::string insert = "INSERT INTO " + quoted(name.c_str()) + " VALUES (" + marks + ')';
+        if (sqlite3_prepare_v2(db_, insert.c_str(), -1, &ins_, nullptr) != SQLITE_OK)
+            return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+
+        std::vector<std::vector<char>> bufs(n, std::vector<char>(kBindSize + 1, '\0'));
+        std::vector<int> lens(n, 0);
+        for (unsigned i = 0; i < n; ++i) mdb_bind_column(t, int(i) + 1, bufs[i].data(), &lens[i]);
+        std::vector<MdbField> fields(n);
+        std::vector<bool> isNull(n);
+        mdb_rewind_table(t);
+        long rows = 0;
+        while (mdb_fetch_row(t)) {
+            if (++totalRows_ > maxRows_)
+                return fail("la tabla " + name + " tiene más registros de los que caben en el archivo");
+            nulls(t, fields, &isNull);
+            for (unsigned i = 0; i < n; ++i) bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i]);
+            if (sqlite3_step(ins_) != SQLITE_DONE)
+                return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+            sqlite3_reset(ins_);
+            sqlite3_clear_bindings(ins_);
+            if (++rows % kRowsPerLine == 0) line("filas " + std::to_string(rows));
+        }
+        line("filas " + std::to_string(rows));
+        return true;
+    }
+
+    // Which columns of the row just fetched are NULL. The bound text of a NULL
+    // and of an empty text is the same (""), so the row is taken apart again
+    // for its null mask.
+    void nulls(MdbTableDef *t, std::vector<MdbField> &fields, std::vector<bool> *isNull) {
+        std::fill(isNull->begin(), isNull->end(), false);
+        int start = 0;
+        size_t size = 0;
+        if (t->cur_row == 0 || mdb_find_row(mdb_, int(t->cur_row) - 1, &start, &size) != 0) return;
+        start &= 0x1fff;  // the row's offset without its flags
+        const int got = mdb_crack_row(t, start, size, fields.data());
+        if (got < 0) return;
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            const int c = fields[i].colnum;
+            if (c >= 0 && unsigned(c) < isNull->size()) (*isNull)[size_t(c)] = fields[i].is_null != 0;
+        }
+    }
+
+    void bind(int at, MdbColumn *c, bool null, const char *buf, int len) {
+        if (c->col_type == MDB_OLE) {
+            if (null || len <= 0) return;  // left NULL
+            size_t size = 0;
+            void *data = mdb_ole_read_full(mdb_, c, &size);
+            if (data) sqlite3_bind_blob64(ins_, at, data, size, SQLITE_TRANSIENT);
+            std::free(data);
+            return;
+        }
+        if (c->col_type == MDB_BOOL) {
+            // A yes/no is kept in the null mask: its bound text is its value.
+            const QByteArray v = QByteArray(buf, len).trimmed();
+            sqlite3_bind_int(ins_, at, v == "1" || v == "-1" ? 1 : 0);
+            return;
+        }
+        if (null) return;
+        if (len <= 0) {
+            // Only a text can be empty; any other empty value reads as NULL.
+            if (isText(c)) sqlite3_bind_text(ins_, at, "", 0, SQLITE_STATIC);
+            return;
+        }
+        const QByteArray raw(buf, len);
+        switch (c->col_type) {
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT: sqlite3_bind_int64(ins_, at, raw.trimmed().toLongLong()); return;
+        case MDB_NUMERIC:
+            if (c->col_scale == 0) {
+                bool ok = false;
+                const qlonglong v = raw.trimmed().toLongLong(&ok);
+                if (ok) {
+                    sqlite3_bind_int64(ins_, at, v);
+                    return;
+                }
+            }
+            sqlite3_bind_double(ins_, at, raw.trimmed().toDouble());
+            return;
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE: sqlite3_bind_double(ins_, at, raw.trimmed().toDouble()); return;
+        case MDB_BINARY: sqlite3_bind_blob(ins_, at, raw.constData(), int(raw.size()), SQLITE_TRANSIENT); return;
+        case MDB_DATETIME: {
+            QByteArray s = raw;
+            // A date without a time of day reads as the date alone.
+            if (s.endsWith(" 00:00:00")) s.chop(9);
+            sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            // Valid UTF-8 whatever the file held.
+            const QByteArray s = QString::fromUtf8(raw).toUtf8();
+            sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        }
+    }
+
+    FILE *out_;
+    MdbHandle *mdb_ = nullptr;
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *ins_ = nullptr;
+    long long maxRows_ = 0;
+    long long totalRows_ = 0;
+};
+
+}  // namespace
+
+int accessReaderMain(int argc, char **argv) {
+    if (argc != 3) {
+        std::fputs("uso: duvo-access-reader <archivo de Access> <copia SQLite nueva>\n", stderr);
+        return 64;
+    }
+    // The lines for the program that started us go to the standard output as it
+    // was; the parser's own prints on that stream are dropped so they cannot be
+    // taken for ours.
+    const int fd = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (fd < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0) return 2;
+    close(null);
+    FILE *out = fdopen(fd, "w");
+    if (!out) return 2;
+    bool ok = false;
+    {
+        Copy copy(out);
+        ok = copy.run(argv[1], argv[2]);
+    }
+    std::fclose(out);
+    return ok ? 0 : 2;
+}
+
+}  // namespace duvo::formats
