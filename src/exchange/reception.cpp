@@ -16,7 +16,9 @@
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
+#include "common/db/value_checks.h"
 #include "common/ui/ui.h"
+#include "common/work_folder.h"
 #include "formats/archive.h"
 #include "formats/package_db.h"
 
@@ -51,6 +53,9 @@ ResultadoMatriz matrizRecepcion(int receptor, int remitente) {
 // ---------------------------------------------------------------- texts
 
 namespace {
+
+const QString kOperacionRecepcion = QStringLiteral("recepcion");
+
 
 const QString kTituloRecepcion = QStringLiteral("Recepción DUVO");
 const QString kTituloEnvio = QStringLiteral("Envío de Información");
@@ -164,38 +169,6 @@ QString lista(const QStringList &cols, const QString &alias = {}) {
     return r.join(QStringLiteral(", "));
 }
 
-// A working column's declared width (VARCHAR(n)) and whether it is numeric.
-struct Tipo {
-    int ancho = -1;
-    bool numerico = false;
-};
-
-QHash<QString, Tipo> tiposTrabajo(QSqlDatabase cn, const QString &t) {
-    QHash<QString, Tipo> r;
-    QSqlQuery q(cn);
-    if (!q.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(t) + ')')) return r;
-    static const QRegularExpression ancho(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        const QString tipo = q.value(2).toString().toUpper();
-        Tipo x;
-        const auto m = ancho.match(tipo);
-        if (tipo.startsWith(QLatin1String("VARCHAR")) && m.hasMatch()) x.ancho = m.captured(1).toInt();
-        x.numerico = tipo.startsWith(QLatin1String("NUMERIC")) || tipo.startsWith(QLatin1String("INT")) ||
-                     tipo.startsWith(QLatin1String("REAL"));
-        r.insert(q.value(1).toString().toUpper(), x);
-    }
-    return r;
-}
-
-bool esNumero(const QVariant &v) {
-    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-        v.typeId() == QMetaType::Double)
-        return true;
-    bool ok = false;
-    v.toString().trimmed().toDouble(&ok);
-    return ok;
-}
-
 // dd/mm/yyyy that is a real date: its year, else empty.
 QString anoFechaValida(const QVariant &v) {
     static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
@@ -237,40 +210,6 @@ bool sqliteIntegro(const QString &ruta) {
 // The whitespace QString::trimmed() removes, as SQL trim() characters.
 const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
 
-// es_numero(x): what the row-by-row check calls a number, for the few values
-// the SQL prefilter (plain digits) does not settle.
-void fnEsNumero(sqlite3_context *c, int, sqlite3_value **v) {
-    switch (sqlite3_value_type(v[0])) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_int(c, 1);
-        return;
-    case SQLITE_NULL:
-        sqlite3_result_int(c, 0);
-        return;
-    default:
-        break;
-    }
-    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
-    const int n = sqlite3_value_bytes(v[0]);
-    bool ok = false;
-    if (t) QString::fromUtf8(t, n).trimmed().toDouble(&ok);
-    sqlite3_result_int(c, ok ? 1 : 0);
-}
-
-bool registraEsNumero(QSqlDatabase &db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(v.data());
-    if (!h) return false;
-    int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-#ifdef SQLITE_DIRECTONLY
-    banderas |= SQLITE_DIRECTONLY;  // never from anything a schema names
-#endif
-    return sqlite3_create_function_v2(h, "es_numero", 1, banderas, nullptr, fnEsNumero, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK;
-}
-
 // ---------------------------------------------------------------- the run
 
 class Recepcion {
@@ -311,7 +250,7 @@ private:
     bool extrae(QString *mensaje);
     std::optional<ResultadoRecepcion> prepara();
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
-                                                  const QHash<QString, Tipo> &tipos);
+                                                  const QHash<QString, db::TipoColumna> &tipos);
     std::optional<ResultadoRecepcion> leeRemitente();
     std::optional<ResultadoRecepcion> revisaReclamo();
     ResultadoRecepcion fusiona();
@@ -362,13 +301,8 @@ bool Recepcion::extrae(QString *mensaje) {
         *mensaje = QStringLiteral("El envío no puede recibirse: ") + problema;
         return false;
     }
-    carpeta_ = carpetaPrivada(o_.rutaDatos);
-    QDir(carpeta_).removeRecursively();
-    if (!QDir().mkpath(carpeta_) ||
-        !QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *mensaje = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta_;
-        return false;
-    }
+    carpeta_ = CarpetaTrabajo::prepara(kOperacionRecepcion, o_.rutaDatos, mensaje);
+    if (carpeta_.isEmpty()) return false;
     base_ = QDir(carpeta_).filePath(QStringLiteral("paquete.db"));
     if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, QStringLiteral("paquete.db"),
                                 o_.limiteMiembro, &err)) {
@@ -424,10 +358,10 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         !db::exec(st, QStringLiteral("CREATE TABLE DEFUNCIONESBorradosCancelados (DEFFOLIO)"), {}, &se))
         return fallaSql(se);
 
-    const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
+    const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(db::cnBD(), t_.trabajo);
     if (paquete_->format() == formats::PackageDbFormat::SQLite) return copiaSqlite(st, pos, tipos);
     QList<int> fuente;
-    QList<Tipo> tipoDe;
+    QList<db::TipoColumna> tipoDe;
     for (const QString &c : copia) {
         fuente << pos.value(c.toUpper(), -1);
         tipoDe << tipos.value(c.toUpper());
@@ -456,11 +390,11 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         for (int i = 0; i < copia.size(); ++i) {
             const int p = fuente[i];
             QVariant v = p < 0 ? QVariant() : fila.value(p);
-            const Tipo &tp = tipoDe[i];
+            const db::TipoColumna &tp = tipoDe[i];
             if (!v.isNull()) {
                 if (tp.numerico) {
                     if (v.toString().trimmed().isEmpty()) v = QVariant();
-                    else if (!esNumero(v)) anota(&numeros, folio);
+                    else if (!db::esNumero(v)) anota(&numeros, folio);
                 } else {
                     v = v.toString();
                     if (tp.ancho >= 0 && v.toString().size() > tp.ancho) anota(&anchos, folio);
@@ -544,7 +478,7 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
 // table. Names come from the fixed column sets; SQLite matches them to the
 // package's spelling without regard to case.
 std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
-                                                         const QHash<QString, Tipo> &tipos) {
+                                                         const QHash<QString, db::TipoColumna> &tipos) {
     const auto formato = [&](const QString &detalle) {
         return rechazo(kFormato + QStringLiteral("\r\r") + detalle, kTituloEnvio, int(ui::Icon::Critical));
     };
@@ -553,7 +487,7 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     if (!db::exec(st, QStringLiteral("PRAGMA trusted_schema = OFF"), {}, &se) ||
         !db::exec(st, QStringLiteral("PRAGMA synchronous = OFF"), {}, &se))
         return fallaSql(se);
-    if (!registraEsNumero(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
+    if (!db::registraEsNumero(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
     const QString uri = QUrl::fromLocalFile(base_).toString(QUrl::FullyEncoded) +
                         QStringLiteral("?mode=ro");
     if (!db::exec(st, QStringLiteral("ATTACH DATABASE ? AS paquete"), {uri}, &se))
@@ -581,7 +515,7 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
             valores << QStringLiteral("NULL");
             continue;
         }
-        const Tipo tp = tipos.value(c.toUpper());
+        const db::TipoColumna tp = tipos.value(c.toUpper());
         const QString tipo = QStringLiteral("typeof(") + col(c) + ')';
         // Cheapest tests first: stored numbers and plain digits settle most values.
         const QString comun = QStringLiteral("CASE WHEN ") + tipo + QStringLiteral(" IN ('integer', 'real', 'null') THEN ") +
@@ -1081,11 +1015,11 @@ const QStringList &columnasReemplazo(bool fetal) {
 }
 
 QString carpetaPrivada(const QString &rutaDatos) {
-    return QDir(rutaDatos).filePath(QStringLiteral(".recepcion"));
+    return CarpetaTrabajo::ruta(kOperacionRecepcion, rutaDatos);
 }
 
 void limpiaCarpetaPrivada(const QString &rutaDatos) {
-    QDir(carpetaPrivada(rutaDatos)).removeRecursively();
+    CarpetaTrabajo::barre(kOperacionRecepcion, rutaDatos);
 }
 
 ResultadoRecepcion recibePaquete(const OrdenRecepcion &orden, DecisorRecepcion &decisor) {

@@ -1,6 +1,7 @@
 #include "reports/pivot_table.h"
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/ui/ui.h"
 
 #include <QCoreApplication>
@@ -311,6 +312,8 @@ bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString
 
 void prGeneraTablaDinamica() {
     ui::Ui &u = ui::ui();
+    if (rehusaSoloConsulta(QStringLiteral("generar la tabla dinámica"), QStringLiteral("DUVO")))
+        return;
     QSqlError e;
     bool ok;
     {
