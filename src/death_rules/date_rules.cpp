@@ -220,7 +220,7 @@ bool reglaFecha(Contexto &ctx) {
         return falla(ctx, QStringLiteral("Error en la Fecha, no puede ir sin datos"),
                      ui::Icon::Critical, true, false);
     }
-    // Step 3: the date check, not after today, the bounds.
+    // Step 3: the date check, then not after today.
     if (t != kNoEspecificada && t != kIgnorada) {
         if (!fnValidaFecha(t, i == 3 || i == 4)) {
             if (!ctx.silent) ui::ui().beep();
@@ -242,14 +242,9 @@ bool reglaFecha(Contexto &ctx) {
                                       QStringLiteral(", verifique"));
             }
         }
-        if (!codigoAnio(anio(t))) {
-            if (!codigoCorto(dia(t)) && numero(dia(t)) > 31)
-                return falla(ctx, QStringLiteral("El DÍA no puede ser mayor de 31, verifique"),
-                             ui::Icon::Critical, true, false);
-            if (!codigoCorto(mes(t)) && numero(mes(t)) > 12)
-                return falla(ctx, QStringLiteral("El MES no puede ser mayor de 12, verifique"),
-                             ui::Icon::Critical, false, false);
-        }
+        // A day above 31 or a month above 12 that is not coded never gets
+        // here: the date check refuses every such text, as "La fecha no es
+        // válida" or "Mes inválido", before any bound could be tested.
     }
     switch (i) {
     case 1: return reglaDefuncion(ctx, t);

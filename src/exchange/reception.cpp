@@ -107,7 +107,9 @@ struct Tabla {
     QString paquete;           // the package's table
     QString trabajo;           // the working table
     QString folio, hoja;       // folio and sheet-type columns
-    QString version;           // the column that marks our format
+    QString version;           // the column that marks our format: the capture state
+    QString lugar;             // the state where the death occurred
+    QString cancelados;        // the sender's deletion log (folio column `folio`)
     QStringList llave;         // key columns (Null refused)
     QStringList lugarVacio;    // key columns where the empty text is accepted
     QStringList historia;      // the history columns
@@ -118,7 +120,8 @@ struct Tabla {
 const Tabla &tabla(bool fetal) {
     static const Tabla def{
         QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFUNCIONES"), QStringLiteral("DEFFOLIO"),
-        QStringLiteral("DEFTIPFORM"), QStringLiteral("CEDOCAPT"),
+        QStringLiteral("DEFTIPFORM"), QStringLiteral("CEDOCAPT"), QStringLiteral("DEFENT_DEF"),
+        QStringLiteral("DEFUNCIONESBorradosCancelados"),
         QStringList{"CEDOCAPT", "DEFFOLIO", "DEFFECH_DEF", "DEFNIVCAPT_CRE", "DEFINSTCAPT_CRE",
                     "DEFEDOCAPT_CRE", "DEFJURCAPT_CRE", "DEFMPOCAPT_CRE", "DEFCLUESCAPT_CRE",
                     "DEFTIPFORM"},
@@ -134,7 +137,8 @@ const Tabla &tabla(bool fetal) {
         QStringLiteral("DEFUNCIONES_BITACORA")};
     static const Tabla fet{
         QStringLiteral("DEFFETAL"), QStringLiteral("DEFFETAL"), QStringLiteral("FETFOLIO"),
-        QStringLiteral("idTipoHojaCertificado"), QStringLiteral("edo"),
+        QStringLiteral("idTipoHojaCertificado"), QStringLiteral("edo"), QStringLiteral("PRODENT_OCUR"),
+        QStringLiteral("DEFFETALBorradosCancelados"),
         QStringList{"edo", "FETFOLIO", "PRODANIO", "PRODENT_OCUR", "PRODMPO_OCUR", "PRODLOC_OCUR",
                     "PRODSITIO", "PRO_CLUES", "idTipoHojaCertificado", "USUAR_CRE", "FETFEC_CRE"},
         QStringList{"PRODMPO_OCUR", "PRODLOC_OCUR", "PRO_CLUES", "FETFEC_CRE"},
@@ -156,7 +160,6 @@ QStringList columnasCopia(bool fetal) {
 
 const QStringList kGenera = {"AnoActual", "Clues_Captura", "EstadoActual", "FechaCierre",
                              "JurActual", "Lugar_Captura", "Mpo_Captura", "Perfil_Acceso"};
-const QStringList kCancelados = {"DEFFOLIO"};
 
 // Work tables, emptied and dropped before and after a reception.
 const QStringList kTrabajo = {"DEFUNCIONESORIG", "DEFFETALORIG", "DEF_SINDUPLICAR", "DEF_BC",
@@ -210,6 +213,76 @@ bool sqliteIntegro(const QString &ruta) {
 // The whitespace QString::trimmed() removes, as SQL trim() characters.
 const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
 
+// The width of the folio column of the working table (9 when it declares none).
+int anchoFolio(const QHash<QString, db::TipoColumna> &tipos, const QString &folio) {
+    const int a = tipos.value(folio.toUpper()).ancho;
+    return a > 0 ? a : 9;
+}
+
+// ---------------------------------------------------------------- the sender's place
+
+// The national office's state code.
+const QString kEstadoNacional = QStringLiteral("36");
+
+// An installation's place as far as its jurisdiction goes.
+struct Lugar {
+    QString nombre;               // "la jurisdicción 01", "la unidad médica X"...
+    QStringList jurisdicciones;   // where it belongs; empty: not known
+    // "de la ...", "del ...".
+    QString de() const {
+        return nombre.startsWith(QLatin1String("el ")) ? QStringLiteral("del ") + nombre.mid(3)
+                                                       : QStringLiteral("de ") + nombre;
+    }
+};
+
+bool jurisdiccionReal(const QString &j) {
+    return !j.isEmpty() && j != QLatin1String("00") && j != QLatin1String("88") && j != QLatin1String("99");
+}
+
+// The jurisdictions of the working database's catalogues that a query of
+// bound values lists (errors and unknown codes: none).
+QStringList jurisdiccionesCatalogo(const QString &sql, const QVariantList &valores) {
+    QStringList r;
+    QSqlQuery q(db::cnBD());
+    if (!db::execQuery(q, sql, valores)) return r;
+    while (q.next())
+        if (const QString j = q.value(0).toString().trimmed(); jurisdiccionReal(j) && !r.contains(j)) r << j;
+    return r;
+}
+
+// What a profile's settings say of its jurisdiction: a jurisdiction its own
+// code; a health unit (whose settings keep 88) the jurisdiction of its CLUES's
+// municipality; a forensic service that of its municipality. Other profiles
+// belong to none.
+Lugar lugarDe(int perfil, const QString &estado, const QString &jur, const QString &clues, const QString &mpo) {
+    Lugar l;
+    const QString sirve = QStringLiteral(" AND j.JUR NOT IN ('00', '88', '99') ORDER BY j.JUR");
+    switch (perfil) {
+    case 2:
+        l.nombre = QStringLiteral("la jurisdicción ") + jur;
+        if (jurisdiccionReal(jur)) l.jurisdicciones << jur;
+        return l;
+    case 3:
+        l.jurisdicciones = jurisdiccionesCatalogo(
+            QStringLiteral("SELECT DISTINCT j.JUR FROM CATCLUES c JOIN CatJurisdMpo j ON j.EDO = c.CVE_ENT AND "
+                           "j.MPO = c.CVE_MUN WHERE c.CLUES = ? AND c.CVE_ENT = ?") + sirve,
+            {clues, estado});
+        l.nombre = QStringLiteral("la unidad médica ") + clues;
+        break;
+    case 4:
+        l.jurisdicciones = jurisdiccionesCatalogo(
+            QStringLiteral("SELECT DISTINCT j.JUR FROM CatJurisdMpo j WHERE j.EDO = ? AND j.MPO = ?") + sirve,
+            {estado, mpo});
+        l.nombre = QStringLiteral("el servicio médico forense del municipio ") + mpo;
+        break;
+    default:
+        return l;
+    }
+    if (!l.jurisdicciones.isEmpty())
+        l.nombre += QStringLiteral(", de la jurisdicción ") + l.jurisdicciones.join(QStringLiteral(" o "));
+    return l;
+}
+
 // ---------------------------------------------------------------- the run
 
 class Recepcion {
@@ -251,6 +324,7 @@ private:
     std::optional<ResultadoRecepcion> prepara();
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
                                                   const QHash<QString, db::TipoColumna> &tipos);
+    bool leeEstados(QSqlDatabase st, QSqlError *error);
     std::optional<ResultadoRecepcion> leeRemitente();
     std::optional<ResultadoRecepcion> revisaReclamo();
     ResultadoRecepcion fusiona();
@@ -264,7 +338,12 @@ private:
     QString carpeta_, base_, staging_;
     std::unique_ptr<formats::PackageDb> paquete_;
     QSqlError error_;
-    QStringList estadosRegistro_;  // distinct CEDOCAPT / edo of the records
+    // The distinct capture states (CEDOCAPT / edo) and states of occurrence of
+    // the records.
+    struct EstadosRegistro {
+        QString captura, ocurrencia;
+    };
+    QList<EstadosRegistro> estadosRegistro_;
     qint64 registros_ = 0;
 };
 
@@ -355,11 +434,13 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
     QSqlError se;
     if (!db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(copia) + ')',
                   {}, &se) ||
-        !db::exec(st, QStringLiteral("CREATE TABLE DEFUNCIONESBorradosCancelados (DEFFOLIO)"), {}, &se))
+        !db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.cancelados) + " (" + db::ident(t_.folio) + ')',
+                  {}, &se))
         return fallaSql(se);
 
     const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(db::cnBD(), t_.trabajo);
-    if (paquete_->format() == formats::PackageDbFormat::SQLite) return copiaSqlite(st, pos, tipos);
+    if (paquete_->format() == formats::PackageDbFormat::SQLite && !leePaqueteFilaPorFila())
+        return copiaSqlite(st, pos, tipos);
     QList<int> fuente;
     QList<db::TipoColumna> tipoDe;
     for (const QString &c : copia) {
@@ -367,7 +448,6 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
         tipoDe << tipos.value(c.toUpper());
     }
     const int iFolio = pos.value(t_.folio.toUpper());
-    const int iVersion = pos.value(t_.version.toUpper());
     const int iAno = pos.value(o_.fetal ? QStringLiteral("PRODANIO") : QStringLiteral("DEFFECH_DEF"));
     QList<int> posLlave;
     for (const QString &k : t_.llave) posLlave << pos.value(k.toUpper());
@@ -379,14 +459,12 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
     ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.paquete) + QStringLiteral(" VALUES (") +
                 marcas.join(',') + ')');
     QStringList anchos, numeros, llaves, anos;
-    QSet<QString> estados;
     QString fallo;
     const auto anota = [](QStringList *l, const QString &folio) {
         if (l->size() < 10 && !l->contains(folio)) *l << folio;
     };
     const bool leido = paquete_->readRows(t_.paquete, [&](const QVariantList &fila) {
         const QString folio = fila.value(iFolio).toString();
-        estados.insert(fila.value(iVersion).toString());
         for (int i = 0; i < copia.size(); ++i) {
             const int p = fuente[i];
             QVariant v = p < 0 ? QVariant() : fila.value(p);
@@ -432,24 +510,25 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
     }
     if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
-    estadosRegistro_ = QStringList(estados.begin(), estados.end());
 
-    // The deaths' cancellations (the folio only is used).
-    if (!o_.fetal && !paquete_->findTable(QStringLiteral("DEFUNCIONESBorradosCancelados")).isEmpty()) {
+    // The sender's cancellations (the folio only is used); a package without
+    // its deletion log cancels nothing.
+    if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         int iF = -1;
-        if (paquete_->columns(QStringLiteral("DEFUNCIONESBorradosCancelados"), &cc, &err))
+        if (paquete_->columns(tc, &cc, &err))
             for (int i = 0; i < cc.size(); ++i)
-                if (cc[i].name.compare(QLatin1String("DEFFOLIO"), Qt::CaseInsensitive) == 0) iF = i;
+                if (cc[i].name.compare(t_.folio, Qt::CaseInsensitive) == 0) iF = i;
         if (iF < 0) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+        const int ancho = anchoFolio(tipos, t_.folio);
         QSqlQuery bc(st);
-        bc.prepare(QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados VALUES (?)"));
-        const bool ok = paquete_->readRows(QStringLiteral("DEFUNCIONESBorradosCancelados"),
+        bc.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.cancelados) + QStringLiteral(" VALUES (?)"));
+        const bool ok = paquete_->readRows(tc,
                                            [&](const QVariantList &fila) {
                                                const QVariant v = fila.value(iF);
                                                if (v.isNull()) return true;
                                                const QString f = v.toString();
-                                               if (f.size() > 9) {
+                                               if (f.size() > ancho) {
                                                    anota(&anchos, f.left(20));
                                                    return true;
                                                }
@@ -469,8 +548,24 @@ std::optional<ResultadoRecepcion> Recepcion::prepara() {
                            kTituloEnvio, int(ui::Icon::Critical));
     }
     QSqlError ce;
+    if (!leeEstados(st, &ce)) return fallaSql(ce);
     if (!tx.commit(&ce)) return fallaSql(ce);
     return std::nullopt;
+}
+
+// The capture state and the state of occurrence of the staged records, each
+// distinct pair once.
+bool Recepcion::leeEstados(QSqlDatabase st, QSqlError *error) {
+    QSqlQuery q(st);
+    if (!db::execQuery(q,
+                       QStringLiteral("SELECT DISTINCT coalesce(CAST(") + db::ident(t_.version) +
+                           QStringLiteral(" AS TEXT), ''), coalesce(CAST(") + db::ident(t_.lugar) +
+                           QStringLiteral(" AS TEXT), '') FROM main.") + db::ident(t_.paquete),
+                       {}, error))
+        return false;
+    estadosRegistro_.clear();
+    while (q.next()) estadosRegistro_ << EstadosRegistro{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+    return true;
 }
 
 // A SQLite package: attached read-only to the staging connection, checked
@@ -598,16 +693,6 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     if (!lAnos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!lLlaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
 
-    {
-        QSqlQuery q(st);
-        QSqlError qe;
-        if (!db::execQuery(q, QStringLiteral("SELECT DISTINCT coalesce(") + texto(t_.version) +
-                                  QStringLiteral(", '') FROM ") + P + QStringLiteral(" p"),
-                           {}, &qe))
-            return formato(db::errorText(qe));
-        while (q.next()) estadosRegistro_ << q.value(0).toString();
-    }
-
     db::Transaction tx(st);
     if (!tx.ok()) return fallaSql(tx.error());
     int filas = 0;
@@ -618,20 +703,24 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         return formato(db::errorText(se));
     registros_ = filas;
 
-    // The deaths' cancellations (the folio only is used).
-    if (!o_.fetal && !paquete_->findTable(QStringLiteral("DEFUNCIONESBorradosCancelados")).isEmpty()) {
+    // The sender's cancellations (the folio only is used); a package without
+    // its deletion log cancels nothing.
+    if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         QString err;
         bool hay = false;
-        if (paquete_->columns(QStringLiteral("DEFUNCIONESBorradosCancelados"), &cc, &err))
+        if (paquete_->columns(tc, &cc, &err))
             for (const auto &c : cc)
-                if (c.name.compare(QLatin1String("DEFFOLIO"), Qt::CaseInsensitive) == 0) hay = true;
+                if (c.name.compare(t_.folio, Qt::CaseInsensitive) == 0) hay = true;
         if (!hay) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
-        const QString C = QStringLiteral(" FROM paquete.DEFUNCIONESBorradosCancelados p WHERE p.DEFFOLIO IS NOT NULL");
+        const QString F = QStringLiteral("CAST(p.") + db::ident(t_.folio) + QStringLiteral(" AS TEXT)");
+        const QString C = QStringLiteral(" FROM paquete.") + db::ident(tc) + QStringLiteral(" p WHERE p.") +
+                          db::ident(t_.folio) + QStringLiteral(" IS NOT NULL");
         QSqlQuery q(st);
         QSqlError qe;
-        if (!db::execQuery(q, QStringLiteral("SELECT DISTINCT substr(CAST(p.DEFFOLIO AS TEXT), 1, 20)") + C +
-                                  QStringLiteral(" AND length(CAST(p.DEFFOLIO AS TEXT)) > 9 LIMIT 10"),
+        if (!db::execQuery(q, QStringLiteral("SELECT DISTINCT substr(") + F + QStringLiteral(", 1, 20)") + C +
+                                  QStringLiteral(" AND length(") + F + QStringLiteral(") > ") +
+                                  QString::number(anchoFolio(tipos, t_.folio)) + QStringLiteral(" LIMIT 10"),
                            {}, &qe))
             return formato(db::errorText(qe));
         QStringList largos;
@@ -641,11 +730,12 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
             return rechazo(kFormato + QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
                                folios(largos),
                            kTituloEnvio, int(ui::Icon::Critical));
-        if (!db::exec(st, QStringLiteral("INSERT INTO main.DEFUNCIONESBorradosCancelados SELECT CAST(p.DEFFOLIO AS TEXT)") + C,
+        if (!db::exec(st, QStringLiteral("INSERT INTO main.") + db::ident(t_.cancelados) + QStringLiteral(" SELECT ") + F + C,
                       {}, &se))
             return formato(db::errorText(se));
     }
     QSqlError ce;
+    if (!leeEstados(st, &ce)) return fallaSql(ce);
     if (!tx.commit(&ce)) return fallaSql(ce);
     return std::nullopt;
 }
@@ -707,29 +797,51 @@ std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     return std::nullopt;
 }
 
-// The claim against the receiving installation. Nothing when it is plausible.
+// The claim against the receiving installation, comparing only what each
+// side's profile sets: the state (profiles 1 to 4; the national office's 36
+// is no state), the jurisdiction between a jurisdiction and the units and
+// forensic services it serves, and the states of the records. Nothing when
+// it is plausible.
 std::optional<ResultadoRecepcion> Recepcion::revisaReclamo() {
-    const int rec = o_.receptor.iPerfilAcceso;
+    const StartParameters &yo = o_.receptor;
+    const int rec = yo.iPerfilAcceso;
     const RemitenteDeclarado &rd = r_.remitente;
     QStringList dudas;
     if (rec >= 1 && rec <= 4) {
-        const QString &mio = o_.receptor.sEstadoActual;
+        const QString &mio = yo.sEstadoActual;
         if (rd.perfil >= 1 && rd.perfil <= 4 && rd.estadoActual != mio)
             dudas << QStringLiteral("El envío dice venir de la entidad ") + rd.estadoActual +
                          QStringLiteral(" y esta instalación es de la entidad ") + mio + '.';
+        // Every level sends the records keyed in its own state; the national
+        // office also sends down its own records (keyed as 36) and those of
+        // deaths in this state keyed elsewhere.
         QStringList otros;
-        for (const QString &e : estadosRegistro_)
-            if (e != mio) otros << (e.isEmpty() ? QStringLiteral("(vacía)") : e);
+        for (const EstadosRegistro &e : estadosRegistro_) {
+            if (e.captura == mio) continue;
+            if (rd.perfil == 0 && (e.captura == kEstadoNacional || e.ocurrencia == mio)) continue;
+            otros << (e.captura.isEmpty() ? QStringLiteral("(vacía)") : e.captura);
+        }
+        otros.removeDuplicates();
+        otros.sort();
         if (!otros.isEmpty())
             dudas << QStringLiteral("El envío trae registros de otras entidades: ") +
                          otros.join(QStringLiteral(", ")) + '.';
     }
-    const bool jurYUnidad = (rec == 2 && (rd.perfil == 3 || rd.perfil == 4)) ||
-                            ((rec == 3 || rec == 4) && rd.perfil == 2);
-    if (jurYUnidad && rd.jurActual != o_.receptor.sJurActual)
-        dudas << QStringLiteral("El envío dice venir de la jurisdicción ") + rd.jurActual +
-                     QStringLiteral(" y esta instalación es de la jurisdicción ") +
-                     o_.receptor.sJurActual + '.';
+    // A jurisdiction and the units and forensic services it serves, either way,
+    // or two jurisdictions; only where the catalogue tells both sides'.
+    const auto local = [](int p) { return p >= 2 && p <= 4; };
+    if (local(rec) && local(rd.perfil) && (rec == 2 || rd.perfil == 2)) {
+        const Lugar suyo = lugarDe(rd.perfil, rd.estadoActual, rd.jurActual, rd.cluesCaptura, rd.mpoCaptura);
+        const Lugar mio = lugarDe(rec, yo.sEstadoActual, yo.sJurActual, yo.sCluesCaptura, yo.sMpoCaptura);
+        const auto comun = [&] {
+            for (const QString &j : suyo.jurisdicciones)
+                if (mio.jurisdicciones.contains(j)) return true;
+            return false;
+        };
+        if (!suyo.jurisdicciones.isEmpty() && !mio.jurisdicciones.isEmpty() && !comun())
+            dudas << QStringLiteral("El envío dice venir ") + suyo.de() +
+                         QStringLiteral(" y esta instalación es ") + mio.de() + '.';
+    }
     if (dudas.isEmpty()) return std::nullopt;
     const QString texto = QStringLiteral("El origen del envío no corresponde a esta instalación:\r") +
                           dudas.join('\r');
@@ -821,11 +933,10 @@ ResultadoRecepcion Recepcion::fusiona() {
         const qint64 existen = cuenta(QStringLiteral("SELECT count(*) FROM recibido.") + T +
                                       QStringLiteral(" o WHERE EXISTS (SELECT 1 FROM main.") + T +
                                       QStringLiteral(" d WHERE d.") + F + QStringLiteral(" = o.") + F + ')');
-        const qint64 borra =
-            o_.fetal ? 0
-                     : cuenta(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES d WHERE d.DEFFOLIO IN "
-                                             "(SELECT DEFFOLIO FROM recibido.DEFUNCIONESBorradosCancelados "
-                                             "EXCEPT SELECT DEFFOLIO FROM recibido.DEFUNCIONES)"));
+        const qint64 borra = cuenta(QStringLiteral("SELECT count(*) FROM main.") + T + QStringLiteral(" d WHERE d.") + F +
+                                    QStringLiteral(" IN (SELECT ") + F + QStringLiteral(" FROM recibido.") +
+                                    db::ident(t_.cancelados) + QStringLiteral(" EXCEPT SELECT ") + F +
+                                    QStringLiteral(" FROM recibido.") + T + ')');
         if (error_.isValid()) return fallaSql(error_);
         const RemitenteDeclarado &rd = r_.remitente;
         const QString texto =
@@ -862,9 +973,8 @@ ResultadoRecepcion Recepcion::fusiona() {
     ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONESORIG AS SELECT ") + lista(copia) +
             QStringLiteral(" FROM recibido.") + T);
     ejecuta(QStringLiteral("CREATE INDEX temp.IX_DEFUNCIONESORIG_FOLIO ON DEFUNCIONESORIG (") + F + ')');
-    if (!o_.fetal)
-        ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BC AS SELECT DEFFOLIO FROM "
-                               "recibido.DEFUNCIONESBorradosCancelados"));
+    ejecuta(QStringLiteral("CREATE TABLE temp.DEF_BC AS SELECT ") + F + QStringLiteral(" FROM recibido.") +
+            db::ident(t_.cancelados));
     if (r_.historial) {
         estado(QStringLiteral("Construyendo lista de histórico..."));
         ejecuta(QStringLiteral("CREATE TABLE temp.DEFUNCIONES_BP AS SELECT ") + lista(t_.historia) +
@@ -898,16 +1008,14 @@ ResultadoRecepcion Recepcion::fusiona() {
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
                 lista(copia, QStringLiteral("o")) + nuevos);
     } else if (r_.modo == ModoReemplazo) {
-        if (!o_.fetal) {
-            ejecuta(QStringLiteral("DELETE FROM temp.DEF_BC WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
-                                   "temp.DEFUNCIONESORIG)"));
-            estado(QStringLiteral("Borrando cancelados..."));
-            r_.cuentas.cancelados = cuenta(QStringLiteral("SELECT count(*) FROM temp.DEF_BC"));
-            ejecuta(QStringLiteral("DELETE FROM main.DEFUNCIONES WHERE DEFFOLIO IN (SELECT DEFFOLIO FROM "
-                                   "temp.DEF_BC)"));
-        } else {
-            estado(QStringLiteral("Borrando cancelados..."));
-        }
+        // A cancellation of a folio the package carries is dropped: the
+        // received record wins.
+        ejecuta(QStringLiteral("DELETE FROM temp.DEF_BC WHERE ") + F + QStringLiteral(" IN (SELECT ") + F +
+                QStringLiteral(" FROM temp.DEFUNCIONESORIG)"));
+        estado(QStringLiteral("Borrando cancelados..."));
+        r_.cuentas.cancelados = cuenta(QStringLiteral("SELECT count(*) FROM temp.DEF_BC"));
+        ejecuta(QStringLiteral("DELETE FROM main.") + T + QStringLiteral(" WHERE ") + F + QStringLiteral(" IN (SELECT ") +
+                F + QStringLiteral(" FROM temp.DEF_BC)"));
         estado(QStringLiteral("Copiando datos nuevos..."));
         ejecuta(QStringLiteral("CREATE TABLE temp.DEF_SINDUPLICAR AS SELECT ") + lista(copia, QStringLiteral("o")) +
                 nuevos);
@@ -1030,6 +1138,11 @@ ResultadoRecepcion recibePaquete(const OrdenRecepcion &orden, DecisorRecepcion &
 std::function<QString()> &inyectaFallaFusion() {
     static std::function<QString()> f;
     return f;
+}
+
+bool &leePaqueteFilaPorFila() {
+    static bool filaPorFila = false;
+    return filaPorFila;
 }
 
 // ---------------------------------------------------------------- the program's decider

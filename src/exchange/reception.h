@@ -139,4 +139,8 @@ const QStringList &columnasReemplazo(bool fetal);
 // failure text it returns fails the reception as a real error would.
 std::function<QString()> &inyectaFallaFusion();
 
+// Tests only: a SQLite package read row by row, as an Access package is, so
+// that the checks of both readers run over packages the send writes.
+bool &leePaqueteFilaPorFila();
+
 }  // namespace duvo::exchange

@@ -106,9 +106,12 @@ const QString kGenera = QStringLiteral(
 constexpr qint64 kBloque = 20000;
 
 std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
-    QStringList tablas = {QStringLiteral("DEFUNCIONES")};
-    if (orden.conFetales) tablas << QStringLiteral("DEFFETAL");
-    tablas << QStringLiteral("DEFUNCIONESBorradosCancelados");
+    // The fetal certificates travel with their deletion log, so that the
+    // receiver's replacement cancels the fetal folios deleted here.
+    QStringList copias;
+    if (orden.conFetales) copias << QStringLiteral("DEFFETAL") << QStringLiteral("DEFFETALBorradosCancelados");
+    copias << QStringLiteral("DEFUNCIONESBorradosCancelados");
+    const QStringList tablas = QStringList{QStringLiteral("DEFUNCIONES")} + copias;
     QStringList sentencias;
     if (auto f = definiciones(tablas, &sentencias)) return f;
 
@@ -159,10 +162,7 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
         }
     }
 
-    // The fetal certificates and the deletion log, whole.
-    QStringList copias;
-    if (orden.conFetales) copias << QStringLiteral("DEFFETAL");
-    copias << QStringLiteral("DEFUNCIONESBorradosCancelados");
+    // The fetal certificates and the deletion logs, whole.
     for (const QString &t : copias) {
         const QString cols = lista(t, {});
         if (!db::exec(d,

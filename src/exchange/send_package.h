@@ -6,6 +6,8 @@
 //                     kept in Datos only when its archive fails; a new SQLite file holding
 //                     DEFUNCIONES (the selected death certificates),
 //                     DEFFETAL (every fetal certificate; full send only),
+//                     DEFFETALBorradosCancelados (the whole fetal deletion
+//                     log; full send only),
 //                     DEFUNCIONESBorradosCancelados (the whole deletion log)
 //                     and GENERADEFUNCIONES (one row: the sender's settings)
 //   package archive   <destination>/ENVIOCD<stem>.ZIP, a zip holding the

@@ -1,6 +1,6 @@
 // The test helpers themselves: a misread scripted Ui fails only the test that
 // misread it, Qt strings print as text, environment variables come back, and a
-// modal-window driver never outlives its test.
+// modal-window driver never outlives its test nor lets a window hang it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +73,34 @@ TEST(ModalDriver, GivesUpAtItsDeadlineAndClosesTheWindowThatWaits) {
         "no QFileDialog window became modal");
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(driver.waiting(), 0);
+}
+
+// Steps that leave their window open, or open a window of their own that
+// nobody drives, fail the test at the open deadline instead of hanging it:
+// every window from the top down to the driven one is closed.
+TEST(ModalDriver, ADrivenWindowLeftOpenFailsAndIsClosedAtItsDeadline) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a window of the steps' own left open" : "the steps leave it open");
+        ModalDriver driver(std::chrono::seconds(5), std::chrono::milliseconds(100));
+        QDialog driven;
+        int inner = -1, result = -1;
+        driver.next<QDialog>([&](QDialog &d) {
+            if (!nested) return;
+            QDialog mine(&d);
+            inner = mine.exec();
+        });
+        EXPECT_NONFATAL_FAILURE(result = driven.exec(), "window was still open 100 ms after its steps began");
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(inner, nested ? QDialog::Rejected : -1);
+    }
+    // A window its steps close in time fails nothing.
+    ModalDriver driver(std::chrono::seconds(5), std::chrono::milliseconds(100));
+    QDialog driven;
+    driver.next<QDialog>([](QDialog &d) { QTimer::singleShot(20, &d, &QDialog::accept); });
+    EXPECT_EQ(driven.exec(), QDialog::Accepted);
+    QDialog later;
+    QTimer::singleShot(300, &later, &QDialog::accept);
+    EXPECT_EQ(later.exec(), QDialog::Accepted);
 }
 
 TEST(ModalDriver, StoppedDriverNeverActsOnALaterWindow) {

@@ -48,7 +48,7 @@ protected:
         EXPECT_EQ(c.reglaFecha(k.index), k.passes) << what;
         const QString shown = sui.messages().isEmpty() ? QString() : sui.lastMessage();
         EXPECT_EQ(s(shown), k.message) << what;
-        if (!k.passes && !sui.messages().isEmpty() && !QByteArray(k.message).startsWith("El MES")) {
+        if (!k.passes && !sui.messages().isEmpty()) {
             EXPECT_GE(sui.beeps, 1) << what;
         }
 
@@ -96,6 +96,18 @@ TEST_F(DateRules, CodedEmptyAndRangeChecks) {
         {4, "31/12/2011", false,
          "El Año de la Fecha de Registro no puede ser menor \ral establecido en los Parámetros "
          "Inicio (2012), verifique"},
+        // A day above 31 or a month above 12: the date check's own refusal,
+        // on every date, exempt from the year window or not.
+        {0, "32/01/1990", false, "La fecha no es válida, verifique"},
+        {1, "32/03/2012", false, "La fecha no es válida, verifique"},
+        {1, "15/13/2012", false, "La fecha no es válida, verifique"},
+        {1, "99/13/2012", false, "Mes inválido, verifique."},
+        {3, "45/01/2013", false, "La fecha no es válida, verifique"},
+        {3, "99/13/2012", false, "Mes inválido, verifique."},
+        {4, "01/13/2013", false, "La fecha no es válida, verifique"},
+        {4, "40/99/2012", false,
+         "No está permitido capturar fechas donde se conoce solamente el día y el año capturar como "
+         "Se ignora 99/99/año"},
     };
     for (const Caso &k : cases) check(k);
 }

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include "exchange/send_package.h"
 #include "formats/archive.h"
+#include "startup/param_form.h"
 #include "test_support.h"
 
 using namespace duvo;
@@ -131,6 +132,61 @@ std::map<QString, QByteArray> huella(const QString &carpeta) {
 
 const char *kStem = "ENVIOCD1209_01_25032012_143005";
 
+// The start-parameter window's boxes, to configure a profile as an operator
+// does: the profile locks and fills its boxes, the open ones are typed.
+class Configuracion : public startup::ParametrosInicioForm {
+public:
+    startup::ControladorParamInicio control{*this};
+    QMap<int, QString> textos;
+    QSet<int> bloqueadas;
+
+    QString texto(int caja) const override { return textos.value(caja); }
+    void escribe(int caja, const QString &t) override {
+        if (textos.value(caja) == t) return;
+        textos[caja] = t;
+        if (caja >= 0) control.alCambiar(caja);
+    }
+    bool bloqueado(int caja) const override { return bloqueadas.contains(caja); }
+    void bloquea(int caja, bool b) override {
+        if (b) bloqueadas.insert(caja);
+        else bloqueadas.remove(caja);
+    }
+    void enfoca(int) override {}
+    void descripcion(int, const QString &) override {}
+    void muestraEdicion(bool) override {}
+    bool enEdicion() const override { return true; }
+    void cierra(startup::ResultadoParamInicio) override {}
+};
+
+// Profile `perfil` of 2012 as the window stores it, with what its operator
+// types into the open boxes (institution 01 where it is open).
+StartParameters configura(int perfil, const QString &estado, const QString &jur = {}, const QString &clues = {},
+                          const QString &mpo = {}) {
+    using namespace startup;
+    Configuracion c;
+    c.escribe(CajaAno, QStringLiteral("2012"));
+    c.escribe(kCajaCierre, QStringLiteral("31/03/2013"));
+    c.escribe(CajaPerfil, QString::number(perfil));
+    const std::pair<int, QString> tecleado[] = {
+        {CajaInstitucion, QStringLiteral("01")}, {CajaEstado, estado}, {CajaJurisdiccion, jur},
+        {CajaMunicipio, mpo}, {CajaClues, clues}};
+    for (const auto &[caja, valor] : tecleado)
+        if (!c.bloqueado(caja)) c.escribe(caja, valor);
+    return c.control.parametros();
+}
+
+// The place catalogues of the working database: units of state 01 in the
+// municipalities of jurisdictions 01 and 02, one of state 14.
+const char *kLugares = R"SQL(
+INSERT INTO CATCLUES (CLUES, NOM_UNI, INST, CVE_ENT, CVE_MUN) VALUES
+ ('ASSSA000011', 'CENTRO DE SALUD UNO', 'SSA', '01', '001'),
+ ('ASSSA000033', 'CENTRO DE SALUD DOS', 'SSA', '01', '002'),
+ ('JCSSA000011', 'CENTRO DE SALUD TRES', 'SSA', '14', '039'),
+ ('DFSSA000003', 'CENTRO DE SALUD DF', 'SSA', '09', '010');
+INSERT INTO CatJurisdMpo (EDO, JUR, MPO) VALUES
+ ('01', '01', '001'), ('01', '02', '002'), ('14', '01', '039'), ('09', '03', '010');
+)SQL";
+
 class Recibe : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,15 +215,17 @@ protected:
     }
     void TearDown() override {
         inyectaFallaFusion() = nullptr;
+        leePaqueteFilaPorFila() = false;
         catalog::cierraPlantilla();
         db::closeCnBD();
     }
 
     // Writes the sender's package with the send code: its records, its
-    // cancellations; `cambia` may alter the package database before it is
-    // zipped. Returns the zip's path.
+    // cancellations (deaths, fetal); `cambia` may alter the package database
+    // before it is zipped. Returns the zip's path.
     QString paquete(const QList<Campos> &registros, const QStringList &cancelados = {},
-                    const std::function<void(QSqlDatabase)> &cambia = {}, const QList<Campos> &fetales = {}) {
+                    const std::function<void(QSqlDatabase)> &cambia = {}, const QList<Campos> &fetales = {},
+                    const QStringList &fetalesCancelados = {}) {
         const QString origen = home.file(QStringLiteral("emisor.mdb"));
         QFile::remove(origen);
         EXPECT_TRUE(QFile::copy(paths::plantillaPath(), origen));
@@ -178,6 +236,8 @@ protected:
             for (const Campos &c : fetales) inserta(e, QStringLiteral("DEFFETAL"), c);
             for (const QString &f : cancelados)
                 inserta(e, QStringLiteral("DEFUNCIONESBorradosCancelados"), {{"DEFFOLIO", f}});
+            for (const QString &f : fetalesCancelados)
+                inserta(e, QStringLiteral("DEFFETALBorradosCancelados"), {{"FETFOLIO", f}});
         }
         db::closeConnection(QStringLiteral("emisor"));
         const QString base = home.file(QString::fromLatin1(kStem) + QStringLiteral(".mdb"));
@@ -289,19 +349,21 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
                                  // only green sheets: not received
                                  cert("000000004", "2"), cert("000000004", "2", {{"DEFINSTCAPT_CRE", "02"}}),
                                  // two originals of other places: both stay
-                                 cert("000000005", "1"), cert("000000005", "1", {{"DEFINSTCAPT_CRE", "02"}})},
+                                 cert("000000005", "1"), cert("000000005", "1", {{"DEFINSTCAPT_CRE", "02"}}),
+                                 // a green sheet received once: it stays
+                                 cert("000000006", "2")},
                                 {"000000001"});
     ResultadoRecepcion r = recibe(zip);
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     EXPECT_EQ(r.modo, ModoNuevos);
     EXPECT_TRUE(r.historial);
-    EXPECT_EQ(r.cuentas.nuevos, 5);
+    EXPECT_EQ(r.cuentas.nuevos, 6);
     EXPECT_EQ(r.efectuada, std::optional<bool>(true));
     EXPECT_EQ(r.mensaje, QStringLiteral("Proceso de recepción de base de datos terminado"));
     EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM FROM DEFUNCIONES ORDER BY 1")),
-              (QStringList{"0000000011", "0000000021", "0000000031", "0000000051", "0000000051"}));
+              (QStringList{"0000000011", "0000000021", "0000000031", "0000000051", "0000000051", "0000000062"}));
     // Every received record is in the history, dropped copies included.
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 9);
     EXPECT_EQ(estados.last(), QStringLiteral("Listo....."));
     for (const char *t : {"DEFUNCIONESORIG", "DEF_BC", "DEFUNCIONES_BP", "DEF_SINDUPLICAR"})
         EXPECT_FALSE(db::tableExists(db::cnBD(), QString::fromLatin1(t))) << t;
@@ -311,14 +373,14 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
     r = recibe(zip);
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     EXPECT_EQ(r.cuentas.nuevos, 0);
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 5);
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 8);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 6);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 9);
 
     // A null among the matching columns never matches: appended again.
     r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     r = recibe(paquete({cert("000000001", "1", {{"DEFFOLIOCO", "<null>"}})}));
-    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 10);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 11);
 }
 
 // Package text is data: a name that reads like SQL is stored as it came, and
@@ -353,6 +415,45 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
                                                   "\r\rValores no numéricos en campos numéricos en los folios: "
                                                   "000000005, 000000004")))
         << r.mensaje.toStdString();
+}
+
+// Both readers of a package (set-wise for SQLite, row by row as an Access
+// package is read) judge widths alike: a text as long as its field passes,
+// counted in characters, not bytes; one character more is refused with its
+// folio named, and so is a cancelled folio longer than a folio.
+TEST_F(Recibe, BothReadersJudgeWidthsAlike) {
+    const QString a40(40, QLatin1Char('A')), n40(40, QChar(0x00D1)), a41(41, QLatin1Char('A'));
+    const struct {
+        const char *nombre;
+        QList<Campos> registros;
+        QStringList cancelados;
+        QString nombreGuardado;  // the stored name, or empty
+        const char *folios;      // the folios a refusal names, "" when received
+    } casos[] = {
+        {"as long as its field", {cert("000000002", "1", {{"DEFNOMBRE", a40}})}, {"000000009"}, a40, ""},
+        {"as long in two-byte characters", {cert("000000002", "1", {{"DEFNOMBRE", n40}})}, {}, n40, ""},
+        {"one character more", {cert("000000002", "1"), cert("000000003", "1", {{"DEFNOMBRE", a41}})}, {}, {},
+         "000000003"},
+        {"a sex of two characters", {cert("000000004", "1", {{"DEFSEXO", "12"}})}, {}, {}, "000000004"},
+        {"a cancelled folio of ten characters", {cert("000000002", "1")}, {"0000000010"}, {}, "0000000010"},
+    };
+    for (const bool filaPorFila : {false, true})
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(filaPorFila ? "row by row: " : "set-wise: ") + c.nombre);
+            ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES")));
+            leePaqueteFilaPorFila() = filaPorFila;
+            const ResultadoRecepcion r = recibe(paquete(c.registros, c.cancelados));
+            if (!*c.folios) {
+                ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{c.nombreGuardado});
+                continue;
+            }
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("Valores más largos que su campo en los folios: ") +
+                                           QLatin1String(c.folios)))
+                << r.mensaje.toStdString();
+            EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+        }
 }
 
 // The state's package at a health unit: asked, then replaced.
@@ -428,8 +529,12 @@ TEST_F(Recibe, RefusalsByProfileAndClaim) {
     r = recibe(paquete({cert("000000001", "1")}));
     EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida);
 
-    // In a replacement the failed claim refuses.
+    // In a replacement the failed claim refuses: a unit of jurisdiction 03
+    // (its CLUES's municipality) and a jurisdiction 05.
+    ASSERT_TRUE(db::execScript(db::cnBD(), QString::fromUtf8(kLugares)));
     session().iPerfilAcceso = 3;
+    session().sJurActual = QStringLiteral("88");
+    session().sCluesCaptura = QStringLiteral("DFSSA000003");
     emisor.iPerfilAcceso = 2;
     emisor.sEstadoActual = QStringLiteral("09");
     emisor.sJurActual = QStringLiteral("05");
@@ -437,6 +542,158 @@ TEST_F(Recibe, RefusalsByProfileAndClaim) {
     EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
     EXPECT_TRUE(r.mensaje.contains(QStringLiteral("jurisdicción 05")));
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '000000009'")), 0);
+}
+
+// The state the sender's installation declares: any state 01 to 32, the
+// national 36 and 99 are received (at a state office of another state after
+// the question); any other is refused before anything is read into the
+// database.
+TEST_F(Recibe, TheSendersDeclaredState) {
+    decisor.dudoso = true;
+    const struct {
+        const char *estado;
+        bool recibido;
+    } casos[] = {{"01", true}, {"32", true}, {"36", true}, {"99", true},
+                 {"00", false}, {"33", false}, {"35", false}, {"9", false}, {"", false}};
+    int folio = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.estado);
+        emisor.sEstadoActual = QLatin1String(c.estado);
+        const QString f = QStringLiteral("%1").arg(++folio, 9, 10, QLatin1Char('0'));
+        const ResultadoRecepcion r = recibe(paquete({cert(f, "1")}));
+        if (c.recibido) {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+        } else {
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_EQ(r.mensaje, QStringLiteral("La configuración del equipo que generó el envío no es válida "
+                                                "(GENERADEFUNCIONES: EstadoActual), verifique por favor"));
+        }
+        EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '") + f + '\''),
+                  c.recibido ? 1 : 0);
+    }
+}
+
+// Every path the mode matrix allows, between installations configured as the
+// start-parameter window configures them (a unit keeps jurisdiction 88; its
+// jurisdiction is its CLUES's), is received without an origin question; the
+// national office's packages carry its own records (state 36) down.
+TEST_F(Recibe, EveryAllowedPathIsReceivedWithoutAnOriginQuestion) {
+    ASSERT_TRUE(db::execScript(db::cnBD(), QString::fromUtf8(kLugares)));
+    const StartParameters oficina[] = {
+        configura(0, {}),
+        configura(1, QStringLiteral("01")),
+        configura(2, QStringLiteral("01"), QStringLiteral("01")),
+        configura(3, QStringLiteral("01"), {}, QStringLiteral("ASSSA000011")),
+        configura(4, QStringLiteral("01"), {}, {}, QStringLiteral("001")),
+    };
+    EXPECT_EQ(oficina[0].sEstadoActual, QStringLiteral("36"));
+    EXPECT_EQ(oficina[3].sJurActual, QStringLiteral("88"));
+    EXPECT_EQ(oficina[4].sJurActual, QStringLiteral("88"));
+    decisor.revision = [](QSqlDatabase, const ContextoRevision &, bool *) { return DecisionRevision::Aceptada; };
+    int folio = 0;
+    for (int rec = 0; rec <= 4; ++rec)
+        for (int rem = 0; rem <= 4; ++rem) {
+            if (matrizRecepcion(rec, rem).modo == ModoRechazo) continue;
+            SCOPED_TRACE(std::to_string(rem) + " -> " + std::to_string(rec));
+            static_cast<StartParameters &>(session()) = oficina[rec];
+            emisor = oficina[rem];
+            // A record keyed at the sender, and the records keyed in the state
+            // that a national package carries beside its own.
+            QList<Campos> registros;
+            const auto uno = [&](const QString &estado) {
+                registros << cert(QStringLiteral("%1").arg(++folio, 9, 10, QLatin1Char('0')), "1",
+                                  {{"CEDOCAPT", estado}, {"DEFEDOCAPT_CRE", estado}, {"DEFENT_DEF", "01"},
+                                   {"DEFNIVCAPT_CRE", QString::number(rem)}});
+            };
+            uno(emisor.sEstadoActual);
+            if (rem == 0) uno(QStringLiteral("01"));
+            decisor.preguntas.clear();
+            const ResultadoRecepcion r = recibe(paquete(registros));
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+            for (const QString &q : decisor.preguntas)
+                EXPECT_FALSE(q.startsWith(QStringLiteral("El origen"))) << q.toStdString();
+        }
+}
+
+// The real mismatches: another state, another jurisdiction, records of
+// another state; asked (No by default) in modes 11 and 12, refused in a
+// replacement, and nothing received either way.
+TEST_F(Recibe, RealMismatchesAreAskedOrRefused) {
+    ASSERT_TRUE(db::execScript(db::cnBD(), QString::fromUtf8(kLugares)));
+    const QString e01 = QStringLiteral("01");
+    enum Fin { Recibe_, Pregunta, Rechaza };
+    struct Caso {
+        const char *nombre;
+        StartParameters receptor, remitente;
+        QString captura, ocurrencia;  // the record's capture state and state of death
+        Fin fin;
+        const char *texto;
+        bool fetal = false;
+    };
+    const Caso casos[] = {
+        {"a jurisdiction of another state at the state office", configura(1, e01),
+         configura(2, QStringLiteral("14"), QStringLiteral("01")), QStringLiteral("14"), QStringLiteral("14"), Pregunta,
+         "entidad 14"},
+        {"a unit of another jurisdiction at the jurisdiction", configura(2, e01, QStringLiteral("01")),
+         configura(3, e01, {}, QStringLiteral("ASSSA000033")), e01, e01, Pregunta,
+         "unidad médica ASSSA000033, de la jurisdicción 02"},
+        {"another jurisdiction at a unit", configura(3, e01, {}, QStringLiteral("ASSSA000011")),
+         configura(2, e01, QStringLiteral("02")), e01, e01, Rechaza, "jurisdicción 02"},
+        {"another jurisdiction at a forensic service", configura(4, e01, {}, {}, QStringLiteral("001")),
+         configura(2, e01, QStringLiteral("02")), e01, e01, Rechaza, "jurisdicción 02"},
+        {"another jurisdiction at a jurisdiction", configura(2, e01, QStringLiteral("01")),
+         configura(2, e01, QStringLiteral("02")), e01, e01, Pregunta, "jurisdicción 02"},
+        {"a forensic service of another jurisdiction at the jurisdiction", configura(2, e01, QStringLiteral("01")),
+         configura(4, e01, {}, {}, QStringLiteral("002")), e01, e01, Pregunta, "del municipio 002"},
+        {"a national package with another state's records", configura(1, e01), configura(0, {}),
+         QStringLiteral("14"), QStringLiteral("14"), Rechaza, "otras entidades: 14"},
+        {"a unit's package with a record keyed nationally", configura(2, e01, QStringLiteral("01")),
+         configura(3, e01, {}, QStringLiteral("ASSSA000011")), QStringLiteral("36"), e01, Pregunta,
+         "otras entidades: 36"},
+        {"fetal records of another state", configura(1, e01), configura(2, e01, QStringLiteral("01")),
+         QStringLiteral("14"), QStringLiteral("14"), Pregunta, "otras entidades: 14", true},
+        // Only what the catalogue knows is compared.
+        {"a unit the catalogue lacks", configura(3, e01, {}, QStringLiteral("ASSSA000099")),
+         configura(2, e01, QStringLiteral("02")), e01, e01, Recibe_, ""},
+    };
+    int folio = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        static_cast<StartParameters &>(session()) = c.receptor;
+        emisor = c.remitente;
+        const QString f = QStringLiteral("%1").arg(++folio, 9, 10, QLatin1Char('0'));
+        QList<Campos> registros, fetales;
+        if (c.fetal)
+            fetales << Campos{{"FETFOLIO", f},         {"edo", c.captura},   {"PRODANIO", "2012"},
+                              {"PRODENT_OCUR", c.ocurrencia}, {"PRODMPO_OCUR", "001"}, {"PRODLOC_OCUR", "0001"},
+                              {"PRODSITIO", "1"},      {"PRO_CLUES", ""},     {"idTipoHojaCertificado", "1"},
+                              {"USUAR_CRE", "ana"},    {"FETFEC_CRE", "01/01/2012"}};
+        else
+            registros << cert(f, "1", {{"CEDOCAPT", c.captura}, {"DEFENT_DEF", c.ocurrencia}});
+        decisor.preguntas.clear();
+        const ResultadoRecepcion r = recibe(paquete(registros, {}, {}, fetales), c.fetal);
+        const QString texto = QString::fromUtf8(c.texto);
+        switch (c.fin) {
+        case Recibe_:
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+            break;
+        case Pregunta:
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Cancelada) << r.mensaje.toStdString();
+            ASSERT_EQ(decisor.preguntas.size(), 1);
+            EXPECT_TRUE(decisor.preguntas[0].contains(texto)) << decisor.preguntas[0].toStdString();
+            EXPECT_TRUE(decisor.preguntas[0].endsWith(QStringLiteral("¿Desea recibirlo de todos modos?")));
+            break;
+        case Rechaza:
+            EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+            EXPECT_TRUE(decisor.preguntas.isEmpty());
+            EXPECT_TRUE(r.mensaje.contains(texto)) << r.mensaje.toStdString();
+            EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("El envío no se recibirá.")));
+            break;
+        }
+        const QString tabla = c.fetal ? QStringLiteral("DEFFETAL WHERE FETFOLIO") : QStringLiteral("DEFUNCIONES WHERE DEFFOLIO");
+        EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM ") + tabla + QStringLiteral(" = '") + f + '\''),
+                  c.fin == Recibe_ ? 1 : 0);
+    }
 }
 
 TEST_F(Recibe, OlderSenderAndEmptyPackage) {
@@ -475,10 +732,48 @@ TEST_F(Recibe, OlderSenderAndEmptyPackage) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
 }
 
-TEST_F(Recibe, FetalNewRecords) {
-    Campos f = {{"FETFOLIO", "100000001"}, {"edo", "09"}, {"PRODANIO", "2012"}, {"PRODENT_OCUR", "09"},
+// A fetal certificate of state 09 of 2012 with its key filled.
+Campos fetal(const QString &folio, Campos extra = {}) {
+    Campos c = {{"FETFOLIO", folio}, {"edo", "09"}, {"PRODANIO", "2012"}, {"PRODENT_OCUR", "09"},
                 {"PRODMPO_OCUR", "010"}, {"PRODLOC_OCUR", "0001"}, {"PRODSITIO", "1"}, {"PRO_CLUES", ""},
                 {"idTipoHojaCertificado", "1"}, {"USUAR_CRE", "ana"}, {"FETFEC_CRE", "01/01/2012"}};
+    for (const auto &[k, v] : extra) c[k] = v;
+    return c;
+}
+
+// The fetal replacement applies the sender's fetal deletion log: a folio the
+// package carries is not cancelled, a folio the receiver lacks still counts;
+// a package without the log (an older sender) cancels none.
+TEST_F(Recibe, FetalReplacementCancelsTheSendersDeletedFolios) {
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    for (const char *f : {"100000001", "100000002", "100000003"})
+        inserta(db::cnBD(), QStringLiteral("DEFFETAL"), fetal(QString::fromLatin1(f), {{"PRODDOM_OCUR", "VIEJO"}}));
+    const QString zip = paquete({}, {"100000003"}, {},
+                                {fetal("100000001", {{"PRODDOM_OCUR", "NUEVO"}}), fetal("100000004")},
+                                {"100000002", "100000001", "100000009"});
+    ResultadoRecepcion r = recibe(zip, true);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.modo, ModoReemplazo);
+    ASSERT_EQ(decisor.preguntas.size(), 1);
+    EXPECT_TRUE(decisor.preguntas[0].contains(QStringLiteral("1 registros se borran por cancelación")));
+    EXPECT_EQ(r.cuentas.cancelados, 2);  // 2 and 9; 1 is carried
+    EXPECT_EQ(r.cuentas.copiados, 1);
+    EXPECT_EQ(r.cuentas.nuevos, 1);
+    EXPECT_EQ(filas(QStringLiteral("SELECT FETFOLIO || coalesce(PRODDOM_OCUR, '') FROM DEFFETAL ORDER BY 1")),
+              (QStringList{"100000001NUEVO", "100000003VIEJO", "100000004"}));
+
+    const auto sinBitacora = [](QSqlDatabase p) { p.exec(QStringLiteral("DROP TABLE DEFFETALBorradosCancelados")); };
+    decisor.preguntas.clear();
+    r = recibe(paquete({}, {}, sinBitacora, {fetal("100000005")}, {"100000003"}), true);
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.cuentas.cancelados, 0);
+    EXPECT_TRUE(decisor.preguntas[0].contains(QStringLiteral("0 registros se borran por cancelación")));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFFETAL")), 4);
+}
+
+TEST_F(Recibe, FetalNewRecords) {
+    const Campos f = fetal(QStringLiteral("100000001"));
     const QString zip = paquete({}, {}, {}, {f});
     const ResultadoRecepcion r = recibe(zip, true);
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
@@ -508,8 +803,8 @@ TEST_F(Recibe, HostilePackages) {
         base = f.readAll();
         QDir(ext).removeRecursively();
     }
-    QFile acc(QStringLiteral("/work/shared/data/access-fixtures/jet3-four-tables.mdb"));
-    const QByteArray jet = acc.open(QIODevice::ReadOnly) ? acc.readAll() : QByteArray();
+    const QByteArray jet = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    ASSERT_FALSE(jet.isEmpty());
 
     struct Caso {
         const char *nombre;
@@ -545,6 +840,18 @@ TEST_F(Recibe, HostilePackages) {
          "1 - "},
         {"not a database", [&] { return cruda(stem + ".ZIP", {{mdb, "texto"}}); }, "El archivo de base"},
         {"Access without our tables", [&] { return cruda(stem + ".ZIP", {{mdb, jet}}); }, "El archivo de base"},
+        // Two tables on one page: nothing the reception reads shows it.
+        {"damaged SQLite file",
+         [&] {
+             return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("CREATE TABLE Z (a)"));
+                 p.exec(QStringLiteral("INSERT INTO Z VALUES (1)"));
+                 p.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+                 p.exec(QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+                                       "WHERE name = 'DEFFETAL') WHERE name = 'Z'"));
+             });
+         },
+         "El archivo de base"},
         {"view for DEFUNCIONES",
          [&] {
              return paquete({cert("000000002", "1")}, {}, [](QSqlDatabase p) {
@@ -613,7 +920,9 @@ TEST_F(Recibe, HostilePackages) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
 }
 
-// A merge that fails at its last step leaves the database as it was.
+// A merge that fails, at its last step or in a statement half-way (after
+// the cancellations and the replacement ran), leaves the database as it was
+// and says why.
 TEST_F(Recibe, FailedMergeChangesNothing) {
     session().iPerfilAcceso = 3;
     emisor.iPerfilAcceso = 1;
@@ -621,15 +930,35 @@ TEST_F(Recibe, FailedMergeChangesNothing) {
     inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000003", "1"));
     const QString zip = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}}), cert("000000002", "1")},
                                 {"000000003"});
-    inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); };
-    const ResultadoRecepcion r = recibe(zip);
-    EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
-    EXPECT_EQ(r.mensaje, QStringLiteral("1 - \rdisco lleno"));
-    EXPECT_EQ(r.efectuada, std::optional<bool>(false));
-    EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
-              (QStringList{"000000001VIEJO", "000000003RECIBIDO"}));
-    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
-    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    const struct {
+        const char *nombre;
+        std::function<void()> falla;
+        const char *mensaje;  // a part of the message
+    } casos[] = {
+        {"the last step", [] { inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); }; },
+         "1 - \rdisco lleno"},
+        {"the insert of the new records",
+         [] {
+             ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("CREATE TEMP TRIGGER falla_nuevo BEFORE INSERT ON "
+                                                             "main.DEFUNCIONES BEGIN SELECT RAISE(ABORT, "
+                                                             "'insercion forzada'); END")));
+         },
+         "insercion forzada"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.falla();
+        const ResultadoRecepcion r = recibe(zip);
+        inyectaFallaFusion() = nullptr;
+        db::exec(db::cnBD(), QStringLiteral("DROP TRIGGER IF EXISTS temp.falla_nuevo"));
+        EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Fallida);
+        EXPECT_TRUE(r.mensaje.contains(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
+        EXPECT_EQ(r.efectuada, std::optional<bool>(false));
+        EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFNOMBRE FROM DEFUNCIONES ORDER BY 1")),
+                  (QStringList{"000000001VIEJO", "000000003RECIBIDO"}));
+        EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEFUNCIONESORIG")));
+        EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    }
 }
 
 }  // namespace

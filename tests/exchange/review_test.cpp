@@ -612,6 +612,28 @@ TEST_F(TablaRevision, NewReplacementAndAddition) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES")), 7);
 }
 
+// An "A" on a folio whose received records already went in, as new or as a
+// replacement ("S" on another of its rows), adds nothing more: each received
+// record is stored once.
+TEST_F(TablaRevision, AdditionOnAFolioAlreadyInsertedAddsNothingMore) {
+    recibido(cert("000000001", "1"));
+    recibido(cert("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
+    guarda(cert("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
+    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "05"}}));
+    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "06"}}));
+    CuentasRevision c = construye();
+    ASSERT_EQ(fila("000000001", false), QStringLiteral("N | N"));
+    decide("000000001", "A");
+    decide("000000002", "S");
+    sql(QStringLiteral("UPDATE temp.DEFUNCIONES_REVISA SET accion = 'A' WHERE rowid = (SELECT max(rowid) FROM "
+                       "temp.DEFUNCIONES_REVISA WHERE DEFFOLIO = '000000002')"));
+    EXPECT_TRUE(foliosAdicionRepetida(cn(), false).isEmpty());
+    ASSERT_TRUE(completa(&c));
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES WHERE DEFFOLIO = '000000001'")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES WHERE DEFFOLIO = '000000002'")), 2);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM main.DEFUNCIONES")), 4);
+}
+
 // An "A" that repeats a stored key is refused, its folios named, before
 // anything is written: the cancellations are not applied either.
 TEST_F(TablaRevision, AdditionThatRepeatsAKeyIsRefused) {

@@ -61,6 +61,13 @@ struct Forma : EnvioForm {
     void setOcupada(bool) override {}
 };
 
+// Column values written as text.
+QVariantMap columnas(std::initializer_list<std::pair<const char *, const char *>> l) {
+    QVariantMap r;
+    for (auto [k, v] : l) r.insert(QLatin1String(k), QString::fromUtf8(v));
+    return r;
+}
+
 // One death certificate: the key columns and whatever else the case needs.
 void defuncion(const QString &folio, const QString &tipo, const QVariantMap &campos) {
     QStringList cols = {QStringLiteral("DEFFOLIO"), QStringLiteral("DEFTIPFORM")};
@@ -101,39 +108,34 @@ protected:
         QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
 
-        const auto m = [](std::initializer_list<std::pair<const char *, const char *>> l) {
-            QVariantMap r;
-            for (auto [k, v] : l) r.insert(QLatin1String(k), QString::fromUtf8(v));
-            return r;
-        };
         // 1: own place 09/03, external cause, a date of the period.
-        defuncion("000000001", "1", m({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "03"},
+        defuncion("000000001", "1", columnas({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "03"},
                                        {"DEFSITIO", "01"}, {"DEFCAUSABAS", "X599"},
                                        {"DEFFECH_DEF", "15/03/2012"}}));
         // 2: another state, created in 09/03.
-        defuncion("000000002", "1", m({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"}, {"DEFJUR_DEF", "01"},
+        defuncion("000000002", "1", columnas({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"}, {"DEFJUR_DEF", "01"},
                                        {"DEFEDOCAPT_CRE", "09"}, {"DEFJURCAPT_CRE", "03"},
                                        {"DEFCAUSABAS", "I219"}, {"DEFFECH_DEF", "01/01/2012"}}));
         // 3: another state, received through 09/03 (history only).
-        defuncion("000000003", "1", m({{"CEDOCAPT", "15"}, {"DEFCAUSABAS", "W000"},
+        defuncion("000000003", "1", columnas({{"CEDOCAPT", "15"}, {"DEFCAUSABAS", "W000"},
                                        {"DEFFECH_DEF", "99/99/9999"}}));
         // 1 again, another sheet type, last changed in 09/03.
-        defuncion("000000001", "2", m({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"},
+        defuncion("000000001", "2", columnas({{"CEDOCAPT", "15"}, {"DEFENT_DEF", "15"},
                                        {"DEFEDOCAPT", "09"}, {"DEFJURCAPT", "03"},
                                        {"DEFFECH_DEF", "15/03/2012"}}));
         // 5: the forensic service of state 09, municipality 010.
-        defuncion("000000005", "1", m({{"CEDOCAPT", "09"}, {"DEFSITIO", "44"},
+        defuncion("000000005", "1", columnas({{"CEDOCAPT", "09"}, {"DEFSITIO", "44"},
                                        {"DEFEDOCAPT_CRE", "09"}, {"DEFNIVCAPT_CRE", "4"},
                                        {"DEFMPOCAPT_CRE", "010"}, {"DEFCAUSABAS", "Y200"},
                                        {"DEFFECH_DEF", "99/03/2012"}}));
         // 6 to 9: coded dates of other years, half-known dates, other causes.
-        defuncion("000000006", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V019"},
+        defuncion("000000006", "1", columnas({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V019"},
                                        {"DEFFECH_DEF", "99/99/2011"}}));
-        defuncion("000000007", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "X019"},
+        defuncion("000000007", "1", columnas({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "X019"},
                                        {"DEFFECH_DEF", "15/99/2012"}}));
-        defuncion("000000008", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "I10X"},
+        defuncion("000000008", "1", columnas({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "I10X"},
                                        {"DEFFECH_DEF", "88/88/8888"}}));
-        defuncion("000000009", "1", m({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V899"},
+        defuncion("000000009", "1", columnas({{"CEDOCAPT", "09"}, {"DEFCAUSABAS", "V899"},
                                        {"DEFFECH_DEF", "88/88/8888"}}));
         QSqlError e;
         ASSERT_TRUE(db::exec(db::cnBD(),
@@ -147,6 +149,10 @@ protected:
         ASSERT_TRUE(db::exec(db::cnBD(),
                              QStringLiteral("INSERT INTO DEFUNCIONESBorradosCancelados (DEFFOLIO) "
                                             "VALUES ('000000099'), ('000000098')"),
+                             {}, &e));
+        ASSERT_TRUE(db::exec(db::cnBD(),
+                             QStringLiteral("INSERT INTO DEFFETALBorradosCancelados (FETFOLIO) "
+                                            "VALUES ('100000099')"),
                              {}, &e));
 
         destino = home.file(QStringLiteral("envios"));
@@ -244,13 +250,16 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
 
     QSqlDatabase d = abrePaquete();
     for (const char *t : {"DEFUNCIONES", "DEFFETAL", "DEFUNCIONESBorradosCancelados",
-                          "GENERADEFUNCIONES"})
+                          "DEFFETALBorradosCancelados", "GENERADEFUNCIONES"})
         EXPECT_TRUE(db::tableExists(d, QLatin1String(t))) << t;
     // Every column of the sender's table, in its order.
     EXPECT_EQ(db::columns(d, QStringLiteral("DEFUNCIONES")),
               db::columns(db::cnBD(), QStringLiteral("DEFUNCIONES")));
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL")).toInt(), 3);
     EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONESBorradosCancelados")).toInt(), 2);
+    // The fetal deletion log travels with the fetal certificates.
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT FETFOLIO FROM DEFFETALBorradosCancelados")).toString(),
+              QStringLiteral("100000099"));
     QSqlQuery q(d);
     q.exec(QStringLiteral("SELECT AnoActual, Clues_Captura, EstadoActual, FechaCierre, JurActual, "
                           "Lugar_Captura, Mpo_Captura, Perfil_Acceso FROM GENERADEFUNCIONES"));
@@ -283,28 +292,48 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
     cierraPaquete();
 }
 
+// Each selection takes its rows and no other's: a jurisdiction's send holds
+// none of another jurisdiction's records of the same state, and the forensic
+// service's send takes the municipality chosen ("777": every one).
 TEST_F(Envio, EachSelectionTakesItsRows) {
+    // 10: state 09, jurisdiction 05 by its own place, its stamps and its history.
+    defuncion("000000010", "1", columnas({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "05"},
+                                   {"DEFEDOCAPT_CRE", "09"}, {"DEFJURCAPT_CRE", "05"},
+                                   {"DEFCAUSABAS", "I10X"}, {"DEFFECH_DEF", "15/03/2012"}}));
+    ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("INSERT INTO DEFUNCIONES_BITACORA (DEFFOLIO, DEFEDOCAPT, "
+                                                    "DEFJURCAPT) VALUES ('000000010', '09', '05')")));
+    // 11 and 12: the forensic service of state 09 in municipalities 020 and
+    // 010, deaths at a site other than its own.
+    defuncion("000000011", "1", columnas({{"CEDOCAPT", "09"}, {"DEFSITIO", "01"}, {"DEFEDOCAPT_CRE", "09"},
+                                   {"DEFNIVCAPT_CRE", "4"}, {"DEFMPOCAPT_CRE", "020"},
+                                   {"DEFCAUSABAS", "I10X"}, {"DEFFECH_DEF", "10/02/2012"}}));
+    defuncion("000000012", "1", columnas({{"CEDOCAPT", "09"}, {"DEFSITIO", "03"}, {"DEFEDOCAPT", "09"},
+                                   {"DEFNIVCAPT", "4"}, {"DEFMPOCAPT", "010"},
+                                   {"DEFCAUSABAS", "I10X"}, {"DEFFECH_DEF", "11/02/2012"}}));
+    const std::set<QString> todas = {"000000001/1", "000000001/2", "000000002/1", "000000003/1",
+                                     "000000005/1", "000000006/1", "000000007/1", "000000008/1",
+                                     "000000009/1", "000000010/1", "000000011/1", "000000012/1"};
     const struct {
         const char *nombre;
         const char *estado, *perfil, *sitio, *entidad, *jur, *mpo;
         std::set<QString> esperadas;
     } casos[] = {
         {"own state", "09", "", "", "", "", "",
-         {"000000001/1", "000000005/1", "000000006/1", "000000007/1", "000000008/1", "000000009/1"}},
-        {"national: every record", "36", "", "", "", "", "",
-         {"000000001/1", "000000001/2", "000000002/1", "000000003/1", "000000005/1", "000000006/1",
-          "000000007/1", "000000008/1", "000000009/1"}},
+         {"000000001/1", "000000005/1", "000000006/1", "000000007/1", "000000008/1", "000000009/1",
+          "000000010/1", "000000011/1", "000000012/1"}},
+        {"national: every record", "36", "", "", "", "", "", todas},
         // Own place, capture stamps, reception history; the second sheet type
         // of folio 1 (found by its stamps) is not dropped.
         {"jurisdiction 09/03", "09", "2", "", "09", "03", "",
          {"000000001/1", "000000001/2", "000000002/1", "000000003/1"}},
-        {"forensic service, state office", "09", "4", "08", "09", "88", "777", {"000000005/1"}},
-        {"national profile without a site: every folio", "36", "0", "", "36", "88", "888",
-         {"000000001/1", "000000001/2", "000000002/1", "000000003/1", "000000005/1", "000000006/1",
-          "000000007/1", "000000008/1", "000000009/1"}},
+        {"jurisdiction 09/05", "09", "2", "", "09", "05", "", {"000000010/1"}},
+        {"forensic service, every municipality", "09", "4", "08", "09", "88", "777",
+         {"000000005/1", "000000011/1", "000000012/1"}},
+        {"forensic service, municipality 010", "09", "4", "08", "09", "88", "010", {"000000005/1", "000000012/1"}},
+        {"forensic service, municipality 020", "09", "4", "08", "09", "88", "020", {"000000005/1", "000000011/1"}},
+        {"national profile without a site: every folio", "36", "0", "", "36", "88", "888", todas},
     };
     session().iPerfilAcceso = 0;
-    int segundo = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         duvo::test::FixedClock r{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
@@ -322,23 +351,44 @@ TEST_F(Envio, EachSelectionTakesItsRows) {
         EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFFETAL")).toInt(), 3);
         d = QSqlDatabase();
         cierraPaquete();
-        ++segundo;
     }
 }
 
+// The external-causes send: the deaths of the period, and the dates coded
+// "99/MM/yyyy" of its months, the last one included, "99/99/yyyy" of its
+// year and the wholly coded dates.
 TEST_F(Envio, ExternalCausesTakeThePeriodAndTheCodedDatesOfItsYear) {
     forma.textos[CajaPerfil] = QStringLiteral("2");  // plays no part
     forma.textos[CajaEntidad] = QStringLiteral("15");
-    ASSERT_TRUE(forma.envios.cmdCausasExternas()) << u.lastMessage().toStdString();
-    EXPECT_TRUE(u.lastMessage().endsWith(QStringLiteral("Total DEFUNCIONES = 3")));
-    EXPECT_FALSE(u.lastMessage().contains(QStringLiteral("FETALES")));
-    QSqlDatabase d = abrePaquete();
-    EXPECT_EQ(filas(d), (std::set<QString>{"000000001/1", "000000005/1", "000000009/1"}));
-    EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETAL")));
-    EXPECT_TRUE(db::tableExists(d, QStringLiteral("DEFUNCIONESBorradosCancelados")));
-    EXPECT_TRUE(db::tableExists(d, QStringLiteral("GENERADEFUNCIONES")));
-    d = QSqlDatabase();
-    cierraPaquete();
+    const struct {
+        const char *desde, *hasta;
+        std::set<QString> esperadas;
+    } casos[] = {
+        {"01/01/2012", "31/12/2012", {"000000001/1", "000000005/1", "000000009/1"}},
+        // 5 died on an unknown day of March, the period's last month.
+        {"01/01/2012", "31/03/2012", {"000000001/1", "000000005/1", "000000009/1"}},
+        {"01/03/2012", "31/03/2012", {"000000001/1", "000000005/1", "000000009/1"}},
+        {"01/04/2012", "31/12/2012", {"000000009/1"}},
+        {"01/01/2012", "29/02/2012", {"000000009/1"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        QFile::remove(zip());
+        forma.periodos[0] = QLatin1String(c.desde);
+        forma.periodos[1] = QLatin1String(c.hasta);
+        ASSERT_TRUE(forma.envios.cmdCausasExternas()) << u.lastMessage().toStdString();
+        EXPECT_TRUE(u.lastMessage().endsWith(QStringLiteral("Total DEFUNCIONES = ") +
+                                             QString::number(c.esperadas.size())));
+        EXPECT_FALSE(u.lastMessage().contains(QStringLiteral("FETALES")));
+        QSqlDatabase d = abrePaquete();
+        EXPECT_EQ(filas(d), c.esperadas);
+        EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETAL")));
+        EXPECT_FALSE(db::tableExists(d, QStringLiteral("DEFFETALBorradosCancelados")));
+        EXPECT_TRUE(db::tableExists(d, QStringLiteral("DEFUNCIONESBorradosCancelados")));
+        EXPECT_TRUE(db::tableExists(d, QStringLiteral("GENERADEFUNCIONES")));
+        d = QSqlDatabase();
+        cierraPaquete();
+    }
 }
 
 TEST_F(Envio, ExternalCausesWithoutAPeriodSendNothing) {

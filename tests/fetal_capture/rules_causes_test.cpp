@@ -28,6 +28,7 @@ public:
 };
 
 TEST_F(CausasPrueba, LeavingACodeBoxChecksTheCode) {
+    const QString kCuatro = QStringLiteral("La causa debe ser de 4 dígitos, verifique por favor.....");
     const struct {
         const char *tecleado;
         QList<PickerAnswer> respuestas;
@@ -42,11 +43,9 @@ TEST_F(CausasPrueba, LeavingACodeBoxChecksTheCode) {
         {"Z999", {}, "", 1, {}},
         {"", {PickerAnswer::byKey(QStringLiteral("P95X"))}, "P95X", 1, {}},
         {"   ", {}, "", 1, {}},
-        {"P9",
-         {},
-         "P9",
-         0,
-         {QStringLiteral("La causa debe ser de 4 dígitos, verifique por favor.....")}},
+        // shorter than four characters: refused, the focus kept
+        {"P9", {}, "P9", 0, {kCuatro}},
+        {"P95", {}, "P95", 0, {kCuatro}},
     };
     for (const char *caja : {"txt_15_CIE_a", "txt_15_CIE_b", "txt_16"})
         for (const auto &k : casos) {
@@ -63,7 +62,7 @@ TEST_F(CausasPrueba, LeavingACodeBoxChecksTheCode) {
             EXPECT_EQ(texto(caja), q(k.queda));
             EXPECT_EQ(picker.opened.size(), k.pickers);
             EXPECT_EQ(scripted.messages(), k.mensajes);
-            if (k.tecleado == std::string("P9")) {
+            if (k.mensajes.contains(kCuatro)) {
                 EXPECT_EQ(forma.foco, q(caja));
             }
         }

@@ -18,9 +18,11 @@ TEST_F(LugaresPrueba, TheSiteDecidesTheUnitBoxes) {
     } casos[] = {
         {10, "NO APLICA", "9997", false},
         {1, "", "", true},
+        {9, "", "", true},
         {kEntradaVacia, "", "", true},
         {2, "", "", true},
     };
+    agregaEntrada("cbo_10", 9);  // the last institution
     for (const auto &antes : casos)
         for (const auto &k : casos) {
             SCOPED_TRACE(std::to_string(antes.sitio) + " then " + std::to_string(k.sitio));
@@ -33,10 +35,12 @@ TEST_F(LugaresPrueba, TheSiteDecidesTheUnitBoxes) {
             EXPECT_EQ(usable("txt_10_2"), k.cluesUsable);
         }
     // A health institution chosen: leaving the site goes to the CLUES.
-    elige("cbo_10", 1);
-    forma.foco = q("cbo_10");
-    EXPECT_FALSE(ctl->alSalir(q("cbo_10")));
-    EXPECT_EQ(forma.foco, "txt_10_2");
+    for (const int sitio : {1, 9}) {
+        elige("cbo_10", sitio);
+        forma.foco = q("cbo_10");
+        EXPECT_FALSE(ctl->alSalir(q("cbo_10"))) << sitio;
+        EXPECT_EQ(forma.foco, "txt_10_2") << sitio;
+    }
     elige("cbo_10", 10);
     EXPECT_TRUE(ctl->alSalir(q("cbo_10")));
 }

@@ -289,14 +289,27 @@ TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
     }
     EXPECT_EQ(rec.shown.size(), 1);
 
-    // Reversed months.
-    ui_.clear();
+    // Reversed months are refused; a period of one month is a period.
     e.reporte = kMensualesDerechohabiencia;
-    e.mesInicial = 5;
-    e.mesFinal = 3;
-    EXPECT_EQ(ejecutaReporte(v, e), FinReporte::Detenido);
-    EXPECT_EQ(ui_.lastMessage(),
-              "El mes final no puede ser menor que el inicial, por favor  verifique....");
+    const struct {
+        int desde, hasta;
+        FinReporte fin;
+    } periodos[] = {{5, 3, FinReporte::Detenido}, {3, 3, FinReporte::Listo}, {12, 12, FinReporte::Listo}};
+    for (const auto &p : periodos) {
+        SCOPED_TRACE(std::to_string(p.desde) + "-" + std::to_string(p.hasta));
+        ui_.clear();
+        e.mesInicial = p.desde;
+        e.mesFinal = p.hasta;
+        EXPECT_EQ(ejecutaReporte(v, e), p.fin);
+        if (p.fin == FinReporte::Detenido) {
+            EXPECT_EQ(ui_.lastMessage(),
+                      "El mes final no puede ser menor que el inicial, por favor  verifique....");
+        } else {
+            EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.lastMessage().toStdString();
+        }
+        EXPECT_EQ(temporales(), 0);
+    }
+    EXPECT_EQ(rec.shown.size(), 3);
 
     // No deaths in the place: every kind says so, prints nothing, keeps nothing.
     e.mesInicial = 1;
@@ -314,7 +327,7 @@ TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
         EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
         EXPECT_EQ(temporales(), 0);
     }
-    EXPECT_EQ(rec.shown.size(), 1);
+    EXPECT_EQ(rec.shown.size(), 3);
 
     // A statement the database refuses: one box, the error status, nothing kept.
     ui_.clear();
@@ -329,7 +342,7 @@ TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
     EXPECT_EQ(ui_.lastBox()->title, "Reportes DUVO");
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
     EXPECT_EQ(temporales(), 0);
-    EXPECT_EQ(rec.shown.size(), 1);
+    EXPECT_EQ(rec.shown.size(), 3);
 }
 
 TEST_F(EdasIras, AWindowWithoutItsEngineSaysSo) {

@@ -235,6 +235,38 @@ TEST(UpgradeSteps, StepsRunInOrderEachInItsOwnTransaction) {
     EXPECT_EQ(bytes(ruta), antes);
 }
 
+// A step that leaves rows without the row their foreign key names fails as
+// any failed step does: its writes go, the file keeps its version.
+TEST(UpgradeSteps, AStepThatLeavesAForeignKeyFaultFails) {
+    duvo::test::TempHome home;
+    const QString ruta = home.file(QStringLiteral("DUVO1209_01.mdb"));
+    creaBaseVersion(ruta, 1);
+    ASSERT_TRUE(llenaConGenerador(ruta, 10, 0, 7));
+    nulosDeVersion1(ruta);
+    std::vector<PasoEstructura> pasos = pasosEstructura();
+    pasos.push_back({2, QStringLiteral("prueba"), [](QSqlDatabase d) {
+                         QSqlError e;
+                         if (!db::execScript(d,
+                                             QStringLiteral("CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
+                                                            "CREATE TABLE Hijo (padre INTEGER REFERENCES Padre (id));"
+                                                            "INSERT INTO Padre VALUES (1);"
+                                                            "INSERT INTO Hijo VALUES (1), (2);"),
+                                             &e))
+                             return ResultadoPaso::falla(e);
+                         return ResultadoPaso::bien();
+                     }});
+    ResultadoArchivo r = actualizaArchivo(ruta, pasos, 2);
+    ASSERT_EQ(r.estado, EstadoArchivo::Actualizado) << r.motivo.toStdString();
+    const QMap<QString, QString> antes = huellasDe(ruta);
+
+    r = actualizaArchivo(ruta, pasos, 3);
+    EXPECT_EQ(r.estado, EstadoArchivo::Fallido);
+    EXPECT_EQ(r.versionFinal, 2);
+    EXPECT_EQ(r.motivo, QStringLiteral("no se pudo actualizar de la versión 2 (quedarían registros sin su "
+                                       "referencia en Padre)"));
+    EXPECT_EQ(huellasDe(ruta), antes);
+}
+
 TEST(UpgradeSteps, RebuildKeepsRowidsIndexesTriggersAndViews) {
     duvo::test::TempHome home;
     QSqlDatabase d = duvo::test::openScratch(home.file(QStringLiteral("t.db")), QStringLiteral("t"),

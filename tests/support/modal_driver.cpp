@@ -8,7 +8,20 @@
 
 namespace duvo::test {
 
-ModalDriver::ModalDriver(std::chrono::milliseconds deadline) : deadline_(deadline) {}
+namespace {
+
+// Closes the window, rejecting a dialog so that its exec() returns.
+void closeWindow(QWidget *w) {
+    if (auto *dialog = qobject_cast<QDialog *>(w))
+        dialog->reject();
+    else
+        w->close();
+}
+
+}  // namespace
+
+ModalDriver::ModalDriver(std::chrono::milliseconds deadline, std::chrono::milliseconds openDeadline)
+    : deadline_(deadline), openDeadline_(openDeadline) {}
 
 ModalDriver::~ModalDriver() {
     stop();
@@ -17,6 +30,8 @@ ModalDriver::~ModalDriver() {
 void ModalDriver::stop() {
     for (QPointer<QTimer> &t : timers_) delete t.data();
     timers_.clear();
+    for (QPointer<QTimer> &t : guards_) delete t.data();
+    guards_.clear();
 }
 
 int ModalDriver::waiting() const {
@@ -34,12 +49,13 @@ void ModalDriver::watch(const char *what, std::function<bool(QWidget *)> accepts
     clock.start();
     const qint64 deadline = deadline_.count();
     const std::string name = what;
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, deadline, name, accepts, act] {
+    QObject::connect(timer, &QTimer::timeout, [this, timer, clock, deadline, name, accepts, act] {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && accepts(modal)) {
             // Stopped before the steps run: they may spin event loops of their own.
             timer->stop();
             timer->deleteLater();
+            guard(modal, name);
             act(modal);
             return;
         }
@@ -48,12 +64,44 @@ void ModalDriver::watch(const char *what, std::function<bool(QWidget *)> accepts
         timer->deleteLater();
         ADD_FAILURE() << "no " << name << " window became modal within " << deadline << " ms"
                       << (modal ? "; closed the modal window that was up instead" : "");
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else if (modal)
-            modal->close();
+        if (modal) closeWindow(modal);
     });
     timer->start(10);
+}
+
+// Watches a driven window until it closes; past the open deadline the test
+// fails and the window goes, with the modal windows opened above it first.
+void ModalDriver::guard(QWidget *window, const std::string &name) {
+    auto *timer = new QTimer;
+    guards_.emplace_back(timer);
+    QPointer<QWidget> watched(window);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = openDeadline_.count();
+    QObject::connect(timer, &QTimer::timeout, [timer, watched, clock, deadline, name] {
+        if (!watched || !watched->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (clock.elapsed() < deadline) return;
+        timer->stop();
+        timer->deleteLater();
+        ADD_FAILURE() << "the " << name << " window was still open " << deadline
+                      << " ms after its steps began; closed it";
+        // Hiding a modal window takes it off the modal stack at once: the
+        // next one down is then the active one.
+        for (int guardrail = 0; guardrail < 32 && watched && watched->isVisible(); ++guardrail) {
+            QWidget *top = QApplication::activeModalWidget();
+            if (!top || top == watched) {
+                closeWindow(watched);
+                break;
+            }
+            closeWindow(top);
+            if (QApplication::activeModalWidget() == top) break;  // it refused to close
+        }
+    });
+    timer->start(50);
 }
 
 }  // namespace duvo::test

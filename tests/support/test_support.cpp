@@ -53,14 +53,16 @@ QSqlDatabase openScratch(const QString &path, const QString &connectionName,
     return db;
 }
 
-QString fixtureText(const QString &relative) {
+QByteArray fixtureBytes(const QString &relative) {
     QFile f(QStringLiteral(DUVO_FIXTURES_DIR) + QLatin1Char('/') + relative);
     if (!f.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing fixture " << relative.toStdString();
         return {};
     }
-    return QString::fromUtf8(f.readAll());
+    return f.readAll();
 }
+
+QString fixtureText(const QString &relative) { return QString::fromUtf8(fixtureBytes(relative)); }
 
 FixedClock::FixedClock(const QDateTime &at) {
     session().setClock([at]() { return at; });

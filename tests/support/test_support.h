@@ -45,8 +45,9 @@ private:
 QSqlDatabase openScratch(const QString &path, const QString &connectionName,
                          const QString &script = {});
 
-// Reads a fixture file from tests/fixtures.
+// Reads a fixture file from tests/fixtures; a missing fixture fails the test.
 QString fixtureText(const QString &relative);
+QByteArray fixtureBytes(const QString &relative);
 
 // Fixes the session's clock at the given moment for the test's lifetime.
 class FixedClock {
