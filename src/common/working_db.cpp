@@ -3,6 +3,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
 
@@ -179,11 +180,13 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
     return true;
 }
 
-int limpiaTemporalesCreacion() {
+int limpiaTemporales() {
     static const QRegularExpression temporal(
-        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
+        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp(-journal|-wal|-shm)?|part)$"));
     QDir datos(paths::datosDir());
     int n = 0;
+    const QString trabajo = CarpetaTrabajo::raiz(datos.path());
+    if (QFileInfo::exists(trabajo) && QDir(trabajo).removeRecursively()) ++n;
     const QStringList nombres =
         datos.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &f : nombres)

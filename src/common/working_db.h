@@ -37,12 +37,15 @@ bool nombreBDValido(const QString &name);
 // shown (title "DUVO - prCopiaBaseDatos") and reported by the result.
 bool prCopiaBaseDatos(const QString &nombre, int propietario);
 
-// Removes what a creation killed half-way left in Datos: the hidden temporary
-// copies that prCopiaBaseDatos and the template build write before their final
-// rename (".<name>.<8 hex digits>.tmp") and their journals. The start-up runs it
-// once no other copy of the program uses the data folder. Returns how many files
-// were removed.
-int limpiaTemporalesCreacion();
+// Removes what killed runs left in Datos: the work folder Datos/.trabajo
+// (work_folder.h) with everything in it, the hidden temporary copies that
+// prCopiaBaseDatos, the template build and the safe copies write before their
+// final rename (".<name>.<8 hex digits>.tmp") with their journals, and the
+// hidden files the writers of archives, workbooks and tables write before
+// theirs (".<name>.<8 hex digits>.part"). Names of no other form are never
+// touched. The start-up runs it once no other copy of the program uses the
+// data folder. Returns how many files and folders were removed.
+int limpiaTemporales();
 
 // The value of one column of the DUVOCfgIni row with IdSistema = 1, read through
 // cnBD, as text ("" when there is no such row). FechaCierre comes back as

@@ -20,6 +20,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/ui/ui.h"
+#include "common/work_folder.h"
 #include "formats/archive.h"
 #include "formats/package_db.h"
 #include "exchange/package_checks.h"
@@ -55,6 +56,9 @@ ResultadoMatriz matrizRecepcion(int receptor, int remitente) {
 // ---------------------------------------------------------------- texts
 
 namespace {
+
+const QString kOperacionRecepcion = QStringLiteral("recepcion");
+
 
 const QString kTituloRecepcion = QStringLiteral("Recepción DUVO");
 const QString kTituloEnvio = QStringLiteral("Envío de Información");
@@ -412,13 +416,8 @@ bool Recepcion::extrae(QString *mensaje) {
         *mensaje = QStringLiteral("El envío no puede recibirse: ") + problema;
         return false;
     }
-    carpeta_ = carpetaPrivada(o_.rutaDatos);
-    QDir(carpeta_).removeRecursively();
-    if (!QDir().mkpath(carpeta_) ||
-        !QFile::setPermissions(carpeta_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *mensaje = QStringLiteral("No se pudo crear la carpeta de trabajo ") + carpeta_;
-        return false;
-    }
+    carpeta_ = CarpetaTrabajo::prepara(kOperacionRecepcion, o_.rutaDatos, mensaje);
+    if (carpeta_.isEmpty()) return false;
     // Under the name the package gives it (the zip's name with ".mdb"), so that
     // messages about it name the file the office sent.
     base_ = QDir(carpeta_).filePath(buscado);
@@ -1189,11 +1188,11 @@ const QStringList &columnasReemplazo(bool fetal) {
 }
 
 QString carpetaPrivada(const QString &rutaDatos) {
-    return QDir(rutaDatos).filePath(QStringLiteral(".recepcion"));
+    return CarpetaTrabajo::ruta(kOperacionRecepcion, rutaDatos);
 }
 
 void limpiaCarpetaPrivada(const QString &rutaDatos) {
-    QDir(carpetaPrivada(rutaDatos)).removeRecursively();
+    CarpetaTrabajo::barre(kOperacionRecepcion, rutaDatos);
 }
 
 ResultadoRecepcion recibePaquete(const OrdenRecepcion &orden, DecisorRecepcion &decisor) {

@@ -123,7 +123,8 @@ struct ResultadoRecepcion {
     std::optional<bool> efectuada;
 };
 
-// The private folder of a reception in the data folder.
+// The private folder of a reception: its folder of the data folder's work
+// folder (common/work_folder.h).
 QString carpetaPrivada(const QString &rutaDatos);
 // Removes a private folder left by a reception that did not end.
 void limpiaCarpetaPrivada(const QString &rutaDatos);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/paths.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/ui/tool_choosers.h"
 #include "common/ui/ui.h"
@@ -27,6 +28,8 @@ void Recepciones::recibe(bool fetal) {
         form_.setDato(5, {});
         form_.muestraRevision(false);
     }
+    if (rehusaSoloConsulta(QStringLiteral("recibir paquetes"), QStringLiteral("Recepción DUVO")))
+        return;
     const QString caja = form_.paquete();
     if (caja.isEmpty()) {
         ui::ui().message(fetal ? QStringLiteral("No ha seleccionado el archivo *.zip a recibir de Fetales, verifique.")

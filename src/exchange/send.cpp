@@ -510,7 +510,6 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
     const ArchivosEnvio a = nombraEnvio(s.sNombreBD, s.now(), carpeta);
     OrdenPaquete orden;
     orden.rutaBD = db::cnBDOpen() ? db::cnBD().databaseName() : s.sRutaBD;
-    orden.rutaBase = a.rutaBase;
     orden.condiciones = condiciones;
     orden.conFetales = conFetales;
     orden.parametros = s.startParameters();
@@ -524,20 +523,18 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
                   ui::Icon::Information, kTituloEnvio);
         return false;
     };
-    if (auto f = escribePaquete(orden)) return falla(*f);
-
-    u.setStatus(kCreando + QStringLiteral(" ... ") + QString::fromUtf8("empacando"));
-    u.processEvents();
-    if (auto f = empacaEnvio(a.rutaBase, a.rutaZip)) {
+    const ResultadoEnvio r = generaEnvio(orden, a, s.sRutaDatos);
+    if (r.fallo && r.baseConservada) {
         u.setStatus(QString());
-        u.message(QStringLiteral("Error al realizar el Envio, verifique por favor\r\r") + f->texto() +
+        u.message(QStringLiteral("Error al realizar el Envio, verifique por favor\r\r") +
+                      r.fallo->texto() +
                       QStringLiteral("\r\rLa base de datos del envío se conservó en:\r") +
                       QDir::toNativeSeparators(a.rutaBase),
                   ui::Icon::Critical, kTituloEnvio);
         return false;
     }
-    CuentasEnvio cuentas;
-    if (auto f = cuentaPaquete(a.rutaBase, &cuentas)) return falla(*f);
+    if (r.fallo) return falla(*r.fallo);
+    const CuentasEnvio &cuentas = r.cuentas;
 
     const QString carpetaVista = QDir::toNativeSeparators(carpeta);
     QString m = QStringLiteral("Se terminó la generación de la Base de Datos de Envios\r\r"
@@ -549,7 +546,6 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
         m += QStringLiteral("\r\rTotal DEFUNCIONES FETALES = ") + miles(cuentas.fetales);
     u.message(m, ui::Icon::Information, kTituloEnvio);
 
-    borraPaquete(a.rutaBase);
     u.beep();
     u.setStatus(QStringLiteral("Listo.........."));
     return true;

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "formats/archive.h"
 
 namespace duvo::exchange {
@@ -406,6 +408,33 @@ std::optional<FalloEnvio> cuentaPaquete(const QString &rutaBase, CuentasEnvio *c
 
 void borraPaquete(const QString &rutaBase) {
     if (QFileInfo::exists(rutaBase)) QFile::remove(rutaBase);
+}
+
+ResultadoEnvio generaEnvio(OrdenPaquete orden, const ArchivosEnvio &a, const QString &rutaDatos) {
+    ResultadoEnvio r;
+    // Part files of our archive writer (".ENVIOCD<stem>.ZIP.<8 hex>.part")
+    // left in the destination by a killed send.
+    static const QRegularExpression parte(
+        QStringLiteral("^\\.ENVIOCD.+\\.ZIP\\.[0-9a-f]{8}\\.part$"));
+    QDir destino(QFileInfo(a.rutaZip).absolutePath());
+    for (const QString &f : destino.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (parte.match(f).hasMatch()) destino.remove(f);
+
+    CarpetaTrabajo trabajo(QStringLiteral("envio"), rutaDatos);
+    if (!trabajo.valida()) {
+        r.fallo = FalloEnvio{EACCES, trabajo.error()};
+        return r;
+    }
+    orden.rutaBase = trabajo.filePath(a.nombreBase);
+    if ((r.fallo = escribePaquete(orden))) return r;
+    if ((r.fallo = empacaEnvio(orden.rutaBase, a.rutaZip))) {
+        // The whole database stays with the user, under its own name in Datos.
+        QFile::remove(a.rutaBase);
+        r.baseConservada = QFile::rename(orden.rutaBase, a.rutaBase);
+        return r;
+    }
+    r.fallo = cuentaPaquete(orden.rutaBase, &r.cuentas);
+    return r;
 }
 
 }  // namespace duvo::exchange

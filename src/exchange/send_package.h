@@ -2,7 +2,8 @@
 // The send package: the file pair a send writes for the next administrative
 // level, and the steps that write it.
 //
-//   package database  Datos/ENVIOCD<stem>.mdb   a new SQLite file holding
+//   package database  ENVIOCD<stem>.mdb, written in the send's work folder,
+//                     kept in Datos only when its archive fails; a new SQLite file holding
 //                     DEFUNCIONES (the selected death certificates),
 //                     DEFFETAL (every fetal certificate; full send only),
 //                     DEFFETALBorradosCancelados (the whole fetal deletion
@@ -45,7 +46,7 @@ QString medioNombreBD(const QString &sNombreBD);
 
 struct ArchivosEnvio {
     QString raiz;       // the stem
-    QString rutaBase;   // Datos/ENVIOCD<stem>.mdb
+    QString rutaBase;   // Datos/ENVIOCD<stem>.mdb (where a failed send keeps it)
     QString nombreBase; // ENVIOCD<stem>.mdb (the member of the archive)
     QString nombreZip;  // ENVIOCD<stem>.ZIP
     QString rutaZip;    // <destination>/ENVIOCD<stem>.ZIP
@@ -124,6 +125,26 @@ std::optional<FalloEnvio> cuentaPaquete(const QString &rutaBase, CuentasEnvio *c
 
 // Removes the package database if it exists.
 void borraPaquete(const QString &rutaBase);
+
+// ---- the whole send ----
+
+struct ResultadoEnvio {
+    std::optional<FalloEnvio> fallo;
+    // The failure came from the archive: the package database was kept as
+    // ArchivosEnvio::rutaBase.
+    bool baseConservada = false;
+    CuentasEnvio cuentas;
+};
+
+// The file work of a send. The package database is written in the send's
+// private work folder (Datos/.trabajo/envio of `rutaDatos`, emptied first; see
+// common/work_folder.h), the archive into its destination, where the hidden
+// part files a killed send left go first (never a finished archive); the
+// archive is checked and the rows counted. The work folder goes on every road,
+// so a killed send leaves nothing the next start or the next send does not
+// remove; only when the archive fails is the whole database kept, moved to
+// a.rutaBase for the user. `orden.rutaBase` is set here.
+ResultadoEnvio generaEnvio(OrdenPaquete orden, const ArchivosEnvio &a, const QString &rutaDatos = {});
 
 // Tests only: runs before the archive is written; a failure it returns stops
 // the packing as a real one would.

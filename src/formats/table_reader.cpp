@@ -161,9 +161,19 @@ bool parseTextTable(const QByteArray &bytes, const QString &name, CodePage fallb
         return bad(QStringLiteral("la longitud del encabezado no coincide con los campos"));
     if (nullBits > 0 && (nullFlagsIndex < 0 || ds.at(nullFlagsIndex).field.length * 8 < nullBits))
         return bad(QStringLiteral("faltan las marcas de valores nulos"));
-    // The record count is believed only as far as the file holds whole records.
-    const qint64 room = (size - headerSize) / recordSize;
-    if (count > room) return bad(QStringLiteral("el número de registros excede el archivo"));
+    // The records fill the file after the header exactly, followed by the end
+    // mark 0x1A or by nothing (writers that leave it out). Anything else, fewer
+    // records than the file holds as much as more, is a damaged header or a
+    // truncated or padded file: what the count leaves out would be lost unseen.
+    const qint64 datos = size - headerSize;
+    if (count > datos / recordSize)
+        return bad(QStringLiteral("el número de registros excede el archivo"));
+    const qint64 sobra = datos - count * recordSize;
+    if (sobra > 1 || (sobra == 1 && h[size - 1] != 0x1A))
+        return bad(QStringLiteral("el encabezado dice %1 registros y el archivo tiene %2 bytes "
+                                  "de más después de ellos")
+                       .arg(count)
+                       .arg(sobra));
 
     TextTable t;
     t.version = version;

@@ -12,7 +12,8 @@
 //
 // The header must agree with itself and with the file: the header length with
 // the descriptors (and the backlink area), the record length with the field
-// lengths, the records with the file size; every name must end within its 11
+// lengths, the records with the file size (exactly: the records fill it,
+// followed by the end mark 0x1A or by nothing); every name must end within its 11
 // bytes; an unknown type or a field beyond the record refuses the file. Any
 // refusal is one message naming the file and the fault.
 

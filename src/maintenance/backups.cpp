@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
 #include "common/session.h"
@@ -181,13 +182,27 @@ bool prRespaldaBD(RespaldoForm &form) {
         return false;
     }
 
+    // A backup that replaces a file (the working database, compacted first at
+    // state level, or an earlier backup of the same name) changes data.
+    const QString destino =
+        QDir(carpeta).filePath(nombreRespaldo(nivel, tablas, session().sAnoActual,
+                                              session().sEstadoActual));
+    const bool compacta = nivel == NivelRespaldo::Estado && tablas == TablasRespaldo::Todas;
+    if ((compacta || QFileInfo::exists(destino)) &&
+        rehusaSoloConsulta(compacta ? QStringLiteral("respaldar la base de datos completa del "
+                                                     "estado, que se compacta antes")
+                                    : QStringLiteral("reemplazar el respaldo ") +
+                                          QFileInfo(destino).fileName(),
+                           kTitulo))
+        return false;
+
     u.setBusy(true);
     const QString rutaBD = session().sRutaBD;
     borraCopiaCompacta(rutaBD);
     u.beep();
     u.setStatus(QStringLiteral("Respaldando Base de Datos"));
 
-    if (nivel == NivelRespaldo::Estado && tablas == TablasRespaldo::Todas) {
+    if (compacta) {
         u.setBusy(false);
         const ResultadoCompacta r = prCompactaBD();
         if (r == ResultadoCompacta::Rechazada || r == ResultadoCompacta::Terminada) {
@@ -200,9 +215,6 @@ bool prRespaldaBD(RespaldoForm &form) {
         u.setStatus(QStringLiteral("Respaldando Base de Datos"));
     }
 
-    const QString destino =
-        QDir(carpeta).filePath(nombreRespaldo(nivel, tablas, session().sAnoActual,
-                                              session().sEstadoActual));
     std::optional<FalloCopia> fallo;
     if (!db::cnBDOpen()) {
         QString error;

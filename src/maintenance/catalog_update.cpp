@@ -7,14 +7,15 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <memory>
 
 #include "common/db/database.h"
+#include "common/db/value_checks.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "common/session.h"
 #include "formats/archive.h"
 #include "formats/package_db.h"
@@ -228,6 +229,75 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
     return result;
 }
 
+// The values of the package against the columns they go into, as the
+// reception checks a package: a text no longer than its VARCHAR width, a
+// number (or blank) in a numeric column, no binary value in a text column.
+// `scratch` holds the target tables as the trial made them. The first damaged
+// value stops the update with its table, row and column named.
+UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
+                          const QList<Plan> &plans) {
+    OwnConnection c(QStringLiteral("revisa"));
+    QString openError;
+    if (!c.open(scratch, &openError)) return {err::kArchivo, openError};
+    QSqlDatabase db = c.db();
+    QSqlError e;
+    if (!db::registraEsNumero(db) ||
+        !db::exec(db, QStringLiteral("ATTACH DATABASE ? AS ") + kAlias, {stagingPath}, &e))
+        return e.isValid() ? sqlError(e) : UpdateError{err::kNoEsBase, QStringLiteral("No se pudo revisar el paquete")};
+    UpdateError result;
+    for (const Plan &p : plans) {
+        if (!p.schema) continue;  // a table of the package's own: nothing to compare with
+        const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(db, p.target);
+        QStringList condiciones, casos;
+        QStringList motivos, columnas;
+        for (int i = 0; i < p.targetColumns.size(); ++i) {
+            const db::TipoColumna t = tipos.value(p.targetColumns.at(i).toUpper());
+            const QString v = db::ident(p.sourceColumns.at(i));
+            const auto agrega = [&](const QString &cond, const QString &motivo) {
+                casos << QStringLiteral("WHEN %1 THEN %2").arg(cond).arg(motivos.size());
+                condiciones << cond;
+                motivos << motivo;
+                columnas << p.targetColumns.at(i);
+            };
+            if (t.numerico) {
+                agrega(QStringLiteral("(typeof(%1) NOT IN ('integer', 'real', 'null') AND "
+                                      "trim(%1) <> '' AND NOT es_numero(%1))")
+                           .arg(v),
+                       QStringLiteral("no es un número"));
+            } else {
+                agrega(QStringLiteral("typeof(%1) = 'blob'").arg(v),
+                       QStringLiteral("es un valor binario"));
+                if (t.ancho >= 0)
+                    agrega(QStringLiteral("length(%1) > %2").arg(v).arg(t.ancho),
+                           QStringLiteral("tiene más de %1 caracteres").arg(t.ancho));
+            }
+        }
+        if (condiciones.isEmpty()) continue;
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("SELECT n, motivo FROM (SELECT row_number() OVER () AS n, "
+                                           "CASE %1 END AS motivo FROM %2.%3) WHERE motivo IS NOT "
+                                           "NULL LIMIT 1")
+                                .arg(casos.join(QLatin1Char(' ')), kAlias, db::ident(p.source));
+        if (!q.exec(sql)) {
+            result = sqlError(q.lastError(), p.label());
+            break;
+        }
+        if (q.next()) {
+            const int m = q.value(1).toInt();
+            result = {err::kTipos,
+                      QStringLiteral("La tabla %1 del paquete tiene un valor dañado en la fila %2, "
+                                     "columna %3: %4 (CAT%5); no se actualizó ningún catálogo")
+                          .arg(p.source)
+                          .arg(q.value(0).toLongLong())
+                          .arg(columnas.at(m), motivos.at(m))
+                          .arg(p.entry.number)};
+            break;
+        }
+    }
+    db::exec(db, QStringLiteral("DETACH DATABASE ") + kAlias);
+    return result;
+}
+
 // ------------------------------------------------------------------ package
 
 class Updater {
@@ -287,14 +357,10 @@ private:
                                                                  "catálogo")},
                         true);
 
-        // A private folder for what is taken out of the archive.
-        const QString base = opts_.workDir.isEmpty() ? paths::dataDir() : opts_.workDir;
-        QDir().mkpath(base);
-        tmp_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.actualiza-catalogos-XXXXXX"));
-        if (!tmp_->isValid())
-            return stop(UpdateStage::Archive,
-                        {err::kRuta, QStringLiteral("No se pudo crear la carpeta temporal en ") +
-                                         base + QStringLiteral(": ") + tmp_->errorString()});
+        // The operation's private work folder for what is taken out of the
+        // archive; what a killed run left there goes first.
+        tmp_ = std::make_unique<CarpetaTrabajo>(QStringLiteral("catalogos"), opts_.workDir);
+        if (!tmp_->valida()) return stop(UpdateStage::Archive, {err::kRuta, tmp_->error()});
 
         // The control file.
         if (listas.isEmpty())
@@ -465,6 +531,7 @@ private:
             f.open(QIODevice::WriteOnly);
         }
         e = replaceTables(scratch, staging_, plans_, {});
+        if (!e.isSet()) e = revisaValores(scratch, staging_, plans_);
         if (e.isSet()) return stop(UpdateStage::Package, e);
         QFile::remove(scratch);
         return true;
@@ -570,7 +637,7 @@ private:
     UpdateOptions opts_;
     ProgressFn progress_;
     UpdateResult r_;
-    std::unique_ptr<QTemporaryDir> tmp_;
+    std::unique_ptr<CarpetaTrabajo> tmp_;
     SchemaTables schema_;
     QList<Plan> plans_;
     QString staging_;

@@ -100,7 +100,8 @@ struct UpdateOptions {
     QStringList onlyBases;
     // Largest package database accepted, in bytes.
     qint64 memberLimit = qint64(2) << 30;
-    // Where the private temporary folder is made (empty: the data folder).
+    // The Datos folder whose work folder takes the package's files (empty:
+    // the data folder's; see common/work_folder.h).
     QString workDir;
 };
 

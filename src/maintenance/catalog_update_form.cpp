@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/paths.h"
 #include "common/ui/ui.h"
 
@@ -40,6 +41,7 @@ QString ActualizaCatalogosForm::Obten_BaseCatalogos(const QString &startDir) {
 bool ActualizaCatalogosForm::cmdAceptar_Click(const QString &texto) {
     if (ocupado_) return false;
     const QString &titulo = kTituloActualizacion();
+    if (rehusaSoloConsulta(QStringLiteral("actualizar los catálogos"), titulo)) return false;
     if (texto.trimmed().isEmpty()) {
         ui::ui().message(QStringLiteral("No ha seleccionado el archivo a recibir, verifique."),
                          ui::Icon::Critical, titulo);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
 
@@ -47,6 +48,8 @@ std::optional<FalloCopia> compactaArchivo(const QString &rutaBD) {
 
 ResultadoCompacta prCompactaBD() {
     ui::Ui &u = ui::ui();
+    if (rehusaSoloConsulta(QStringLiteral("compactar la base de datos"), kTitulo))
+        return ResultadoCompacta::Rechazada;
     EntornoCompacta &entorno = entornoCompactaSlot().get();
     u.setBusy(true);
     u.beep();

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "mmds/packages.h"
@@ -357,6 +358,7 @@ QString mensajeProblemas(const QList<Problema> &problemas) {
 
 bool prGeneraPaquete(GeneradorMMDSForm &form, QSqlDatabase db, const QString &carpeta) {
     using E = ResultadoPaquete::Estado;
+    if (rehusaSoloConsulta(QStringLiteral("generar paquetes MMDS"), ui::defaultTitle())) return false;
     ResultadoPaquete r;
     {
         ui::Hourglass busy;

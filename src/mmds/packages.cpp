@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
+#include "common/session.h"
 #include "common/ui/ui.h"
 
 namespace duvo::mmds {
@@ -237,6 +239,7 @@ void VisorMMDS::filtra(FiltroPaquetes filtro) {
 }
 
 void VisorMMDS::nuevo() {
+    if (rehusaSoloConsulta(QStringLiteral("generar paquetes MMDS"), tituloVisorMMDS())) return;
     QString motivo;
     std::optional<QString> numero;
     {
@@ -252,7 +255,9 @@ void VisorMMDS::nuevo() {
     filtra(FiltroPaquetes::Todos);
 }
 
-bool VisorMMDS::puedeRecibir() const { return bool(recepcionMMDS()); }
+bool VisorMMDS::puedeRecibir() const { return bool(recepcionMMDS()) && puedeCambiar(); }
+
+bool VisorMMDS::puedeCambiar() const { return !session().UsuarioActual.soloConsulta(); }
 
 void VisorMMDS::recibe() {
     if (!recepcionMMDS()) return;
@@ -262,6 +267,8 @@ void VisorMMDS::recibe() {
 }
 
 void VisorMMDS::resetea() {
+    if (rehusaSoloConsulta(QStringLiteral("resetear la lista de paquetes MMDS"), tituloVisorMMDS()))
+        return;
     if (!ui::ui().ask(preguntaReseteo(carpeta_))) return;
     QStringList noBorrados;
     QSqlError e;

@@ -107,6 +107,8 @@ public:
     // "&Recibe": the reception of a result file; every package again afterwards.
     void recibe();
     bool puedeRecibir() const;
+    // Nuevo, Recibe and the reset change data: not for a read-only user.
+    bool puedeCambiar() const;
     // "Resetear &lista . . .": after the question, the list and its files go.
     void resetea();
 

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/ui/tool_choosers.h"
 #include "common/ui/ui.h"
 #include "mmds/package_builder.h"
@@ -415,6 +416,9 @@ AbreRevision &abreRevisionMMDS() {
 }
 
 void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
+    if (rehusaSoloConsulta(QStringLiteral("recibir resultados MMDS"),
+                           QStringLiteral("Recepción MMDS - DUVO")))
+        return;
     eliminaTablasRecepcion(db);
     const QString ruta = ui::fnSeleccionaArchivo(QStringLiteral("Recibe MMDS"), carpetaInicial,
                                                  QStringLiteral("Archivo MMDS(*.lot)|*.lot *.LOT"));

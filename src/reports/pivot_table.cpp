@@ -1,6 +1,7 @@
 #include "reports/pivot_table.h"
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/ui/ui.h"
 
 #include <QCoreApplication>
@@ -383,6 +384,8 @@ void prGeneraTablaDinamica() {
     if (enCurso) return;
     enCurso = true;
     ui::Ui &u = ui::ui();
+    if (rehusaSoloConsulta(QStringLiteral("generar la tabla dinámica"), QStringLiteral("DUVO")))
+        return;
     QSqlError e;
     bool ok;
     {

@@ -213,8 +213,9 @@ bool FiltroConsulta::ejecuta(BrowseTarget &target, const QString &columna, const
     }
     ultimaSentencia = sql;
     ultimosValores = cond.binds;
+    CorridaCancelable corrida(db_);
     if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) {
-        sinRegistros();
+        if (!corrida.cancelada()) sinRegistros();
         return false;
     }
     ui::Hourglass reloj;

@@ -162,6 +162,10 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
             r = fallo();
         else if (!soloBlancos(resto) || !sqlite3_stmt_readonly(st))
             r = rechaza(QStringLiteral("no es una sola condición de consulta"));
+        else if (sqlite3_bind_parameter_count(st) > 0)
+            r = {false, QStringLiteral("La condición no puede llevar parámetros (?, :nombre, "
+                                       "@nombre o $nombre fuera de comillas): escriba cada valor "
+                                       "en la condición, los textos entre comillas simples.")};
     }
     sqlite3_finalize(st);
     sqlite3_set_authorizer(h, nullptr, nullptr);

@@ -46,7 +46,10 @@ bool creaGenConsul(QSqlDatabase db, const QString &sqlSelect, const QVariantList
         if (!db::exec(db, QStringLiteral("CREATE TABLE GenConsul (") + defs.join(QStringLiteral(", ")) +
                               QLatin1Char(')'),
                       {}, &e) ||
-            !db::exec(db, QStringLiteral("INSERT INTO GenConsul ") + sqlSelect, binds, &e)) {
+            ![&] {
+                CorridaCancelable corrida(db);
+                return db::exec(db, QStringLiteral("INSERT INTO GenConsul ") + sqlSelect, binds, &e);
+            }()) {
             if (err) *err = e;
         } else if (tx.commit()) {
             return true;
@@ -139,7 +142,10 @@ GeneradorConsultas::Resultado GeneradorConsultas::ejecuta(const QString &columna
     ce.bindsInto = cond.binds;
     ce.columnas = seleccion_;
     ultima_ = sql;
-    if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) return Resultado::Detenido;
+    {
+        CorridaCancelable corrida(db_);
+        if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) return Resultado::Detenido;
+    }
     ce.formato = formato;
     if (formato == FormatoSalida::Imprimir) return Resultado::Imprimir;
     ce.sSQLConsulta = sql;

@@ -17,8 +17,17 @@ QString textoSinRegistros() {
     return QStringLiteral("No hay registros que cumplan la condición establecida, verifique.");
 }
 
+CorridaCancelable::CorridaCancelable(QSqlDatabase db)
+    : aviso_(ui::ui().startCancelable(QStringLiteral("Ejecutando la consulta..."))),
+      vigilancia_(db, [this] { return aviso_->cancelled(); }) {}
+
 void prMuestraError(const QSqlError &err) {
     ui::ui().setBusy(false);
+    if (db::esInterrupcion(err)) {
+        ui::ui().msgBox(kConsultaCancelada, ui::Icon::Information, ui::Buttons::OK,
+                        tituloConsultas());
+        return;
+    }
     const QString text = QStringLiteral("The following Error occurred:\r\n\r\n") +
                          db::errorDescription(err) + QStringLiteral("\r\nNumber: ") +
                          QString::number(db::errorNumber(err));

@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <QString>
 #include <QVariantList>
+#include <memory>
+
+#include "common/db/database.h"
+#include "common/ui/ui.h"
 
 class QWidget;
 
@@ -47,7 +51,24 @@ QString textoSinRegistros();  // "No hay registros que cumplan la condición est
 // The error box of the search and query windows: "The following Error
 // occurred:", the description and "Number: " with the error's number; the
 // pointer back to normal first, a beep, the OK button and the program's title.
+// A run the user cancelled says only that (kConsultaCancelada).
 void prMuestraError(const QSqlError &err);
+inline const QString kConsultaCancelada =
+    QStringLiteral("Se canceló la consulta.");
+
+// A run of a query window's statements that the user may stop: a window with
+// "Cancelar" after a second, the statements interrupted when it is pressed,
+// and no value longer than db::Vigilancia's limit. The condition typed by hand
+// decides what they cost, so every run of it goes under one.
+class CorridaCancelable {
+public:
+    explicit CorridaCancelable(QSqlDatabase db);
+    bool cancelada() const { return vigilancia_.cancelada(); }
+
+private:
+    std::unique_ptr<ui::Ui::Cancelable> aviso_;
+    db::Vigilancia vigilancia_;
+};
 
 // True when the query (a complete SELECT, values bound) yields at least one
 // row. Otherwise says so ("La consulta creada no encontro registros ...") or,

@@ -295,6 +295,12 @@ const QString &consultaUsuariosDelPerfil() {
     return sql;
 }
 
+const QStringList &itemsQueCambianDatos() {
+    static const QStringList items{QStringLiteral("mnuHerra(1)"), QStringLiteral("mnuHerra(2)"),
+                                   QStringLiteral("mnuHerra(5)"), QStringLiteral("mnuRpt(14)")};
+    return items;
+}
+
 bool esSupervisor(const CurrentUser &u) {
     return u.loggedIn() && u.Tip_Usu.trimmed() == kTipoSupervisor;
 }

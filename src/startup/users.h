@@ -79,6 +79,11 @@ const QString &consultaUsuariosDelPerfil();
 // users.
 bool esSupervisor(const CurrentUser &u);
 
+// The main window's items whose operations change data (compaction, catalogue
+// update, package reception, pivot-table rebuild): disabled for a user with the
+// read-only right. Each operation also refuses that user itself.
+const QStringList &itemsQueCambianDatos();
+
 // Number of rows of Usuarios; -1 when it cannot be read (error filled).
 int countUsers(QSqlDatabase db, QString *error = nullptr);
 

@@ -23,6 +23,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "exchange/reception.h"
@@ -337,6 +338,26 @@ TEST(MatrizRecepcion, ReplacementColumns) {
         EXPECT_TRUE(columnasReemplazo(false).contains(QString::fromLatin1(c))) << c;
     EXPECT_FALSE(columnasReemplazo(true).contains(QStringLiteral("FETFOLIO")));
     EXPECT_TRUE(columnasReemplazo(true).contains(QStringLiteral("USUAR_CRE")));
+}
+
+// A read-only user is refused the reception before anything is read.
+TEST_F(Recibe, AReadOnlyUserReceivesNothing) {
+    struct Forma : RecepcionForm {
+        QString ruta;
+        QString paquete() const override { return ruta; }
+        void setPaquete(const QString &r) override { ruta = r; }
+        void setDato(int, const QString &) override {}
+        bool revisionVisible() const override { return false; }
+        void muestraRevision(bool) override {}
+        void setOcupada(bool) override {}
+    } forma;
+    forma.ruta = paquete({cert("000000001", "1")});
+    duvo::test::SoloConsulta soloConsulta;
+    Recepciones(forma).recibe(false);
+    EXPECT_EQ(u.messages(), QStringList{textoSoloConsulta(QStringLiteral("recibir paquetes"))});
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+    EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 0);
+    EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
 }
 
 // A health unit's package at the state office: new records only, history

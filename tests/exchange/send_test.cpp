@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "common/working_db.h"
 #include "exchange/send.h"
 #include "exchange/send_log.h"
 #include "exchange/send_package.h"
@@ -657,48 +659,79 @@ TEST(BitacoraEnvio, ColumnsDatesAndCaption) {
 }
 
 #ifdef SEND_KILL_CHILD_EXE
-// A send killed while it packs, many times: the package database stays, whole,
-// and no archive of the final name is ever a partial one.
-TEST_F(Envio, AKilledPackLeavesThePackageDatabase) {
+// A send killed at random moments over its whole run, many times: the next
+// start, or the next send, leaves nothing of it behind but finished archives;
+// the database folder holds what it held before.
+TEST_F(Envio, AKilledSendLeavesNothingAfterTheNextStartOrSend) {
     ASSERT_TRUE(db::exec(db::cnBD(),
                          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                         "WHERE i < 3000) INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, "
                                         "DEFTIPFORM, DEFNOMBRE) SELECT '09', printf('5%08d', i), '1', "
                                         "printf('%0200d', i) FROM n")));
     db::closeCnBD();
-    const QString base = home.file(QStringLiteral("ENVIOCD_kill.mdb"));
-    const QString archivo = QDir(destino).filePath(QStringLiteral("ENVIOCD_kill.ZIP"));
-    QRandomGenerator azar(20261214);
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        QFile::remove(base);
-        QFile::remove(archivo);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SEND_KILL_CHILD_EXE), {session().sRutaBD, base, archivo});
-        ASSERT_TRUE(p.waitForStarted());
-        QByteArray salida;
-        while (!salida.contains("escrito") && p.waitForReadyRead(20000)) salida += p.readAll();
-        ASSERT_TRUE(salida.contains("escrito")) << salida.toStdString();
-        QThread::usleep(azar.bounded(0, 40000));
-        p.kill();
-        p.waitForFinished();
-        {
-            QString err;
-            ASSERT_TRUE(db::openFile(base, QStringLiteral("paquete"), &err)) << err.toStdString();
-            QSqlDatabase d = QSqlDatabase::database(QStringLiteral("paquete"));
-            EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM DEFUNCIONES")).toInt(), 3009);
-            EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(),
-                      QStringLiteral("ok"));
-            d = QSqlDatabase();
-            cierraPaquete();
-        }
-        if (QFileInfo::exists(archivo)) {
+    catalog::cierraPlantilla();
+    const auto entradas = [](const QString &carpeta) {
+        return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot);
+    };
+    const QStringList datosAntes = entradas(paths::datosDir());
+    // Only whole archives may stay in the destination.
+    const auto soloArchivosEnteros = [&] {
+        for (const QString &f : entradas(destino)) {
+            SCOPED_TRACE(f.toStdString());
+            EXPECT_TRUE(f.startsWith("ENVIOCD") && f.endsWith(".ZIP"));
             QList<formats::ArchiveEntry> miembros;
             QString err;
-            EXPECT_TRUE(formats::listArchive(archivo, &miembros, &err)) << err.toStdString();
+            EXPECT_TRUE(formats::listArchive(QDir(destino).filePath(f), &miembros, &err))
+                << err.toStdString();
             EXPECT_EQ(miembros.size(), 1);
         }
+    };
+    auto arranca = [&](QProcess &p) {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(SEND_KILL_CHILD_EXE), {session().sRutaBD, destino});
+        return p.waitForStarted() && p.waitForReadyRead(20000);
+    };
+    // How long one whole send takes here: the kills fall inside it.
+    qint64 duracion = 0;
+    {
+        QProcess p;
+        ASSERT_TRUE(arranca(p));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        duracion = std::max<qint64>(t.nsecsElapsed() / 1000, 2000);  // microseconds
+        ASSERT_TRUE(p.readAll().contains("fin ok"));
     }
+    QRandomGenerator azar(20261214);
+    int interrumpidas = 0;
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        QProcess p;
+        ASSERT_TRUE(arranca(p));
+        QThread::usleep(azar.bounded(qint64(0), duracion));
+        p.kill();
+        p.waitForFinished();
+        if (!p.readAll().contains("fin")) ++interrumpidas;
+        if (i % 2 == 0) {
+            // The next start.
+            limpiaTemporales();
+        } else {
+            // The next send, to the same destination.
+            OrdenPaquete o;
+            o.rutaBD = session().sRutaBD;
+            SeleccionLugar lugar;
+            lugar.estado = QStringLiteral("36");
+            o.condiciones = condicionesCompletas(lugar);
+            const ResultadoEnvio r =
+                generaEnvio(o, nombraEnvio(session().sNombreBD,
+                                           QDateTime::currentDateTime().addDays(1), destino));
+            EXPECT_FALSE(r.fallo) << r.fallo->texto().toStdString();
+            EXPECT_EQ(r.cuentas.defunciones, 3009);
+        }
+        EXPECT_EQ(entradas(paths::datosDir()), datosAntes);
+        if (i % 2) soloArchivosEnteros();
+    }
+    EXPECT_GT(interrumpidas, 4);
 }
 #endif

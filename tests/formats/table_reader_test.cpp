@@ -53,6 +53,13 @@ TEST(TableReader, ReadsDbaseTablesOfEveryVersionByteAsText) {
         EXPECT_EQ(t.rows[0], (QStringList{"120000001", "40", "20120301", "T"}));
         EXPECT_EQ(t.rows[1], (QStringList{QStringLiteral("CORAZÓN"), "", "", "F"}));
     }
+    // Writers that leave out the end mark are read alike.
+    const QByteArray b = dbaseBytes(home);
+    ASSERT_EQ(b.back(), '\x1A');
+    TextTable t;
+    QString e;
+    ASSERT_TRUE(parse(b.left(b.size() - 1), &t, &e)) << e.toStdString();
+    EXPECT_EQ(t.rows.size(), 2);
 }
 
 TEST(TableReader, ReadsFoxProTablesWithNullsDeletedRowsAndBinaryTypes) {
@@ -119,6 +126,10 @@ TEST(TableReader, RefusesHostileHeadersWithOneMessage) {
         {"record length disagrees", with(good, 10, "\x05\x00")},
         {"record length zero", with(good, 10, QByteArray(2, '\0'))},
         {"count beyond the file", with(good, 4, "\xFF\xFF\xFF\x0F")},
+        {"count short of the records", with(good, 4, QByteArray(4, '\0'))},
+        {"count one short", with(good, 4, "\x01")},
+        {"bytes after the end mark", good + "xx"},
+        {"no end mark but a stray byte", good.left(good.size() - 1) + "x"},
         {"name without terminator", with(good, 32, "ABCDEFGHIJK")},
         {"unknown type", with(good, 32 + 11, "Q")},
         {"field beyond the record", with(good, 32 + 16, "\xF0")},

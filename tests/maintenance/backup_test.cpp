@@ -16,10 +16,12 @@
 #include "backup_fixture.h"
 #include "common/db/database.h"
 #include "common/paths.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "common/ui/tool_choosers.h"
 #include "maintenance/backups.h"
+#include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
 #include "maintenance/safe_copy.h"
 #include "test_support.h"
@@ -439,6 +441,56 @@ TEST_F(Respaldos, ABackupFailingAtAnyStepKeepsTheEarlierBackupAndTheConnection) 
             EXPECT_TRUE(temporales(otra).isEmpty());
         }
     }
+}
+
+// A read-only user may copy the database to a new backup file, but nothing
+// that replaces a file: the compaction, the state backup (it compacts first),
+// a backup over an earlier one; nor the catalogue update.
+TEST_F(Respaldos, AReadOnlyUserIsRefusedWhatReplacesAFile) {
+    const QString jur = datos(nombreRespaldo(NivelRespaldo::Jurisdiccion, TablasRespaldo::Todas,
+                                             QStringLiteral("2012"), QStringLiteral("09")));
+    const QByteArray base = bytes(session().sRutaBD);
+    duvo::test::SoloConsulta soloConsulta;
+    const auto respaldo = [&](NivelRespaldo n) {
+        Forma f;
+        f.n = n;
+        f.c = paths::datosDir();
+        return prRespaldaBD(f);
+    };
+    const struct {
+        const char *caso;
+        std::function<bool()> corre;  // true when the operation went ahead
+        const char *accion;
+    } casos[] = {
+        {"compaction", [] { return prCompactaBD() != ResultadoCompacta::Rechazada; },
+         "compactar la base de datos"},
+        {"state backup", [&] { return respaldo(NivelRespaldo::Estado); },
+         "respaldar la base de datos completa del estado, que se compacta antes"},
+        {"backup over an earlier one",
+         [&] {
+             QFile(jur).open(QIODevice::WriteOnly);
+             return respaldo(NivelRespaldo::Jurisdiccion);
+         },
+         "reemplazar el respaldo J1209.mdb"},
+        {"catalogue update",
+         [] { return ActualizaCatalogosForm().cmdAceptar_Click(QStringLiteral("paquete.zip")); },
+         "actualizar los catálogos"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        u.clear();
+        EXPECT_FALSE(c.corre());
+        EXPECT_EQ(u.messages(), QStringList{textoSoloConsulta(QString::fromUtf8(c.accion))});
+        EXPECT_EQ(entorno.cierres, 0);
+        EXPECT_EQ(bytes(session().sRutaBD), base);
+        EXPECT_TRUE(db::cnBDOpen());
+    }
+    EXPECT_EQ(bytes(jur), QByteArray());
+    // A new backup file replaces nothing.
+    QFile::remove(jur);
+    u.clear();
+    EXPECT_TRUE(respaldo(NivelRespaldo::Jurisdiccion));
+    EXPECT_TRUE(QFileInfo::exists(jur));
 }
 
 TEST_F(Respaldos, AStateBackupStoppedByAWindowThatStaysOpenDoesNothing) {

@@ -1,8 +1,14 @@
 // The catalogue update without its window: which databases change, how their
 // tables are made again, and what a bad package touches (nothing).
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "formats/package_db.h"
+#include "common/working_db.h"
 #include "maintenance/catalog_list.h"
 #include "package_fixture.h"
 
@@ -318,6 +324,91 @@ TEST_F(CatalogUpdate, AnUpdateKilledInTheMiddleLeavesEveryDatabaseWithOldOrNewTa
     // A later run completes the update everywhere.
     const UpdateResult r = actualizaCatalogos(pkg);
     EXPECT_TRUE(r.allUpdated()) << r.detalle().toStdString();
+}
+
+// An update killed at random moments, many times: the next start, or the next
+// update, leaves nothing of the package behind and no other file of Datos
+// goes.
+TEST_F(CatalogUpdate, AKilledUpdateLeavesNothingAfterTheNextStartOrUpdate) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString pkg = zip(kLista, packageDb(QString::fromUtf8(kPackageSql)));
+    // A killed transaction's journal is SQLite's own, rolled back when its
+    // database is next opened: not a leftover, and never to be swept.
+    const auto entradas = [] {
+        return QDir(paths::datosDir())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression(QStringLiteral("^(?!.*-journal$)")));
+    };
+    const QStringList antes = entradas();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(actualizaCatalogos(pkg).allUpdated());
+    const qint64 duracion = std::max<qint64>(t.nsecsElapsed() / 1000, 2000);  // microseconds
+    QRandomGenerator azar(20261214);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const auto espera = azar.bounded(qint64(0), duracion);
+        EXPECT_EXIT(
+            {
+                std::thread([espera] {
+                    std::this_thread::sleep_for(std::chrono::microseconds(espera));
+                    std::raise(SIGKILL);
+                }).detach();
+                actualizaCatalogos(pkg);
+                std::raise(SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        if (i % 2 == 0) {
+            limpiaTemporales();  // the next start
+        } else {
+            const UpdateResult r = actualizaCatalogos(pkg);
+            EXPECT_TRUE(r.allUpdated()) << r.detalle().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+        EXPECT_EQ(entradas(), antes);
+    }
+}
+
+// Values the target column cannot hold stop the update before any database
+// is touched, naming the table, the row and the column.
+TEST_F(CatalogUpdate, DamagedValuesStopTheUpdateNamingRowAndColumn) {
+    const QByteArray head = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\nCATCOUNT|1\r\n";
+    const struct {
+        const char *caso;
+        QByteArray entrada;
+        QString sql;
+        const char *esperado;
+    } casos[] = {
+        {"a name of five million characters", "CAT1|CIE;CatCIE10\r\n",
+         QStringLiteral("CREATE TABLE CIE (Clave TEXT, Nombre TEXT); INSERT INTO CIE VALUES "
+                        "('A000', 'COLERA'), ('A001', printf('%.*c', 5000000, 'X'));"),
+         "fila 2, columna Nombre: tiene más de 250 caracteres"},
+        {"a key wider than its column", "CAT1|MPOS;CATMPO\r\n",
+         QStringLiteral("CREATE TABLE MPOS (edo TEXT, mpo TEXT, descrip TEXT); INSERT INTO MPOS "
+                        "VALUES ('01', '001', 'UNO'), ('01', '002', 'DOS'), ('01', '0003', 'X');"),
+         "fila 3, columna MPO: tiene más de 3 caracteres"},
+        {"a word in a number column", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                        "('A00', ' 12 '), ('A01', ''), ('A02', 'doce');"),
+         "fila 3, columna EDAD_I: no es un número"},
+        {"binary bytes in a text column", "CAT1|CatSexo;CatSexo\r\n",
+         QStringLiteral("CREATE TABLE CatSexo (IdSexo TEXT, Descrip); INSERT INTO CatSexo VALUES "
+                        "('1', x'00ff00');"),
+         "fila 1, columna Descrip: es un valor binario"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const UpdateResult r = actualizaCatalogos(zip(head + c.entrada, packageDb(c.sql)));
+        ASSERT_TRUE(r.failure.has_value());
+        EXPECT_EQ(r.failure->stage, UpdateStage::Package);
+        EXPECT_TRUE(r.failure->error.description.contains(QString::fromUtf8(c.esperado)))
+            << r.failure->error.description.toStdString();
+        EXPECT_TRUE(r.databases.isEmpty());
+        EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")),
+                       QStringLiteral("SELECT count(*) FROM CATMPO")),
+                  QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }
 
 TEST_F(CatalogUpdate, AnAccessPackageIsReadThroughLibmdb) {

@@ -20,6 +20,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "formats/archive.h"
 #include "maintenance/catalog_update.h"
 #include "test_support.h"
@@ -123,10 +124,10 @@ protected:
     }
 
     // Folders the update may have left in the data folder.
+    // What an update left in the data folder's work folder.
     static QStringList leftovers() {
-        return QDir(paths::dataDir())
-            .entryList({QStringLiteral(".actualiza-catalogos-*")},
-                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(CarpetaTrabajo::raiz())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     // A SQLite package database from SQL text.

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 
+#include "common/read_only.h"
 #include "formats/dbase.h"
 #include "mmds/package_builder.h"
 #include "mmds/packages.h"
@@ -294,4 +295,16 @@ TEST_F(MmdsBuilder, GeneraShowsItsMessagesAndClosesTheWindowOnlyOnSuccess) {
     EXPECT_EQ(w.archivo, ruta);
     EXPECT_TRUE(w.cerrada);
     EXPECT_EQ(lee().codePage, 0x02);
+}
+
+TEST_F(MmdsBuilder, AReadOnlyUserBuildsNoPackage) {
+    cert("120000001");
+    FormaGenerador w;
+    w.f = QStringLiteral("120000001");
+    duvo::test::SoloConsulta soloConsulta;
+    EXPECT_FALSE(prGeneraPaquete(w, db_, carpeta_));
+    EXPECT_EQ(ui_.lastMessage(), textoSoloConsulta(QStringLiteral("generar paquetes MMDS")));
+    EXPECT_TRUE(archivos().isEmpty());
+    EXPECT_EQ(filasPaquetes(), 0);
+    EXPECT_FALSE(w.cerrada);
 }

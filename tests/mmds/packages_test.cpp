@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include "common/read_only.h"
 #include "mmds/packages.h"
+#include "mmds/reception.h"
 #include "mmds_fixture.h"
 
 using namespace duvo;
@@ -158,4 +160,43 @@ TEST_F(MmdsPackages, ResetEmptiesTheListAndDeletesOnlyTheMmdsFilesOfTheFolder) {
     EXPECT_TRUE(ui_.statusHistory.contains(QStringLiteral("Borrando tabla")));
     QString m;
     EXPECT_EQ(siguienteConsecutivo(db_, carpeta_, &m), QStringLiteral("0001"));
+}
+
+// A read-only user can look at the list but build, reset and receive nothing;
+// each command refuses in the core, and the window's buttons are off.
+TEST_F(MmdsPackages, AReadOnlyUserIsRefusedEveryCommandThatChangesData) {
+    paquete(QStringLiteral("0001"));
+    archivo(QStringLiteral("MMDS0001.dbf"));
+    const QStringList antes = archivos();
+    duvo::test::SoloConsulta soloConsulta;
+    FormaVisor w;
+    VisorMMDS v(w, db_, carpeta_);
+    v.activa();
+    bool abierto = false, recibido = false;
+    abreGeneradorMMDS() = [&](const QString &) { abierto = true; };
+    recepcionMMDS() = [&] { recibido = true; };
+    const struct {
+        const char *caso;
+        std::function<void()> corre;
+        const char *accion;
+    } casos[] = {
+        {"Nuevo", [&] { v.nuevo(); }, "generar paquetes MMDS"},
+        {"Resetear lista", [&] { v.resetea(); }, "resetear la lista de paquetes MMDS"},
+        {"Recibe", [&] { recibeResultadoMMDS(db_, carpeta_); }, "recibir resultados MMDS"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_.clear();
+        c.corre();
+        ASSERT_EQ(ui_.messages().size(), 1);
+        EXPECT_EQ(ui_.lastMessage(), textoSoloConsulta(QString::fromUtf8(c.accion)));
+        EXPECT_EQ(filasPaquetes(), 1);
+        EXPECT_EQ(archivos(), antes);
+    }
+    EXPECT_FALSE(abierto);
+    EXPECT_FALSE(recibido);
+    EXPECT_FALSE(v.puedeCambiar());
+    EXPECT_FALSE(v.puedeRecibir());
+    abreGeneradorMMDS() = nullptr;
+    recepcionMMDS() = nullptr;
 }

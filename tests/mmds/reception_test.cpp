@@ -275,6 +275,22 @@ TEST_F(MmdsReception, BadFilesAndFailedStoresChangeNothing) {
     }
     recibe(home_.file("MMDS0004.lot"));
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
+    // A header that counts no records while the file holds them is damaged,
+    // not an empty result.
+    {
+        const QString ruta = lotDbase("MMDS0004.lot", {fila("120000001", "A", "I10")});
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(4);
+        f.write(QByteArray(4, '\0'));
+        f.close();
+        ui_.clear();
+        recibe(ruta);
+        EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
+        EXPECT_TRUE(ui_.lastMessage().contains("encabezado dice 0 registros"))
+            << ui_.lastMessage().toStdString();
+        EXPECT_FALSE(ui_.lastMessage().contains("exitosamente"));
+    }
     // An error while storing the second row rolls back the first.
     sql("CREATE TRIGGER falla BEFORE UPDATE ON DEFUNCIONES WHEN NEW.DEFFOLIO = '120000002' "
         "BEGIN SELECT RAISE(ABORT, 'forzado'); END");

@@ -9,6 +9,7 @@
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
+#include "common/read_only.h"
 #include "common/testing/scripted_ui.h"
 #include "reports/pivot_table.h"
 #include "test_support.h"
@@ -319,3 +320,15 @@ TEST_F(PivotTable, TheEventLoopRunsWhileTheTableIsRefilled) {
 }
 
 }  // namespace
+
+TEST_F(PivotTable, AReadOnlyUserIsRefusedTheRebuild) {
+    cert({});
+    reportes::prGeneraTablaDinamica();
+    ASSERT_EQ(cuenta("TABDIN_DUVO"), 1);
+    cert({});
+    duvo::test::SoloConsulta soloConsulta;
+    ui_.clear();
+    reportes::prGeneraTablaDinamica();
+    EXPECT_EQ(ui_.messages(), QStringList{textoSoloConsulta(QStringLiteral("generar la tabla dinámica"))});
+    EXPECT_EQ(cuenta("TABDIN_DUVO"), 1);
+}

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "common/working_db.h"
@@ -244,27 +246,38 @@ TEST(WorkingDb, ConfigurationReadsAndClosingDate) {
 }
 
 // A creation killed between its copy and its rename leaves a hidden temporary
-// copy (and maybe its journal) in Datos; the next start removes exactly those.
+// copy (and maybe its journal) in Datos, a killed writer its part file, a
+// killed package operation its work folder; the next start removes exactly
+// those.
 TEST(WorkingDb, StaleTemporaryCopiesAreRemoved) {
     test::TempHome home;
     ui::ScriptedUi sui;
     setParams("2012", "05/03/2012");
     ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
     const QStringList stale = {".DUVO1209_02.mdb.3f9a0c1e.tmp", ".DUVO1209_02.mdb.3f9a0c1e.tmp-journal",
-                               ".DUVO0000.mdb.0123abcd.tmp"};
+                               ".DUVO0000.mdb.0123abcd.tmp", ".ENVIOCD1209_01_1.ZIP.0badf00d.part"};
     const QStringList kept = {"DUVO0000.mdb", "DUVO1209_01.mdb", "notas.tmp", ".DUVO1209_03.mdb.tmp",
-                              ".DUVO1209_03.mdb.XYZ01234.tmp", "DUVO1209_01.mdb.3f9a0c1e.tmp"};
+                              ".DUVO1209_03.mdb.XYZ01234.tmp", "DUVO1209_01.mdb.3f9a0c1e.tmp",
+                              "ENVIOCD1209_01_1.ZIP", ".ENVIOCD1209_01_1.ZIP.part",
+                              "ENVIOCD1209_01_1.ZIP.0badf00d.part"};
+    QString err;
+    const QString trabajo = CarpetaTrabajo::prepara("envio", {}, &err);
+    ASSERT_FALSE(trabajo.isEmpty()) << err.toStdString();
+    QFile(trabajo + "/ENVIOCD1209_01_1.mdb").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkpath(paths::datosDir() + "/.mio"));
     for (const QString &f : stale + kept) {
         if (f.startsWith("DUVO") && f.endsWith(".mdb")) continue;  // made above
         QFile file(paths::datosDir() + "/" + f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    EXPECT_EQ(limpiaTemporalesCreacion(), stale.size());
+    EXPECT_EQ(limpiaTemporales(), stale.size() + 1);
+    EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+    EXPECT_TRUE(QFileInfo::exists(paths::datosDir() + "/.mio"));
     QStringList left = QDir(paths::datosDir()).entryList(QDir::Files | QDir::Hidden);
     QStringList expected = kept;
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
-    EXPECT_EQ(limpiaTemporalesCreacion(), 0);
+    EXPECT_EQ(limpiaTemporales(), 0);
 }

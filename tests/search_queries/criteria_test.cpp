@@ -122,6 +122,11 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
         "DEFSEXO = '2' AND (WITH RECURSIVE x(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM x) "
         "SELECT 1)",
         "DEFSEXO = ",
+        "DEFSEXO = ?",
+        "DEFSEXO = ?2",
+        "DEFSEXO = :x",
+        "DEFSEXO = @x",
+        "DEFSEXO = $x",
     };
     for (const char *h : hostile) {
         SCOPED_TRACE(h);
@@ -134,6 +139,7 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(verificaCondicion(db_, "DEFFOLIO IN (SELECT Nom_Usu FROM Usuarios)")
                     .mensaje.contains("Usuarios"));
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES WHERE DEFSEXO = '2'"), 1);
+    EXPECT_TRUE(verificaCondicion(db_, "DEFSEXO = :x").mensaje.contains("parámetros"));
 
     const char *fine[] = {
         "DEFSEXO = 2 And DEFEDAD > 60",
@@ -142,6 +148,7 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
         " IIF([DEFFECH_DEF]='99/99/9999','0000-00-00',fecha_iso([DEFFECH_DEF])) >= "
         "fecha_iso('01/01/2012')",
         "upper(trim(DEFNOMBRE)) Like 'A%' Or DEFEDAD IS NULL",
+        "DEFNOMBRE = '?' Or DEFNOMBRE = ':x @y $z' -- ?",
         "",
     };
     for (const char *f : fine) {

@@ -109,6 +109,37 @@ TEST_F(ExportQuery, RunNeedsAConditionColumnAndAChosenColumnAndBuildsTheStatemen
     EXPECT_EQ(ce.sSQLConsulta, grid);
 }
 
+TEST_F(ExportQuery, ARunawayConditionIsCancelledAndAHugeValueIsNotBuilt) {
+    ASSERT_TRUE(db::exec(db_, QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFTIPFORM, DEFEDAD) "
+        "SELECT '09', printf('5%08d', i), '1', i FROM n")));
+    GeneradorConsultas g(db_);
+    g.agrega(QStringLiteral("DEFFOLIO"));
+    // A self cross join that would run for hours: the run is cancelled from
+    // the window's button.
+    ui_.cancelAtCheck = 3;
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1",
+                        "EXISTS (SELECT 1 FROM DEFUNCIONES a, DEFUNCIONES b, DEFUNCIONES c, "
+                        "DEFUNCIONES d, DEFUNCIONES e WHERE a.DEFEDAD + b.DEFEDAD + c.DEFEDAD + "
+                        "d.DEFEDAD + e.DEFEDAD < 0)",
+                        {}, false, FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Detenido);
+    EXPECT_EQ(ui_.cancelables.size(), 1);
+    EXPECT_EQ(ui_.lastMessage(), kConsultaCancelada);
+    // One function call asked for a value of hundreds of megabytes gives up at
+    // the length limit instead of building it.
+    ui_.cancelAtCheck = -1;
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1",
+                        "length(printf('%.*c', 300000000, 'x')) > 10000000", {}, false,
+                        FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Detenido);
+    // The connection is as it was afterwards: a plain run works.
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", "DEFEDAD = 7", {}, false, FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Grid);
+    EXPECT_FALSE(genConsulExists());
+}
+
 TEST_F(ExportQuery, EachFormatWritesTheRowsAndHeadingsInTheChosenOrderAndDropsTheWorkTable) {
     GeneradorConsultas g(db_);
     const QString dir = paths::datosDir();

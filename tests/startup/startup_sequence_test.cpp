@@ -318,6 +318,40 @@ TEST_F(StartupTest, OnlyASupervisorSeesTheUserMenu) {
     }
 }
 
+TEST_F(StartupTest, AReadOnlyUserFindsTheItemsThatChangeDataDisabled) {
+    configure(1);
+    makeWorkingDb(1);
+    const QStringList cambian = duvo::users::itemsQueCambianDatos();
+    EXPECT_EQ(cambian, (QStringList{"mnuHerra(1)", "mnuHerra(2)", "mnuHerra(5)", "mnuRpt(14)"}));
+    for (const auto &[derecho, soloConsulta] : {std::pair{QStringLiteral("1"), false},
+                                               std::pair{QStringLiteral("2"), true}}) {
+        SCOPED_TRACE(derecho.toStdString());
+        hooks.prepareWindow = [&](duvo::startup::mdiPrincipal &w) {
+            for (const QString &item : cambian + QStringList{QStringLiteral("mnuHerra(4)")})
+                w.setHandler(item, [] {});
+        };
+        hooks.login = [derecho] {
+            duvo::CurrentUser u;
+            u.Nom_Usu = QStringLiteral("ANA");
+            u.Der_usu = derecho;
+            u.PerfilId = 1;
+            session().UsuarioActual = u;
+            return true;
+        };
+        ASSERT_EQ(start(), Outcome::Running);
+        for (const QString &item : cambian)
+            EXPECT_EQ(win()->action(item)->isEnabled(), !soloConsulta) << item.toStdString();
+        // The send reads and marks nothing: it stays.
+        EXPECT_TRUE(win()->action(QStringLiteral("mnuHerra(4)"))->isEnabled());
+        // An opener registered later does not enable a blocked item.
+        win()->setHandler(QStringLiteral("mnuHerra(1)"), [] {});
+        EXPECT_EQ(win()->action(QStringLiteral("mnuHerra(1)"))->isEnabled(), !soloConsulta);
+        seq.reset();
+        duvo::db::closeCnBD();
+    }
+    hooks.prepareWindow = nullptr;
+}
+
 TEST_F(StartupTest, SameClosingDayWrittenOtherwiseKeepsTheSettingsText) {
     configure(1);
     setParams({{"FechaCierre", "1/4/2012"}});

@@ -70,4 +70,10 @@ FixedClock::FixedClock(const QDateTime &at) {
 
 FixedClock::~FixedClock() { session().resetClock(); }
 
+SoloConsulta::SoloConsulta() : antes_(session().UsuarioActual.Der_usu) {
+    session().UsuarioActual.Der_usu = QStringLiteral("2");
+}
+
+SoloConsulta::~SoloConsulta() { session().UsuarioActual.Der_usu = antes_; }
+
 }  // namespace duvo::test

@@ -56,4 +56,17 @@ public:
     ~FixedClock();
 };
 
+// The logged-in user holds only the read-only right ("Consultar") for the
+// object's lifetime.
+class SoloConsulta {
+public:
+    SoloConsulta();
+    ~SoloConsulta();
+    SoloConsulta(const SoloConsulta &) = delete;
+    SoloConsulta &operator=(const SoloConsulta &) = delete;
+
+private:
+    QString antes_;
+};
+
 }  // namespace duvo::test

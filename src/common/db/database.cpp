@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -219,6 +220,11 @@ QString errorExplanation(const QSqlError &e) {
                               "los permisos de su carpeta");
     case SQLITE_NOTADB:
         return QStringLiteral("el archivo no es una base de datos");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("la consulta se detuvo a petición del usuario");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("la consulta produce un valor de más de %L1 caracteres")
+            .arg(Vigilancia::kLimiteLongitud);
     default:
         return {};
     }
@@ -453,6 +459,35 @@ bool Transaction::commit(QSqlError *err) {
 void Transaction::rollback() {
     if (began_ && !done_) db_.rollback();
     done_ = true;
+}
+
+// ---------------------------------------------------------------- watch
+
+Vigilancia::Vigilancia(QSqlDatabase db, std::function<bool()> cancela, int limiteLongitud)
+    : h_(db.isOpen() ? handleOf(db) : nullptr), cancela_(std::move(cancela)) {
+    if (!h_) return;
+    limiteAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limiteLongitud);
+    if (cancela_) sqlite3_progress_handler(h_, 1000, &Vigilancia::progreso, this);
+}
+
+Vigilancia::~Vigilancia() {
+    if (!h_) return;
+    if (cancela_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limiteAnterior_);
+}
+
+int Vigilancia::progreso(void *p) {
+    auto *self = static_cast<Vigilancia *>(p);
+    if (self->cancelada_) return 1;
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    if (ahora - self->ultima_ < 50) return 0;
+    self->ultima_ = ahora;
+    if (self->cancela_()) self->cancelada_ = true;
+    return self->cancelada_ ? 1 : 0;
+}
+
+bool esInterrupcion(const QSqlError &e) {
+    return (errorNumber(e) & 0xff) == SQLITE_INTERRUPT;
 }
 
 }  // namespace duvo::db

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 class QSqlQuery;
 
 namespace duvo::db {
@@ -103,6 +105,36 @@ QString ident(const QString &name);
 // Registers the helper SQL functions on an open SQLite connection:
 //   fecha_iso(text)  dd/mm/yyyy -> yyyy-mm-dd; NULL for coded (88/99) or invalid dates.
 bool registerFunctions(QSqlDatabase db);
+
+// A watch over the statements run on one connection while the object lives:
+// SQLite's progress handler asks `cancela` now and then (about every 50 ms of
+// work) and a true answer interrupts the running statement, which fails with
+// SQLITE_INTERRUPT; and no text or blob a statement makes may exceed
+// `limiteLongitud` bytes (SQLITE_LIMIT_LENGTH), so one function call cannot
+// build a huge value. Both go back as they were with the object. For
+// statements whose cost the user decides (a condition typed by hand).
+class Vigilancia {
+public:
+    static constexpr int kLimiteLongitud = 10 * 1000 * 1000;
+    Vigilancia(QSqlDatabase db, std::function<bool()> cancela, int limiteLongitud = kLimiteLongitud);
+    ~Vigilancia();
+    Vigilancia(const Vigilancia &) = delete;
+    Vigilancia &operator=(const Vigilancia &) = delete;
+
+    // True once `cancela` answered true.
+    bool cancelada() const { return cancelada_; }
+
+private:
+    static int progreso(void *p);
+    ::sqlite3 *h_ = nullptr;
+    std::function<bool()> cancela_;
+    bool cancelada_ = false;
+    int limiteAnterior_ = -1;
+    qint64 ultima_ = 0;
+};
+
+// Whether a statement failed because a Vigilancia interrupted it.
+bool esInterrupcion(const QSqlError &e);
 
 // All or nothing: begins a transaction on construction; rolls back on destruction
 // unless commit() succeeded.

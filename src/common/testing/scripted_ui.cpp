@@ -19,6 +19,17 @@ ScriptedUi::ScriptedUi() = default;
 
 ScriptedUi::~ScriptedUi() = default;
 
+std::unique_ptr<Ui::Cancelable> ScriptedUi::startCancelable(const QString &text) {
+    struct Guion : Cancelable {
+        explicit Guion(int at) : at_(at) {}
+        bool cancelled() override { return at_ >= 0 && ++checks_ >= at_; }
+        int at_;
+        int checks_ = 0;
+    };
+    cancelables << text;
+    return std::make_unique<Guion>(cancelAtCheck);
+}
+
 Answer ScriptedUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
                           int defaultButton) {
     UiCall c{QStringLiteral("msgBox"), text, title.isEmpty() ? defaultTitle() : title, icon,
@@ -117,6 +128,7 @@ void ScriptedUi::clear() {
     calls.clear();
     beeps = 0;
     statusHistory.clear();
+    cancelables.clear();
 }
 
 }  // namespace duvo::ui

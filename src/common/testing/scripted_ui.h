@@ -62,7 +62,12 @@ public:
     QString saveFile(const QString &title, const QString &dir, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &dir) override;
 
+    std::unique_ptr<Cancelable> startCancelable(const QString &text) override;
+
     // ---- script ----
+    // When set, a cancelable run is cancelled at its check number n (1 the
+    // first); -1 never.
+    int cancelAtCheck = -1;
     QQueue<Answer> answers;               // for msgBox with more than one button
     QQueue<std::optional<QString>> inputs;  // for inputBox
     QQueue<QString> files;                // for the file and folder dialogs
@@ -75,6 +80,7 @@ public:
     int beeps = 0;
     int busy_ = 0;
     QStringList statusHistory;
+    QStringList cancelables;  // texts of the cancelable runs started
 
     // Texts of the message boxes shown, in order.
     QStringList messages() const;

@@ -8,6 +8,16 @@ ServiceSlot<Ui> &uiSlot() {
     return slot;
 }
 
+std::unique_ptr<Ui::Cancelable> Ui::startCancelable(const QString &) {
+    struct Nunca : Cancelable {
+        bool cancelled() override {
+            ui().processEvents();
+            return false;
+        }
+    };
+    return std::make_unique<Nunca>();
+}
+
 QString normalizeLineBreaks(const QString &text) {
     QString out;
     out.reserve(text.size());

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace duvo::ui {
@@ -52,6 +53,18 @@ public:
 
     // Lets long work keep the windows painted.
     virtual void processEvents() {}
+
+    // A long run the user may stop. The program shows, once a second has
+    // passed, a window with `text` and a "Cancelar" button (nothing else can be
+    // used meanwhile); the answer's check keeps the windows painted and tells
+    // whether the button was pressed. The window closes when the answer goes.
+    // By default nothing is shown and nothing is ever cancelled.
+    class Cancelable {
+    public:
+        virtual ~Cancelable() = default;
+        virtual bool cancelled() = 0;
+    };
+    virtual std::unique_ptr<Cancelable> startCancelable(const QString &text);
 
     // Shorthands.
     void message(const QString &text, Icon icon = Icon::None, const QString &title = {}) {

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace duvo::ui {
@@ -157,5 +158,35 @@ QString QtUi::chooseFolder(const QString &title, const QString &dir) {
 }
 
 void QtUi::processEvents() { QApplication::processEvents(); }
+
+namespace {
+// An application-modal progress window without steps, shown after a second.
+class CancelableQt : public Ui::Cancelable {
+public:
+    explicit CancelableQt(const QString &text)
+        : dialog_(text, QStringLiteral("Cancelar"), 0, 0, activeParent()) {
+        dialog_.setWindowTitle(defaultTitle());
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(1000);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setValue(0);
+    }
+    bool cancelled() override {
+        // A range without steps: each value only moves the busy bar and lets the
+        // window show itself when its second has passed.
+        dialog_.setValue(dialog_.value() == 0 ? 1 : 0);
+        QApplication::processEvents();
+        return dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+}  // namespace
+
+std::unique_ptr<Ui::Cancelable> QtUi::startCancelable(const QString &text) {
+    return std::make_unique<CancelableQt>(text);
+}
 
 }  // namespace duvo::ui

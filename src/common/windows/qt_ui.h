@@ -24,6 +24,7 @@ public:
     QString saveFile(const QString &title, const QString &dir, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &dir) override;
     void processEvents() override;
+    std::unique_ptr<Cancelable> startCancelable(const QString &text) override;
 
     void setStatusSink(std::function<void(const QString &)> sink) { sink_ = std::move(sink); }
 

@@ -86,7 +86,9 @@ frmVisorMMDS::frmVisorMMDS(QSqlDatabase db, const QString &carpeta, QWidget *par
     connect(dbgSeleccion, &QTableWidget::currentCellChanged, this, [this] { filaActual(); });
 
     visor_ = std::make_unique<VisorMMDS>(*this, std::move(db), carpeta);
+    btnAccion.value(0)->setEnabled(visor_->puedeCambiar());
     btnAccion.value(1)->setEnabled(visor_->puedeRecibir());
+    btnAccion.value(2)->setEnabled(visor_->puedeCambiar());
 }
 
 frmVisorMMDS::~frmVisorMMDS() = default;

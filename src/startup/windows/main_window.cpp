@@ -25,6 +25,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
+#include "startup/users.h"
 #include "startup/windows/login_window.h"
 
 namespace duvo::startup {
@@ -283,7 +284,7 @@ void mdiPrincipal::setHandler(const QString &item, std::function<void()> handler
     if (!a || a->isSeparator() || ownItems_.contains(item)) return;
     if (handler) {
         handlers_.insert(item, std::move(handler));
-        a->setEnabled(true);
+        a->setEnabled(!bloqueados_.contains(item));
     } else {
         handlers_.remove(item);
         a->setEnabled(false);
@@ -525,6 +526,15 @@ void mdiPrincipal::prCambiaMenuOpciones(int pTipoBase) {
         menu->setEnabled(on);
         menu->menuAction()->setEnabled(on);
     }
+}
+
+void mdiPrincipal::prAplicaSoloConsulta(bool soloConsulta) {
+    bloqueados_.clear();
+    if (soloConsulta)
+        for (const QString &item : users::itemsQueCambianDatos()) bloqueados_.insert(item);
+    for (const QString &item : users::itemsQueCambianDatos())
+        if (QAction *a = action(item))
+            a->setEnabled(!bloqueados_.contains(item) && hasHandler(item));
 }
 
 void mdiPrincipal::prMuestraUsuarios(bool supervisor) {

@@ -145,6 +145,10 @@ public:
     // Herramientas, "Usuarios" and its separator: shown only to a supervisor,
     // who manages the users of the installation's profile there.
     void prMuestraUsuarios(bool supervisor);
+    // Disables, for a user with the read-only right, the items whose
+    // operations change data (itemsQueCambianDatos); enables them again for
+    // anyone else.
+    void prAplicaSoloConsulta(bool soloConsulta);
     // The file chooser of the statistics-office item; tests replace it.
     std::function<QString()> fnSeleccionaBaseINEGI;
 
@@ -179,6 +183,7 @@ private:
     QHash<QString, QMenu *> menus_;
     QHash<QString, std::function<void()>> handlers_;
     QSet<QString> ownItems_;
+    QSet<QString> bloqueados_;  // items a read-only user may not use
     bool modoINEGI_ = false;
 };
 

@@ -74,7 +74,7 @@ StartupSequence::Outcome StartupSequence::run() {
 
     // What a creation killed half-way left behind; no other copy runs on this
     // data folder now.
-    limpiaTemporalesCreacion();
+    limpiaTemporales();
 
     // 2. The main window, not yet shown.
     busy(true);
@@ -271,6 +271,7 @@ bool StartupSequence::tail(StartupError *err) {
     // 2. The profile in force is the user's.
     s.iPerfilAcceso = s.UsuarioActual.PerfilId;
     window_->prMuestraUsuarios(users::esSupervisor(s.UsuarioActual));
+    window_->prAplicaSoloConsulta(s.UsuarioActual.soloConsulta());
 
     // 3. and 4. The background picture by screen size: an 800 by 600 screen takes
     //    only the small picture.
