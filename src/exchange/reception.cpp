@@ -19,6 +19,7 @@
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
+#include "common/db/value_checks.h"
 #include "common/ui/ui.h"
 #include "common/work_folder.h"
 #include "formats/archive.h"
@@ -176,36 +177,12 @@ QString lista(const QStringList &cols, const QString &alias = {}) {
 }
 
 // A working column's declared width (VARCHAR(n)) and whether it is numeric.
-struct Tipo {
-    int ancho = -1;
-    bool numerico = false;
-};
+// The working table's declared widths and numeric columns, and the number test,
+// are the ones the catalogue update uses too.
+using Tipo = db::TipoColumna;
+using db::esNumero;
 
-QHash<QString, Tipo> tiposTrabajo(QSqlDatabase cn, const QString &t) {
-    QHash<QString, Tipo> r;
-    QSqlQuery q(cn);
-    if (!q.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(t) + ')')) return r;
-    static const QRegularExpression ancho(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        const QString tipo = q.value(2).toString().toUpper();
-        Tipo x;
-        const auto m = ancho.match(tipo);
-        if (tipo.startsWith(QLatin1String("VARCHAR")) && m.hasMatch()) x.ancho = m.captured(1).toInt();
-        x.numerico = tipo.startsWith(QLatin1String("NUMERIC")) || tipo.startsWith(QLatin1String("INT")) ||
-                     tipo.startsWith(QLatin1String("REAL"));
-        r.insert(q.value(1).toString().toUpper(), x);
-    }
-    return r;
-}
-
-bool esNumero(const QVariant &v) {
-    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-        v.typeId() == QMetaType::Double)
-        return true;
-    bool ok = false;
-    v.toString().trimmed().toDouble(&ok);
-    return ok;
-}
+QHash<QString, Tipo> tiposTrabajo(QSqlDatabase cn, const QString &t) { return db::tiposColumnas(cn, t); }
 
 // dd/mm/yyyy that is a real date: its year, else empty.
 QString anoFechaValida(const QVariant &v) {
