@@ -5,7 +5,7 @@
 #include "death_rules/rule_frame.h"
 #include "exchange/windows/review_window.h"
 #include "fetal_capture/fetal_rule_table.h"
-#include "legacy/earlier_fetal/rule_kit.h"
+#include "earlier_fetal/rule_kit.h"
 #include "reports_engine/windows/preview_window.h"
 #include "search_queries/windows/cert_search_windows.h"
 #include "search_queries/windows/folio_dialog_window.h"
@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
     duvo::search::iconosBarra() = duvo::startup::prAsignaIconosBarra;
     duvo::capture::enlazaBusquedaCertificados();
     duvo::fetal_capture::installReglasFetal();
-    duvo::legacy::instalaReglasDefFetales();
+    duvo::earlier_fetal::instalaReglasDefFetales();
     duvo::exchange::installReceptionReviewWindows();
 
     duvo::startup::StartupSequence startup(duvo::app::programHooks());

@@ -14,13 +14,13 @@
 #include "exchange/windows/reception_log_window.h"
 #include "common/db/database.h"
 #include "fetal_capture/windows/fetal_opener.h"
-#include "legacy/fetal_reports/fetal_reports.h"
-#include "legacy/windows/fetal16_window.h"
+#include "earlier_fetal/fetal_reports.h"
+#include "earlier_fetal/windows/earlier_fetal_window.h"
 
-#include "legacy/concentrated/corrida.h"
-#include "legacy/windows/conc_lista_ventanas.h"
-#include "legacy/windows/conc_report_dialog.h"
-#include "legacy/windows/conc_tasas_ventanas.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/windows/list_controls.h"
+#include "concentrated_reports/windows/report_dialog.h"
+#include "concentrated_reports/windows/rates_controls.h"
 #include "maintenance/catalog_update_form.h"
 #include "maintenance/compaction.h"
 #include "maintenance/windows/backup_window.h"
@@ -61,10 +61,11 @@ void registerOpeners(startup::mdiPrincipal &w) {
     {
         auto antes = capture::alAbrirCapturaCertDef();
         capture::alAbrirCapturaCertDef() = [win, antes] {
-            return win->cierraHijaPreguntando(legacy::nombreDefFetales()) && (!antes || antes());
+            return win->cierraHijaPreguntando(earlier_fetal::nombreDefFetales()) &&
+                   (!antes || antes());
         };
         w.setHandler(QStringLiteral("mnuCap(2)"),
-                     [win] { legacy::prAbreDefFetales(win->mdiArea()); });
+                     [win] { earlier_fetal::prAbreDefFetales(win->mdiArea()); });
     }
 
     // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)
@@ -138,7 +139,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // each item opens its modal report window; Pre&liminar runs the window's
     // engine, and a window whose engine is not built says so.
     {
-        namespace conc = legacy::concentrados;
+        namespace conc = concentrated_reports;
         conc::installGeneradoresConcentrados();
         conc::installVentanasTasas();
         conc::installVentanasListas();
@@ -195,7 +196,7 @@ void registerOpeners(startup::mdiPrincipal &w) {
     // Menus/MostrarOcultos): the fetal reports by state of residence.
     for (int i = 0; i < 3; ++i)
         w.setHandler(QStringLiteral("mnuReportesFetales(%1)").arg(i),
-                     [i] { legacy::prReportesFetales(i); });
+                     [i] { earlier_fetal::prReportesFetales(i); });
 }
 
 startup::StartupHooks programHooks() {

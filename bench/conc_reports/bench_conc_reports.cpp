@@ -13,12 +13,12 @@
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
 #include "common/windows/application.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/concentrated/edas_iras.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/edas_iras.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 constexpr long long kRows = 1200000;

@@ -8,7 +8,7 @@
 #include "common/db/schema.h"
 #include "common/session.h"
 #include "common/windows/application.h"
-#include "legacy/fetal_reports/fetal_reports.h"
+#include "earlier_fetal/fetal_reports.h"
 #include "reports_engine/report_service.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 
 using namespace duvo;
-using legacy::ReporteFetal;
+using earlier_fetal::ReporteFetal;
 
 namespace {
 
@@ -55,7 +55,7 @@ void BM_Rows(benchmark::State &state) {
     const auto r = ReporteFetal(state.range(0));
     for (auto _ : state) {
         QSqlError e;
-        const auto filas = legacy::filasReporteFetal(db::cnBD(), r, &e);
+        const auto filas = earlier_fetal::filasReporteFetal(db::cnBD(), r, &e);
         if (e.isValid() || filas.isEmpty() || filas[0].total != kRows)
             state.SkipWithError("wrong rows");
         benchmark::DoNotOptimize(filas);
@@ -66,7 +66,7 @@ BENCHMARK(BM_Rows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The whole report made as a run makes it (rows read and pages laid out).
 void BM_Render(benchmark::State &state) {
     const auto r = ReporteFetal(state.range(0));
-    const auto &d = legacy::definicionReporteFetal(r);
+    const auto &d = earlier_fetal::definicionReporteFetal(r);
     QString motivo;
     auto archivo =
         report::reports().engine().source().load(QString::fromLatin1(d.reporte), &motivo);
@@ -75,7 +75,7 @@ void BM_Render(benchmark::State &state) {
         return;
     }
     auto def = std::make_shared<report::Definition>(*archivo);
-    def->sql = legacy::sqlReporteFetal(r);
+    def->sql = earlier_fetal::sqlReporteFetal(r);
     report::Request req;
     req.definition = def;
     req.params.insert(QStringLiteral("DescEntidad"), QStringLiteral("COAHUILA "));
@@ -88,7 +88,7 @@ void BM_Render(benchmark::State &state) {
 BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_BareStatement(benchmark::State &state) {
-    const QByteArray sql = legacy::sqlReporteFetal(ReporteFetal(state.range(0))).toUtf8();
+    const QByteArray sql = earlier_fetal::sqlReporteFetal(ReporteFetal(state.range(0))).toUtf8();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {

@@ -1,8 +1,8 @@
-#include "legacy/concentrated/elecciones.h"
+#include "concentrated_reports/choices.h"
 
 #include <QStringList>
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 QString rellena(const QString &texto, int digitos) {
     const QString t = texto.trimmed();
@@ -34,4 +34,4 @@ const QStringList &nombresMeses() {
     return m;
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -2,7 +2,7 @@
 // What a concentrated-report window chose, as one plain value: the place (kind,
 // level and the three boxes as typed), the period, the sex, the age group and
 // the window's own report choices. The windows fill it from their controls
-// (ventanas.h says which option means what); the condition builders and the
+// (report_windows.h says which option means what); the condition builders and the
 // engines read only this value, so they run and are tested without a window.
 
 #include <QString>
@@ -10,7 +10,7 @@
 
 #include "catalog_lookup/targets.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 enum class TipoLugar { Residencia, Defuncion };
 enum class NivelLugar { Estado, Jurisdiccion, Municipio };
@@ -71,4 +71,4 @@ QString rellena(const QString &texto, int digitos);
 // Month names as the month combos list them, "Enero" to "Diciembre" (1 to 12).
 const QStringList &nombresMeses();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

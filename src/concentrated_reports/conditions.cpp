@@ -1,4 +1,4 @@
-#include "legacy/concentrated/condiciones.h"
+#include "concentrated_reports/conditions.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -7,7 +7,7 @@
 #include "common/db/database.h"
 #include "common/ui/ui.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -282,4 +282,4 @@ QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e, QSqlErro
     return hay ? cabeza + QStringLiteral(",    MPO: ") + mpo : cabeza;
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -19,9 +19,9 @@
 #include <QString>
 #include <QVariantList>
 
-#include "legacy/concentrated/elecciones.h"
+#include "concentrated_reports/choices.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 struct Condicion {
     QString texto;         // empty: every row
@@ -90,4 +90,4 @@ QString fnDescripcionLugarReporte(QSqlDatabase db, const Elecciones &e, QSqlErro
 // The name of a state in CatEstados; empty when it has none.
 QString nombreEstado(QSqlDatabase db, const QString &estado, QSqlError *error = nullptr);
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

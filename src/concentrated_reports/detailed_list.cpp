@@ -1,11 +1,11 @@
-#include "legacy/concentrated/lista_detallada.h"
+#include "concentrated_reports/detailed_list.h"
 
 #include <QSqlQuery>
 
 #include "common/ui/ui.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -313,4 +313,4 @@ void installListaDetallada() {
     registraGenerador(descripcion(Ventana::ListaDet).nombre, &prGeneraConcListaDet);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

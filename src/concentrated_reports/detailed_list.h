@@ -16,9 +16,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // One age band: where it counts and its columns in the two concentrates.
 struct BandaEdad {
@@ -58,4 +58,4 @@ QString claveEntrada(const QString &entrada, bool capitulos);
 
 void installListaDetallada();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

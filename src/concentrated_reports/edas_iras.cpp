@@ -1,9 +1,9 @@
-#include "legacy/concentrated/edas_iras.h"
+#include "concentrated_reports/edas_iras.h"
 
 #include "common/ui/ui.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -248,4 +248,4 @@ void installEdasIras() {
     registraGenerador(descripcion(Ventana::EdasIras).nombre, &prGeneraRepEDAS_IRAS);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

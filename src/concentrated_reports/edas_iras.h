@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // The report kinds of cmbReporte that have an engine.
 enum KindEdasIras {
@@ -36,4 +36,4 @@ QString terminoMenoresCinco();
 // Registers prGeneraRepEDAS_IRAS for frmRepEDAS_IRAS.
 void installEdasIras();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,12 +1,12 @@
-#include "legacy/concentrated/lista_mexicana.h"
+#include "concentrated_reports/mexican_list.h"
 
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/picker_setup.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/lista_detallada.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/detailed_list.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -325,4 +325,4 @@ bool eligeGrupoEdadOtro() {
     return true;
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

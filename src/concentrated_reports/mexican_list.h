@@ -17,9 +17,9 @@
 #include <optional>
 
 #include "catalog_lookup/targets.h"
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 FinReporte prGeneraConcListaMX(ContextoReporte &ctx);
 FinReporte prGeneraConcListaMXOGE(ContextoReporte &ctx);
@@ -43,4 +43,4 @@ bool eligeGrupoEdadOtro();
 
 void installListaMexicana();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,4 +1,4 @@
-#include "legacy/concentrated/tasas_prin_causas.h"
+#include "concentrated_reports/rates_principal_causes.h"
 
 #include <QHash>
 #include <QList>
@@ -7,9 +7,9 @@
 
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -511,4 +511,4 @@ void installTasas() {
     registraGenerador(descripcion(Ventana::PrinCau).nombre, &prGeneraPrincipalesCausas);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

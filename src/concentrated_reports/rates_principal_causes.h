@@ -23,9 +23,9 @@
 #include <QVariant>
 #include <optional>
 
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // Dispatch by ctx.elecciones.reporte: 0 Mexican list, 1 GBD list.
 FinReporte prGeneraPrincipalesCausas(ContextoReporte &ctx);
@@ -53,4 +53,4 @@ bool gbdNuncaOrdenado(int codigo);
 // Registers the principal-causes engine for frmRepPrinCau.
 void installTasas();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,10 +1,10 @@
-#include "legacy/concentrated/tasas_prog_prior.h"
+#include "concentrated_reports/rates_priority_programmes.h"
 
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -283,4 +283,4 @@ void installTasasProgPrior() {
     registraGenerador(descripcion(Ventana::ProgPrior).nombre, &prGeneraConcProgPrior);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

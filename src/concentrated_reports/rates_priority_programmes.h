@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // One part of a report row: the programme and a cause range [desde, hasta]
 // (a code: desde == hasta); desde empty: any cause of the programme.
@@ -41,4 +41,4 @@ FinReporte prGeneraConcProgPrior(ContextoReporte &ctx);
 // Registers the engine for frmRepProgPrior.
 void installTasasProgPrior();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

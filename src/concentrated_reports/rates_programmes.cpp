@@ -1,14 +1,14 @@
-#include "legacy/concentrated/tasas_programas.h"
+#include "concentrated_reports/rates_programmes.h"
 
 #include <optional>
 
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/tasas_prin_causas.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/rates_principal_causes.h"
+#include "concentrated_reports/report_windows.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -217,4 +217,4 @@ void installTasasProgramas() {
     registraGenerador(descripcion(Ventana::PorProg).nombre, &ObtenValores_PorPrograma);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -14,9 +14,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // The programmes of cmbPrograma, in list order.
 const QStringList &nombresProgramas();
@@ -33,4 +33,4 @@ FinReporte ObtenValores_PorPrograma(ContextoReporte &ctx);
 // Registers the engine for frmRepPorProg.
 void installTasasProgramas();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,6 +1,6 @@
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
-#include "legacy/concentrated/tasas_programas.h"
+#include "concentrated_reports/rates_programmes.h"
 
 #include "catalog_lookup/lookups.h"
 #include "catalog_lookup/openers.h"
@@ -8,7 +8,7 @@
 #include "common/db/database.h"
 #include "common/ui/ui.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -366,4 +366,4 @@ std::optional<QString> eligeLugar(const DescripcionVentana &d, int indice, const
     return fila->text(columna);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

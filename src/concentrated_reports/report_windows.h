@@ -2,7 +2,7 @@
 // The six concentrated-report windows as data: their captions, option groups
 // (frame caption, option index, caption, meaning), the options their openers
 // set, and how each one handles its place boxes (pickers, Esc, select on entry,
-// level choice). The one dialog frame (windows/conc_report_dialog.*) draws any
+// level choice). The one dialog frame (windows/report_dialog.*) draws any
 // of them from its row; the choices become an Elecciones value here, and the
 // place-box check is a function of the box texts.
 
@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "catalog_lookup/picker_setup.h"
-#include "legacy/concentrated/elecciones.h"
+#include "concentrated_reports/choices.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 enum class Ventana { ListaDet, ListaMX, PrinCau, PorProg, ProgPrior, EdasIras };
 
@@ -143,4 +143,4 @@ RevisionCaja revisaCajaLugar(QSqlDatabase db, const DescripcionVentana &d, int i
 // write into the box, or nothing when the picker was cancelled or empty.
 std::optional<QString> eligeLugar(const DescripcionVentana &d, int indice, const QString &estado);
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,18 +1,18 @@
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
 #include <QHash>
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/edas_iras.h"
-#include "legacy/concentrated/tasas_prin_causas.h"
-#include "legacy/concentrated/tasas_programas.h"
-#include "legacy/concentrated/tasas_prog_prior.h"
-#include "legacy/concentrated/lista_detallada.h"
-#include "legacy/concentrated/lista_mexicana.h"
+#include "concentrated_reports/edas_iras.h"
+#include "concentrated_reports/rates_principal_causes.h"
+#include "concentrated_reports/rates_programmes.h"
+#include "concentrated_reports/rates_priority_programmes.h"
+#include "concentrated_reports/detailed_list.h"
+#include "concentrated_reports/mexican_list.h"
 #include "reports_engine/report_service.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -135,4 +135,4 @@ void installGeneradoresConcentrados() {
     installListaMexicana();
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

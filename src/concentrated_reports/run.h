@@ -28,11 +28,11 @@
 #include <QVariantList>
 #include <functional>
 
-#include "legacy/concentrated/condiciones.h"
-#include "legacy/concentrated/elecciones.h"
+#include "concentrated_reports/conditions.h"
+#include "concentrated_reports/choices.h"
 #include "reports_engine/engine.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // How a generator ended.
 enum class FinReporte {
@@ -94,4 +94,4 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e);
 // The engines of this library (EDA/IRA), registered once.
 void installGeneradoresConcentrados();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

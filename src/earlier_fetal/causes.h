@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 class ControladorDefFetales;
 
@@ -23,4 +23,4 @@ bool ValidaHora(const QString &sHora);
 // (21, 23, 25, 27, 59; the basic cause 29 is compared with 25, 27 and 59 only).
 bool ChecaCausaDobleFet(const ControladorDefFetales &c, int caja);
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

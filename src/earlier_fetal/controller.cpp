@@ -1,4 +1,4 @@
-#include "legacy/earlier_fetal/controller.h"
+#include "earlier_fetal/controller.h"
 
 #include <QSqlQuery>
 
@@ -8,9 +8,9 @@
 #include "common/ui/ui.h"
 #include "fetal_capture/fetal_search.h"
 #include "fetal_capture/record_store.h"
-#include "legacy/earlier_fetal/rules.h"
+#include "earlier_fetal/rules.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 using catalog_admin::Availability;
 using catalog_admin::ButtonDef;
@@ -544,4 +544,4 @@ void ControladorDefFetales::escape() {
     if (ui::ui().ask(kEsc, tituloDefFetales())) Cancelar();
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -24,11 +24,11 @@
 #include <QVector>
 
 #include "catalog_admin/descriptor.h"
-#include "legacy/earlier_fetal/field_model.h"
-#include "legacy/earlier_fetal/form.h"
-#include "legacy/earlier_fetal/whole_check.h"
+#include "earlier_fetal/field_model.h"
+#include "earlier_fetal/form.h"
+#include "earlier_fetal/whole_check.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 // The window's name and its title (the title of its own boxes).
 QString nombreDefFetales();  // "frmDefFetales"
@@ -149,4 +149,4 @@ private:
     bool avisado_ = false;  // a look-up error was told since the last move
 };
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

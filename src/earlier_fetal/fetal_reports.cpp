@@ -1,4 +1,4 @@
-#include "legacy/fetal_reports/fetal_reports.h"
+#include "earlier_fetal/fetal_reports.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,7 +10,7 @@
 #include "common/ui/ui.h"
 #include "reports_engine/report_service.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 namespace {
 
@@ -182,4 +182,4 @@ void prReportesFetales(int indice) {
     }
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

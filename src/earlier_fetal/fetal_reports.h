@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVector>
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 enum class ReporteFetal { Sexo = 0, Atencion = 1, Certificante = 2 };
 
@@ -56,4 +56,4 @@ bool prReporteFetalesCertificante();
 // the description, titled "Reportes Fetales DUVO".
 void prReportesFetales(int indice);
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

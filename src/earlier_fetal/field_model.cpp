@@ -1,4 +1,4 @@
-#include "legacy/earlier_fetal/field_model.h"
+#include "earlier_fetal/field_model.h"
 
 #include <QSqlQuery>
 
@@ -6,7 +6,7 @@
 #include "common/db/database.h"
 #include "death_record/lookups.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 namespace {
 
@@ -303,4 +303,4 @@ Descripciones describeUbicacion(const std::function<QString(int)> &texto, QSqlEr
     return d;
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

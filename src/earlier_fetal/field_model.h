@@ -22,7 +22,7 @@
 #include "common/ui/key_entry.h"
 #include "fetal_capture/record_store.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 // The characters a box takes: digits, the hour box, addresses and
 // descriptions, names, codes.
@@ -104,4 +104,4 @@ const std::vector<int> &cajasConDescripcion();
 // (labels 20, 21, 22) and the mother's residence (50, 49, 48).
 Descripciones describeUbicacion(const std::function<QString(int)> &texto, QSqlError *err = nullptr);
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 class FormaDefFetales {
 public:
@@ -51,4 +51,4 @@ public:
     virtual QWidget *dialogParent() { return nullptr; }
 };
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -1,11 +1,11 @@
-#include "legacy/earlier_fetal/rule_kit.h"
+#include "earlier_fetal/rule_kit.h"
 
 #include "catalog_lookup/lookups.h"
 #include "catalog_lookup/openers.h"
 #include "common/dates.h"
-#include "legacy/earlier_fetal/controller.h"
+#include "earlier_fetal/controller.h"
 
-namespace duvo::legacy::reglas {
+namespace duvo::earlier_fetal::reglas {
 
 namespace {
 
@@ -212,4 +212,4 @@ bool reglaLocalidad(ControladorDefFetales &c, const CajasLugar &l) {
     return true;
 }
 
-}  // namespace duvo::legacy::reglas
+}  // namespace duvo::earlier_fetal::reglas

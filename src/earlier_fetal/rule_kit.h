@@ -14,7 +14,7 @@
 
 #include "common/ui/ui.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 class ControladorDefFetales;
 
@@ -87,4 +87,4 @@ std::unique_ptr<ReglasDefFetales> creaReglasDefFetales();
 // start-up).
 void instalaReglasDefFetales();
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -1,6 +1,6 @@
-#include "legacy/earlier_fetal/rules.h"
+#include "earlier_fetal/rules.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 ServiceSlot<ReglasDefFetales> &reglasDefFetalesSlot() {
     static ServiceSlot<ReglasDefFetales> slot("ReglasDefFetales");
@@ -13,4 +13,4 @@ ReglasDefFetales *reglasDefFetales() {
     return nullptr;
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

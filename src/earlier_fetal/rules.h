@@ -13,7 +13,7 @@
 
 #include "common/service_slot.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 class ControladorDefFetales;
 
@@ -28,4 +28,4 @@ ServiceSlot<ReglasDefFetales> &reglasDefFetalesSlot();
 // The installed rules, else the default; nullptr when there are none.
 ReglasDefFetales *reglasDefFetales();
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

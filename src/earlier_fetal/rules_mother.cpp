@@ -8,12 +8,12 @@
 
 #include "catalog_lookup/openers.h"
 #include "common/db/database.h"
-#include "legacy/earlier_fetal/causes.h"
-#include "legacy/earlier_fetal/controller.h"
-#include "legacy/earlier_fetal/rule_kit.h"
-#include "legacy/earlier_fetal/rules.h"
+#include "earlier_fetal/causes.h"
+#include "earlier_fetal/controller.h"
+#include "earlier_fetal/rule_kit.h"
+#include "earlier_fetal/rules.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 namespace {
 
@@ -335,4 +335,4 @@ void instalaReglasDefFetales() {
     reglasDefFetalesSlot().setDefault(reglas.get());
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -3,10 +3,10 @@
 // birth, the weight, the date, hour and place of the expulsion.
 
 #include "common/db/database.h"
-#include "legacy/earlier_fetal/controller.h"
-#include "legacy/earlier_fetal/rule_kit.h"
+#include "earlier_fetal/controller.h"
+#include "earlier_fetal/rule_kit.h"
 
-namespace duvo::legacy::reglas {
+namespace duvo::earlier_fetal::reglas {
 
 namespace {
 
@@ -117,4 +117,4 @@ void registraReglasProducto(TablaReglas &t) {
     t.insert(15, [](ControladorDefFetales &c) { return reglaLocalidad(c, kLugarExpulsion); });
 }
 
-}  // namespace duvo::legacy::reglas
+}  // namespace duvo::earlier_fetal::reglas

@@ -1,8 +1,8 @@
-#include "legacy/earlier_fetal/whole_check.h"
+#include "earlier_fetal/whole_check.h"
 
 #include "common/db/database.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 QString tituloRevision() {
     return QStringLiteral("Certificados de Defunción Fetales");
@@ -235,4 +235,4 @@ RevisionAnterior fnValidaDatosFetales(const ValoresCajas &c, bool cambiando, QSq
     return fin;
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "common/dates.h"
-#include "legacy/earlier_fetal/field_model.h"
+#include "earlier_fetal/field_model.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 struct RevisionAnterior {
     bool ok = false;
@@ -58,4 +58,4 @@ QString tituloCertificado();    // "Certificados de Defunción Fetal"
 QString tituloFechas();         // "Certificado de Defunción Fetal"
 QString tituloErrorRevision();  // "Certificado de Defunción Fetal - CDDF"
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

@@ -15,7 +15,7 @@
 #include "common/testing/scripted_ui.h"
 #include "test_support.h"
 
-namespace duvo::legacy::concentrados::prueba {
+namespace duvo::concentrated_reports::prueba {
 
 class ConcDb : public ::testing::Test {
 protected:
@@ -89,4 +89,4 @@ protected:
     ui::ScriptedUi ui_;
 };
 
-}  // namespace duvo::legacy::concentrados::prueba
+}  // namespace duvo::concentrated_reports::prueba

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/condiciones.h"
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/conditions.h"
+#include "concentrated_reports/report_windows.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <random>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/concentrated/edas_iras.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/edas_iras.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <random>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/concentrated/lista_detallada.h"
-#include "legacy/concentrated/lista_mexicana.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/detailed_list.h"
+#include "concentrated_reports/mexican_list.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

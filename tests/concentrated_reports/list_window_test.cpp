@@ -18,12 +18,12 @@
 
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "conc_fixture.h"
-#include "legacy/concentrated/lista_detallada.h"
-#include "legacy/windows/conc_lista_ventanas.h"
-#include "legacy/windows/conc_report_dialog.h"
+#include "concentrated_reports/detailed_list.h"
+#include "concentrated_reports/windows/list_controls.h"
+#include "concentrated_reports/windows/report_dialog.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <random>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/concentrated/tasas_prin_causas.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/rates_principal_causes.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <random>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/concentrated/tasas_prog_prior.h"
-#include "legacy/concentrated/tasas_programas.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/rates_priority_programmes.h"
+#include "concentrated_reports/rates_programmes.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

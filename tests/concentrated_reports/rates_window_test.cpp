@@ -8,13 +8,13 @@
 #include <QTableWidget>
 
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/windows/conc_report_dialog.h"
-#include "legacy/windows/conc_tasas_ventanas.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/windows/report_dialog.h"
+#include "concentrated_reports/windows/rates_controls.h"
 #include "reports_engine/report_service.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

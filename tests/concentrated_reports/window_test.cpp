@@ -19,13 +19,13 @@
 
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "conc_fixture.h"
-#include "legacy/concentrated/corrida.h"
-#include "legacy/windows/conc_report_dialog.h"
+#include "concentrated_reports/run.h"
+#include "concentrated_reports/windows/report_dialog.h"
 #include "reports_engine/report_service.h"
 #include "startup/windows/main_window.h"
 
 using namespace duvo;
-using namespace duvo::legacy::concentrados;
+using namespace duvo::concentrated_reports;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // one places the operator, and the dates decided each from its own boxes.
 
 #include "earlier_fetal_fixture.h"
-#include "legacy/earlier_fetal/whole_check.h"
+#include "earlier_fetal/whole_check.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 using EarlierFetalCheck = EarlierFetalDb;
@@ -160,4 +160,4 @@ TEST_F(EarlierFetalCheck, AFailingFolioQueryIsReportedNotPassed) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -6,10 +6,10 @@
 #include "earlier_fetal_fixture.h"
 #include "fetal_capture/record_store.h"
 #include "fetal_capture/testing/busca_fetal_scripted.h"
-#include "legacy/earlier_fetal/controller.h"
-#include "legacy/earlier_fetal/rules.h"
+#include "earlier_fetal/controller.h"
+#include "earlier_fetal/rules.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 using ui::Answer;
@@ -343,4 +343,4 @@ TEST_F(EarlierFetalController, AMissingBoundColumnStopsTheOpening) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -8,10 +8,10 @@
 #include <QString>
 #include <array>
 
-#include "legacy/earlier_fetal/field_model.h"
-#include "legacy/earlier_fetal/form.h"
+#include "earlier_fetal/field_model.h"
+#include "earlier_fetal/form.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 
 class FakeFormaDefFetales : public FormaDefFetales {
 public:
@@ -66,4 +66,4 @@ public:
     }
 };
 
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -13,10 +13,10 @@
 #include "common/db/schema.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
-#include "legacy/earlier_fetal/field_model.h"
+#include "earlier_fetal/field_model.h"
 #include "test_support.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 
 inline std::string s(const QString &t) {
     return t.toStdString();
@@ -89,4 +89,4 @@ public:
     QSqlDatabase db;
 };
 
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -6,7 +6,7 @@
 #include "earlier_fetal_fixture.h"
 #include "fetal_capture/record_store.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 namespace fc = fetal_capture;
@@ -164,4 +164,4 @@ TEST(EarlierFetalKeys, EachBoxTakesItsOwnCharacters) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -5,12 +5,12 @@
 #include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "earlier_fetal_fake_form.h"
 #include "earlier_fetal_fixture.h"
-#include "legacy/earlier_fetal/causes.h"
-#include "legacy/earlier_fetal/controller.h"
-#include "legacy/earlier_fetal/rule_kit.h"
-#include "legacy/earlier_fetal/rules.h"
+#include "earlier_fetal/causes.h"
+#include "earlier_fetal/controller.h"
+#include "earlier_fetal/rule_kit.h"
+#include "earlier_fetal/rules.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 using catalog::PickerAnswer;
@@ -444,4 +444,4 @@ TEST(EarlierFetalChecks, HourTextsAndRepeatedCauses) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include "earlier_fetal_fixture.h"
-#include "legacy/windows/fetal16_window.h"
+#include "earlier_fetal/windows/earlier_fetal_window.h"
 #include "startup/windows/main_window.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 using ui::Answer;
@@ -235,4 +235,4 @@ TEST_F(EarlierFetalWindow, InAShortWorkAreaTheFocusedBoxIsAlwaysOnScreen) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

@@ -9,11 +9,11 @@
 #include <QSettings>
 
 #include "earlier_fetal_fixture.h"
-#include "legacy/fetal_reports/fetal_reports.h"
+#include "earlier_fetal/fetal_reports.h"
 #include "reports_engine/report_service.h"
 #include "startup/windows/main_window.h"
 
-namespace duvo::legacy::test {
+namespace duvo::earlier_fetal::test {
 namespace {
 
 struct Certificado {
@@ -215,4 +215,4 @@ TEST_F(FetalReports, ReportesFetalesOnlyUnderTheHiddenMenuSetting) {
 }
 
 }  // namespace
-}  // namespace duvo::legacy::test
+}  // namespace duvo::earlier_fetal::test

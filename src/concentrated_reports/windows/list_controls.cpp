@@ -1,4 +1,4 @@
-#include "legacy/windows/conc_lista_ventanas.h"
+#include "concentrated_reports/windows/list_controls.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,11 +19,11 @@
 #include "common/db/database.h"
 #include "common/windows/key_entry_box.h"
 #include "common/ui/ui.h"
-#include "legacy/concentrated/lista_detallada.h"
-#include "legacy/concentrated/lista_mexicana.h"
-#include "legacy/windows/conc_report_dialog.h"
+#include "concentrated_reports/detailed_list.h"
+#include "concentrated_reports/mexican_list.h"
+#include "concentrated_reports/windows/report_dialog.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -274,4 +274,4 @@ void installVentanasListas() {
     });
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -8,7 +8,7 @@
 
 class QRadioButton;
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 // A title or footer box of several lines with a vertical scroll bar: at most
 // `maximo` characters, letters typed as capitals, the whole text selected on
@@ -40,4 +40,4 @@ public:
 // Registers the windows' own controls and the prompt (once, at start-up).
 void installVentanasListas();
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

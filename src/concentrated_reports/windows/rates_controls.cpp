@@ -1,4 +1,4 @@
-#include "legacy/windows/conc_tasas_ventanas.h"
+#include "concentrated_reports/windows/rates_controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "common/db/database.h"
-#include "legacy/concentrated/tasas_programas.h"
-#include "legacy/windows/conc_report_dialog.h"
+#include "concentrated_reports/rates_programmes.h"
+#include "concentrated_reports/windows/report_dialog.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -57,4 +57,4 @@ void installVentanasTasas() {
     });
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,4 +1,4 @@
-#include "legacy/windows/conc_report_dialog.h"
+#include "concentrated_reports/windows/report_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 #include "common/ui/ui.h"
 #include "common/windows/key_entry_box.h"
 #include "common/windows/leave_guard.h"
-#include "legacy/concentrated/corrida.h"
+#include "concentrated_reports/run.h"
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 namespace {
 
@@ -429,4 +429,4 @@ void prAbreRepEDAS_IRAS(QWidget *parent) {
     prAbreRepConcentrado(Ventana::EdasIras, parent);
 }
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

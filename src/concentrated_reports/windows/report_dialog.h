@@ -6,7 +6,7 @@
 // year label; the detailed list also has date and week boxes), "Pre&liminar"
 // and "&Salir". The object name is the window's name (frmRepEDAS_IRAS...).
 //
-// Its rules live in the core (ventanas.h, condiciones.h, corrida.h): the
+// Its rules live in the core (report_windows.h, conditions.h, run.h): the
 // window hands the options that are on and its box texts to eleccionesDe and
 // Pre&liminar to ejecutaReporte. A window that needs controls of its own (the
 // detailed list's cause lists, the programme grid) gets them from the hook
@@ -20,7 +20,7 @@
 #include <functional>
 #include <map>
 
-#include "legacy/concentrated/ventanas.h"
+#include "concentrated_reports/report_windows.h"
 
 class QComboBox;
 class QGroupBox;
@@ -31,7 +31,7 @@ class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
 
-namespace duvo::legacy::concentrados {
+namespace duvo::concentrated_reports {
 
 class frmRepConcentrado : public QDialog {
     Q_OBJECT
@@ -102,4 +102,4 @@ void prAbreRepPorProg(QWidget *parent = nullptr);
 void prAbreRepProgPrior(QWidget *parent = nullptr);
 void prAbreRepEDAS_IRAS(QWidget *parent = nullptr);
 
-}  // namespace duvo::legacy::concentrados
+}  // namespace duvo::concentrated_reports

@@ -1,4 +1,4 @@
-#include "legacy/windows/fetal16_window.h"
+#include "earlier_fetal/windows/earlier_fetal_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@
 #include "fetal_capture/fetal_search.h"
 #include "fetal_capture/windows/busca_fetal_window.h"
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 namespace {
 
@@ -457,4 +457,4 @@ frmDefFetales *prAbreDefFetales(QMdiArea *area) {
     return frm;
 }
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal

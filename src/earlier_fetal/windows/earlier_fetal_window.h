@@ -3,15 +3,15 @@
 // Picture1 with the folio box txtDatos(0), the tab control sstCertDef with the
 // frames fraCertDef(0..3) and their buttons cmdCambiar(0..3), the boxes
 // txtDatos(i) and the labels lblDatos(k). It draws, forwards its events to
-// its controller (legacy/earlier_fetal/controller.h) and implements
+// its controller (earlier_fetal/controller.h) and implements
 // FormaDefFetales; the rules, commands and SQL are the controller's.
 
 #include <QMap>
 #include <QWidget>
 #include <vector>
 
-#include "legacy/earlier_fetal/controller.h"
-#include "legacy/earlier_fetal/form.h"
+#include "earlier_fetal/controller.h"
+#include "earlier_fetal/form.h"
 
 class QAction;
 class QGroupBox;
@@ -22,7 +22,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
-namespace duvo::legacy {
+namespace duvo::earlier_fetal {
 
 class frmDefFetales : public QWidget, public FormaDefFetales {
     Q_OBJECT
@@ -82,4 +82,4 @@ private:
 // Nothing opens (the reason told) when DEFFETAL lacks a bound column.
 frmDefFetales *prAbreDefFetales(QMdiArea *area);
 
-}  // namespace duvo::legacy
+}  // namespace duvo::earlier_fetal
