@@ -14,6 +14,10 @@
 //
 // Filters are bound LIKE prefixes (with ESCAPE) on the descriptor's columns;
 // "%" is a wildcard only in a box whose key set admits it.
+//
+// controller.cpp holds the frame (modes, moves, events, hooks),
+// controller_filter.cpp the filter and search, controller_save.cpp the checks
+// and writes of Grabar and Bajas.
 
 #include "catalog_admin/catalog_rows.h"
 #include "catalog_admin/descriptor.h"

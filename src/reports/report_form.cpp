@@ -1,6 +1,7 @@
 #include "reports/report_form.h"
 
 #include "common/db/database.h"
+#include "reports/report_form_reads.h"
 #include "common/ui/ui.h"
 
 #include <QSqlQuery>
@@ -11,47 +12,25 @@ namespace duvo::reportes {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
-const QString kPais = QStringLiteral("36  ESTADOS UNIDOS MEXICANOS");
-const QString kTotal = QStringLiteral("TOTAL");
-const QString kTodos = QStringLiteral("TODOS");
 const QString kTodas = QStringLiteral("TODAS");
-
-// More previews than this are asked for first.
-constexpr int kMaxVistasSinPreguntar = 20;
-
-const char *const kMeses[] = {"ENERO",      "FEBRERO", "MARZO",     "ABRIL",
-                              "MAYO",       "JUNIO",   "JULIO",     "AGOSTO",
-                              "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
-
-// A picker's value kept within its bounds (when it has them).
-QDate dentro(const QDate &fecha, const SelectorFecha &s) {
-    if (s.minima.isValid() && fecha < s.minima) return s.minima;
-    if (s.maxima.isValid() && fecha > s.maxima) return s.maxima;
-    return fecha;
-}
-
-QString itemMes(int n) {
-    return QStringLiteral("%1 ").arg(n, 2, 10, QLatin1Char('0')) +
-           QString::fromLatin1(kMeses[n - 1]);
-}
-
-// The place columns of a place type.
-struct Columnas {
-    QString entidad, municipio;
-};
-Columnas columnas(const QString &tipo) {
-    if (tipo == QLatin1String("Residencia"))
-        return {QStringLiteral("DEFENT_HAB"), QStringLiteral("DEFDEL_HAB")};
-    if (tipo == QLatin1String("Ocurrencia"))
-        return {QStringLiteral("DEFENT_DEF"), QStringLiteral("DEFDEL_DEF")};
-    return {QStringLiteral("DEFENT_REG"), QStringLiteral("DEFDEL_REG")};
-}
 
 TrazaConsulta &traza() {
     static TrazaConsulta t;
     return t;
 }
+
+bool menor(const QString &a, const QString &b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void insertaOrdenado(QStringList &lista, const QString &item) {
+    lista.insert(std::upper_bound(lista.begin(), lista.end(), item, menor) - lista.begin(), item);
+}
+
+}  // namespace
+
+namespace detalle {
 
 // Runs a list query; each row's columns as text. A failure is shown and false
 // comes back, so the caller leaves its list as it was.
@@ -82,24 +61,9 @@ QStringList items(const QStringList &fijos, const QList<QStringList> &filas) {
     return r;
 }
 
-// A level list as the run reads it: nothing when disabled, every value item for
-// "TODOS", else the chosen item.
-QStringList valores(const ListaDesplegable &l, bool leida = true) {
-    if (!leida || !l.habilitada) return {};
-    if (l.texto() == kTodos) return l.items.mid(2);
-    return {l.texto()};
-}
+}  // namespace detalle
 
-bool menor(const QString &a, const QString &b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
-
-void insertaOrdenado(QStringList &lista, const QString &item) {
-    lista.insert(std::upper_bound(lista.begin(), lista.end(), item, menor) - lista.begin(), item);
-}
-
-}  // namespace
+using namespace detalle;
 
 void trazaConsultas(TrazaConsulta t) {
     traza() = std::move(t);
@@ -268,244 +232,6 @@ void PresentadorReportes::reglaSexo() {
     e_.combo(Combo::Sexo).visible =
         !(esReporte({"Programas Prioritarios"}) &&
           e_.combo(Combo::SubReporte).texto().left(2) == QLatin1String("02"));
-}
-
-// ------------------------------------------------------------------ place cascade
-
-void PresentadorReportes::llenaTipos() {
-    pon(Combo::Tipo,
-        {QStringLiteral("Residencia"), QStringLiteral("Ocurrencia"), QStringLiteral("Registro")});
-    aplicaTipo();
-}
-
-void PresentadorReportes::aplicaTipo() {
-    const bool ocurrencia = e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia");
-    e_.combo(Combo::Jurisdiccion).habilitada = ocurrencia;
-    e_.combo(Combo::Clues).habilitada = ocurrencia;
-    llenaEntidades();
-}
-
-void PresentadorReportes::llenaEntidades() {
-    const Columnas c = columnas(e_.combo(Combo::Tipo).texto());
-    // One look-up per state: the index on the state column answers each.
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral(
-                 "SELECT EDO, Descrip FROM CatEstados c WHERE EXISTS (SELECT 1 FROM DEFUNCIONES d "
-                 "WHERE d.%1 = c.EDO) ORDER BY EDO")
-                 .arg(c.entidad),
-             {}, &filas))
-        return;
-    pon(Combo::Entidad, items({kPais, kTodos}, filas));
-    reglaEntidad();
-    if (e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia"))
-        llenaJurisdicciones();
-    else
-        llenaMunicipios();
-}
-
-void PresentadorReportes::llenaJurisdicciones() {
-    const QString e = e_.combo(Combo::Entidad).texto().left(3).trimmed();
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral("SELECT JUR, Descrip FROM CatJurisd c WHERE c.EDO = ? AND EXISTS "
-                            "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFENT_DEF = ? AND d.DEFJUR_DEF "
-                            "= c.JUR) ORDER BY JUR"),
-             {e, e}, &filas))
-        return;
-    pon(Combo::Jurisdiccion, items({kTotal, kTodos}, filas));
-    reglaJurisdiccion();
-    if (e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia")) llenaMunicipios();
-}
-
-void PresentadorReportes::llenaMunicipios() {
-    const Columnas c = columnas(e_.combo(Combo::Tipo).texto());
-    const QString e = e_.combo(Combo::Entidad).texto().left(3).trimmed();
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral("SELECT MPO, Descrip FROM CatMPO WHERE EDO = ? AND MPO IN "
-                            "(SELECT %2 FROM DEFUNCIONES WHERE %1 = ?) ORDER BY MPO")
-                 .arg(c.entidad, c.municipio),
-             {e, e}, &filas))
-        return;
-    pon(Combo::Municipio, items({kTotal, kTodos}, filas));
-    reglaMunicipio();
-    if (e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia")) llenaClues();
-}
-
-void PresentadorReportes::llenaClues() {
-    const QString e = e_.combo(Combo::Entidad).texto().left(3).trimmed();
-    const QString j = e_.combo(Combo::Jurisdiccion).texto().left(4).trimmed();
-    const QString m = e_.combo(Combo::Municipio).texto().left(4).trimmed();
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral(
-                 "SELECT CLUES, NOM_UNI FROM CatCLUES WHERE CLUES IN (SELECT DEFCLUES FROM "
-                 "DEFUNCIONES "
-                 "WHERE DEFENT_DEF = ? AND DEFJUR_DEF = ? AND DEFDEL_DEF = ?) ORDER BY CLUES"),
-             {e, j, m}, &filas))
-        return;
-    pon(Combo::Clues, items({kTotal, kTodos}, filas));
-}
-
-void PresentadorReportes::reglaEntidad() {
-    const QString t = e_.combo(Combo::Entidad).texto();
-    if (t == kTodos || t == kPais) {
-        for (Combo c : {Combo::Jurisdiccion, Combo::Municipio, Combo::Clues})
-            e_.combo(c).habilitada = false;
-    } else if (e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia")) {
-        e_.combo(Combo::Jurisdiccion).habilitada = true;
-        llenaJurisdicciones();
-    } else {
-        e_.combo(Combo::Municipio).habilitada = true;
-        llenaMunicipios();
-    }
-}
-
-void PresentadorReportes::reglaJurisdiccion() {
-    const QString t = e_.combo(Combo::Jurisdiccion).texto();
-    if (t != kTodos && t != kTotal) {
-        e_.combo(Combo::Municipio).habilitada = true;
-        llenaMunicipios();
-    } else {
-        e_.combo(Combo::Municipio).habilitada = false;
-        e_.combo(Combo::Clues).habilitada = false;
-    }
-}
-
-void PresentadorReportes::reglaMunicipio() {
-    const QString t = e_.combo(Combo::Municipio).texto();
-    if (e_.combo(Combo::Tipo).texto() == QLatin1String("Ocurrencia") && t != kTodos &&
-        t != kTotal) {
-        e_.combo(Combo::Clues).habilitada = true;
-        llenaClues();
-    } else {
-        e_.combo(Combo::Clues).habilitada = false;
-    }
-}
-
-// ------------------------------------------------------------------ period
-
-void PresentadorReportes::eligePeriodo(OpcionPeriodo opcion) {
-    switch (opcion) {
-    case OpcionPeriodo::Todo: inicializaPeriodo(); break;
-    case OpcionPeriodo::Mes:
-        e_.periodo = opcion;
-        e_.mesesVisibles = true;
-        e_.diasVisibles = false;
-        llenaAnios();
-        break;
-    case OpcionPeriodo::Dias:
-        e_.periodo = opcion;
-        e_.mesesVisibles = false;
-        e_.diasVisibles = true;
-        limitaFechas();
-        break;
-    }
-    refresca();
-}
-
-void PresentadorReportes::inicializaPeriodo() {
-    e_.mesesVisibles = false;
-    e_.diasVisibles = false;
-    e_.periodo = OpcionPeriodo::Todo;
-}
-
-void PresentadorReportes::llenaAnios() {
-    // The derived year and month of death: a coded month 99 or year 9999 never
-    // gives a year. The years are walked one index seek at a time (the next
-    // year above the last), not read row by row.
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral(
-                 "WITH RECURSIVE a(n) AS (SELECT min(DEFANO_DEF) FROM DEFUNCIONES UNION ALL "
-                 "SELECT (SELECT min(DEFANO_DEF) FROM DEFUNCIONES WHERE DEFANO_DEF > a.n) FROM a "
-                 "WHERE a.n IS NOT NULL) SELECT n FROM a WHERE n IS NOT NULL AND n <> 9999 AND "
-                 "EXISTS "
-                 "(SELECT 1 FROM DEFUNCIONES d WHERE d.DEFANO_DEF = a.n AND coalesce(d.DEFMES_DEF, "
-                 "0) <> 99) "
-                 "ORDER BY n"),
-             {}, &filas))
-        return;
-    QStringList anios;
-    for (const QStringList &f : filas)
-        anios << QStringLiteral("%1").arg(f.value(0).toInt(), 4, 10, QLatin1Char('0'));
-    pon(Combo::Anio, anios);
-    if (!anios.isEmpty() && anios.first().size() == 4) llenaMeses();
-}
-
-void PresentadorReportes::llenaMeses() {
-    QList<QStringList> filas;
-    if (!lee(base(),
-             QStringLiteral(
-                 "WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < 12) "
-                 "SELECT n FROM m WHERE EXISTS (SELECT 1 FROM DEFUNCIONES d WHERE d.DEFANO_DEF = ? "
-                 "AND d.DEFMES_DEF = m.n) ORDER BY n"),
-             {e_.combo(Combo::Anio).texto().toInt()}, &filas))
-        return;
-    QStringList meses;
-    for (const QStringList &f : filas) meses << itemMes(f.value(0).toInt());
-    pon(Combo::MesUno, meses);
-    pon(Combo::MesDos, meses);
-    e_.combo(Combo::MesUno).habilitada = true;
-    if (!meses.isEmpty()) reglaUltimoMes();
-}
-
-void PresentadorReportes::reglaUltimoMes() {
-    const int desde = e_.combo(Combo::MesUno).texto().left(2).toInt();
-    QStringList meses;
-    for (const QString &m : e_.combo(Combo::MesUno).items)
-        if (m.left(2).toInt() >= desde) meses << m;
-    pon(Combo::MesDos, meses);
-}
-
-void PresentadorReportes::limitaFechas() {
-    // The first and the last month with deaths, over the derived year and month
-    // (months 1 to 12 of a year other than 9999).
-    const QString sql = QStringLiteral(
-        "SELECT DEFANO_DEF, DEFMES_DEF FROM DEFUNCIONES WHERE DEFANO_DEF <> 9999 "
-        "AND DEFMES_DEF BETWEEN 1 AND 12 ORDER BY DEFANO_DEF %1, DEFMES_DEF %1 LIMIT 1");
-    QList<QStringList> primero, ultimo;
-    if (!lee(base(), sql.arg(QStringLiteral("ASC")), {}, &primero) ||
-        !lee(base(), sql.arg(QStringLiteral("DESC")), {}, &ultimo))
-        return;
-    QDate desde, hasta;
-    if (!primero.isEmpty() && !ultimo.isEmpty()) {
-        desde = QDate(primero[0].value(0).toInt(), primero[0].value(1).toInt(), 1);
-        const QDate mes(ultimo[0].value(0).toInt(), ultimo[0].value(1).toInt(), 1);
-        if (mes.isValid()) hasta = mes.addMonths(1).addDays(-1);
-    }
-    if (!desde.isValid() || !hasta.isValid()) {
-        e_.fechaInicial.habilitado = false;
-        e_.fechaFinal.habilitado = false;
-        return;
-    }
-    e_.fechaInicial = SelectorFecha{desde, desde, hasta, true};
-    e_.fechaFinal = SelectorFecha{hasta, desde, hasta, true};
-    reglaDia();
-}
-
-void PresentadorReportes::reglaDia() {
-    e_.fechaFinal.minima = e_.fechaInicial.valor;
-    e_.fechaFinal.valor = e_.fechaFinal.maxima;
-}
-
-void PresentadorReportes::cambiaFechaInicial(const QDate &fecha) {
-    if (!fecha.isValid()) return;
-    e_.fechaInicial.valor = dentro(fecha, e_.fechaInicial);
-    reglaDia();
-    refresca();
-}
-
-void PresentadorReportes::cambiaFechaFinal(const QDate &fecha) {
-    if (!fecha.isValid()) return;
-    e_.fechaFinal.valor = dentro(fecha, e_.fechaFinal);
-    refresca();
-}
-
-void PresentadorReportes::marcaExtemporaneos(bool marcado) {
-    e_.extemporaneos = marcado;
-    refresca();
 }
 
 // ------------------------------------------------------------------ population
@@ -694,119 +420,6 @@ void PresentadorReportes::marcaTodasNotificaciones(bool marcada) {
     else if (!e_.marcas.contains(false))
         marcaTodas(false);
     refresca();
-}
-
-// ------------------------------------------------------------------ the run
-
-Selecciones PresentadorReportes::selecciones() const {
-    Selecciones s;
-    auto c = [&](Combo x) -> const ListaDesplegable & { return e_.combo(x); };
-    s.reporte = c(Combo::Reporte).texto();
-    s.subReporte = c(Combo::SubReporte).texto();
-    s.tipoLugar = c(Combo::Tipo).texto();
-    s.entidades = c(Combo::Entidad).texto() == kTodos ? c(Combo::Entidad).items.mid(2)
-                                                      : QStringList{c(Combo::Entidad).texto()};
-    s.jurisdicciones = valores(c(Combo::Jurisdiccion));
-    s.municipios = valores(c(Combo::Municipio));
-    s.clues = valores(c(Combo::Clues));
-    s.sitios = valores(c(Combo::Sitio));
-    s.derechohabiencias = valores(c(Combo::Derechohabiencia));
-    s.sexoOculto = !c(Combo::Sexo).visible;
-    s.sexos = valores(c(Combo::Sexo), c(Combo::Sexo).visible);
-
-    s.edadVisible = e_.edadVisible;
-    s.agrupacion = e_.edad;
-    if (e_.edad == Agrupacion::Desagregada) {
-        s.edadDe = c(Combo::EdadUno).texto().toInt();
-        s.edadA = c(Combo::EdadDos).texto().toInt();
-    } else {
-        const ListaDesplegable &g =
-            c(e_.edad == Agrupacion::GrandesGrupos ? Combo::Grupos : Combo::Quinquenal);
-        s.gruposEdad = valores(g, g.visible);
-    }
-
-    s.causasVisible = e_.causasVisible;
-    if (e_.causasVisible) {
-        s.tipoCausa = e_.causa == OpcionCausa::Todo       ? QStringLiteral("TODO")
-                      : e_.causa == OpcionCausa::Capitulo ? QStringLiteral("CAPITULO")
-                                                          : QStringLiteral("CAUSAS");
-        for (const QString &it : e_.seleccion)
-            s.causas << it.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
-    }
-    s.notificacionesVisible = e_.notificacionesVisible;
-    if (e_.notificacionesVisible)
-        for (int i = 0; i < e_.notificaciones.size(); ++i)
-            if (e_.marcas.value(i)) s.notificaciones << e_.notificaciones[i];
-
-    switch (e_.periodo) {
-    case OpcionPeriodo::Todo: s.periodo = Periodo::Todo; break;
-    case OpcionPeriodo::Mes:
-        s.periodo = Periodo::Meses;
-        s.anio = c(Combo::Anio).texto();
-        s.mesUno = c(Combo::MesUno).texto();
-        s.mesDos = c(Combo::MesDos).texto();
-        break;
-    case OpcionPeriodo::Dias:
-        s.periodo = Periodo::Dias;
-        s.fechaInicial = e_.fechaInicial.valor;
-        s.fechaFinal = e_.fechaFinal.valor;
-        break;
-    }
-    s.extemporaneos = e_.extemporaneos;
-    return s;
-}
-
-bool PresentadorReportes::generaReporte() {
-    if (corriendo_) return false;
-    ui::ui().beep();
-    const Selecciones s = selecciones();
-    if (s.notificacionesVisible && s.notificaciones.isEmpty()) {
-        ui::ui().msgBox(QStringLiteral("Debe seleccionar al menos una Notificacion....."),
-                        ui::Icon::Information);
-        if (forma_) forma_->enfocaNotificaciones();
-        return false;
-    }
-    if (!reporteDisponible(s.reporte)) {
-        ui::ui().msgBox(QStringLiteral("El reporte \"%1\" aún no está disponible.").arg(s.reporte),
-                        ui::Icon::Information, ui::Buttons::OK, kTitulo);
-        return false;
-    }
-    // One preview per combination with deaths; single years go to one workbook.
-    const bool libro =
-        s.edadVisible && s.agrupacion == Agrupacion::Desagregada && !idReporte(s.reporte).isEmpty();
-    const int total = combinaciones(s).size();
-    if (!libro && total > kMaxVistasSinPreguntar &&
-        !ui::ui().ask(
-            QStringLiteral("Estas selecciones pueden abrir hasta %1 vistas previas, una por "
-                           "combinación.\n¿Desea generarlas?")
-                .arg(total),
-            kTitulo))
-        return false;
-
-    corriendo_ = true;
-    detener_ = false;
-    if (forma_) forma_->enCorrida(true);
-    bool ok = false;
-    bool sinDefunciones = false;
-    {
-        ui::Hourglass reloj;
-        CorridaReporte corrida(base());
-        corrida.progreso = [this](int i, int n) {
-            ui::ui().setStatus(QStringLiteral("Generando reporte %1 de %2...").arg(i + 1).arg(n));
-            ui::ui().processEvents();
-            return !detener_;
-        };
-        ok = corrida.ejecuta(s);
-        sinDefunciones = ok && corrida.combinacionesConDefunciones() == 0;
-    }
-    // A run that found no deaths says so once the window is out of its run.
-    ui::ui().setStatus(detener_ ? QStringLiteral("Generación de reportes detenida.")
-                                : sinDefunciones ? kSinDefunciones : QString());
-    corriendo_ = false;
-    if (forma_) forma_->enCorrida(false);
-    if (sinDefunciones)
-        ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, kTitulo);
-    return ok;
 }
 
 }  // namespace duvo::reportes

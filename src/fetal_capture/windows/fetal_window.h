@@ -95,6 +95,10 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The folio box's name.
+    static inline const QString kFolio = QStringLiteral("txtFolio");
+
+    // Building (fetal_window_build.cpp).
     void construye();
     QWidget *creaControl(const QString &nombre);
     void pinta(QWidget *w, bool usable);
