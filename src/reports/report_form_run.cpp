@@ -2,6 +2,7 @@
 // (the run through reports/report_run.h, the previews asked for past a count).
 
 #include "reports/report_form.h"
+#include "common/ui/ui.h"
 #include "reports/report_form_reads.h"
 
 namespace duvo::reportes {

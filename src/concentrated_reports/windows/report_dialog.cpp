@@ -51,7 +51,7 @@ void alLeerElecciones(const QString &ventana, LeeElecciones f) {
 }
 
 frmRepConcentrado::frmRepConcentrado(Ventana v, QWidget *parent)
-    : QDialog(parent), d_(concentrados::descripcion(v)) {
+    : QDialog(parent), d_(concentrated_reports::descripcion(v)) {
     setObjectName(d_.nombre);
     setWindowTitle(d_.titulo);
     // A fixed dialog without minimise and maximise boxes.

@@ -1,6 +1,6 @@
 #pragma once
 // The one dialog frame of the six concentrated-report windows. It draws any of
-// them from its row of concentrados::ventanas(): option groups as frames of
+// them from its row of concentrated_reports::ventanas(): option groups as frames of
 // option buttons optReporte(i), the report list, the place boxes txtDatos(0..2)
 // with their key filter, check and pickers, the period (month combos and the
 // year label; the detailed list also has date and week boxes), "Pre&liminar"
