@@ -137,21 +137,23 @@ ResultadoRecepcion Recepcion::corre() {
     QString m;
     if (!extrae(&m)) return falla(1, m);
     if (auto stop = prepara()) return *stop;
-    if (auto stop = leeRemitente()) return *stop;
+    if (auto stop = leeRemitente()) return salvoDanado(*stop);
 
     const ResultadoMatriz mz = matrizRecepcion(o_.receptor.iPerfilAcceso, r_.remitente.perfil);
     r_.modo = mz.modo;
     r_.historial = mz.historial;
     if (r_.modo == ModoRechazo) {
+        if (danado()) return rechazoDanado();
         estado(QStringLiteral("Base no compatible..."));
         return rechazo(kIncompatible, kTituloRecepcion, int(ui::Icon::Critical));
     }
     if (auto stop = revisaReclamo()) return *stop;
     // The package is read: it goes before the merge writes (its pages need
-    // never reach the disk).
+    // never reach the disk); its whole-file check holds it open.
     paquete_.reset();
     QFile::remove(base_);
-    return fusiona();
+    const ResultadoRecepcion r = fusiona();
+    return r.estado == Estado::Recibida ? r : salvoDanado(r);
 }
 
 }  // namespace recepcion

@@ -34,14 +34,24 @@ QString anoFechaValida(const QVariant &v) {
 }
 // A SQLite package passes SQLite's own quick check of the whole file (every
 // page of every tree, each used once), read-only and without trusting
-// anything its schema names. Its own connection, so it can run beside the
-// copy.
-bool sqliteIntegro(const QString &ruta) {
+// anything its schema names. Its own connection, opened before the check is
+// started (the file is held open from then on, whatever becomes of its name),
+// so that the check can run beside the copy and the merge.
+sqlite3 *abreParaRevisar(const QString &ruta) {
     sqlite3 *h = nullptr;
-    bool ok = false;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
-        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return nullptr;
+    }
+    return h;
+}
+
+// The check itself; closes the connection.
+bool sqliteIntegro(sqlite3 *h) {
+    bool ok = false;
+    if (h) {
         sqlite3_stmt *q = nullptr;
         if (sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
             const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(q, 0));
@@ -52,7 +62,6 @@ bool sqliteIntegro(const QString &ruta) {
     sqlite3_close(h);
     return ok;
 }
-
 
 }  // namespace
 
@@ -95,24 +104,32 @@ bool Recepcion::extrae(QString *mensaje) {
 std::optional<ResultadoRecepcion> Recepcion::prepara() {
     estado(QStringLiteral("Verificando versión..."));
     // The whole-file check of a SQLite package runs on its own connection
-    // beside the reading and the checked copy (all read-only); a damaged file
-    // is refused whatever they found.
-    std::future<bool> integro;
+    // beside the reading, the checked copy and the merge; its answer is
+    // awaited before anything is told, asked or committed (danado()), and a
+    // damaged file is refused whatever the other steps found.
     if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite) {
+        sqlite3 *h = abreParaRevisar(base_);
         try {
-            integro = std::async(std::launch::async, sqliteIntegro, base_);
-        } catch (const std::system_error &) {  // no thread to be had: after the copy
-            integro = std::async(std::launch::deferred, sqliteIntegro, base_);
+            integro_ = std::async(std::launch::async, sqliteIntegro, h);
+        } catch (const std::system_error &) {  // no thread to be had: when awaited
+            integro_ = std::async(std::launch::deferred, sqliteIntegro, h);
         }
     }
     std::optional<ResultadoRecepcion> r = leePaquete();
-    if (integro.valid() && !integro.get()) {
-        r_.columnasFaltantes.clear();
-        estadosRegistro_.clear();
-        registros_ = 0;
-        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
-    }
+    if (r && danado()) return rechazoDanado();
     return r;
+}
+
+bool Recepcion::danado() {
+    if (!danado_) danado_ = integro_.valid() && !integro_.get();
+    return *danado_;
+}
+
+ResultadoRecepcion Recepcion::rechazoDanado() {
+    r_ = ResultadoRecepcion{};
+    estadosRegistro_.clear();
+    registros_ = 0;
+    return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
 }
 
 // Reads the package's certificate and cancellation tables into the staging
@@ -159,15 +176,16 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     st.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
     if (!st.open()) return fallaSql(st.lastError());
     QSqlError se;
-    if (!db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(copia) + ')',
-                  {}, &se) ||
+    if (!db::exec(st, tablaStaging(), {}, &se) ||
         !db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.cancelados) + " (" + db::ident(t_.folio) + ')',
                   {}, &se))
         return fallaSql(se);
 
     const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
-    if (paquete_->format() == formats::PackageDbFormat::SQLite && !leePaqueteFilaPorFila())
+    if (paquete_->format() == formats::PackageDbFormat::SQLite && !leePaqueteFilaPorFila()) {
+        intentaCrudo_ = matrizRecepcion(o_.receptor.iPerfilAcceso, perfilDeclarado()).modo == ModoNuevos;
         return copiaSqlite(st, pos, tipos);
+    }
     return copiaFilas(st, pos, tipos);
 }
 

@@ -55,6 +55,15 @@ ResultadoRecepcion Recepcion::fusiona() {
     const QString T = db::ident(t_.trabajo), F = db::ident(t_.folio), H = db::ident(t_.hoja);
     const QStringList copia = columnasCopia(o_.fetal);
 
+    // Only new records (mode 11) go ahead beside the package's whole-file
+    // check, until the commit: nothing else here may change the working file
+    // or ask before the check has spoken.
+    if (r_.modo != ModoNuevos || (r_.historial && !db::tableExists(cn, t_.bitacora)) ||
+        db::scalar(cn, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name COLLATE NOCASE IN ('") +
+                           kTrabajo.join(QStringLiteral("', '")) + QStringLiteral("')"))
+                .toInt() > 0)
+        if (danado()) return rechazoDanado();
+
     // Work tables left by a run that did not end. The work tables of a run
     // live in the connection's temporary schema: they never reach the working
     // file, its journal or its free pages.
@@ -177,12 +186,14 @@ ResultadoRecepcion Recepcion::fusiona() {
         estado(QStringLiteral("Copiando registros..."));
         // The rows left out (an existing folio; a copy sheet of a folio the
         // package repeats) are found first, so that the insert reads nothing
-        // of the table it writes and streams its rows.
+        // of the table it writes and streams its rows. Repeated folios are
+        // told apart byte by byte, whatever collation the staging table's
+        // folio column has.
         ejecuta(QStringLiteral("CREATE TABLE temp.DEF_FUERA AS SELECT o.rowid AS r FROM ") + recibidos +
                 QStringLiteral(" o WHERE EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") + F +
                 QStringLiteral(" = o.") + F + QStringLiteral(") OR (o.") + H + QStringLiteral(" = '2' AND o.") + F +
-                QStringLiteral(" IN (SELECT o.") + F + QStringLiteral(" FROM ") + recibidos + QStringLiteral(" o") +
-                repetidos + QStringLiteral("))"));
+                QStringLiteral(" COLLATE BINARY IN (SELECT o.") + F + QStringLiteral(" FROM ") + recibidos +
+                QStringLiteral(" o GROUP BY o.") + F + QStringLiteral(" COLLATE BINARY HAVING count(*) > 1))"));
         int filas = 0;
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
                     lista(copia, QStringLiteral("o")) + QStringLiteral(" FROM ") + recibidos +
@@ -276,6 +287,7 @@ ResultadoRecepcion Recepcion::fusiona() {
             if (!e.isEmpty()) return falla(1, e);
         }
     if (error_.isValid()) return fallaSql(error_);
+    if (danado()) return rechazoDanado();
     QSqlError ce;
     if (!tx.commit(&ce)) return fallaSql(ce);
 

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QUrl>
+#include <future>
+#include <sqlite3.h>
+#include <system_error>
 
+#include "common/db/schema.h"
 #include "exchange/package_checks.h"
 #include "exchange/reception_steps.h"
 
@@ -23,6 +28,9 @@ bool estadoConocido(const QString &e) {
     const int n = e.toInt();
     return (n >= 1 && n <= 32) || n == 36 || n == 99;
 }
+
+// A sender profile.
+const QRegularExpression kDigitoPerfil(QStringLiteral("^[0-4]$"));
 
 // The whitespace QString::trimmed() removes, as SQL trim() characters.
 const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
@@ -89,6 +97,39 @@ Lugar lugarDe(int perfil, const QString &estado, const QString &jur, const QStri
     if (!l.jurisdicciones.isEmpty())
         l.nombre += QStringLiteral(", de la jurisdicción ") + l.jurisdicciones.join(QStringLiteral(" o "));
     return l;
+}
+
+// The checks of every row of a package's certificate table on a connection
+// of their own (read-only, trusting nothing the package's schema names), so
+// that they can run beside the staging copy.
+struct RevisionAparte {
+    bool ok = false;
+    qint64 filas = 0;
+    HallazgosFilas hallazgos;
+};
+
+RevisionAparte revisaAparte(const QString &ruta, const QString &tabla, const ReglasFilas &reglas) {
+    RevisionAparte r;
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        RevisorFilas revisor(reglas);
+        if (revisor.registra(h)) {
+            const QByteArray sql = (QStringLiteral("SELECT count(*) FROM main.") + db::ident(tabla) +
+                                    QStringLiteral(" p WHERE ") + revisor.condicion(QStringLiteral("p")))
+                                       .toUtf8();
+            sqlite3_stmt *q = nullptr;
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+                r.filas = sqlite3_column_int64(q, 0);
+                r.ok = sqlite3_step(q) == SQLITE_DONE;
+            }
+            sqlite3_finalize(q);
+            r.hallazgos = revisor.hallazgos();
+        }
+    }
+    sqlite3_close(h);
+    return r;
 }
 
 }  // namespace
@@ -194,12 +235,39 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     db::Transaction tx(st);
     if (!tx.ok()) return fallaSql(tx.error());
     int filas = 0;
-    if (!db::exec(st, QStringLiteral("INSERT INTO main.") + db::ident(t_.paquete) + " (" + lista(copia) +
-                          QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                          P + QStringLiteral(" p WHERE ") + revisor.condicion(QStringLiteral("p")),
-                  {}, &se, &filas))
+    const QString T = QStringLiteral("main.") + db::ident(t_.paquete);
+    bool copiado = false;
+    HallazgosFilas h;
+    if (intentaCrudo_) {
+        // The checks read the package on a connection of their own while its
+        // records come over whole; a value the copy by columns would change
+        // sends the package through that copy instead, checked anew.
+        std::future<RevisionAparte> aparte;
+        try {
+            aparte = std::async(std::launch::async, revisaAparte, base_, t_.paquete, reglas);
+        } catch (const std::system_error &) {  // no thread to be had: after the transfer
+            aparte = std::async(std::launch::deferred, revisaAparte, base_, t_.paquete, reglas);
+        }
+        const bool transferido = transfiereCrudo(st);
+        if (transferido) {
+            const RevisionAparte rv = aparte.get();
+            if (rv.ok && !rv.hallazgos.otraForma) {
+                copiado = true;
+                filas = int(rv.filas);
+                h = rv.hallazgos;
+            } else if (!db::exec(st, QStringLiteral("DROP TABLE ") + T, {}, &se) ||
+                       !db::exec(st, tablaStaging(), {}, &se)) {
+                return fallaSql(se);
+            }
+        }
+    }
+    if (!copiado && !db::exec(st, QStringLiteral("INSERT INTO ") + T + " (" + lista(copia) +
+                                      QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM ") + P + QStringLiteral(" p WHERE ") +
+                                      revisor.condicion(QStringLiteral("p")),
+                              {}, &se, &filas))
         return formato(db::errorText(se));
-    const HallazgosFilas &h = revisor.hallazgos();
+    if (!copiado) h = revisor.hallazgos();
     const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
     if (!h.anchos.isEmpty() || !h.numeros.isEmpty()) {
         QString m = kFormato;
@@ -251,6 +319,105 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     return std::nullopt;
 }
 
+// The staging copy of a package whose certificate table is laid out as ours
+// (the same columns in the same order, with the same types, collations,
+// defaults and derived columns) takes its records whole, without decoding
+// them: SQLite's transfer of records between tables of one layout. The
+// staging table then has our own definition without its key, so that no index
+// comes from the package. True only when SQLite took that path; otherwise the
+// staging table is put back as it was and nothing is copied.
+bool Recepcion::transfiereCrudo(QSqlDatabase st) {
+    QString definicion;
+    int numero = 0;
+    QString texto;
+    if (!db::leeEsquemaEnMemoria(
+            [&](QSqlDatabase mem) {
+                QSqlError e;
+                definicion = db::scalar(mem,
+                                        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                        {t_.paquete}, &e)
+                                 .toString();
+                return e;
+            },
+            &numero, &texto) ||
+        definicion.isEmpty())
+        return false;
+    static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    definicion.remove(llave);
+    const QString T = db::ident(t_.paquete);
+    QSqlError se;
+    const auto deshace = [&] {
+        db::exec(st, QStringLiteral("DROP TABLE IF EXISTS main.") + T);
+        db::exec(st, tablaStaging());
+        return false;
+    };
+    if (!db::exec(st, QStringLiteral("DROP TABLE main.") + T, {}, &se)) return false;
+    if (!db::exec(st, definicion, {}, &se) ||
+        db::scalar(st, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'index'")).toInt() != 0)
+        return deshace();
+
+    const QVariant hv = st.driver()->handle();
+    if (!hv.isValid() || qstrcmp(hv.typeName(), "sqlite3*") != 0) return deshace();
+    sqlite3 *h = *static_cast<sqlite3 *const *>(hv.data());
+    // Each column as SQLite compares it for the transfer, the name besides.
+    const auto columnas = [&](const char *esquema, QStringList *l) {
+        QSqlQuery q(st);
+        if (!db::execQuery(q, QStringLiteral("PRAGMA ") + QLatin1String(esquema) + QStringLiteral(".table_xinfo(") + T + ')'))
+            return false;
+        const QByteArray tabla = t_.paquete.toUtf8();
+        while (q.next()) {
+            const QByteArray nombre = q.value(1).toString().toUtf8();
+            const char *orden = nullptr;
+            if (sqlite3_table_column_metadata(h, esquema, tabla.constData(), nombre.constData(), nullptr, &orden,
+                                              nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+            const QVariant d = q.value(4);
+            *l << QStringList{q.value(1).toString(), q.value(2).toString().toUpper(), q.value(3).toString(),
+                              d.isNull() ? QStringLiteral("\\0") : d.toString(), q.value(6).toString(),
+                              QString::fromUtf8(orden).toUpper()}
+                      .join(QChar(0x1f));
+        }
+        return !l->isEmpty();
+    };
+    QStringList nuestras, suyas;
+    if (!columnas("main", &nuestras) || !columnas("paquete", &suyas) || nuestras != suyas) return deshace();
+
+    // The transfer runs a handful of steps a record; a copy value by value, at
+    // least one a column.
+    sqlite3_stmt *q = nullptr;
+    const QByteArray sql = (QStringLiteral("INSERT INTO main.") + T + QStringLiteral(" SELECT * FROM paquete.") + T).toUtf8();
+    bool entero = false;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_DONE) {
+        const qint64 pasos = sqlite3_stmt_status(q, SQLITE_STMTSTATUS_VM_STEP, 0);
+        entero = pasos < 16 * (sqlite3_changes64(h) + 8);
+    }
+    sqlite3_finalize(q);
+    return entero || deshace();
+}
+
+// The sender's profile as the package's settings give it (leeRemitente reads
+// them the same way), -1 when they give none: the mode is known before the
+// copy.
+int Recepcion::perfilDeclarado() {
+    const QString tg = paquete_->findTable(QStringLiteral("GENERADEFUNCIONES"));
+    QList<formats::PackageColumn> cols;
+    QVariantList fila;
+    QString err;
+    if (tg.isEmpty() || !paquete_->columns(tg, &cols, &err) ||
+        !paquete_->readRows(tg, [&](const QVariantList &f) {
+            fila = f;
+            return false;
+        }, &err))
+        return -1;
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].name.compare(QLatin1String("Perfil_Acceso"), Qt::CaseInsensitive) == 0) {
+            const QString p = fila.value(i).toString().trimmed();
+            return kDigitoPerfil.match(p).hasMatch() ? p.toInt() : -1;
+        }
+    return -1;
+}
+
 // GENERADEFUNCIONES: a claim, checked for shape.
 std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     estado(QStringLiteral("Verificando perfil..."));
@@ -270,6 +437,7 @@ std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     if (tg.isEmpty() || filas.isEmpty()) {
         rd.antiguo = true;
         rd.perfil = -1;
+        if (danado()) return rechazoDanado();
         d_.avisaRemitenteAntiguo();
         return std::nullopt;
     }
@@ -294,8 +462,7 @@ std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     rd.mpoCaptura = txt("Mpo_Captura");
     rd.fechaCierre = txt("FechaCierre");
     const QString perfil = txt("Perfil_Acceso");
-    static const QRegularExpression digito(QStringLiteral("^[0-4]$"));
-    if (!digito.match(perfil).hasMatch()) malos << QStringLiteral("Perfil_Acceso");
+    if (!kDigitoPerfil.match(perfil).hasMatch()) malos << QStringLiteral("Perfil_Acceso");
     else rd.perfil = perfil.toInt();
     if (rd.anoActual != o_.receptor.sAnoActual) malos << QStringLiteral("AnoActual");
     if (!estadoConocido(rd.estadoActual)) malos << QStringLiteral("EstadoActual");
@@ -354,6 +521,7 @@ std::optional<ResultadoRecepcion> Recepcion::revisaReclamo() {
                          QStringLiteral(" y esta instalación es ") + mio.de() + '.';
     }
     if (dudas.isEmpty()) return std::nullopt;
+    if (danado()) return rechazoDanado();
     const QString texto = QStringLiteral("El origen del envío no corresponde a esta instalación:\r") +
                           dudas.join('\r');
     if (r_.modo == ModoReemplazo)

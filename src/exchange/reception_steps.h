@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,7 @@ class Recepcion {
 public:
     Recepcion(const OrdenRecepcion &o, DecisorRecepcion &d) : o_(o), d_(d), t_(tabla(o.fetal)) {}
     ~Recepcion() {
+        if (integro_.valid()) integro_.wait();
         paquete_.reset();
         if (!carpeta_.isEmpty()) QDir(carpeta_).removeRecursively();
     }
@@ -116,6 +118,12 @@ private:
         return falla(db::errorNumber(e), db::errorDescription(e));
     }
 
+    // Whether the package failed its whole-file check (awaited here once), and
+    // the refusal that follows, the same whichever step asks.
+    bool danado();
+    ResultadoRecepcion rechazoDanado();
+    ResultadoRecepcion salvoDanado(const ResultadoRecepcion &r) { return danado() ? rechazoDanado() : r; }
+
     bool extrae(QString *mensaje);
     std::optional<ResultadoRecepcion> prepara();
     std::optional<ResultadoRecepcion> leePaquete();
@@ -123,6 +131,11 @@ private:
                                                  const QHash<QString, Tipo> &tipos);
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
                                                   const QHash<QString, Tipo> &tipos);
+    bool transfiereCrudo(QSqlDatabase st);
+    int perfilDeclarado();
+    QString tablaStaging() const {
+        return QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(columnasCopia(o_.fetal)) + ')';
+    }
     bool leeEstados(QSqlDatabase st, QSqlError *error);
     std::optional<ResultadoRecepcion> leeRemitente();
     std::optional<ResultadoRecepcion> revisaReclamo();
@@ -144,6 +157,12 @@ private:
     };
     QList<EstadosRegistro> estadosRegistro_;
     qint64 registros_ = 0;
+    // The staging copy may take the package's records whole: mode 11 only,
+    // whose merge reads the staging table as it is (the other modes build
+    // their work tables from a staging table of untyped columns).
+    bool intentaCrudo_ = false;
+    std::future<bool> integro_;
+    std::optional<bool> danado_;
 };
 
 
