@@ -1,8 +1,9 @@
 #pragma once
 // What the steps of a reception share, private to the exchange module: the
 // run itself (reception.cpp calls the steps), the package's intake and checks
-// (reception_checks.cpp), the staging copy and the sender's claim
-// (reception_staging.cpp) and the merge with its history (reception_merge.cpp).
+// (reception_checks.cpp), the staging copy (reception_staging.cpp), the
+// sender's claim (reception_claim.cpp) and the merge with its history
+// (reception_merge.cpp).
 
 #include <QDir>
 #include <QHash>
