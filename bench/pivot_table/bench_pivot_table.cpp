@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench_db.h"
+#include "bench_rounds.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
@@ -107,16 +108,6 @@ bool bare(const QString &declaracion, const QString &llenado, double *ms) {
     return db::exec(db::cnBD(), QStringLiteral("DROP TABLE ") + kCopia, {}, &e);
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void carga(const char *cuando) {
-    double l[3] = {0, 0, 0};
-    if (getloadavg(l, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", cuando, l[0], l[1], l[2]);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -159,7 +150,7 @@ int main(int argc, char **argv) {
         {"refill, same thread, DUVO", cronometra([&] { return enHilo(&gapHilo); }), {}},
         {"bare fill of an empty table", [&](double *ms) { return bare(declaracion, llenado, ms); }, {}},
     };
-    carga("before");
+    bench::printLoad("before");
     for (int r = 0; r < rondas; ++r)
         for (Medida &m : medidas) {
             double ms = 0;
@@ -169,9 +160,9 @@ int main(int argc, char **argv) {
             }
             m.ms.push_back(ms);
         }
-    carga("after");
+    bench::printLoad("after");
     for (const Medida &m : medidas) {
-        std::printf("%-36s median %8.0f ms  (", m.nombre, mediana(m.ms));
+        std::printf("%-36s median %8.0f ms  (", m.nombre, bench::median(m.ms));
         for (double v : m.ms) std::printf(" %.0f", v);
         std::printf(" )\n");
     }
@@ -179,7 +170,7 @@ int main(int argc, char **argv) {
                 db::scalar(db::cnBD(), QStringLiteral("SELECT count(*) FROM TABDIN_DUVO")).toLongLong());
     std::printf("longest stretch without painting: worker thread %lld ms, same thread %lld ms (under 200 ms)\n",
                 gapAparte, gapHilo);
-    std::printf("ratio worker thread (menu): %.2fx (at most 1.2x)\n", mediana(medidas[0].ms) / mediana(medidas[2].ms));
-    std::printf("ratio same thread:          %.2fx\n", mediana(medidas[1].ms) / mediana(medidas[2].ms));
+    std::printf("ratio worker thread (menu): %.2fx (at most 1.2x)\n", bench::median(medidas[0].ms) / bench::median(medidas[2].ms));
+    std::printf("ratio same thread:          %.2fx\n", bench::median(medidas[1].ms) / bench::median(medidas[2].ms));
     return 0;
 }
