@@ -423,11 +423,7 @@ bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const Q
         if (!db::openFile(ruta, nombre, &problema)) {
             res->error = QSqlError(problema, problema, QSqlError::ConnectionError);
         } else {
-            QSqlDatabase propia = QSqlDatabase::database(nombre, false);
-            // A page cache of its own large enough that the refill seldom
-            // spills pages (each spill waits for the journal to reach the disk).
-            db::exec(propia, QStringLiteral("PRAGMA cache_size = -65536"));
-            res->ok = generaTablaDinamica(propia, avisa, {}, &res->error);
+            res->ok = generaTablaDinamica(QSqlDatabase::database(nombre, false), avisa, {}, &res->error);
         }
         db::closeConnection(nombre);
     });
