@@ -18,8 +18,6 @@
 
 #include <cstdio>
 
-#include "common/testing/scripted_ui.h"
-#include "common/windows/application.h"
 #include "conc_bench.h"
 #include "legacy/concentrated/lista_detallada.h"
 
@@ -28,7 +26,6 @@ using namespace duvo::bench::conc;
 using namespace duvo::legacy::concentrados;
 
 namespace {
-constexpr long long kRows = 1200000;
 const QString kEstado = QStringLiteral("18");  // a state with many deaths
 
 Elecciones eleccion(int reporte, GrupoEdadReporte grupo = GrupoEdadReporte::General) {
@@ -52,49 +49,38 @@ const QString kCausa = QStringLiteral("upper(coalesce(nullif(trim(DEFCAUSACOMP),
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
-    const int cuantas = int(bench::takeNumber(args, "--rounds", 5));
-    int n = args.restCount();
-    ui::Application app(n, args.rest.data());
-    if (!abreAnioNacional(args)) return 1;
-    ui::ScriptedUi quiet;  // a box would wait for a click
-    installGeneradoresConcentrados();
-    // A warm file cache: one read of the state's deaths before timing.
-    desnudo(QStringLiteral("SELECT DEFCAUSABAS, count(*) FROM DEFUNCIONES WHERE DEFENT_DEF = ? GROUP BY 1"),
-            {kEstado});
-
-    const QString ventanaLD = QStringLiteral("frmRepListaDet");
-    const QString ventanaLM = QStringLiteral("frmRepListaMX");
-    const QString porCausa = QStringLiteral("SELECT ") + kCausa + QStringLiteral(" AS c, DEFSEXO, ") +
-                             sumas(0, 22) +
-                             QStringLiteral(" FROM DEFUNCIONES WHERE DEFENT_DEF = ? AND DEFSEXO IS NOT "
-                                            "NULL GROUP BY c, DEFSEXO");
-    const QString porGrupo =
-        QStringLiteral("SELECT coalesce(m.CAPITULO, ''), coalesce(m.GRUPO, ''), DEFSEXO, count(*), ") +
-        sumas(7, 16) + QStringLiteral(" FROM DEFUNCIONES LEFT JOIN LISTADET l ON l.CAUSA = ") + kCausa +
-        QStringLiteral(" LEFT JOIN LISTAMX m ON m.GRUPO = l.LM_MORTA WHERE DEFENT_DEF = ? AND "
-                       "DEFCLV_EDA = '3' AND DEFEDAD BETWEEN 15 AND 64 GROUP BY 1, 2, 3");
-    int filasLD = 0, filasUno = 0, filasLM = 0;
-    long long desnudasLD = 0, desnudasLM = 0;
-    std::vector<Medida> medidas = {
-        {"Lista Detallada, DUVO", [&](double *p) { return corre(ventanaLD, eleccion(0), p, &filasLD); }, {}, {}},
-        {"Lista Detallada, bare", [&](double *) { return (desnudasLD = desnudo(porCausa, {kEstado})) > 0; }, {}, {}},
-        {"Lista Uno, DUVO", [&](double *p) { return corre(ventanaLD, eleccion(1), p, &filasUno); }, {}, {}},
-        {"Lista Uno, bare", [&](double *) { return desnudo(porCausa, {kEstado}) > 0; }, {}, {}},
-        {"Lista Mexicana productiva, DUVO",
-         [&](double *p) {
-             return corre(ventanaLM, eleccion(0, GrupoEdadReporte::Productiva), p, &filasLM);
-         },
-         {}, {}},
-        {"Lista Mexicana productiva, bare", [&](double *) { return (desnudasLM = desnudo(porGrupo, {kEstado})) > 0; }, {}, {}},
-    };
-    if (!rondas(medidas, cuantas)) return 1;
-    std::printf("report rows: Lista Detallada %d, Lista Uno %d, Lista Mexicana %d; bare rows: by cause "
-                "and sex %lld, by group and sex %lld\n",
-                filasLD, filasUno, filasLM, desnudasLD, desnudasLM);
-    for (size_t i = 0; i + 1 < medidas.size(); i += 2)
-        std::printf("ratio %-30s %.2fx (at most 1.5x)\n", medidas[i].nombre,
-                    mediana(medidas[i].ms) / mediana(medidas[i + 1].ms));
-    return 0;
+    return principal(argc, argv, kEstado, [](int cuantas) {
+        const QString ventanaLD = QStringLiteral("frmRepListaDet");
+        const QString ventanaLM = QStringLiteral("frmRepListaMX");
+        const QString porCausa = QStringLiteral("SELECT ") + kCausa + QStringLiteral(" AS c, DEFSEXO, ") +
+                                 sumas(0, 22) +
+                                 QStringLiteral(" FROM DEFUNCIONES WHERE DEFENT_DEF = ? AND DEFSEXO IS "
+                                                "NOT NULL GROUP BY c, DEFSEXO");
+        const QString porGrupo =
+            QStringLiteral("SELECT coalesce(m.CAPITULO, ''), coalesce(m.GRUPO, ''), DEFSEXO, count(*), ") +
+            sumas(7, 16) + QStringLiteral(" FROM DEFUNCIONES LEFT JOIN LISTADET l ON l.CAUSA = ") + kCausa +
+            QStringLiteral(" LEFT JOIN LISTAMX m ON m.GRUPO = l.LM_MORTA WHERE DEFENT_DEF = ? AND "
+                           "DEFCLV_EDA = '3' AND DEFEDAD BETWEEN 15 AND 64 GROUP BY 1, 2, 3");
+        int filasLD = 0, filasUno = 0, filasLM = 0;
+        long long desnudasLD = 0, desnudasLM = 0;
+        std::vector<Medida> medidas = {
+            {"Lista Detallada, DUVO", [&](double *p) { return corre(ventanaLD, eleccion(0), p, &filasLD); }, {}, {}},
+            {"Lista Detallada, bare", [&](double *) { return (desnudasLD = desnudo(porCausa, {kEstado})) > 0; }, {}, {}},
+            {"Lista Uno, DUVO", [&](double *p) { return corre(ventanaLD, eleccion(1), p, &filasUno); }, {}, {}},
+            {"Lista Uno, bare", [&](double *) { return desnudo(porCausa, {kEstado}) > 0; }, {}, {}},
+            {"Lista Mexicana productiva, DUVO",
+             [&](double *p) {
+                 return corre(ventanaLM, eleccion(0, GrupoEdadReporte::Productiva), p, &filasLM);
+             },
+             {}, {}},
+            {"Lista Mexicana productiva, bare",
+             [&](double *) { return (desnudasLM = desnudo(porGrupo, {kEstado})) > 0; }, {}, {}},
+        };
+        if (!rondas(medidas, cuantas)) return false;
+        std::printf("report rows: Lista Detallada %d, Lista Uno %d, Lista Mexicana %d; bare rows: by "
+                    "cause and sex %lld, by group and sex %lld\n",
+                    filasLD, filasUno, filasLM, desnudasLD, desnudasLM);
+        imprimeRazones(medidas);
+        return true;
+    });
 }

@@ -10,8 +10,6 @@
 
 #include <cstdio>
 
-#include "common/testing/scripted_ui.h"
-#include "common/windows/application.h"
 #include "conc_bench.h"
 
 using namespace duvo;
@@ -19,7 +17,6 @@ using namespace duvo::bench::conc;
 using namespace duvo::legacy::concentrados;
 
 namespace {
-constexpr long long kRows = 1200000;
 const QString kEstado = QStringLiteral("18");
 
 Elecciones eleccion() {
@@ -32,36 +29,27 @@ Elecciones eleccion() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    bench::CertificateArgs args = bench::readCertificateArgs(argc, argv, kRows);
-    const int cuantas = int(bench::takeNumber(args, "--rounds", 5));
-    int n = args.restCount();
-    ui::Application app(n, args.rest.data());
-    if (!abreAnioNacional(args)) return 1;
-    ui::ScriptedUi quiet;  // a box would wait for a click
-    installGeneradoresConcentrados();
-    desnudo(QStringLiteral("SELECT DEFCAUSABAS, count(*) FROM DEFUNCIONES WHERE DEFENT_DEF = ? GROUP BY 1"),
-            {kEstado});
-
-    // Deaths by group and sub-cause of the principal-causes list; by cause,
-    // programme and age for the priority programmes.
-    const QString prin = QStringLiteral(
-        "SELECT substr(l.PRINMORTA, 1, 3), l.PRINMORTA, count(*) FROM DEFUNCIONES d LEFT JOIN "
-        "LISTADET l ON l.CAUSA = d.DEFCAUSABAS WHERE d.DEFENT_DEF = ? GROUP BY 1, 2");
-    const QString prog = QStringLiteral(
-        "SELECT d.DEFCAUSABAS, l.PROG_SUST1, d.DEFCLV_EDA, d.DEFEDAD, count(*) FROM DEFUNCIONES d "
-        "LEFT JOIN LISTADET l ON l.CAUSA = d.DEFCAUSABAS WHERE d.DEFENT_DEF = ? GROUP BY 1, 2, 3, 4");
-    int filasPrin = 0, filasProg = 0;
-    std::vector<Medida> medidas = {
-        {"principal causes, DUVO", [&](double *p) { return corre(QStringLiteral("frmRepPrinCau"), eleccion(), p, &filasPrin); }, {}, {}},
-        {"principal causes, bare", [&](double *) { return desnudo(prin, {kEstado}) > 0; }, {}, {}},
-        {"priority programmes, DUVO", [&](double *p) { return corre(QStringLiteral("frmRepProgPrior"), eleccion(), p, &filasProg); }, {}, {}},
-        {"priority programmes, bare", [&](double *) { return desnudo(prog, {kEstado}) > 0; }, {}, {}},
-    };
-    if (!rondas(medidas, cuantas)) return 1;
-    std::printf("report rows: principal causes %d, priority programmes %d\n", filasPrin, filasProg);
-    for (size_t i = 0; i + 1 < medidas.size(); i += 2)
-        std::printf("ratio %-30s %.2fx (at most 1.5x)\n", medidas[i].nombre,
-                    mediana(medidas[i].ms) / mediana(medidas[i + 1].ms));
-    return 0;
+    return principal(argc, argv, kEstado, [](int cuantas) {
+        // Deaths by group and sub-cause of the principal-causes list; by cause,
+        // programme and age for the priority programmes.
+        const QString prin = QStringLiteral(
+            "SELECT substr(l.PRINMORTA, 1, 3), l.PRINMORTA, count(*) FROM DEFUNCIONES d LEFT JOIN "
+            "LISTADET l ON l.CAUSA = d.DEFCAUSABAS WHERE d.DEFENT_DEF = ? GROUP BY 1, 2");
+        const QString prog = QStringLiteral(
+            "SELECT d.DEFCAUSABAS, l.PROG_SUST1, d.DEFCLV_EDA, d.DEFEDAD, count(*) FROM DEFUNCIONES d "
+            "LEFT JOIN LISTADET l ON l.CAUSA = d.DEFCAUSABAS WHERE d.DEFENT_DEF = ? GROUP BY 1, 2, 3, 4");
+        int filasPrin = 0, filasProg = 0;
+        std::vector<Medida> medidas = {
+            {"principal causes, DUVO",
+             [&](double *p) { return corre(QStringLiteral("frmRepPrinCau"), eleccion(), p, &filasPrin); }, {}, {}},
+            {"principal causes, bare", [&](double *) { return desnudo(prin, {kEstado}) > 0; }, {}, {}},
+            {"priority programmes, DUVO",
+             [&](double *p) { return corre(QStringLiteral("frmRepProgPrior"), eleccion(), p, &filasProg); }, {}, {}},
+            {"priority programmes, bare", [&](double *) { return desnudo(prog, {kEstado}) > 0; }, {}, {}},
+        };
+        if (!rondas(medidas, cuantas)) return false;
+        std::printf("report rows: principal causes %d, priority programmes %d\n", filasPrin, filasProg);
+        imprimeRazones(medidas);
+        return true;
+    });
 }

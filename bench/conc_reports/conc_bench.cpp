@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
+#include "bench_rounds.h"
 #include "common/db/database.h"
+#include "common/testing/scripted_ui.h"
+#include "common/windows/application.h"
 #include "legacy/concentrated/lista_detallada.h"
 #include "reports_engine/report_service.h"
 
@@ -75,11 +76,6 @@ private:
     report::Presenter *previo_;
 };
 
-void carga(const char *cuando) {
-    double l[3] = {0, 0, 0};
-    if (getloadavg(l, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", cuando, l[0], l[1], l[2]);
-}
-
 }  // namespace
 
 bool abreAnioNacional(CertificateArgs &args) {
@@ -128,11 +124,6 @@ long long desnudo(const QString &sql, const QVariantList &valores) {
     return filas;
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool rondas(std::vector<Medida> &medidas, int cuantas) {
     carga("before");
     for (int r = 0; r < cuantas; ++r)
@@ -157,6 +148,27 @@ bool rondas(std::vector<Medida> &medidas, int cuantas) {
         std::printf("\n");
     }
     return true;
+}
+
+void imprimeRazones(const std::vector<Medida> &medidas) {
+    for (size_t i = 0; i + 1 < medidas.size(); i += 2)
+        std::printf("ratio %-30s %.2fx (at most 1.5x)\n", medidas[i].nombre,
+                    mediana(medidas[i].ms) / mediana(medidas[i + 1].ms));
+}
+
+int principal(int argc, char **argv, const QString &estado,
+              const std::function<bool(int rondas)> &cuerpo) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    CertificateArgs args = readCertificateArgs(argc, argv, 1200000);
+    const int cuantas = int(takeNumber(args, "--rounds", 5));
+    int n = args.restCount();
+    ui::Application app(n, args.rest.data());
+    if (!abreAnioNacional(args)) return 1;
+    ui::ScriptedUi quiet;  // a box would wait for a click
+    legacy::concentrados::installGeneradoresConcentrados();
+    desnudo(QStringLiteral("SELECT DEFCAUSABAS, count(*) FROM DEFUNCIONES WHERE DEFENT_DEF = ? GROUP BY 1"),
+            {estado});
+    return cuerpo(cuantas) ? 0 : 1;
 }
 
 }  // namespace duvo::bench::conc

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_db.h"
+#include "bench_rounds.h"
 #include "legacy/concentrated/corrida.h"
 
 namespace duvo::bench::conc {
@@ -44,6 +45,16 @@ struct Medida {
 // average is printed before and after.
 bool rondas(std::vector<Medida> &medidas, int cuantas);
 
-double mediana(std::vector<double> v);
+// Prints the ratio of each pair of measures (the program's, then its bare
+// statement's).
+void imprimeRazones(const std::vector<Medida> &medidas);
+
+// The main of a concentrated-report benchmark: "--rows N", "--db path" and
+// "--rounds R" (default 5) read, the offscreen application, the national year
+// opened, boxes answered by a script, the report engines installed and the
+// state's deaths read once (a warm file cache); then `cuerpo` runs with the
+// rounds. Returns the program's exit code.
+int principal(int argc, char **argv, const QString &estado,
+              const std::function<bool(int rondas)> &cuerpo);
 
 }  // namespace duvo::bench::conc

@@ -18,13 +18,12 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "bench_db.h"
+#include "bench_rounds.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
 #include "common/windows/application.h"
@@ -33,6 +32,8 @@
 
 using namespace duvo;
 using namespace duvo::reportes;
+using duvo::bench::carga;
+using duvo::bench::mediana;
 
 namespace {
 constexpr long long kRows = 1200000;
@@ -98,16 +99,6 @@ long long bare(const Selecciones &s, const QString &antes, const QString &donde)
     long long filas = 0;
     while (q.next()) ++filas;
     return filas;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void carga(const char *cuando) {
-    double l[3] = {0, 0, 0};
-    if (getloadavg(l, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", cuando, l[0], l[1], l[2]);
 }
 
 }  // namespace
