@@ -18,9 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
