@@ -128,10 +128,11 @@ TEST_F(ExportQuery, ARunawayConditionIsCancelledAndAHugeValueIsNotBuilt) {
     EXPECT_EQ(ui_.cancelables.size(), 1);
     EXPECT_EQ(ui_.lastMessage(), kConsultaCancelada);
     // One function call asked for a value of hundreds of megabytes gives up at
-    // the length limit instead of building it.
+    // the length limit instead of building it (zeroblob() is refused before it
+    // allocates anything, so the check stays quick under the sanitizers too).
     ui_.cancelAtCheck = -1;
     EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1",
-                        "length(printf('%.*c', 300000000, 'x')) > 10000000", {}, false,
+                        "length(zeroblob(300000000)) > 10000000", {}, false,
                         FormatoSalida::Excel),
               GeneradorConsultas::Resultado::Detenido);
     // The connection is as it was afterwards: a plain run works.
