@@ -18,13 +18,12 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "bench_db.h"
+#include "bench_rounds.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
 #include "common/windows/application.h"
@@ -100,16 +99,6 @@ long long bare(const Selecciones &s, const QString &antes, const QString &donde)
     return filas;
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void carga(const char *cuando) {
-    double l[3] = {0, 0, 0};
-    if (getloadavg(l, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", cuando, l[0], l[1], l[2]);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -141,7 +130,7 @@ int main(int argc, char **argv) {
         {"all 32 states, DUVO", [&] { return corre(todos, 32, &tablasTodos); }, {}},
         {"all 32 states, bare", [&] { return bare(todos, QStringLiteral("DEFENT_HAB"), enEstados) > 0; }, {}},
     };
-    carga("before");
+    bench::printLoad("before");
     for (int r = 0; r < rondas; ++r)
         for (Medida &m : medidas) {
             QElapsedTimer t;
@@ -152,17 +141,17 @@ int main(int argc, char **argv) {
             }
             m.ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-    carga("after");
+    bench::printLoad("after");
     for (const Medida &m : medidas) {
-        std::printf("%-34s median %8.0f ms  (", m.nombre, mediana(m.ms));
+        std::printf("%-34s median %8.0f ms  (", m.nombre, bench::median(m.ms));
         for (double v : m.ms) std::printf(" %.0f", v);
         std::printf(" )\n");
     }
     std::printf("of the DUVO runs, selection and tables (the rest lays out the pages): national %.0f ms, "
-                "all states %.0f ms\n", mediana(tablasPais), mediana(tablasTodos));
+                "all states %.0f ms\n", bench::median(tablasPais), bench::median(tablasTodos));
     std::printf("ratio national Lista Detallada: %.2fx (at most 1.3x)\n",
-                mediana(medidas[0].ms) / mediana(medidas[1].ms));
+                bench::median(medidas[0].ms) / bench::median(medidas[1].ms));
     std::printf("ratio all 32 states:            %.2fx (at most 1.5x)\n",
-                mediana(medidas[2].ms) / mediana(medidas[3].ms));
+                bench::median(medidas[2].ms) / bench::median(medidas[3].ms));
     return 0;
 }

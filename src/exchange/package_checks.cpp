@@ -197,9 +197,13 @@ struct RevisorFilas::Estado {
                              (col.vacia && (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) && sqlite3_value_bytes(v) == 0)))
                 fallas |= Llave;
             if (col.numerico) {
-                if ((tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) && !numeroOBlanco(v)) fallas |= Numero;
-            } else if (col.ancho >= 0 && masLargo(v, col.ancho)) {
-                fallas |= Ancho;
+                if (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) {
+                    e->hallazgos.otraForma = true;
+                    if (!numeroOBlanco(v)) fallas |= Numero;
+                }
+            } else {
+                if (tipo != SQLITE_TEXT && tipo != SQLITE_NULL) e->hallazgos.otraForma = true;
+                if (col.ancho >= 0 && masLargo(v, col.ancho)) fallas |= Ancho;
             }
             if (k == e->r.ano && e->otroAno(v)) fallas |= Ano;
             if (k == e->r.version) version = v;
@@ -225,7 +229,10 @@ RevisorFilas::~RevisorFilas() {
 bool RevisorFilas::registra(QSqlDatabase db) {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(v.data());
+    return registra(*static_cast<sqlite3 *const *>(v.data()));
+}
+
+bool RevisorFilas::registra(sqlite3 *h) {
     if (!h) return false;
     // Each call carries the group and the folio besides its values; the
     // capture state and the state of occurrence must share the first call.

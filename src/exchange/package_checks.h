@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <memory>
 
+struct sqlite3;
+
 namespace duvo::exchange {
 
 struct ColumnaRevisada {
@@ -43,6 +45,10 @@ struct HallazgosFilas {
     QStringList anchos, numeros, llaves, anos;
     // The distinct (capture state, state of occurrence) pairs, trimmed; Null as empty.
     QList<QPair<QString, QString>> estados;
+    // Some value is stored in another form than the staging copy gives it: a
+    // text column holding something else than text, a numeric column holding
+    // text.
+    bool otraForma = false;
 };
 
 class RevisorFilas {
@@ -55,6 +61,7 @@ public:
     // Registers the checking function on `db` (a SQLite connection of our
     // own) until this object goes. False when it cannot.
     bool registra(QSqlDatabase db);
+    bool registra(sqlite3 *h);
     // The condition that checks each row of the table aliased `alias`; it is
     // always true, the findings collect what was wrong.
     QString condicion(const QString &alias) const;

@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
 #include <memory>
 
 namespace duvo::reportes {
@@ -194,7 +196,7 @@ QString casoGrupo(const QList<ReglaGrupo> &reglas) {
 
 QString expresionMes() { return QString::fromLatin1(kMes); }
 
-QString sentenciaLlenado() {
+QString sentenciaLlenado(const QString &tabla) {
     const QStringList valores = {
         QStringLiteral("1"),  // DEFUNCIONES: each row counts one death
         expresionMes(),
@@ -261,7 +263,7 @@ QString sentenciaLlenado() {
     Q_ASSERT(valores.size() == 51);
     // The group conditions name the certificate's columns unqualified: DEFUNCIONES
     // is the only table of the statement that has them.
-    return QStringLiteral("INSERT INTO TABDIN_DUVO (") + QLatin1String(kColumnas) +
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + QLatin1String(kColumnas) +
            QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) +
            QLatin1String(kDesde);
 }
@@ -281,6 +283,39 @@ const QStringList &avisosTablaDinamica() {
     return a;
 }
 
+namespace {
+
+const QString kTabla = QStringLiteral("TABDIN_DUVO");
+const QString kNueva = QStringLiteral("TABDIN_DUVO_NUEVA");
+
+// The statements that give a fresh table TABDIN_DUVO's place: its declaration
+// under kNueva, and its indexes to make again once kNueva bears its name.
+// False when the table cannot be replaced that way: it is missing, or it has
+// triggers, which must see every row the refill inserts into it.
+bool planReemplazo(QSqlDatabase db, QString *declaracion, QStringList *indices) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!db::execQuery(q, QStringLiteral("SELECT type, sql FROM main.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                                         "AND type IN ('table', 'index', 'trigger') AND sql IS NOT NULL"),
+                       {kTabla}))
+        return false;
+    while (q.next()) {
+        const QString tipo = q.value(0).toString();
+        const QString sql = q.value(1).toString();
+        if (tipo == QLatin1String("trigger")) return false;
+        if (tipo == QLatin1String("index")) {
+            indices->append(sql);
+        } else {
+            const int abre = sql.indexOf(QLatin1Char('('));
+            if (abre < 0) return false;
+            *declaracion = QStringLiteral("CREATE TABLE main.") + kNueva + QLatin1Char(' ') + sql.mid(abre);
+        }
+    }
+    return !declaracion->isEmpty();
+}
+
+}  // namespace
+
 bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
                          const std::function<void()> &latido, QSqlError *error) {
     const QStringList &a = avisosTablaDinamica();
@@ -291,25 +326,49 @@ bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString
     avisa(0);
     avisa(1);
     avisa(2);
-    db::Transaction t(db);
-    if (!t.ok()) {
-        if (error) *error = t.error();
+    // The write lock from the start: the run reads the table's declaration
+    // first, and a transaction that has read gets no wait for the lock when
+    // another connection holds it.
+    if (!db::exec(db, QStringLiteral("BEGIN IMMEDIATE"), {}, &e)) {
+        if (error) *error = e;
         return false;
     }
     Latido l(db, latido);
     avisa(3);
-    bool ok = db::exec(db, QStringLiteral("DELETE FROM TABDIN_DUVO"), {}, &e);
+    // The new rows go to a fresh table declared like TABDIN_DUVO, which then
+    // takes its place: emptying the table first would make the refill write
+    // over the old rows' pages, each copied to the journal beforehand. The old
+    // rows stay whole until the commit either way; their pages are left free
+    // for the next run.
+    QString declaracion;
+    QStringList indices;
+    const bool reemplaza = planReemplazo(db, &declaracion, &indices);
+    bool ok = reemplaza ? db::exec(db, QStringLiteral("DROP TABLE IF EXISTS main.") + kNueva, {}, &e) &&
+                              db::exec(db, declaracion, {}, &e)
+                        : db::exec(db, QStringLiteral("DELETE FROM TABDIN_DUVO"), {}, &e);
     if (ok) {
         avisa(4);
-        ok = db::exec(db, sentenciaLlenado(), {}, &e);
+        ok = db::exec(db, sentenciaLlenado(reemplaza ? kNueva : kTabla), {}, &e);
+    }
+    if (ok && reemplaza) {
+        // The old rule of renaming: views that name TABDIN_DUVO are neither
+        // rewritten nor checked, and read the new table once it bears the name.
+        QSqlQuery q(db);
+        const bool antes = q.exec(QStringLiteral("PRAGMA legacy_alter_table")) && q.next() && q.value(0).toBool();
+        ok = db::exec(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, &e) &&
+             db::exec(db, QStringLiteral("DROP TABLE main.") + kTabla, {}, &e) &&
+             db::exec(db, QStringLiteral("ALTER TABLE main.") + kNueva + QStringLiteral(" RENAME TO ") + kTabla, {}, &e);
+        if (!antes) db::exec(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        for (const QString &indice : std::as_const(indices))
+            if (ok) ok = db::exec(db, indice, {}, &e);
     }
     if (ok) {
         // Month and groups were worked out by the same statement.
         for (int i = 5; i < a.size(); ++i) avisa(i);
-        ok = t.commit(&e);
+        ok = db::exec(db, QStringLiteral("COMMIT"), {}, &e);
     }
     if (!ok) {
-        t.rollback();
+        db::exec(db, QStringLiteral("ROLLBACK"));
         if (error) *error = e;
     }
     return ok;

@@ -2,9 +2,11 @@
 // The pivot-table source: the table TABDIN_DUVO of the working database, one row
 // per death certificate with every coded item as its code, one blank and its
 // description, the month of death by name and group labels for age, weight and
-// height. Spreadsheets build their pivot tables over it. A run empties and
-// refills it in one transaction with one INSERT ... SELECT over DEFUNCIONES and
-// its catalogues, so the table holds either its old rows or all the new ones.
+// height. Spreadsheets build their pivot tables over it. A run fills a fresh
+// table like it with one INSERT ... SELECT over DEFUNCIONES and its catalogues
+// and puts it in its place (or, when the table has triggers, empties and
+// refills it), all in one transaction, so the table holds either its old rows
+// or all the new ones.
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -35,9 +37,9 @@ QString casoGrupo(const QList<ReglaGrupo> &reglas);
 // anything else, or no catalogue row, gives 'N.E.'.
 QString expresionMes();
 
-// The whole fill: INSERT INTO TABDIN_DUVO (its 51 columns) SELECT ... FROM
-// DEFUNCIONES and its catalogues. Fixed text, no values.
-QString sentenciaLlenado();
+// The whole fill: INSERT INTO `tabla` (TABDIN_DUVO's 51 columns) SELECT ...
+// FROM DEFUNCIONES and its catalogues. Fixed text, no values.
+QString sentenciaLlenado(const QString &tabla = QStringLiteral("TABDIN_DUVO"));
 
 // The status texts of a run, in the order they are shown.
 const QStringList &avisosTablaDinamica();

@@ -33,6 +33,13 @@ struct DrawOp {
     double penWidth = 0;  // lines and boxes, dots
 };
 
+}  // namespace duvo::report
+
+// A page holds thousands of operations: they move in memory as plain bytes.
+Q_DECLARE_TYPEINFO(duvo::report::DrawOp, Q_RELOCATABLE_TYPE);
+
+namespace duvo::report {
+
 struct Page {
     QVector<DrawOp> ops;
 };

@@ -374,7 +374,17 @@ private:
         }
     }
 
+    // The font of a style; the styles of a definition ask again for every row,
+    // so each style remembers its answer.
     int fontFor(const Style &s) {
+        const auto known = fontOfStyle_.constFind(&s);
+        if (known != fontOfStyle_.constEnd()) return known.value();
+        const int idx = fontForKey(s);
+        fontOfStyle_.insert(&s, idx);
+        return idx;
+    }
+
+    int fontForKey(const Style &s) {
         const QString key = s.family + QLatin1Char('/') + QString::number(s.pt) + (s.bold ? QLatin1String("b") : QLatin1String("")) +
                             (s.italic ? QLatin1String("i") : QLatin1String(""));
         auto it = fontIndex_.find(key);
@@ -387,7 +397,7 @@ private:
         f.setKerning(false);
         const int idx = doc_.fonts.size();
         doc_.fonts.append(f);
-        metrics_.append(QFontMetricsF(f));
+        metrics_.append(Measure(f));
         fontIndex_.insert(key, idx);
         return idx;
     }
@@ -429,13 +439,35 @@ private:
         return out;
     }
 
+    // A font's metrics with the widths it has measured: a report prints the same
+    // few texts (numbers, zeros, captions) over and over, and shaping a text is
+    // the costly part of laying a page out. The width of a text in a font never
+    // changes, so a remembered width is the one measuring again would give.
+    class Measure {
+    public:
+        explicit Measure(const QFont &f) : fm_(f) {}
+        const QFontMetricsF &metrics() const { return fm_; }
+        double width(const QString &text) {
+            auto it = widths_.constFind(text);
+            if (it != widths_.constEnd()) return it.value();
+            const double w = fm_.horizontalAdvance(text);
+            if (widths_.size() < kMaxWidths) widths_.insert(text, w);
+            return w;
+        }
+
+    private:
+        static constexpr int kMaxWidths = 50000;
+        QFontMetricsF fm_;
+        QHash<QString, double> widths_;
+    };
+
     // Longest prefix of text that fits in width.
-    static QString fit(const QString &text, const QFontMetricsF &fm, double width) {
-        if (fm.horizontalAdvance(text) <= width) return text;
+    static QString fit(const QString &text, Measure &fm, double width) {
+        if (fm.width(text) <= width) return text;
         int lo = 0, hi = text.size();
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (fm.horizontalAdvance(text.left(mid)) <= width) lo = mid;
+            if (fm.width(text.left(mid)) <= width) lo = mid;
             else hi = mid - 1;
         }
         return text.left(lo);
@@ -466,13 +498,13 @@ private:
     // Lines of a text in a box of the given width: a line breaks between words
     // (or after a compound's hyphen or slash), never inside a word; only a word
     // wider than the box itself is cut where it must be.
-    static QStringList wrapText(const QString &text, const QFontMetricsF &fm, double width) {
+    static QStringList wrapText(const QString &text, Measure &fm, double width) {
         QStringList out;
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         for (const QString &para : t.split(QLatin1Char('\n'))) {
-            if (fm.horizontalAdvance(para) <= width) {
+            if (fm.width(para) <= width) {
                 out.append(para);
                 continue;
             }
@@ -482,13 +514,13 @@ private:
                 const QString candidate =
                     first ? p.text : line + (p.joined ? QString() : QStringLiteral(" ")) + p.text;
                 first = false;
-                if (fm.horizontalAdvance(candidate) <= width) {
+                if (fm.width(candidate) <= width) {
                     line = candidate;
                     continue;
                 }
                 if (!line.isEmpty()) out.append(line);
                 QString w = p.text;
-                while (fm.horizontalAdvance(w) > width) {
+                while (fm.width(w) > width) {
                     QString part = fit(w, fm, width);
                     if (part.isEmpty()) part = w.left(1);
                     out.append(part);
@@ -517,8 +549,8 @@ private:
             const QColor color = e.style.color;
             if (e.kind == Element::Text) {
                 const int fi = fontFor(e.style);
-                const QFontMetricsF &fm = metrics_[fi];
-                const double lh = fm.lineSpacing();
+                Measure &fm = metrics_[fi];
+                const double lh = fm.metrics().lineSpacing();
                 const QString s = expand(e.text, c);
                 QStringList lines;
                 if (e.wrap) lines = wrapText(s, fm, w);
@@ -535,13 +567,13 @@ private:
                     op.text = lines[i];
                     op.font = fi;
                     op.color = color;
-                    const double tw = fm.horizontalAdvance(lines[i]);
+                    const double tw = fm.width(lines[i]);
                     double lx = x;
                     if (e.align == Align::Right) lx = x + w - tw;
                     else if (e.align == Align::Center) lx = x + (w - tw) / 2;
                     op.rect = QRectF(lx, i * lh, tw, lh);
-                    op.baseline = i * lh + fm.ascent();
-                    p.ops.append(op);
+                    op.baseline = i * lh + fm.metrics().ascent();
+                    p.ops.append(std::move(op));
                 }
             } else {
                 DrawOp op;
@@ -551,9 +583,9 @@ private:
                 const double h = std::max(0.0, mmToDots(e.h));
                 op.rect = QRectF(x, 0, e.kind == Element::Line && e.w == 0 ? 0 : w, h);
                 p.declH = p.actH = h;
-                p.ops.append(op);
+                p.ops.append(std::move(op));
             }
-            placed.append(p);
+            placed.append(std::move(p));
         }
         // Elements below one that grew move down by its growth.
         QVector<int> order(placed.size());
@@ -571,10 +603,10 @@ private:
             }
             shift[order[k]] = s;
             const double top = p.y + s;
-            for (DrawOp op : p.ops) {
+            for (DrawOp &op : p.ops) {
                 op.rect.translate(0, top);
                 op.baseline += top;
-                out.ops.append(op);
+                out.ops.append(std::move(op));
             }
             out.h = std::max(out.h, top + p.actH);
         }
@@ -588,7 +620,8 @@ private:
     const QVector<Row> &rows_;
     const QHash<QString, int> &cols_;
     QHash<QString, int> fontIndex_;
-    QVector<QFontMetricsF> metrics_;
+    QHash<const Style *, int> fontOfStyle_;  // styles of def_, which outlives the layout
+    QVector<Measure> metrics_;
     double left_ = 0, contentW_ = 0, bodyTop_ = 0, bodyBottom_ = 0, y_ = 0;
     bool empty_ = true, breakPending_ = false, columnHeaderPlaced_ = false, columnHeaderEver_ = false;
 };

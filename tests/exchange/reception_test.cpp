@@ -416,6 +416,69 @@ TEST_F(Recibe, TextThatLooksLikeSqlIsData) {
     EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{nombre});
 }
 
+// New records land the same whether the package's table is laid out as ours
+// or not (a column the program does not know, two columns in each other's
+// place): every column by its name, stored alike, folios that differ only in
+// letter case told apart as before, repeated copy sheets dropped.
+TEST_F(Recibe, NewRecordsAreStoredAlikeWhateverThePackagesLayout) {
+    const QList<Campos> registros = {
+        cert("A00000001", "1", {{"DEFPESOKG", "3.5"}, {"DEFEDAD", "40"}, {"DEFAPEPATER", "PÉREZ"}, {"DEFAPEMATER", ""}}),
+        cert("a00000001", "2", {{"DEFINSTCAPT_CRE", "02"}}),
+        cert("000000002", "1", {{"DEFEDAD", "<null>"}}),
+        cert("000000003", "2"),
+        cert("000000003", "2", {{"DEFINSTCAPT_CRE", "02"}}),
+    };
+    const auto volcado = [&](const QString &tabla) {
+        QStringList cols;
+        for (const QString &c : db::columns(db::cnBD(), tabla)) cols << QStringLiteral("quote(") + c + ')';
+        return filas(QStringLiteral("SELECT ") + cols.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" FROM ") +
+                     tabla + QStringLiteral(" ORDER BY rowid"));
+    };
+    const struct {
+        const char *nombre;
+        std::function<void(QSqlDatabase)> cambia;
+    } casos[] = {
+        {"as sent", {}},
+        {"with a column the program does not know",
+         [](QSqlDatabase p) { p.exec(QStringLiteral("ALTER TABLE DEFUNCIONES ADD COLUMN OTRA TEXT")); }},
+        {"with two columns in each other's place",
+         [](QSqlDatabase p) {
+             QString ddl = db::scalar(p, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DEFUNCIONES'"))
+                               .toString();
+             ddl.replace(QStringLiteral("DEFNOMBRE "), QStringLiteral("@ "))
+                 .replace(QStringLiteral("DEFAPEPATER "), QStringLiteral("DEFNOMBRE "))
+                 .replace(QStringLiteral("@ "), QStringLiteral("DEFAPEPATER "))
+                 .replace(QStringLiteral("CREATE TABLE DEFUNCIONES"), QStringLiteral("CREATE TABLE D2"));
+             const QString cols = db::columns(p, QStringLiteral("DEFUNCIONES")).join(',');
+             for (const QString &sql : {ddl, QStringLiteral("INSERT INTO D2 (") + cols + ") SELECT " + cols +
+                                                 " FROM DEFUNCIONES",
+                                        QStringLiteral("DROP TABLE DEFUNCIONES"),
+                                        QStringLiteral("ALTER TABLE D2 RENAME TO DEFUNCIONES")})
+                 EXPECT_TRUE(db::exec(p, sql)) << sql.toStdString();
+         }},
+    };
+    QStringList certificados, historia;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES")));
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEFUNCIONES_BITACORA")));
+        const ResultadoRecepcion r = recibe(paquete(registros, {}, c.cambia));
+        ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+        EXPECT_EQ(r.modo, ModoNuevos);
+        EXPECT_EQ(r.cuentas.nuevos, 3);
+        EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || DEFTIPFORM || ':' || DEFNOMBRE || ':' || "
+                                       "coalesce(DEFAPEPATER, 'null') FROM DEFUNCIONES ORDER BY rowid")),
+                  (QStringList{"A000000011:RECIBIDO:PÉREZ", "a000000012:RECIBIDO:null", "0000000021:RECIBIDO:null"}));
+        if (certificados.isEmpty()) {
+            certificados = volcado(QStringLiteral("DEFUNCIONES"));
+            historia = volcado(QStringLiteral("DEFUNCIONES_BITACORA"));
+            continue;
+        }
+        EXPECT_EQ(volcado(QStringLiteral("DEFUNCIONES")), certificados);
+        EXPECT_EQ(volcado(QStringLiteral("DEFUNCIONES_BITACORA")), historia);
+    }
+}
+
 // Values are judged as numbers and dates are: a blank number is stored empty,
 // a spaced or exponent number passes, a date that is no real date skips the
 // year test; the refusal names the wrong folios, each once, in package order.

@@ -267,6 +267,39 @@ TEST_F(PivotTable, AFailureInTheMiddleKeepsThePreviousRows) {
     EXPECT_EQ(cuenta("TABDIN_DUVO"), 10);
 }
 
+// Without triggers the run fills a fresh table and puts it in TABDIN_DUVO's
+// place: the declaration (types, collations, constraints), the indexes and the
+// views over it stay; a failure keeps the old table and leaves nothing behind.
+TEST_F(PivotTable, TheFreshTableTakesTheOldOnesPlaceOrNothingChanges) {
+    QString decl = db::scalar(db_, "SELECT sql FROM sqlite_master WHERE name = 'TABDIN_DUVO'").toString();
+    decl.insert(decl.lastIndexOf(')'), ", CHECK (D_SEXO <> '2 MUJER')");
+    sql("DROP TABLE TABDIN_DUVO");
+    sql(decl);
+    sql("CREATE INDEX TABDIN_SEXO ON TABDIN_DUVO (D_SEXO)");
+    sql("CREATE VIEW VISTA_TABDIN AS SELECT D_SEXO, count(*) AS n FROM TABDIN_DUVO GROUP BY D_SEXO");
+    auto cuerpo = [&] {
+        const QString t = db::scalar(db_, "SELECT sql FROM sqlite_master WHERE name = 'TABDIN_DUVO'").toString();
+        return t.mid(t.indexOf('('));
+    };
+    const QString antesCuerpo = cuerpo();
+    for (int i = 0; i < 3; ++i) cert({});
+    ASSERT_TRUE(corre());
+    ASSERT_TRUE(corre());  // a second run replaces a full table
+    const QStringList antes = filas();
+    ASSERT_EQ(antes.size(), 3);
+    EXPECT_EQ(cuerpo(), antesCuerpo);
+    EXPECT_EQ(cuenta("sqlite_master WHERE type = 'index' AND name = 'TABDIN_SEXO'"), 1);
+    EXPECT_EQ(db::scalar(db_, "SELECT n FROM VISTA_TABDIN WHERE D_SEXO = '1 HOMBRE'").toInt(), 3);
+
+    cert({{"DEFSEXO", "2"}});
+    QSqlError e;
+    EXPECT_FALSE(corre(&e));
+    EXPECT_TRUE(db::errorText(e).contains("CHECK")) << db::errorText(e).toStdString();
+    EXPECT_EQ(filas(), antes);
+    EXPECT_EQ(cuenta("sqlite_master WHERE name LIKE 'TABDIN%' AND type = 'table'"), 1);
+    EXPECT_EQ(cuenta("sqlite_master WHERE type = 'index' AND name = 'TABDIN_SEXO'"), 1);
+}
+
 TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
     cert({});
     cert({{"DEFFECH_DEF", "01/02/2012"}});

@@ -1,0 +1,311 @@
+// The intake of a package and its checks: the one member of the zip into the
+// private folder, the whole-file check of a SQLite package, the format of the
+// certificate table and the staging file's creation, and the row-by-row read
+// (an Access package) that checks every value as it copies it.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QUuid>
+#include <cstring>
+#include <future>
+#include <system_error>
+#include <sqlite3.h>
+
+#include "common/work_folder.h"
+#include "formats/archive.h"
+#include "exchange/reception_steps.h"
+
+namespace duvo::exchange::recepcion {
+
+namespace {
+
+QHash<QString, Tipo> tiposTrabajo(QSqlDatabase cn, const QString &t) { return db::tiposColumnas(cn, t); }
+
+// dd/mm/yyyy that is a real date: its year, else empty.
+QString anoFechaValida(const QVariant &v) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const auto m = re.match(v.toString().trimmed());
+    if (!m.hasMatch()) return {};
+    if (!QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+        return {};
+    return m.captured(3);
+}
+// A SQLite package passes SQLite's own quick check of the whole file (every
+// page of every tree, each used once), read-only and without trusting
+// anything its schema names. Its own connection, opened before the check is
+// started (the file is held open from then on, whatever becomes of its name),
+// so that the check can run beside the copy and the merge.
+sqlite3 *abreParaRevisar(const QString &ruta) {
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return nullptr;
+    }
+    return h;
+}
+
+// The check itself; closes the connection.
+bool sqliteIntegro(sqlite3 *h) {
+    bool ok = false;
+    if (h) {
+        sqlite3_stmt *q = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(q, 0));
+            ok = t && std::strcmp(t, "ok") == 0 && sqlite3_step(q) == SQLITE_DONE;
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(h);
+    return ok;
+}
+
+}  // namespace
+
+// The one member, stem + ".mdb", into the private folder.
+bool Recepcion::extrae(QString *mensaje) {
+    const QFileInfo zi(o_.rutaZip);
+    const QString buscado = zi.completeBaseName() + QStringLiteral(".mdb");
+    QList<formats::ArchiveEntry> miembros;
+    QString err;
+    if (!formats::listArchive(o_.rutaZip, &miembros, &err)) {
+        *mensaje = err;
+        return false;
+    }
+    const formats::ArchiveEntry *elegido = nullptr;
+    for (const auto &m : miembros)
+        if (m.name.compare(buscado, Qt::CaseInsensitive) == 0) elegido = &m;
+    if (!elegido) {
+        *mensaje = QStringLiteral("El envío no contiene la base de datos ") + buscado;
+        return false;
+    }
+    const QString problema = formats::memberProblem(*elegido, o_.limiteMiembro);
+    if (!problema.isEmpty()) {
+        *mensaje = QStringLiteral("El envío no puede recibirse: ") + problema;
+        return false;
+    }
+    carpeta_ = CarpetaTrabajo::prepara(kOperacionRecepcion, o_.rutaDatos, mensaje);
+    if (carpeta_.isEmpty()) return false;
+    // Under the name the package gives it (the zip's name with ".mdb"), so that
+    // messages about it name the file the office sent.
+    base_ = QDir(carpeta_).filePath(buscado);
+    if (!formats::extractMember(o_.rutaZip, elegido->name, carpeta_, buscado,
+                                o_.limiteMiembro, &err)) {
+        *mensaje = err;
+        return false;
+    }
+    return true;
+}
+
+// The package's checks and its copy into the staging file.
+std::optional<ResultadoRecepcion> Recepcion::prepara() {
+    estado(QStringLiteral("Verificando versión..."));
+    // The whole-file check of a SQLite package runs on its own connection
+    // beside the reading, the checked copy and the merge; its answer is
+    // awaited before anything is told, asked or committed (danado()), and a
+    // damaged file is refused whatever the other steps found.
+    if (formats::sniffPackageDb(base_) == formats::PackageDbFormat::SQLite) {
+        sqlite3 *h = abreParaRevisar(base_);
+        try {
+            integro_ = std::async(std::launch::async, sqliteIntegro, h);
+        } catch (const std::system_error &) {  // no thread to be had: when awaited
+            integro_ = std::async(std::launch::deferred, sqliteIntegro, h);
+        }
+    }
+    std::optional<ResultadoRecepcion> r = leePaquete();
+    if (r && danado()) return rechazoDanado();
+    return r;
+}
+
+bool Recepcion::danado() {
+    if (!danado_) danado_ = integro_.valid() && !integro_.get();
+    return *danado_;
+}
+
+ResultadoRecepcion Recepcion::rechazoDanado() {
+    r_ = ResultadoRecepcion{};
+    estadosRegistro_.clear();
+    registros_ = 0;
+    return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+}
+
+// Reads the package's certificate and cancellation tables into the staging
+// file, checking format, widths, types, year and key.
+std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
+    QString err;
+    formats::PackageOpenFailure porque = formats::PackageOpenFailure::None;
+    paquete_ = formats::PackageDb::open(base_, &err, {}, &porque);
+    if (!paquete_) {
+        // A damaged Access file, or a read the user stopped, is told as it is.
+        if (porque == formats::PackageOpenFailure::Damaged || porque == formats::PackageOpenFailure::Cancelled)
+            return rechazo(err, kTituloEnvio, int(ui::Icon::Critical));
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    QList<formats::PackageColumn> cols;
+    if (paquete_->findTable(t_.paquete).isEmpty() || !paquete_->columns(t_.paquete, &cols, &err))
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    // Package columns by name (either letter case) to their positions.
+    QHash<QString, int> pos;
+    for (int i = 0; i < cols.size(); ++i) pos.insert(cols[i].name.toUpper(), i);
+    if (!pos.contains(t_.version.toUpper()))
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    for (const QString &k : t_.llave)
+        if (!pos.contains(k.toUpper())) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+
+    const QStringList copia = columnasCopia(o_.fetal);
+    for (const QString &c : copia)
+        if (!pos.contains(c.toUpper())) r_.columnasFaltantes << c;
+
+    // The staging file: our own SQLite file, the fixed columns only.
+    staging_ = QDir(carpeta_).filePath(QStringLiteral("recibido.db"));
+    const QString conn = QStringLiteral("duvo_recepcion_") + QUuid::createUuid().toString(QUuid::Id128);
+    struct Cierra {
+        QString c;
+        ~Cierra() { db::closeConnection(c); }
+    } cierra{conn};
+    {
+        QFile vacio(staging_);
+        if (!vacio.open(QIODevice::WriteOnly)) return falla(1, vacio.errorString());
+    }
+    QSqlDatabase st = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+    st.setDatabaseName(staging_);
+    // URIs let the package be attached read-only.
+    st.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
+    if (!st.open()) return fallaSql(st.lastError());
+    QSqlError se;
+    if (!db::exec(st, tablaStaging(), {}, &se) ||
+        !db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.cancelados) + " (" + db::ident(t_.folio) + ')',
+                  {}, &se))
+        return fallaSql(se);
+
+    const QHash<QString, Tipo> tipos = tiposTrabajo(db::cnBD(), t_.trabajo);
+    if (paquete_->format() == formats::PackageDbFormat::SQLite && !leePaqueteFilaPorFila()) {
+        intentaCrudo_ = matrizRecepcion(o_.receptor.iPerfilAcceso, perfilDeclarado()).modo == ModoNuevos;
+        return copiaSqlite(st, pos, tipos);
+    }
+    return copiaFilas(st, pos, tipos);
+}
+
+// A package read row by row (Access, or SQLite when tests ask for it): each
+// value is checked and bound as it is read.
+std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const QHash<QString, int> &pos,
+                                                        const QHash<QString, Tipo> &tipos) {
+    QString err;
+    const QStringList copia = columnasCopia(o_.fetal);
+    QList<int> fuente;
+    QList<Tipo> tipoDe;
+    for (const QString &c : copia) {
+        fuente << pos.value(c.toUpper(), -1);
+        tipoDe << tipos.value(c.toUpper());
+    }
+    const int iFolio = pos.value(t_.folio.toUpper());
+    const int iAno = pos.value(o_.fetal ? QStringLiteral("PRODANIO") : QStringLiteral("DEFFECH_DEF"));
+    QList<int> posLlave;
+    for (const QString &k : t_.llave) posLlave << pos.value(k.toUpper());
+
+    QStringList marcas;
+    for (int i = 0; i < copia.size(); ++i) marcas << QStringLiteral("?");
+    db::Transaction tx(st);
+    QSqlQuery ins(st);
+    ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.paquete) + QStringLiteral(" VALUES (") +
+                marcas.join(',') + ')');
+    QStringList anchos, numeros, llaves, anos;
+    QString fallo;
+    const auto anota = [](QStringList *l, const QString &folio) {
+        if (l->size() < 10 && !l->contains(folio)) *l << folio;
+    };
+    const bool leido = paquete_->readRows(t_.paquete, [&](const QVariantList &fila) {
+        const QString folio = fila.value(iFolio).toString();
+        for (int i = 0; i < copia.size(); ++i) {
+            const int p = fuente[i];
+            QVariant v = p < 0 ? QVariant() : fila.value(p);
+            const Tipo &tp = tipoDe[i];
+            if (!v.isNull()) {
+                if (tp.numerico) {
+                    if (v.toString().trimmed().isEmpty()) v = QVariant();
+                    else if (!esNumero(v)) anota(&numeros, folio);
+                } else {
+                    v = v.toString();
+                    if (tp.ancho >= 0 && v.toString().size() > tp.ancho) anota(&anchos, folio);
+                }
+            }
+            ins.bindValue(i, v);
+        }
+        for (int k = 0; k < t_.llave.size(); ++k) {
+            const QVariant v = fila.value(posLlave[k]);
+            if (v.isNull() || (v.toString().isEmpty() && !t_.lugarVacio.contains(t_.llave[k])))
+                anota(&llaves, folio);
+        }
+        const QString ano = o_.fetal ? fila.value(iAno).toString().trimmed() : anoFechaValida(fila.value(iAno));
+        static const QRegularExpression cuatro(QStringLiteral("^\\d{4}$"));
+        if (cuatro.match(ano).hasMatch() && ano != QLatin1String("9999") && ano != o_.receptor.sAnoActual)
+            anota(&anos, folio);
+        if (!ins.exec()) {
+            fallo = db::errorText(ins.lastError());
+            return false;
+        }
+        ++registros_;
+        return true;
+    }, &err);
+    if (!leido) return rechazo(kFormato + QStringLiteral("\r\r") + err, kTituloEnvio, int(ui::Icon::Critical));
+    if (!fallo.isEmpty()) return falla(1, fallo);
+
+    const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
+    if (!anchos.isEmpty() || !numeros.isEmpty()) {
+        QString m = kFormato;
+        if (!anchos.isEmpty())
+            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(anchos);
+        if (!numeros.isEmpty())
+            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(numeros);
+        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
+    }
+    if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
+    if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
+
+    // The sender's cancellations (the folio only is used); a package without
+    // its deletion log cancels nothing.
+    if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
+        QList<formats::PackageColumn> cc;
+        int iF = -1;
+        if (paquete_->columns(tc, &cc, &err))
+            for (int i = 0; i < cc.size(); ++i)
+                if (cc[i].name.compare(t_.folio, Qt::CaseInsensitive) == 0) iF = i;
+        if (iF < 0) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+        const int ancho = anchoFolio(tipos, t_.folio);
+        QSqlQuery bc(st);
+        bc.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.cancelados) + QStringLiteral(" VALUES (?)"));
+        const bool ok = paquete_->readRows(tc,
+                                           [&](const QVariantList &fila) {
+                                               const QVariant v = fila.value(iF);
+                                               if (v.isNull()) return true;
+                                               const QString f = v.toString();
+                                               if (f.size() > ancho) {
+                                                   anota(&anchos, f.left(20));
+                                                   return true;
+                                               }
+                                               bc.bindValue(0, f);
+                                               if (!bc.exec()) {
+                                                   fallo = db::errorText(bc.lastError());
+                                                   return false;
+                                               }
+                                               return true;
+                                           },
+                                           &err);
+        if (!ok) return rechazo(kFormato + QStringLiteral("\r\r") + err, kTituloEnvio, int(ui::Icon::Critical));
+        if (!fallo.isEmpty()) return falla(1, fallo);
+        if (!anchos.isEmpty())
+            return rechazo(kFormato + QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
+                               folios(anchos),
+                           kTituloEnvio, int(ui::Icon::Critical));
+    }
+    QSqlError ce;
+    if (!leeEstados(st, &ce)) return fallaSql(ce);
+    if (!tx.commit(&ce)) return fallaSql(ce);
+    return std::nullopt;
+}
+
+
+}  // namespace duvo::exchange::recepcion
