@@ -1,3 +1,53 @@
+# Precompiled headers: the Qt, GoogleTest and standard headers nearly every file
+# of a kind of target includes are parsed once per kind instead of once per file,
+# a large part of the compile time of a clean build. CORE holds Qt Core and Sql
+# only (a core must not see widgets), WIDGETS adds the widget headers the windows
+# use, TESTS (tests/CMakeLists.txt) adds GoogleTest to WIDGETS.
+set(DUVO_PCH_CORE
+  <QString> <QStringList> <QVariant> <QVariantList> <QList> <QHash> <QMap> <QSet>
+  <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QRegularExpression>
+  <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord>
+  <algorithm> <array> <functional> <memory> <optional> <vector>)
+set(DUVO_PCH_WIDGETS ${DUVO_PCH_CORE}
+  <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QGroupBox>
+  <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QKeyEvent> <QMdiArea> <QMdiSubWindow>
+  <QAction> <QTimer> <QHeaderView> <QComboBox> <QCheckBox> <QRadioButton> <QTableView>)
+option(DUVO_PCH "Precompile the common Qt and GoogleTest headers" ON)
+
+# duvo_precompile(<target> CORE|WIDGETS|TESTS)
+# The first target of a kind compiles the kind's header and every later one
+# reuses it, so each kind is compiled once per build. They share it because they
+# are compiled with the same options; a header compiled with other options is
+# refused (-Winvalid-pch, an error with DUVO_WERROR) rather than silently slow.
+function(duvo_precompile target kind)
+  if(NOT DUVO_PCH)
+    return()
+  endif()
+  get_property(donor GLOBAL PROPERTY DUVO_PCH_DONOR_${kind})
+  if(donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${DUVO_PCH_${kind}})
+    set_property(GLOBAL PROPERTY DUVO_PCH_DONOR_${kind} ${target})
+  endif()
+endfunction()
+
+# duvo_precompile_folder(<folder> CORE|WIDGETS): every program and library made
+# in <folder> and the folders under it.
+function(duvo_precompile_folder dir kind)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+      duvo_precompile(${t} ${kind})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subdirs)
+    duvo_precompile_folder(${d} ${kind})
+  endforeach()
+endfunction()
+
 # duvo_module(<folder> [GUI] [DEPS <core targets>...] [WINDOW_DEPS <window targets>...])
 #
 # Every src/<folder> gives two static libraries (its testing/ folder, the test
@@ -46,11 +96,13 @@ function(duvo_module name)
   endif()
   target_link_libraries(duvo_${name} PUBLIC ${qt} ${ARG_DEPS})
   target_compile_definitions(duvo_${name} PUBLIC DUVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  duvo_precompile(duvo_${name} CORE)
 
   if(win_srcs)
     add_library(duvo_${name}_windows STATIC ${win_srcs})
     target_link_libraries(duvo_${name}_windows PUBLIC duvo_${name} Qt6::Gui Qt6::Widgets
                           Qt6::PrintSupport ${ARG_WINDOW_DEPS})
+    duvo_precompile(duvo_${name}_windows WIDGETS)
   endif()
 endfunction()
 
@@ -69,6 +121,7 @@ function(duvo_tests name)
     endif()
   endforeach()
   target_link_libraries(test_${name} PRIVATE ${libs})
+  duvo_precompile(test_${name} TESTS)
   gtest_discover_tests(test_${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_MODE PRE_TEST
