@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "common/ui/ui.h"
-#include "concentrated_reports/report_windows.h"
+#include "concentrated_reports/dialog_rows.h"
 
 namespace duvo::concentrated_reports {
 

@@ -1,7 +1,7 @@
 #include "concentrated_reports/edas_iras.h"
 
 #include "common/ui/ui.h"
-#include "concentrated_reports/report_windows.h"
+#include "concentrated_reports/dialog_rows.h"
 
 namespace duvo::concentrated_reports {
 

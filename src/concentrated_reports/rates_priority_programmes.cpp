@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "concentrated_reports/report_windows.h"
+#include "concentrated_reports/dialog_rows.h"
 
 namespace duvo::concentrated_reports {
 

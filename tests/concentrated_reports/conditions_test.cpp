@@ -7,7 +7,7 @@
 
 #include "conc_fixture.h"
 #include "concentrated_reports/conditions.h"
-#include "concentrated_reports/report_windows.h"
+#include "concentrated_reports/dialog_rows.h"
 
 using namespace duvo;
 using namespace duvo::concentrated_reports;
