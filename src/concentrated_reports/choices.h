@@ -2,7 +2,7 @@
 // What a concentrated-report window chose, as one plain value: the place (kind,
 // level and the three boxes as typed), the period, the sex, the age group and
 // the window's own report choices. The windows fill it from their controls
-// (dialog_rows.h says which option means what); the condition builders and the
+// (option_rows.h says which option means what); the condition builders and the
 // engines read only this value, so they run and are tested without a window.
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "common/ui/ui.h"
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 

@@ -1,7 +1,7 @@
 #include "concentrated_reports/edas_iras.h"
 
 #include "common/ui/ui.h"
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 

@@ -4,7 +4,7 @@
 #include "catalog_lookup/picker_setup.h"
 #include "common/ui/ui.h"
 #include "concentrated_reports/detailed_list.h"
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 

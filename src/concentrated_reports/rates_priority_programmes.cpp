@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "common/ui/ui.h"
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 

@@ -7,7 +7,7 @@
 
 #include "conc_fixture.h"
 #include "concentrated_reports/conditions.h"
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 using namespace duvo;
 using namespace duvo::concentrated_reports;

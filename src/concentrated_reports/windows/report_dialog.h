@@ -6,7 +6,7 @@
 // year label; the detailed list also has date and week boxes), "Pre&liminar"
 // and "&Salir". The object name is the window's name (frmRepEDAS_IRAS...).
 //
-// Its rules live in the core (dialog_rows.h, conditions.h, run.h): the
+// Its rules live in the core (option_rows.h, conditions.h, run.h): the
 // window hands the options that are on and its box texts to eleccionesDe and
 // Pre&liminar to ejecutaReporte. A window that needs controls of its own (the
 // detailed list's cause lists, the programme grid) gets them from the hook
@@ -20,7 +20,7 @@
 #include <functional>
 #include <map>
 
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "concentrated_reports/dialog_rows.h"
+#include "concentrated_reports/option_rows.h"
 
 #include "concentrated_reports/rates_programmes.h"
 
