@@ -314,6 +314,19 @@ bool planReemplazo(QSqlDatabase db, QString *declaracion, QStringList *indices) 
     return !declaracion->isEmpty();
 }
 
+// Runs `paso` with the connection's pragma `nombre` set to `valor`, then puts
+// the pragma back as it was, whatever `paso` answered.
+bool conPragma(QSqlDatabase db, const char *nombre, const char *valor, QSqlError *e,
+               const std::function<bool()> &paso) {
+    const QString pragma = QStringLiteral("PRAGMA main.") + QLatin1String(nombre);
+    const QVariant antes = db::scalar(db, pragma, {}, e);
+    if (!antes.isValid() || !db::exec(db, pragma + QStringLiteral(" = ") + QLatin1String(valor), {}, e))
+        return false;
+    const bool ok = paso();
+    db::exec(db, pragma + QStringLiteral(" = ") + QString::number(antes.toLongLong()));
+    return ok;
+}
+
 }  // namespace
 
 bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
@@ -351,14 +364,20 @@ bool generaTablaDinamica(QSqlDatabase db, const std::function<void(const QString
         ok = db::exec(db, sentenciaLlenado(reemplaza ? kNueva : kTabla), {}, &e);
     }
     if (ok && reemplaza) {
+        // The old rows' pages go to the free list as they are, where the next
+        // run's fill takes them: zeroing them first (SQLite may be built to do
+        // so on every delete) would copy each one to the journal and write it
+        // back, as much writing again as the fill itself. Rows deleted anywhere
+        // else are still zeroed as the connection is set to.
+        ok = conPragma(db, "secure_delete", "FAST", &e, [&] {
+            return db::exec(db, QStringLiteral("DROP TABLE main.") + kTabla, {}, &e);
+        });
         // The old rule of renaming: views that name TABDIN_DUVO are neither
         // rewritten nor checked, and read the new table once it bears the name.
-        QSqlQuery q(db);
-        const bool antes = q.exec(QStringLiteral("PRAGMA legacy_alter_table")) && q.next() && q.value(0).toBool();
-        ok = db::exec(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, &e) &&
-             db::exec(db, QStringLiteral("DROP TABLE main.") + kTabla, {}, &e) &&
-             db::exec(db, QStringLiteral("ALTER TABLE main.") + kNueva + QStringLiteral(" RENAME TO ") + kTabla, {}, &e);
-        if (!antes) db::exec(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        ok = ok && conPragma(db, "legacy_alter_table", "ON", &e, [&] {
+            return db::exec(db, QStringLiteral("ALTER TABLE main.") + kNueva + QStringLiteral(" RENAME TO ") + kTabla,
+                            {}, &e);
+        });
         for (const QString &indice : std::as_const(indices))
             if (ok) ok = db::exec(db, indice, {}, &e);
     }

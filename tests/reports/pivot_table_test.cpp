@@ -282,9 +282,19 @@ TEST_F(PivotTable, TheFreshTableTakesTheOldOnesPlaceOrNothingChanges) {
         return t.mid(t.indexOf('('));
     };
     const QString antesCuerpo = cuerpo();
+    // The run changes how the connection deletes and renames only for its own
+    // statements: afterwards, failed or not, the settings are the caller's.
+    sql("PRAGMA secure_delete = ON");
+    auto ajustes = [&] {
+        return db::scalar(db_, "PRAGMA secure_delete").toString() + '|' +
+               db::scalar(db_, "PRAGMA legacy_alter_table").toString();
+    };
+    const QString antesAjustes = ajustes();
+    ASSERT_EQ(antesAjustes, "1|0");
     for (int i = 0; i < 3; ++i) cert({});
     ASSERT_TRUE(corre());
     ASSERT_TRUE(corre());  // a second run replaces a full table
+    EXPECT_EQ(ajustes(), antesAjustes);
     const QStringList antes = filas();
     ASSERT_EQ(antes.size(), 3);
     EXPECT_EQ(cuerpo(), antesCuerpo);
@@ -298,6 +308,7 @@ TEST_F(PivotTable, TheFreshTableTakesTheOldOnesPlaceOrNothingChanges) {
     EXPECT_EQ(filas(), antes);
     EXPECT_EQ(cuenta("sqlite_master WHERE name LIKE 'TABDIN%' AND type = 'table'"), 1);
     EXPECT_EQ(cuenta("sqlite_master WHERE type = 'index' AND name = 'TABDIN_SEXO'"), 1);
+    EXPECT_EQ(ajustes(), antesAjustes);
 }
 
 TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
