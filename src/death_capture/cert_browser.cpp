@@ -12,6 +12,8 @@ namespace duvo::capture {
 
 namespace {
 const char kHead[] = "SELECT DEFUNCIONES.rowid, DEFUNCIONES.DEFFOLIO FROM DEFUNCIONES";
+// Rows reserved beyond the count on opening: a day's keying at most, 96 KB.
+constexpr size_t kRoomForNew = 4096;
 
 sqlite3 *handleOf(QSqlDatabase &db) {
     if (!db.isOpen() || !db.driver()) return nullptr;
@@ -137,13 +139,16 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
     const QString oneRow = rowQuery(sql, &countQuery);
     if (sqlite3 *h = handleOf(db)) {
         // Straight from SQLite: the folio's bytes go into the row as they come.
-        // The list is reserved to the row count; a count that cannot run (values
-        // bound in the order clause) only costs the reservation.
+        // The list is reserved to the row count and room for the certificates
+        // keyed while the set is open, so that taking in a new one does not
+        // copy the whole set; a count that cannot run (values bound in the
+        // order clause) only costs the reservation.
         Statement count(h);
         if (!countQuery.isEmpty() && count.run(countQuery, binds, nullptr) &&
             count.step(nullptr) == SQLITE_ROW)
             rows_.reserve(static_cast<size_t>(std::max<sqlite3_int64>(
-                0, sqlite3_column_int64(count.st, 0))));
+                              0, sqlite3_column_int64(count.st, 0))) +
+                          kRoomForNew);
         else
             rows_.reserve(1024);
         Statement keys(h);
