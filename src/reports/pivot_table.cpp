@@ -323,7 +323,10 @@ bool conPragma(QSqlDatabase db, const char *nombre, const char *valor, QSqlError
     if (!antes.isValid() || !db::exec(db, pragma + QStringLiteral(" = ") + QLatin1String(valor), {}, e))
         return false;
     const bool ok = paso();
-    db::exec(db, pragma + QStringLiteral(" = ") + QString::number(antes.toLongLong()));
+    // secure_delete reads back 2 for FAST but takes a number only as on or off.
+    const qlonglong v = antes.toLongLong();
+    const bool fast = qstrcmp(nombre, "secure_delete") == 0 && v == 2;
+    db::exec(db, pragma + QStringLiteral(" = ") + (fast ? QStringLiteral("FAST") : QString::number(v)));
     return ok;
 }
 

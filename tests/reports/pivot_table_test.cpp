@@ -309,6 +309,12 @@ TEST_F(PivotTable, TheFreshTableTakesTheOldOnesPlaceOrNothingChanges) {
     EXPECT_EQ(cuenta("sqlite_master WHERE name LIKE 'TABDIN%' AND type = 'table'"), 1);
     EXPECT_EQ(cuenta("sqlite_master WHERE type = 'index' AND name = 'TABDIN_SEXO'"), 1);
     EXPECT_EQ(ajustes(), antesAjustes);
+
+    // A caller's FAST (read back as 2) is put back as FAST, not as plain on.
+    sql("DELETE FROM DEFUNCIONES WHERE DEFSEXO = '2'");
+    sql("PRAGMA secure_delete = FAST");
+    ASSERT_TRUE(corre());
+    EXPECT_EQ(ajustes(), "2|0");
 }
 
 TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
