@@ -154,7 +154,8 @@ bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int 
         return false;
     }
     const QString script = QString::fromUtf8(f.readAll());
-    // A name of its own: a reading may run on another thread beside one here.
+    // A connection of its own for each call: a reading may run on another
+    // thread beside one here.
     const QString conn = QStringLiteral("duvo_esquema_memoria_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlError e;
     {

@@ -25,8 +25,7 @@ QString schemaPath();
 // which returns the first error it meets (an invalid one when none): the
 // definitions exactly as the schema file gives them, whatever the working
 // database holds. False on a failure, its number in *numero (ENOENT when
-// schema.sql cannot be read, else SQLite's) and its text in *texto. Each call
-// has a connection of its own, so calls may run on other threads.
+// schema.sql cannot be read, else SQLite's) and its text in *texto.
 bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int *numero,
                          QString *texto);
 QString seedFolder();
