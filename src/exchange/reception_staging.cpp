@@ -142,16 +142,17 @@ RevisionAparte revisaEnPartes(const QString &ruta, const QString &tabla, const R
     } catch (const std::system_error &) {  // no thread to be had: when awaited
         repetidos = std::async(std::launch::deferred, foliosRepetidos, ruta, tabla, folio);
     }
+    // The first run here, the others on threads of their own.
     std::vector<std::future<RevisionAparte>> f;
-    for (int i = 0; i < partes; ++i) {
+    for (int i = 1; i < partes; ++i) {
         try {
             f.push_back(std::async(std::launch::async, revisaAparte, ruta, tabla, reglas, i, partes));
         } catch (const std::system_error &) {  // no thread to be had: when awaited
             f.push_back(std::async(std::launch::deferred, revisaAparte, ruta, tabla, reglas, i, partes));
         }
     }
-    RevisionAparte r = f[0].get();
-    for (int i = 1; i < partes; ++i) sigue(&r, f[i].get());
+    RevisionAparte r = revisaAparte(ruta, tabla, reglas, 0, partes);
+    for (auto &x : f) sigue(&r, x.get());
     r.repetidos = repetidos.get();
     return r;
 }
