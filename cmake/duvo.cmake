@@ -48,6 +48,18 @@ function(duvo_precompile_folder dir kind)
   endforeach()
 endfunction()
 
+# duvo_moc_if_needed(<target> <sources>...): moc for a target only when one of
+# its files declares a Qt object.
+function(duvo_moc_if_needed target)
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(hits)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # duvo_module(<folder> [GUI] [DEPS <core targets>...] [WINDOW_DEPS <window targets>...])
 #
 # Every src/<folder> gives two static libraries (its testing/ folder, the test
@@ -97,12 +109,14 @@ function(duvo_module name)
   target_link_libraries(duvo_${name} PUBLIC ${qt} ${ARG_DEPS})
   target_compile_definitions(duvo_${name} PUBLIC DUVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   duvo_precompile(duvo_${name} CORE)
+  duvo_moc_if_needed(duvo_${name} ${core_srcs})
 
   if(win_srcs)
     add_library(duvo_${name}_windows STATIC ${win_srcs})
     target_link_libraries(duvo_${name}_windows PUBLIC duvo_${name} Qt6::Gui Qt6::Widgets
                           Qt6::PrintSupport ${ARG_WINDOW_DEPS})
     duvo_precompile(duvo_${name}_windows WIDGETS)
+    duvo_moc_if_needed(duvo_${name}_windows ${win_srcs})
   endif()
 endfunction()
 

@@ -11,14 +11,6 @@ namespace duvo::catalog_admin {
 
 namespace {
 
-const QString kNoMatch = QStringLiteral("No se encontró ningún registro....");
-const QString kBlank = QStringLiteral("Este campo no puede ir en blanco");
-
-ButtonDef button(Command c, const char *caption, const char *tip,
-                 Availability a = Availability::Yes) {
-    return {c, QString::fromUtf8(caption), QString::fromUtf8(tip), a};
-}
-
 // The thirteen buttons of the frame, each with its availability in the window.
 QVector<ButtonDef> trece(Availability edit, Availability refrescar, Availability buscar,
                          Availability imprimir) {

@@ -9,12 +9,6 @@
 
 namespace duvo::catalog_admin {
 
-namespace {
-
-const QString kNoMatch = QStringLiteral("No se encontró ningún registro....");
-
-}  // namespace
-
 QString likePrefix(const QString &text, bool wildcard) {
     QString out;
     out.reserve(text.size() + 2);

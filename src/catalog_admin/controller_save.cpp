@@ -10,7 +10,6 @@ namespace duvo::catalog_admin {
 
 namespace {
 
-const QString kBlank = QStringLiteral("Este campo no puede ir en blanco");
 const QString kAskDelete = QStringLiteral("¿Desea borrar el registro Actual?");
 const QString kAtencion = QStringLiteral("Atención");
 const QString kGone =

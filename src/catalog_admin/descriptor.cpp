@@ -22,11 +22,6 @@ Availability CatalogDescriptor::availability(Command c) const {
 
 namespace {
 
-ButtonDef button(Command c, const char *caption, const char *tip,
-                 Availability a = Availability::Yes) {
-    return {c, QString::fromUtf8(caption), QString::fromUtf8(tip), a};
-}
-
 // The thirteen buttons of the editing windows.
 QVector<ButtonDef> thirteen(Availability buscar) {
     return {

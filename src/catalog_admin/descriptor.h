@@ -50,6 +50,16 @@ struct ButtonDef {
     Availability availability = Availability::Yes;
 };
 
+// A toolbar button; captions and tips are the program's own UTF-8 texts.
+inline ButtonDef button(Command c, const char *caption, const char *tip,
+                        Availability a = Availability::Yes) {
+    return {c, QString::fromUtf8(caption), QString::fromUtf8(tip), a};
+}
+
+// The frame's messages: a search that found nothing, a required box left blank.
+inline const QString kNoMatch = QStringLiteral("No se encontró ningún registro....");
+inline const QString kBlank = QStringLiteral("Este campo no puede ir en blanco");
+
 // The pickers a data box opens while it is being keyed (Enter or double-click).
 enum class Picker { None, Estados, Municipios };
 

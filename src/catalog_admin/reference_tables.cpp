@@ -13,11 +13,6 @@ namespace duvo::catalog_admin {
 
 namespace {
 
-ButtonDef button(Command c, const char *caption, const char *tip,
-                 Availability a = Availability::Yes) {
-    return {c, QString::fromUtf8(caption), QString::fromUtf8(tip), a};
-}
-
 // The thirteen buttons; Buscar is never pressable in these windows.
 QVector<ButtonDef> botones(Availability cancelar, Availability imprimir) {
     return {
@@ -37,7 +32,7 @@ QVector<ButtonDef> botones(Availability cancelar, Availability imprimir) {
     };
 }
 
-BoxDef caja(const QString &label, int maxLength, KeySet keys, const QString &expr,
+BoxDef cajaTabla(const QString &label, int maxLength, KeySet keys, const QString &expr,
             bool column = true, bool key = false) {
     BoxDef b;
     b.label = label;
@@ -48,8 +43,6 @@ BoxDef caja(const QString &label, int maxLength, KeySet keys, const QString &exp
     b.key = key;
     return b;
 }
-
-const QString kBlank = QStringLiteral("Este campo no puede ir en blanco");
 
 // The key boxes a level leaves closed: state 1 and 2, jurisdiction 0 and 2,
 // municipality 0 and 1.
@@ -210,23 +203,23 @@ CatalogDescriptor poblacionDe(Nivel n) {
     d.idColumns = {QStringLiteral("rowid")};
     d.orderBy = QStringLiteral("Sexod, Edo, Jur, Mpo, Ano");
     const KeySet D = KeySet::Digits;
-    d.dataBoxes = {caja(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
-                   caja(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
-                   caja(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
-                   caja(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
-                   caja(QStringLiteral("Sexo :"), 1, D, QStringLiteral("Sexod"), true, true)};
+    d.dataBoxes = {cajaTabla(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
+                   cajaTabla(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
+                   cajaTabla(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
+                   cajaTabla(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
+                   cajaTabla(QStringLiteral("Sexo :"), 1, D, QStringLiteral("Sexod"), true, true)};
     static const char *const etiquetas[kGrupos] = {
         "< 1 año",      "1 - 4  años",  "5 - 9 años",   "10 - 14 años", "15- 19 años",
         "20 - 24 años", "25 - 29 años", "30 - 34 años", "35 - 39 años", "40 - 44 años",
         "45 - 49 años", "50 -54 años",  "55 - 59 años", "60 - 64 años", "65 - 69 años",
         "70 - 74 años", "75 - 79 años", "80 -84 años",  "85 y más años"};
     for (int i = 0; i < kGrupos; ++i)
-        d.dataBoxes << caja(QString::fromUtf8(etiquetas[i]), 12, D, QStringLiteral("G_%1").arg(i));
-    d.filterBoxes = {caja(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), false),
-                     caja(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), false),
-                     caja(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), false),
-                     caja(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), false),
-                     caja(QStringLiteral("Sexo :"), 1, D, QStringLiteral("Sexod"), false)};
+        d.dataBoxes << cajaTabla(QString::fromUtf8(etiquetas[i]), 12, D, QStringLiteral("G_%1").arg(i));
+    d.filterBoxes = {cajaTabla(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), false),
+                     cajaTabla(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), false),
+                     cajaTabla(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), false),
+                     cajaTabla(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), false),
+                     cajaTabla(QStringLiteral("Sexo :"), 1, D, QStringLiteral("Sexod"), false)};
     d.table = QStringLiteral("POBLAC");
     d.buttons = botones(Availability::Yes, Availability::Yes);
     d.errorTitle = d.noMatchTitle = d.blankTitle = d.duplicateTitle = kTituloPob;
@@ -313,13 +306,13 @@ CatalogDescriptor nacVivosDe(Nivel n) {
     d.orderBy = QStringLiteral("Edo, Jur, Mpo, Ano");
     const KeySet D = KeySet::Digits;
     d.dataBoxes = {
-        caja(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
-        caja(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
-        caja(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
-        caja(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
-        caja(QStringLiteral("Hombres :"), 12, D, QStringLiteral("Hombres")),
-        caja(QStringLiteral("Mujeres :"), 12, D, QStringLiteral("Mujeres")),
-        caja(QStringLiteral("No especificado :"), 12, D, QStringLiteral("NoEspecificado"))};
+        cajaTabla(QStringLiteral("Estado :"), 2, D, QStringLiteral("Edo"), true, true),
+        cajaTabla(QStringLiteral("Jurisdicción :"), 2, D, QStringLiteral("Jur"), true, true),
+        cajaTabla(QStringLiteral("Del/Mpo :"), 3, D, QStringLiteral("Mpo"), true, true),
+        cajaTabla(QStringLiteral("Año :"), 4, D, QStringLiteral("Ano"), true, true),
+        cajaTabla(QStringLiteral("Hombres :"), 12, D, QStringLiteral("Hombres")),
+        cajaTabla(QStringLiteral("Mujeres :"), 12, D, QStringLiteral("Mujeres")),
+        cajaTabla(QStringLiteral("No especificado :"), 12, D, QStringLiteral("NoEspecificado"))};
     d.table = QStringLiteral("NVR36");
     d.buttons = botones(Availability::Yes, Availability::Hidden);
     d.errorTitle = d.noMatchTitle = d.blankTitle = d.duplicateTitle = kTituloNac;
@@ -511,20 +504,20 @@ const CatalogDescriptor &semanasEpid() {
         d.idColumns = {QStringLiteral("rowid")};
         d.orderBy = QStringLiteral("Ano, Semana");
         d.dataBoxes = {
-            caja(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), true, true),
-            caja(QStringLiteral("Semana :"), 2, KeySet::Digits, QStringLiteral("Semana"), true,
+            cajaTabla(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), true, true),
+            cajaTabla(QStringLiteral("Semana :"), 2, KeySet::Digits, QStringLiteral("Semana"), true,
                  true),
-            caja(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni")),
-            caja(QStringLiteral("Término :"), 10, KeySet::Date, QStringLiteral("FecTer"))};
+            cajaTabla(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni")),
+            cajaTabla(QStringLiteral("Término :"), 10, KeySet::Date, QStringLiteral("FecTer"))};
         d.dataBoxes[1].alwaysLocked = d.dataBoxes[2].alwaysLocked = d.dataBoxes[3].alwaysLocked =
             true;
         d.dataBoxes[2].dateButton = QStringLiteral("cmdFMA");
         d.dataBoxes[3].dateButton = QStringLiteral("cmdFecTer");
         d.filterBoxes = {
-            caja(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), false),
-            caja(QStringLiteral("Semana :"), 2, KeySet::Digits, QStringLiteral("Semana"), false),
-            caja(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni"), false),
-            caja(QStringLiteral("Término :"), 10, KeySet::Date, QStringLiteral("FecTer"), false)};
+            cajaTabla(QStringLiteral("Año :"), 4, KeySet::Digits, QStringLiteral("Ano"), false),
+            cajaTabla(QStringLiteral("Semana :"), 2, KeySet::Digits, QStringLiteral("Semana"), false),
+            cajaTabla(QStringLiteral("Inicio :"), 10, KeySet::Date, QStringLiteral("FecIni"), false),
+            cajaTabla(QStringLiteral("Término :"), 10, KeySet::Date, QStringLiteral("FecTer"), false)};
         d.grid = {{QStringLiteral("Año"), 1000},
                   {QStringLiteral("Semana"), 1000},
                   {QStringLiteral("Inicio"), 1750},
@@ -679,22 +672,22 @@ const CatalogDescriptor &catGpoEdad() {
         d.from = QStringLiteral("CATGPOEDAD");
         d.idColumns = {QStringLiteral("rowid")};
         d.orderBy = QStringLiteral("CveEdad, EdadInicial, EdadFinal");
-        d.dataBoxes = {caja(QStringLiteral("Clave Edad :"), 1, KeySet::Digits,
+        d.dataBoxes = {cajaTabla(QStringLiteral("Clave Edad :"), 1, KeySet::Digits,
                             QStringLiteral("CveEdad"), true, true),
-                       caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
+                       cajaTabla(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
                             QStringLiteral("EdadInicial"), true, true),
-                       caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
+                       cajaTabla(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
                             QStringLiteral("EdadFinal"), true, true),
-                       caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
+                       cajaTabla(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
                             QStringLiteral("Descripcion"))};
         // The ages are numbers; a typed prefix matches their decimal digits.
-        d.filterBoxes = {caja(QStringLiteral("Clave Edad:"), 1, KeySet::Digits,
+        d.filterBoxes = {cajaTabla(QStringLiteral("Clave Edad:"), 1, KeySet::Digits,
                               QStringLiteral("CveEdad"), false),
-                         caja(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
+                         cajaTabla(QStringLiteral("Edad Inicial :"), 3, KeySet::Digits,
                               QStringLiteral("CAST(EdadInicial AS TEXT)"), false),
-                         caja(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
+                         cajaTabla(QStringLiteral("Edad Final :"), 3, KeySet::Digits,
                               QStringLiteral("CAST(EdadFinal AS TEXT)"), false),
-                         caja(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
+                         cajaTabla(QStringLiteral("Descripción :"), 25, KeySet::TextHyphen,
                               QStringLiteral("Descripcion"), false)};
         d.grid = {{QStringLiteral("Clave Edad"), 1200},
                   {QStringLiteral("Edad Inicial"), 1200},

@@ -6,12 +6,12 @@
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 
 namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 
 // The date of death as one key: its ISO form, yyyy-mm-dd, which orders as
 // year*10000 + month*100 + day and is NULL for a date with an unknown or

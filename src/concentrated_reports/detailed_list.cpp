@@ -3,13 +3,13 @@
 #include <QSqlQuery>
 
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 
 // ICD-10 chapters by the first three characters of the cause.
 const struct {

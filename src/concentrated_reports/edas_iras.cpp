@@ -1,13 +1,13 @@
 #include "concentrated_reports/edas_iras.h"
 
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 
 const QString kSitiosUnidad = QStringLiteral("('0','1','2','3','4','5','6','7','8')");
 

@@ -3,6 +3,7 @@
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/picker_setup.h"
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/detailed_list.h"
 #include "concentrated_reports/option_rows.h"
 
@@ -10,7 +11,6 @@ namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 
 PideTitulos &pideTitulos() {
     static PideTitulos f;

@@ -7,13 +7,13 @@
 
 #include "common/session.h"
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 const QString kTituloPrin = QStringLiteral("Principales Causas");
 const QString kSinRegistros = QStringLiteral(
     "No hay registros que cumplan las condiciones señaladas, verifique por favor....");

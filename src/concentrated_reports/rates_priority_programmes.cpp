@@ -2,13 +2,13 @@
 
 #include "common/session.h"
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/option_rows.h"
 
 namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 constexpr int kBandas = 20;
 
 PartePrioritaria rango(const char *p, const char *d, const char *h) {

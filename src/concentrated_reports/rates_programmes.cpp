@@ -5,6 +5,7 @@
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
+#include "concentrated_reports/titles.h"
 #include "concentrated_reports/rates_principal_causes.h"
 #include "concentrated_reports/option_rows.h"
 
@@ -12,7 +13,6 @@ namespace duvo::concentrated_reports {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 
 // The nine positions: the age test added to the count and the POBLAC columns
 // of their population.

@@ -25,6 +25,9 @@
 
 namespace duvo::capture {
 
+// The title of the capture window's message boxes.
+inline const QString kTitulo = QStringLiteral("Certificado de Defunción");
+
 class CaptureController {
 public:
     explicit CaptureController(CaptureForm &form);

@@ -21,7 +21,6 @@ using death_record::FieldDef;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Certificado de Defunción");
 const QString kNoAplica = QStringLiteral("NO APLICA");
 
 // The ICD-10 code fields of the causes and the basic cause, in their order.

@@ -12,7 +12,6 @@ namespace duvo::capture {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Certificado de Defunción");
 const QString kEdadPrimero = QStringLiteral("Es necesario capturar primero la edad cumplida.");
 const QString kDescripcionVacia =
     QStringLiteral("La descripción de la causa no debe quedar vacía.");

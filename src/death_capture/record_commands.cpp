@@ -22,10 +22,6 @@ using death_record::FieldDef;
 using death_record::FieldId;
 using death_record::RegistroCertDef;
 
-namespace {
-const QString kTitulo = QStringLiteral("Certificado de Defunción");
-}
-
 // ---------------------------------------------------------------- helpers
 
 RegistroCertDef CaptureController::registroVentana() const {

@@ -10,15 +10,14 @@
 #include <optional>
 
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
 
-constexpr int kFolioNacimiento = 6, kOcupacion = 8, kClaveEdad = 9, kEdad = 10, kGramos = 11;
+constexpr int kOcupacion = 8;
 constexpr int kEdoCivil = 13, kTrabaja = 18, kEscolaridad = 19, kParentesco = 95, kLengua = 112;
-constexpr int kCasillaMaterna = 3;
-constexpr int kBloqueMaterno[] = {84, 85, 86};
 
 const QString kOcho = QStringLiteral("8");
 const QString kOchoOcho = QStringLiteral("88");

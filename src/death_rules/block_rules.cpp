@@ -7,12 +7,11 @@
 
 #include "catalog_lookup/lookups.h"
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
-
-const QString kInexistente = QStringLiteral("CVE INEXISTENTE");
 
 // A coded field of the two blocks: its catalogue, the keys its look-up
 // refuses, and the request code of its picker (which lists the same keys).
@@ -88,7 +87,7 @@ QString claveParentesco(const QString &text) {
 
 // 90: the kinship of the possible aggressor, padded to two digits. The padded
 // key is written back in both modes, so the stored key is the catalogue's.
-bool reglaParentesco(Contexto &ctx) {
+bool reglaParentescoAgresor(Contexto &ctx) {
     const Codificado &c = *codificado(90);
     const QString k = claveParentesco(ctx.campo());
     if (existe(c, k)) {
@@ -136,7 +135,7 @@ bool reglaSituacionLesion(Contexto &ctx) {
 
 void registraBloques(TablaReglas &t) {
     for (int i = 84; i <= 89; ++i) t.texto(i, reglaCatalogo);
-    t.texto(90, reglaParentesco);
+    t.texto(90, reglaParentescoAgresor);
     t.texto(91, reglaActaMinisterio);
     t.texto(92, reglaSituacionLesion);
 }

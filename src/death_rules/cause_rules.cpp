@@ -8,13 +8,11 @@
 
 #include "catalog_lookup/lookups.h"
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
-
-const QString kInexistente = QStringLiteral("CVE INEXISTENTE");
-const QString kDatosIncorrectos = QStringLiteral("Datos incorrectos, revise por favor");
 
 constexpr int kPrimeraUnidad = 36;
 constexpr int kPrimeraDuracion = 37;
@@ -127,14 +125,14 @@ bool reglaUnidad(Contexto &ctx) {
 
 // ---------------------------------------------------------------- duration
 
-struct Rango {
+struct RangoDuracion {
     const char *unidad;
     double desde, hasta;  // 0, 0: only the special value
     double especial;
     const char *mensaje;
 };
 
-const Rango kRangos[] = {
+const RangoDuracion kRangos[] = {
     {"0", 1, 23, 999, "Valor incorrecto para clave de tiempo en HORAS, verifique....."},
     {"1", 1, 29, 999, "Valor incorrecto para clave de tiempo en DÍAS, verifique....."},
     {"2", 1, 11, 999, "Valor incorrecto para clave de tiempo en MESES, verifique....."},
@@ -158,7 +156,7 @@ bool reglaDuracion(Contexto &ctx) {
     }
     const double v = numeroInicial(texto);
     bool ok = true;
-    for (const Rango &r : kRangos) {
+    for (const RangoDuracion &r : kRangos) {
         if (u != QLatin1String(r.unidad)) continue;
         const bool dentro = (r.hasta > 0 && v >= r.desde && v <= r.hasta) || v == r.especial;
         if (!dentro) {

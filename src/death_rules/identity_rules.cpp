@@ -5,12 +5,11 @@
 
 #include "death_record/checks.h"
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
-
-const QString kDatosIncorrectos = QStringLiteral("Datos incorrectos, revise por favor");
 
 // A refusal of this group: interactively Cancel, a beep and the box; silently a
 // beep and the box (the frame adds its own beep and the focus).

@@ -7,12 +7,13 @@
 #include <optional>
 
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
 
-constexpr int kKilos = 113, kGramos = 11, kMetros = 114, kCentimetros = 115;
+constexpr int kKilos = 113, kMetros = 114, kCentimetros = 115;
 
 const QString kMasDe300 =
     QStringLiteral("El Peso en kilos no puede ser mayor de 300 kilos, verifique por favor");

@@ -8,14 +8,13 @@
 
 #include "death_rules/coded_keys.h"
 #include "death_rules/rule_table.h"
+#include "death_rules/shared_constants.h"
 
 namespace duvo::death_rules {
 
 namespace {
 
-constexpr int kSexo = 4, kFolioNacimiento = 6, kClaveEdad = 9, kEdad = 10;
-constexpr int kCasillaMaterna = 3;
-constexpr int kBloqueMaterno[] = {84, 85, 86};
+constexpr int kSexo = 4;
 
 const QString kFolioNoAplica = QStringLiteral("888888888");
 

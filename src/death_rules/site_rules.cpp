@@ -93,7 +93,7 @@ bool reglaSitio(Contexto &ctx) {
     return true;
 }
 
-bool reglaUnidad(Contexto &ctx) {
+bool reglaUnidadMedica(Contexto &ctx) {
     const QString t = ctx.campo();
     if (t.isEmpty()) {
         if (!ctx.silent) {
@@ -215,7 +215,7 @@ catalog::SqlQuery ValidaJuris(const CaptureController &c, int iPaso) {
 
 void registraSitio(TablaReglas &t) {
     t.texto(22, reglaSitio);
-    t.texto(23, reglaUnidad);
+    t.texto(23, reglaUnidadMedica);
     t.texto(110, reglaJurisdiccion);
     t.texto(117, reglaCLUES);
 }

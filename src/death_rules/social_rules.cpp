@@ -21,7 +21,7 @@ namespace {
 
 // One coded field: its catalogue, the codes it refuses, whether its code is
 // kept in two digits, and its picker (request code and list).
-struct Codificado {
+struct CodificadoSocial {
     int index;
     const char *tabla;
     const char *clave;
@@ -35,9 +35,9 @@ struct Codificado {
 
 const char *const kClaveInexistente = "Clave Inexistente";
 
-const Codificado *codificado(int index) {
+const CodificadoSocial *codificadoSocial(int index) {
     // clang-format off
-    static const Codificado t[] = {
+    static const CodificadoSocial t[] = {
         {5, "CatNacionalidad", "IdNacionalidad", {}, false, 14,
          "SELECT * FROM CatNacionalidad ORDER BY IdNacionalidad", true, kClaveInexistente},
         {112, "CatLenguaIndigena", "IdLenguaIndigena", {"8"}, false, 15,
@@ -65,12 +65,12 @@ const Codificado *codificado(int index) {
          kClaveInexistente},
     };
     // clang-format on
-    for (const Codificado &m : t)
+    for (const CodificadoSocial &m : t)
         if (m.index == index) return &m;
     return nullptr;
 }
 
-catalog::SqlQuery listaDe(const Codificado &m) {
+catalog::SqlQuery listaDe(const CodificadoSocial &m) {
     QVariantList valores;
     for (const QString &v : m.excluidos) valores << v;
     return {QString::fromLatin1(m.lista), valores};
@@ -123,7 +123,7 @@ bool afiliacionDistinta(Contexto &ctx) {
 }
 
 bool reglaCodificado(Contexto &ctx) {
-    const Codificado *m = codificado(ctx.index);
+    const CodificadoSocial *m = codificadoSocial(ctx.index);
     if (!m) return true;
     const QString texto = ctx.campo();
     QString clave = m->dosDigitos ? formato0N(texto) : texto;

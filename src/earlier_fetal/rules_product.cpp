@@ -10,7 +10,7 @@ namespace duvo::earlier_fetal::reglas {
 
 namespace {
 
-const CajaCatalogo kCatalogos[] = {
+const CajaCatalogo kCatalogosProducto[] = {
     {1, 16, "Cve. Inexistente", 200, "Select * From CatSexo Order by IdSexo"},
     {4, 18, "Clave Inexistente", 201, "Select * From CatCantProd Order By IdCantProd"},
     {5, 19, "Clave Inexistente", 202, "Select * From CatSiNo Order by IdSiNo"},
@@ -96,7 +96,7 @@ void registraReglasProducto(TablaReglas &t) {
     t.insert(kFolio, folio);
     t.insert(2, edadGestacional);
     t.insert(3, peso);
-    for (const CajaCatalogo &cc : kCatalogos)
+    for (const CajaCatalogo &cc : kCatalogosProducto)
         t.insert(cc.caja, [cc](ControladorDefFetales &c) { return reglaCatalogo(c, cc); });
     t.insert(8, [](ControladorDefFetales &c) { return reglaDia(c, kExpulsion); });
     t.insert(9, [](ControladorDefFetales &c) { return reglaMes(c, kExpulsion); });

@@ -22,7 +22,7 @@ namespace duvo::exchange {
 namespace {
 
 const QString kTituloVentana = QStringLiteral("Envio DUVO");
-const QString kTituloEnvio = QStringLiteral("Envío de Información");
+const QString kTituloInformacion = QStringLiteral("Envío de Información");
 const QString kCreando = QStringLiteral("Creando envío de Certificados de Defunciones");
 const QString kInexistente = QStringLiteral("CVE INEXISTENTE");
 const QString kPeriodoVacio = QStringLiteral("__/__/____");
@@ -460,7 +460,7 @@ bool Envios::prGeneraEnvio() {
     if (!perfilPermitido(session().iPerfilAcceso, s.perfil)) {
         ui::ui().message(QStringLiteral("Su perfil no le permite enviar la información del perfil ") +
                              s.perfil + QStringLiteral(", verifique por favor."),
-                         ui::Icon::Exclamation, kTituloEnvio);
+                         ui::Icon::Exclamation, kTituloInformacion);
         return false;
     }
     return envia(condicionesCompletas(s), true);
@@ -473,14 +473,14 @@ bool Envios::prEnvioCausasExternas() {
         ui::ui().beep();
         ui::ui().setStatus(QStringLiteral("A T E N C I O N.........."));
         ui::ui().message(QStringLiteral("No ha capturado el rango de fechas del Envio, verifique.."),
-                         ui::Icon::Information, kTituloEnvio);
+                         ui::Icon::Information, kTituloInformacion);
         return false;
     }
     QString motivo;
     const auto c = condicionesCausasExternas(lee(CajaEstado), p0, p1, &motivo);
     if (!c) {
         ui::ui().message(QStringLiteral("Error en el envio de información.....\r13 - ") + motivo,
-                         ui::Icon::Information, kTituloEnvio);
+                         ui::Icon::Information, kTituloInformacion);
         return false;
     }
     return envia(*c, false);
@@ -490,7 +490,7 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
     ui::Ui &u = ui::ui();
     const QString carpeta = lee(CajaCarpeta).trimmed();
     if (const QString problema = problemaDestino(carpeta); !problema.isEmpty()) {
-        u.message(problema, ui::Icon::Exclamation, kTituloEnvio);
+        u.message(problema, ui::Icon::Exclamation, kTituloInformacion);
         form_.enfoca(CajaCarpeta);
         return false;
     }
@@ -520,7 +520,7 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
     const auto falla = [&](const FalloEnvio &f) {
         u.setStatus(QString());
         u.message(QStringLiteral("Error en el envio de información.....\r") + f.texto(),
-                  ui::Icon::Information, kTituloEnvio);
+                  ui::Icon::Information, kTituloInformacion);
         return false;
     };
     const ResultadoEnvio r = generaEnvio(orden, a, s.sRutaDatos);
@@ -530,7 +530,7 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
                       r.fallo->texto() +
                       QStringLiteral("\r\rLa base de datos del envío se conservó en:\r") +
                       QDir::toNativeSeparators(a.rutaBase),
-                  ui::Icon::Critical, kTituloEnvio);
+                  ui::Icon::Critical, kTituloInformacion);
         return false;
     }
     if (r.fallo) return falla(*r.fallo);
@@ -544,7 +544,7 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
                 QStringLiteral("  ***\r\rTotal DEFUNCIONES = ") + miles(cuentas.defunciones);
     if (conFetales)
         m += QStringLiteral("\r\rTotal DEFUNCIONES FETALES = ") + miles(cuentas.fetales);
-    u.message(m, ui::Icon::Information, kTituloEnvio);
+    u.message(m, ui::Icon::Information, kTituloInformacion);
 
     u.beep();
     u.setStatus(QStringLiteral("Listo.........."));

@@ -39,7 +39,7 @@ QString ContextoFetal::sello() const {
 namespace {
 
 // Bound text: never null, an empty field stores the empty text.
-QVariant texto(const QString &s) { return s.isNull() ? QVariant(QLatin1String("")) : QVariant(s); }
+QVariant valorTexto(const QString &s) { return s.isNull() ? QVariant(QLatin1String("")) : QVariant(s); }
 
 const QString &sqlInserta() {
     static const QString s = [] {
@@ -122,7 +122,7 @@ ResultadoGrabado sbInsertaDatos(QSqlDatabase db, RegistroFetal &r, const Context
     r.usuario = ctx.usuario5;
     r.fechaHora = ctx.sello();
     QVariantList v;
-    for (const QString &c : nombresColumnasFetal()) v << texto(r.valorColumna(c));
+    for (const QString &c : nombresColumnasFetal()) v << valorTexto(r.valorColumna(c));
 
     db::Transaction tx(db);
     if (!tx.ok()) return fallaInserta(tx.error());
@@ -137,8 +137,8 @@ ResultadoGrabado sbActualizaDatos(QSqlDatabase db, RegistroFetal &r, const Conte
     r.usuario = ctx.usuario5;
     r.fechaHora = ctx.sello();
     QVariantList v;
-    for (const QString &c : columnasActualiza()) v << texto(r.valorColumna(c));
-    v << texto(r.FETFOLIO);
+    for (const QString &c : columnasActualiza()) v << valorTexto(r.valorColumna(c));
+    v << valorTexto(r.FETFOLIO);
 
     db::Transaction tx(db);
     if (!tx.ok()) return fallaBreve(tx.error(), tituloActualiza());
@@ -156,15 +156,15 @@ ResultadoGrabado sbActualizaDatos(QSqlDatabase db, RegistroFetal &r, const Conte
 
 ResultadoGrabado sbEliminaFolio(QSqlDatabase db, const QString &folio, const ContextoFetal &ctx) {
     if (ctx.soloConsulta) return soloConsulta("borrar", tituloElimina());
-    const QVariantList log = {texto(folio),
-                              texto(ctx.usuario5),
+    const QVariantList log = {valorTexto(folio),
+                              valorTexto(ctx.usuario5),
                               ctx.ahora.date().toString(QStringLiteral("dd/MM/yyyy")),
                               QString::number(ctx.iPerfilAcceso),
-                              texto(ctx.sLugarCaptura),
-                              texto(ctx.sEstadoActual),
-                              texto(ctx.sJurActual),
-                              texto(ctx.sMpoCaptura),
-                              texto(ctx.sCluesCaptura)};
+                              valorTexto(ctx.sLugarCaptura),
+                              valorTexto(ctx.sEstadoActual),
+                              valorTexto(ctx.sJurActual),
+                              valorTexto(ctx.sMpoCaptura),
+                              valorTexto(ctx.sCluesCaptura)};
     db::Transaction tx(db);
     if (!tx.ok()) return fallaBreve(tx.error(), tituloElimina());
     QSqlError e;
@@ -175,7 +175,7 @@ ResultadoGrabado sbEliminaFolio(QSqlDatabase db, const QString &folio, const Con
                   log, &e))
         return fallaBreve(e, tituloElimina());
     int n = 0;
-    if (!db::exec(db, QStringLiteral("DELETE FROM DEFFETAL WHERE FETFOLIO = ?"), {texto(folio)}, &e, &n))
+    if (!db::exec(db, QStringLiteral("DELETE FROM DEFFETAL WHERE FETFOLIO = ?"), {valorTexto(folio)}, &e, &n))
         return fallaBreve(e, tituloElimina());
     if (n != 1)
         return falla(FallaGrabado::RegistroNoHallado,
@@ -245,7 +245,7 @@ QVariant primero(QSqlDatabase db, const QString &sql, const QVariantList &v, boo
 QString fnExisteFolioFetal(QSqlDatabase db, const QString &folio, QSqlError *err) {
     bool fila = false;
     const QVariant v = primero(db, QStringLiteral("SELECT FETFOLIO FROM DEFFETAL WHERE FETFOLIO = ? LIMIT 1"),
-                               {texto(folio)}, &fila, err);
+                               {valorTexto(folio)}, &fila, err);
     if (!fila || v.isNull()) return QStringLiteral("0");
     return v.toString();
 }
@@ -254,7 +254,7 @@ QString fnObtenTipoHojaFolio(QSqlDatabase db, const QString &folio, QSqlError *e
     bool fila = false;
     const QVariant v = primero(
         db, QStringLiteral("SELECT idTipoHojaCertificado FROM DEFFETAL WHERE FETFOLIO = ? LIMIT 1"),
-        {texto(folio)}, &fila, err);
+        {valorTexto(folio)}, &fila, err);
     if (!fila || v.isNull()) return QLatin1String("");
     return v.toString();
 }
@@ -264,7 +264,7 @@ QString fnObtenDescTipoHoja(QSqlDatabase db, const QString &tipoHoja, QSqlError 
     const QVariant v = primero(db,
                                QStringLiteral("SELECT Descrip FROM CatTipoHojaCertificado "
                                               "WHERE IdTipoHojaCertificado = ? LIMIT 1"),
-                               {texto(tipoHoja)}, &fila, err);
+                               {valorTexto(tipoHoja)}, &fila, err);
     if (!fila || v.isNull()) return QLatin1String("");
     return v.toString();
 }
@@ -274,7 +274,7 @@ QString fnObtenValorInstitucion(QSqlDatabase db, const QString &idInstitucion, Q
     const QVariant v = primero(db,
                                QStringLiteral("SELECT tis_Valor FROM TipoInstitucionesDeSalud_tis "
                                               "WHERE TIS_Id = ? LIMIT 1"),
-                               {texto(idInstitucion)}, &fila, err);
+                               {valorTexto(idInstitucion)}, &fila, err);
     if (!fila) return QStringLiteral("0");
     if (v.isNull()) return QStringLiteral("1");
     bool ok = false;
@@ -302,7 +302,7 @@ bool fnAbreRegistroFetal(QSqlDatabase db, const QString &folio, QSqlRecord *fila
     q.setForwardOnly(true);
     QSqlError e;
     if (!db::execQuery(q, QStringLiteral("SELECT * FROM DEFFETAL WHERE FETFOLIO = ? LIMIT 1"),
-                       {texto(folio)}, &e)) {
+                       {valorTexto(folio)}, &e)) {
         if (err) *err = e;
         return false;
     }
@@ -355,15 +355,15 @@ ResultadoGrabado sbInsertaFormatoAnterior(QSqlDatabase db, const QString &folio,
     if (ctx.soloConsulta) return soloConsulta("guardar", tituloInserta());
     if (!columnasValidas(columnas)) return fallaColumnas(tituloInserta());
     QStringList nombres = {QStringLiteral("FETFOLIO")};
-    QVariantList v = {texto(folio)};
+    QVariantList v = {valorTexto(folio)};
     for (const auto &c : columnas) {
         nombres << c.first;
-        v << texto(c.second);
+        v << valorTexto(c.second);
     }
     nombres << QStringLiteral("USUAR_CRE") << QStringLiteral("FETFEC_CRE")
             << QStringLiteral("USUAR_MOD") << QStringLiteral("FETFEC_MOD") << QStringLiteral("edo");
-    v << texto(ctx.usuario5) << ctx.sello() << texto(ctx.usuario5) << ctx.sello()
-      << texto(ctx.sEstadoActual);
+    v << valorTexto(ctx.usuario5) << ctx.sello() << valorTexto(ctx.usuario5) << ctx.sello()
+      << valorTexto(ctx.sEstadoActual);
     const QString sql = QStringLiteral("INSERT INTO DEFFETAL (") + nombres.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (") +
                         QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
@@ -385,10 +385,10 @@ ResultadoGrabado sbActualizaFormatoAnterior(QSqlDatabase db, const QString &foli
     QVariantList v;
     for (const auto &c : columnas) {
         a << c.first + QStringLiteral(" = ?");
-        v << texto(c.second);
+        v << valorTexto(c.second);
     }
     a << QStringLiteral("USUAR_MOD = ?") << QStringLiteral("FETFEC_MOD = ?");
-    v << texto(ctx.usuario5) << ctx.sello() << texto(folio);
+    v << valorTexto(ctx.usuario5) << ctx.sello() << valorTexto(folio);
     const QString sql = QStringLiteral("UPDATE DEFFETAL SET ") + a.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE FETFOLIO = ? AND (idTipoHojaCertificado IS NULL OR "
                                        "trim(idTipoHojaCertificado) = '')");

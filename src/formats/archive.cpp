@@ -1,4 +1,5 @@
 #include "formats/archive.h"
+#include "formats/fail.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -49,11 +50,6 @@ QString damaged(const QString &path, archive *a) {
     return withDetail(QStringLiteral("El archivo comprimido ") + QFileInfo(path).fileName() +
                           QStringLiteral(" está dañado; no se pudo leer su contenido."),
                       a);
-}
-
-bool fail(QString *error, const QString &text) {
-    if (error) *error = text;
-    return false;
 }
 
 // Opens a zip or rar archive for reading; nullptr with error filled when it

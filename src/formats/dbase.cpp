@@ -1,4 +1,5 @@
 #include "formats/dbase.h"
+#include "formats/fail.h"
 
 #include "formats/codepage.h"
 
@@ -16,11 +17,6 @@
 namespace duvo::formats {
 
 namespace {
-
-bool fail(QString *error, const QString &text) {
-    if (error) *error = text;
-    return false;
-}
 
 void putU16(char *p, quint16 v) {
     p[0] = char(v & 0xFF);

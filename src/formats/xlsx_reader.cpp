@@ -1,4 +1,5 @@
 #include "formats/xlsx_reader.h"
+#include "formats/fail.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,11 +13,6 @@
 namespace duvo::formats {
 
 namespace {
-
-bool fail(QString *error, const QString &text) {
-    if (error) *error = text;
-    return false;
-}
 
 // Reads the members of the zip whose names are in `wanted` into memory.
 bool readMembers(const QString &path, const QStringList &wanted, QHash<QString, QByteArray> *out,

@@ -1,4 +1,5 @@
 #include "formats/xlsx_writer.h"
+#include "formats/fail.h"
 
 #include <xlsxwriter.h>
 
@@ -15,11 +16,6 @@
 namespace duvo::formats {
 
 namespace {
-
-bool fail(QString *error, const QString &text) {
-    if (error) *error = text;
-    return false;
-}
 
 QString lxwText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 

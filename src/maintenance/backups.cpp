@@ -30,8 +30,6 @@ const QStringList &tablasCertificados() {
     return t;
 }
 
-FalloCopia deSql(const QSqlError &e) { return {db::errorNumber(e), db::errorDescription(e)}; }
-
 // The definitions of the certificate tables and their indexes as schema.sql
 // gives them, read back from a scratch database in memory.
 std::optional<FalloCopia> definiciones(QStringList *sentencias, QStringList *columnas[2]) {

@@ -11,7 +11,7 @@
 namespace duvo::maintenance {
 
 namespace {
-const QString kTitulo = QStringLiteral("Herramientas DUVO");
+const QString kTituloHerramientas = QStringLiteral("Herramientas DUVO");
 }
 
 ServiceSlot<EntornoCompacta> &entornoCompactaSlot() {
@@ -48,7 +48,7 @@ std::optional<FalloCopia> compactaArchivo(const QString &rutaBD) {
 
 ResultadoCompacta prCompactaBD() {
     ui::Ui &u = ui::ui();
-    if (rehusaSoloConsulta(QStringLiteral("compactar la base de datos"), kTitulo))
+    if (rehusaSoloConsulta(QStringLiteral("compactar la base de datos"), kTituloHerramientas))
         return ResultadoCompacta::Rechazada;
     EntornoCompacta &entorno = entornoCompactaSlot().get();
     u.setBusy(true);
@@ -85,12 +85,12 @@ ResultadoCompacta prCompactaBD() {
                    abreConexionCompacta()(conexion, &error);
     u.setStatus(QString());
     u.setBusy(false);
-    if (fallo) u.message(fallo->texto(), ui::Icon::Critical, kTitulo);
+    if (fallo) u.message(fallo->texto(), ui::Icon::Critical, kTituloHerramientas);
     if (!abierta) {
         u.message(QStringLiteral("No se pudo abrir de nuevo la base de datos ") +
                       QFileInfo(conexion).fileName() + QStringLiteral(": ") + error +
                       QStringLiteral("\nEl programa se cerrará."),
-                  ui::Icon::Critical, kTitulo);
+                  ui::Icon::Critical, kTituloHerramientas);
         entorno.terminaPrograma();
         return ResultadoCompacta::Terminada;
     }
@@ -101,7 +101,7 @@ ResultadoCompacta compactaDesdeMenu() {
     const ResultadoCompacta r = prCompactaBD();
     if (r == ResultadoCompacta::Compactada)
         ui::ui().message(QStringLiteral("La compactación de la base de datos terminó correctamente."),
-                         ui::Icon::Information, kTitulo);
+                         ui::Icon::Information, kTituloHerramientas);
     return r;
 }
 

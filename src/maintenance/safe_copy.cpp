@@ -25,10 +25,6 @@ FalloCopia deErrno(int err, const QString &que) {
     return {err, que + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err))};
 }
 
-FalloCopia deSql(const QSqlError &e) {
-    return {db::errorNumber(e), db::errorDescription(e)};
-}
-
 std::optional<FalloCopia> inyecta(PasoCopia paso, const QString &temporal) {
     if (const auto &f = inyectaFallaCopia()) return f(paso, temporal);
     return std::nullopt;
@@ -101,6 +97,10 @@ QString megas(qint64 bytes) {
 }
 
 }  // namespace
+
+FalloCopia deSql(const QSqlError &e) {
+    return {db::errorNumber(e), db::errorDescription(e)};
+}
 
 std::function<qint64(const QString &)> &espacioLibre() {
     static std::function<qint64(const QString &)> f = &espacioLibreReal;

@@ -18,6 +18,7 @@
 // its temporary name until the next copy to the same target deletes it.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,6 +32,9 @@ struct FalloCopia {
     QString descripcion;
     QString texto() const { return QString::number(numero) + QStringLiteral(" - ") + descripcion; }
 };
+
+// A database error as a failure.
+FalloCopia deSql(const QSqlError &e);
 
 // The steps, as the fault injection of the tests names them.
 enum class PasoCopia { Carpeta, Espacio, Copia, Revision, Sincroniza, Renombra };

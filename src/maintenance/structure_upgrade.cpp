@@ -15,7 +15,7 @@ QString cr() {
     return QStringLiteral("\r");
 }
 
-QString hora(const QDateTime &t) {
+QString horaDe(const QDateTime &t) {
     return t.toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -77,8 +77,8 @@ QString textoCierre(const ResultadoPase &pase) {
     QString t = QStringLiteral(
                     "Las bases de datos han sido actualizadas a la nueva estructura. "
                     "Gracias por esperar") +
-                cr() + QStringLiteral("Hora de inicio: ") + hora(pase.inicio) +
-                QStringLiteral(", Hora de término: ") + hora(pase.fin);
+                cr() + QStringLiteral("Hora de inicio: ") + horaDe(pase.inicio) +
+                QStringLiteral(", Hora de término: ") + horaDe(pase.fin);
     QStringList lineas;
     for (const ResultadoArchivo &r : pase.archivos) {
         if (r.estado == EstadoArchivo::Actualizado || r.estado == EstadoArchivo::AlDia) continue;

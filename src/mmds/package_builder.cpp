@@ -57,13 +57,6 @@ QString texto(const QVariant &v) {
     return v.toString();
 }
 
-bool soloDigitos(const QString &s) {
-    if (s.isEmpty()) return false;
-    for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 bool fail(QString *error, const QString &text) {
     if (error) *error = text;
     return false;

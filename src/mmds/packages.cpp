@@ -20,13 +20,6 @@ const QString kSelectPaquetes = QStringLiteral(
     "SELECT CONSECUTIVO, FECHA_GENERA, RECIBIDO, FOLIO_INICIAL, FOLIO_FINAL, CANTIDAD, ARCHIVO "
     "FROM DEF_PAQUETESMMDS");
 
-bool soloDigitos(const QString &s) {
-    if (s.isEmpty()) return false;
-    for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 // The entries directly in the folder whose names begin with "MMDS", any case.
 QFileInfoList entradasMMDS(const QString &carpeta) {
     QDir d(carpeta);
@@ -46,6 +39,13 @@ void muestraError(const QSqlError &e) {
 }
 
 }  // namespace
+
+bool soloDigitos(const QString &s) {
+    if (s.isEmpty()) return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
 
 const QStringList &columnasPaquetes() {
     static const QStringList c{QStringLiteral("CONSECUTIVO"),   QStringLiteral("FECHA_GENERA"),

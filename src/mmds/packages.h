@@ -125,4 +125,7 @@ private:
     QList<PaqueteMMDS> filas_;
 };
 
+// True for a non-empty text of the digits 0-9 only.
+bool soloDigitos(const QString &s);
+
 }  // namespace duvo::mmds

@@ -2,6 +2,7 @@
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
+#include "reports/titles.h"
 #include "reports_engine/report_service.h"
 
 #include <QSqlQuery>
@@ -11,7 +12,6 @@ namespace duvo::reportes {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 const QString kResto = QStringLiteral("El resto de causas");
 
 const char *const kTablas[] = {"PASOVOLUMEN", "PASOTOTALES", "PASO20RESTANTES",

@@ -3,6 +3,8 @@
 // report_form_place.cpp, report_form_period.cpp, report_form_run.cpp): the
 // fixed items and the list reads, traced for the tests by trazaConsultas.
 
+#include "reports/titles.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,7 +13,6 @@
 
 namespace duvo::reportes::detalle {
 
-inline const QString kTitulo = QStringLiteral("Reportes DUVO");
 inline const QString kTotal = QStringLiteral("TOTAL");
 inline const QString kTodos = QStringLiteral("TODOS");
 

@@ -3,6 +3,7 @@
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/ui/ui.h"
+#include "reports/titles.h"
 #include "formats/xlsx_writer.h"
 #include "reports_engine/report_service.h"
 
@@ -18,7 +19,6 @@ namespace duvo::reportes {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Reportes DUVO");
 const QString kPaisEntero = QStringLiteral("ESTADOS UNIDOS MEXICANOS");
 
 // Year and month of death as numbers; NULL when the piece is not digits (a coded

@@ -16,8 +16,8 @@ using duvo::ui::Icon;
 
 namespace {
 
-const QString kNoMatch = QStringLiteral("No se encontró ningún registro....");
-const QString kBlank = QStringLiteral("Este campo no puede ir en blanco");
+const QString kNoMatchText = QStringLiteral("No se encontró ningún registro....");
+const QString kBlankText = QStringLiteral("Este campo no puede ir en blanco");
 
 // Types text into a box key by key, as the operator's changes arrive.
 bool type(CatalogController &c, int box, const QString &text) {
@@ -194,7 +194,7 @@ TEST_F(CatalogWindowsTest, AMissingOrEmptyTableOpensAnEmptyWindow) {
         EXPECT_EQ(ui_.beeps, 2);
         // A search finds nothing.
         type(c, 4 + (d == &progPrior() ? -2 : 0), QStringLiteral("1"));
-        EXPECT_EQ(ui_.lastMessage(), kNoMatch);
+        EXPECT_EQ(ui_.lastMessage(), kNoMatchText);
         ui_.clear();
     }
 }
@@ -208,7 +208,7 @@ TEST_F(CatalogWindowsTest, TheLocalitiesKeepTheStateTheyOpenedWith) {
     EXPECT_EQ(c.fixedValues(), QVariantList{QStringLiteral("09")});
     // A state search other than a prefix of the listed state finds nothing.
     type(c, 4, QStringLiteral("1"));
-    EXPECT_EQ(ui_.lastMessage(), kNoMatch);
+    EXPECT_EQ(ui_.lastMessage(), kNoMatchText);
     EXPECT_EQ(c.rows().count(), 5);
 }
 
@@ -360,7 +360,7 @@ TEST_F(CatalogWindowsTest, AFilterNarrowsAndANoMatchReturnsToTheRowBefore) {
     // No key begins with 19: the message, both boxes emptied, every row, and
     // the row current before the 9.
     const bool advanced = type(c, 2, QStringLiteral("9"));
-    EXPECT_EQ(ui_.lastMessage(), kNoMatch);
+    EXPECT_EQ(ui_.lastMessage(), kNoMatchText);
     EXPECT_EQ(ui_.lastBox()->icon, Icon::Information);
     EXPECT_EQ(ui_.lastBox()->title, QStringLiteral("Catálogo de Estados"));
     EXPECT_TRUE(c.text(2).isEmpty() && c.text(3).isEmpty());
@@ -522,10 +522,10 @@ TEST_F(CatalogWindowsTest, TheKeyCheckRefusesBlanksAndDuplicates) {
         int focus;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("NUEVO"), kBlank, QStringLiteral("Catalogo de Estados"), 0},
-        {QStringLiteral("  "), QStringLiteral("NUEVO"), kBlank,
+        {QString(), QStringLiteral("NUEVO"), kBlankText, QStringLiteral("Catalogo de Estados"), 0},
+        {QStringLiteral("  "), QStringLiteral("NUEVO"), kBlankText,
          QStringLiteral("Catalogo de Estados"), 0},
-        {QStringLiteral("40"), QStringLiteral("   "), kBlank, QStringLiteral("Catalogo de Estados"),
+        {QStringLiteral("40"), QStringLiteral("   "), kBlankText, QStringLiteral("Catalogo de Estados"),
          1},
         {QStringLiteral("09"), QStringLiteral("OTRO"),
          QStringLiteral("Esta Clave de Estado ya existe, por favor verifique...."),
@@ -788,7 +788,7 @@ TEST_F(CatalogWindowsTest, TheOfficesStoreTheirKeysWithLeadingZeros) {
     c.run(Command::Cambios);
     c.txtdatos_Change(3, QStringLiteral("  "));
     c.run(Command::Grabar);
-    EXPECT_EQ(ui_.lastMessage(), kBlank);
+    EXPECT_EQ(ui_.lastMessage(), kBlankText);
     EXPECT_EQ(c.focusRequest(), 3);
     EXPECT_EQ(c.mode(), Mode::Changing);
 }

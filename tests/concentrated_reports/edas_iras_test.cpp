@@ -21,7 +21,7 @@ using namespace duvo::concentrated_reports;
 
 namespace {
 
-struct Muerte {
+struct MuerteEdas {
     QString folio, entHab, delHab, entDef, delDef, causaComp, causaBas, clv, sitio, derecho, sexo;
     // The cause the reports compare: the completed code, else the basic cause.
     QString causa() const {
@@ -52,7 +52,7 @@ protected:
         const QList<int> edades = {0, 1, 4, 5, 30, 999};
         sql("BEGIN");
         for (int i = 0; i < 3000; ++i) {
-            Muerte m;
+            MuerteEdas m;
             m.folio = QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0'));
             m.entHab = de(ents);
             m.delHab = de(mpos);
@@ -88,7 +88,7 @@ protected:
     }
 
     // The deaths a report counts, worked out from the rows.
-    QList<Muerte> contadas(const Elecciones &e, bool porMes) const {
+    QList<MuerteEdas> contadas(const Elecciones &e, bool porMes) const {
         const QString de = e.diarreica ? "A00" : "J00";
         const QString a = e.diarreica ? "A09X" : "J22X";
         QStringList mposJur;
@@ -102,8 +102,8 @@ protected:
                      {"09", "999", "02"},
                      {"15", "001", "01"}})
                 if (e.S() == edo && e.J() == jur) mposJur << mpo;
-        QList<Muerte> r;
-        for (const Muerte &m : muertes_) {
+        QList<MuerteEdas> r;
+        for (const MuerteEdas &m : muertes_) {
             const QString causa = m.causa();
             if (causa < de || causa > a || causa.isEmpty()) continue;
             const int edad = m.edad.toInt();
@@ -123,11 +123,11 @@ protected:
         return r;
     }
 
-    static QList<qlonglong> derechohabiencia(const QList<Muerte> &l) {
+    static QList<qlonglong> derechohabiencia(const QList<MuerteEdas> &l) {
         QList<qlonglong> c(6, 0);
         const QStringList otros = {"04", "05", "06", "07", "08", "99"};
         const QStringList conocidos = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "99"};
-        for (const Muerte &m : l) {
+        for (const MuerteEdas &m : l) {
             if (m.derecho == "<null>") continue;
             if (m.derecho == "01") ++c[0];
             if (m.derecho == "02") ++c[1];
@@ -157,10 +157,10 @@ protected:
             .toInt();
     }
 
-    QList<Muerte> muertes_;
+    QList<MuerteEdas> muertes_;
 };
 
-QList<Elecciones> variantes() {
+QList<Elecciones> variantesEdas() {
     QList<Elecciones> l;
     Elecciones e;
     e.estado = "9";
@@ -186,9 +186,9 @@ QList<Elecciones> variantes() {
 TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
     report::RecordingPresenter rec;
     int n = 0;
-    for (const Elecciones &e : variantes()) {
+    for (const Elecciones &e : variantesEdas()) {
         SCOPED_TRACE(++n);
-        const QList<Muerte> todas = contadas(e, false);
+        const QList<MuerteEdas> todas = contadas(e, false);
         ASSERT_FALSE(todas.isEmpty());
         {
             ContextoReporte ctx(db_, e);
@@ -196,7 +196,7 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
                 << db::errorText(ctx.error).toStdString();
             qlonglong um = 0, ho = 0;
             const QStringList unidad = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
-            for (const Muerte &m : todas) {
+            for (const MuerteEdas &m : todas) {
                 if (m.sitio == "<null>") continue;
                 (unidad.contains(m.sitio) ? um : ho)++;
             }
@@ -217,11 +217,11 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
         {
             ContextoReporte ctx(db_, e);
             ASSERT_EQ(prGeneraEDASIRAS_DH(ctx), FinReporte::Listo);
-            const QList<Muerte> porMes = contadas(e, true);
+            const QList<MuerteEdas> porMes = contadas(e, true);
             QList<QList<qlonglong>> esperadas;
             for (int m = e.mesInicial; m <= e.mesFinal; ++m) {
-                QList<Muerte> delMes;
-                for (const Muerte &x : porMes)
+                QList<MuerteEdas> delMes;
+                for (const MuerteEdas &x : porMes)
                     if (x.mes == m) delMes << x;
                 QList<qlonglong> f{m, delMes.size()};
                 f += derechohabiencia(delMes);
@@ -269,7 +269,7 @@ TEST_F(EdasIras, TablesEqualTheCountsOfTheFixtureRows) {
 TEST_F(EdasIras, PreliminarRunsInOneTrapAndLeavesNothingBehind) {
     installEdasIras();
     report::RecordingPresenter rec;
-    Elecciones e = variantes().first();
+    Elecciones e = variantesEdas().first();
     const QString v = "frmRepEDAS_IRAS";
 
     e.reporte = kSitioOcurrencia;

@@ -25,14 +25,14 @@ using namespace duvo::concentrated_reports;
 
 namespace {
 
-struct Muerte {
+struct MuerteLista {
     QString folio, causa, clv, sexo;  // causa: the underlying cause, "" none; sexo "" null
     QVariant edad;
     int mes = 0;
 };
 
 // The bands of a death: (unit, age) -> band positions 0..22.
-QList<int> bandas(const Muerte &m) {
+QList<int> bandas(const MuerteLista &m) {
     QList<int> r;
     const int edad = m.edad.isNull() ? -1 : m.edad.toInt();
     if (!m.clv.isEmpty() && m.clv != "3") r << 0;
@@ -61,8 +61,8 @@ const std::map<QString, std::pair<QString, QString>> kGrupos = {
     {"A001", {"01", "01B"}}, {"J189", {"10", "10A"}}, {"C509", {"02", "02A"}},
     {"I219", {"09", "09A"}}, {"X599", {"20", "20A"}}};
 
-using Fila = std::array<qlonglong, 24>;  // Total then the 23 bands
-using Tabla = std::map<std::tuple<int, QString, QString>, Fila>;
+using FilaLista = std::array<qlonglong, 24>;  // Total then the 23 bands
+using Tabla = std::map<std::tuple<int, QString, QString>, FilaLista>;
 
 class Listas : public prueba::ConcDb {
 protected:
@@ -90,7 +90,7 @@ protected:
         const QStringList ents = {"09", "09", "15"}, mpos = {"002", "005", "010", "001"};
         sql("BEGIN");
         for (int i = 0; i < 3000; ++i) {
-            Muerte m;
+            MuerteLista m;
             m.folio = QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0'));
             const QString comp = de(causas + QStringList{"<null>", "<null>", "<null>"});
             const QString bas = de(causas);
@@ -122,8 +122,8 @@ protected:
     }
 
     // The deaths a condition selects (the condition is tested on its own).
-    QList<Muerte> de(const Condicion &c) {
-        QList<Muerte> r;
+    QList<MuerteLista> de(const Condicion &c) {
+        QList<MuerteLista> r;
         for (const QString &f : folios(c.texto, c.valores)) r << muertes_.value(f);
         return r;
     }
@@ -133,7 +133,7 @@ protected:
         QSqlQuery q(db_);
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
         while (q.next()) {
-            Fila f{};
+            FilaLista f{};
             for (int i = 0; i < 24; ++i) f[i] = q.value(3 + i).toLongLong();
             t[{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()}] = f;
         }
@@ -141,8 +141,8 @@ protected:
     }
 
     static void suma(Tabla &t, int orden, const QString &clave, const QString &sexo,
-                     const Muerte &m, bool total) {
-        Fila &f = t[{orden, clave, sexo}];
+                     const MuerteLista &m, bool total) {
+        FilaLista &f = t[{orden, clave, sexo}];
         if (total) ++f[0];
         for (int b : bandas(m)) ++f[1 + b];
     }
@@ -152,9 +152,9 @@ protected:
     }
 
     // LISTADETCOMPLETA worked out here: Total is the sum of the bands.
-    static Tabla listaDet(const QList<Muerte> &ms, bool uno) {
+    static Tabla listaDet(const QList<MuerteLista> &ms, bool uno) {
         Tabla t;
-        for (const Muerte &m : ms) {
+        for (const MuerteLista &m : ms) {
             if (m.sexo.isEmpty()) continue;  // no band counts a death without sex
             const QString cap = capitulo(m.causa);
             suma(t, 1, "", "0", m, false);
@@ -177,9 +177,9 @@ protected:
     }
 
     // CONCGRUPO_LM worked out here for a life stage (bands summed) or General.
-    static Tabla concGrupo(const QList<Muerte> &ms, const QList<int> &etapa) {
+    static Tabla concGrupo(const QList<MuerteLista> &ms, const QList<int> &etapa) {
         Tabla t;
-        for (const Muerte &m : ms) {
+        for (const MuerteLista &m : ms) {
             auto it = kGrupos.find(m.causa);
             const QString cap = it == kGrupos.end() ? "" : it->second.first;
             const QString grupo = it == kGrupos.end() ? "" : it->second.second;
@@ -215,7 +215,7 @@ protected:
         return e;
     }
 
-    QMap<QString, Muerte> muertes_;
+    QMap<QString, MuerteLista> muertes_;
 };
 
 const char *kLeeLD =
@@ -274,7 +274,7 @@ TEST_F(Listas, DetailedListAndListaUnoEqualTheFixtureCounts) {
             c.pon(e);
             const ResultadoCondicion r = fnArmaCondicionListaDet(db_, e);
             ASSERT_TRUE(r.ok);
-            const QList<Muerte> ms = de(r.condicion);
+            const QList<MuerteLista> ms = de(r.condicion);
             ASSERT_GT(ms.size(), 10);
             ContextoReporte ctx(db_, e);
             ASSERT_EQ(prGeneraConcListaDet(ctx), FinReporte::Listo)
@@ -398,7 +398,7 @@ TEST_F(Listas, MexicanListByLifeStageEqualsTheFixtureCounts) {
             ResultadoCondicion r = terminoLugar(db_, e);
             Condicion c = terminoMeses(e);
             c.y(r.condicion.texto, r.condicion.valores);
-            const QList<Muerte> ms = de(c);
+            const QList<MuerteLista> ms = de(c);
             ContextoReporte ctx(db_, e);
             ASSERT_EQ(prGeneraConcListaMX(ctx), FinReporte::Listo)
                 << db::errorText(ctx.error).toStdString() << ctx.problema.toStdString()
@@ -500,20 +500,20 @@ TEST_F(Listas, MexicanListOtherAgeGroup) {
         ResultadoCondicion r = terminoLugar(db_, e);
         Condicion c = terminoMeses(e);
         c.y(r.condicion.texto, r.condicion.valores);
-        QList<Muerte> ms;
-        for (const Muerte &m : de(c)) {
+        QList<MuerteLista> ms;
+        for (const MuerteLista &m : de(c)) {
             const int edad = m.edad.isNull() ? -1 : m.edad.toInt();
             if (m.clv == g.unidad && edad >= g.de && edad <= g.a && !m.sexo.isEmpty()) ms << m;
         }
         Tabla esperado = concGrupo(ms, {});
-        for (auto &[k, f] : esperado) f = Fila{f[0]};
+        for (auto &[k, f] : esperado) f = FilaLista{f[0]};
         QSqlQuery q(db_);
         Tabla hecho;
         ASSERT_TRUE(q.exec("SELECT ORDEN, CASE WHEN GRUPO <> '' THEN GRUPO ELSE CAPITULO END, "
                            "SEXO, Total FROM temp.CONCGPOOTROS_LM"));
         while (q.next())
             hecho[{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()}] =
-                Fila{q.value(3).toLongLong()};
+                FilaLista{q.value(3).toLongLong()};
         EXPECT_TRUE(hecho == esperado) << g.unidad.toStdString() << g.de;
     }
     EXPECT_EQ(preguntas, 3);

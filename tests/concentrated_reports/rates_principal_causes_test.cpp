@@ -21,7 +21,7 @@ using namespace duvo::concentrated_reports;
 
 namespace {
 
-struct Muerte {
+struct MuerteTasas {
     QString entDef, delDef, causa, sexo;
 };
 
@@ -100,7 +100,7 @@ protected:
         const QStringList ents = {"09", "09", "09", "15"};
         const QStringList mpos = {"002", "005", "010"};
         int folio = 0;
-        auto alta = [&](const Muerte &m) {
+        auto alta = [&](const MuerteTasas &m) {
             cert(QStringLiteral("%1").arg(++folio, 9, 10, QLatin1Char('0')),
                  {{"DEFENT_DEF", m.entDef},
                   {"DEFDEL_DEF", m.delDef},
@@ -113,7 +113,7 @@ protected:
             muertes_ << m;
         };
         for (int i = 0; i < 3000; ++i) {
-            Muerte m;
+            MuerteTasas m;
             m.entDef = ents[std::uniform_int_distribution<int>(0, 3)(gen)];
             m.delDef = mpos[std::uniform_int_distribution<int>(0, 2)(gen)];
             m.causa = causas_[elige(gen)];
@@ -121,15 +121,15 @@ protected:
             alta(m);
         }
         // A death without a cause counts nowhere.
-        alta(Muerte{"09", "002", "", "1"});
+        alta(MuerteTasas{"09", "002", "", "1"});
         muertes_.removeLast();
         sql("COMMIT");
     }
 
     // The deaths of the choices (sex and place; all ages).
-    QList<Muerte> contadas(const Elecciones &e) const {
-        QList<Muerte> r;
-        for (const Muerte &m : muertes_) {
+    QList<MuerteTasas> contadas(const Elecciones &e) const {
+        QList<MuerteTasas> r;
+        for (const MuerteTasas &m : muertes_) {
             if (m.causa.isEmpty() || m.entDef != e.S()) continue;
             if (e.nivel == NivelLugar::Municipio && m.delDef != e.M()) continue;
             if (!e.sexo.isEmpty() && m.sexo != e.sexo) continue;
@@ -151,7 +151,7 @@ protected:
     QList<Fila> esperadoMx(const Elecciones &e) const {
         QMap<QString, qint64> grupos;
         QMap<QString, QMap<QString, qint64>> subs;
-        for (const Muerte &m : contadas(e)) {
+        for (const MuerteTasas &m : contadas(e)) {
             const QString p = prinmorta_.value(m.causa, "999");
             grupos[p.left(3)] += 1;
             subs[p.left(3)][p] += 1;
@@ -216,7 +216,7 @@ protected:
                                          111, 115, 120, 124, 131, 143, 148, 158, 163};
         QMap<int, qint64> grupos;
         qint64 D = 0;
-        for (const Muerte &m : contadas(e)) {
+        for (const MuerteTasas &m : contadas(e)) {
             ++D;
             if (gbd_.contains(m.causa)) grupos[gbd_[m.causa]] += 1;
         }
@@ -262,7 +262,7 @@ protected:
     QStringList causas_;
     QMap<QString, QString> prinmorta_;
     QMap<QString, int> gbd_;
-    QList<Muerte> muertes_;
+    QList<MuerteTasas> muertes_;
 };
 
 QList<Elecciones> variantes() {

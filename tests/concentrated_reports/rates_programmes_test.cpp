@@ -125,7 +125,7 @@ TEST_F(Programas, ProgrammeCountsByPositionWithTheirRates) {
     EXPECT_TRUE(causasPrograma(db_, 4, &err).isEmpty());
 }
 
-struct Muerte {
+struct MuerteProgramas {
     QString causa, sexo, unidad;
     int edad, mes;
 };
@@ -151,10 +151,10 @@ TEST_F(Programas, PriorityRowsAndBandsEqualTheCountsOfTheFixtureRows) {
     std::mt19937 gen(110);
     const QStringList unidades = {"0", "1", "2", "3", "3", "3", "3", "3", "4", "9"};
     const QList<int> edades = {0, 1, 4, 5, 9, 37, 64, 84, 85, 120, 121, 998, 999};
-    QList<Muerte> muertes;
+    QList<MuerteProgramas> muertes;
     sql("BEGIN");
     for (int i = 0; i < 3000; ++i) {
-        Muerte m{causas[std::uniform_int_distribution<int>(0, int(causas.size()) - 1)(gen)].first,
+        MuerteProgramas m{causas[std::uniform_int_distribution<int>(0, int(causas.size()) - 1)(gen)].first,
                  QString::number(std::uniform_int_distribution<int>(1, 2)(gen)),
                  unidades[std::uniform_int_distribution<int>(0, int(unidades.size()) - 1)(gen)],
                  edades[std::uniform_int_distribution<int>(0, int(edades.size()) - 1)(gen)],
@@ -184,7 +184,7 @@ TEST_F(Programas, PriorityRowsAndBandsEqualTheCountsOfTheFixtureRows) {
     for (const RenglonPrioritario &r : renglonesPrioritarios()) {
         QList<qlonglong> f(22, 0);
         f[0] = r.numero;
-        for (const Muerte &m : muertes) {
+        for (const MuerteProgramas &m : muertes) {
             if (m.sexo != "2" || m.mes < 3 || m.mes > 10) continue;
             bool dentro = r.numero == 1;
             for (const PartePrioritaria &p : r.partes)

@@ -13,11 +13,6 @@ namespace {
 
 using capture::CaptureController;
 
-QStringList keysListed(const catalog::PickerSetup &setup) {
-    QStringList out;
-    for (const catalog::PickedRow &r : catalog::ScriptedPickerOpener::rowsOf(setup)) out << r.key;
-    return out;
-}
 
 }  // namespace
 

@@ -15,11 +15,6 @@ using capture::CaptureController;
 // The shown line of each row: I a) to II 2).
 constexpr int kFilas[] = {35, 43, 51, 59, 67, 75};
 
-QStringList keysListed(const catalog::PickerSetup &setup) {
-    QStringList out;
-    for (const catalog::PickedRow &r : catalog::ScriptedPickerOpener::rowsOf(setup)) out << r.key;
-    return out;
-}
 
 }  // namespace
 

@@ -12,11 +12,6 @@ namespace {
 
 const char *const kTitle = "Certificado de Defunción";
 
-QStringList keys(const catalog::PickerSetup &setup) {
-    QStringList out;
-    for (const catalog::PickedRow &r : catalog::ScriptedPickerOpener::rowsOf(setup)) out << r.key;
-    return out;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ TEST_F(CertifierRules, KinshipsOutsideTheDeceasedsAgeBandAreRefused) {
                 // The picker offers exactly the kinships that fit.
                 ASSERT_EQ(picker.opened.size(), 1) << what;
                 EXPECT_EQ(picker.last()->requestCode, 34);
-                EXPECT_EQ(keys(*picker.last()), fit) << what;
+                EXPECT_EQ(keysListed(*picker.last()), fit) << what;
             }
             sui.clear();
             EXPECT_EQ(silent(95, kin), fits) << what;
@@ -158,7 +153,7 @@ TEST_F(CertifierRules, OnlyAPhysicianHasALicence) {
     EXPECT_FALSE(leave(96, "7"));
     ASSERT_EQ(picker.opened.size(), 1);
     EXPECT_EQ(picker.last()->requestCode, 36);
-    EXPECT_EQ(keys(*picker.last()).join(' '), "1 2 3 4 5 8 9");
+    EXPECT_EQ(keysListed(*picker.last()).join(' '), "1 2 3 4 5 8 9");
     EXPECT_EQ(s(status), "Clave Inexistente");
     EXPECT_EQ(sui.beeps, 0);
     EXPECT_FALSE(silent(96, "7"));
@@ -343,7 +338,7 @@ TEST_F(CertifierRules, SignedTakesYesOrNoOnly) {
         EXPECT_FALSE(leave(120, unfit)) << unfit;
         ASSERT_EQ(picker.opened.size(), 1) << unfit;
         EXPECT_EQ(picker.last()->requestCode, 38);
-        EXPECT_EQ(keys(*picker.last()).join(' '), "1 2");
+        EXPECT_EQ(keysListed(*picker.last()).join(' '), "1 2");
         EXPECT_EQ(s(status), "Cve. Inexistente");
         EXPECT_EQ(sui.beeps, 0);
         EXPECT_FALSE(silent(120, unfit)) << unfit;

@@ -5,6 +5,7 @@
 // weeks are both "not after today".
 
 #include "../death_capture/capture_fixture.h"
+#include "catalog_lookup/testing/scripted_picker_opener.h"
 #include "death_rules/rule_frame.h"
 
 namespace duvo::death_rules::test {
@@ -44,5 +45,12 @@ protected:
     ScopedOverride<capture::FieldRules> installed{capture::fieldRulesSlot(), &rules};
     duvo::test::FixedClock today{QDateTime(QDate(2013, 1, 20), QTime(9, 0))};
 };
+
+// The keys of the rows a picker would list, in order.
+inline QStringList keysListed(const catalog::PickerSetup &setup) {
+    QStringList out;
+    for (const catalog::PickedRow &r : catalog::ScriptedPickerOpener::rowsOf(setup)) out << r.key;
+    return out;
+}
 
 }  // namespace duvo::death_rules::test

@@ -7,16 +7,6 @@
 
 namespace duvo::death_rules::test {
 
-namespace {
-
-QStringList keys(const catalog::PickerSetup &setup) {
-    QStringList out;
-    for (const catalog::PickedRow &r : catalog::ScriptedPickerOpener::rowsOf(setup)) out << r.key;
-    return out;
-}
-
-}  // namespace
-
 class SocialRules : public RulesTest {
 protected:
     void SetUp() override {
@@ -98,7 +88,7 @@ TEST_F(SocialRules, EachFieldRefusesItsExcludedCodesAndOpensItsPicker) {
         EXPECT_FALSE(left) << what;
         ASSERT_EQ(picker.opened.size(), 1) << what;
         EXPECT_EQ(picker.last()->requestCode, f->code) << what;
-        EXPECT_EQ(keys(*picker.last()).join(' '), QString::fromLatin1(f->listed)) << what;
+        EXPECT_EQ(keysListed(*picker.last()).join(' '), QString::fromLatin1(f->listed)) << what;
         EXPECT_EQ(s(statusWhileOpen), k.index == 33 ? "Cve. Inexistente" : "Clave Inexistente")
             << what;
         EXPECT_EQ(sui.beeps, quiet ? 0 : 1) << what;

@@ -26,12 +26,12 @@ using namespace duvo::exchange;
 namespace {
 
 namespace cs = db::columnsets;
-using Campos = std::map<QString, QString>;
+using CamposRevision = std::map<QString, QString>;
 const QString kNulo = QStringLiteral("<null>");
 
 // A death certificate whose short-rule columns are all present.
-Campos cert(const QString &folio, const QString &tipo, const Campos &extra = {}) {
-    Campos c = {{"CEDOCAPT", "09"},         {"DEFFOLIO", folio},         {"DEFFECH_DEF", "15/03/2012"},
+CamposRevision certRevision(const QString &folio, const QString &tipo, const CamposRevision &extra = {}) {
+    CamposRevision c = {{"CEDOCAPT", "09"},         {"DEFFOLIO", folio},         {"DEFFECH_DEF", "15/03/2012"},
                 {"DEFNIVCAPT_CRE", "2"},    {"DEFINSTCAPT_CRE", "01"},   {"DEFEDOCAPT_CRE", "09"},
                 {"DEFJURCAPT_CRE", "03"},   {"DEFMPOCAPT_CRE", "010"},   {"DEFCLUESCAPT_CRE", "DFSSA000001"},
                 {"DEFTIPFORM", tipo},       {"DEFUSU_CRE", "ana"},       {"DEFFEC_CRE", "01/04/2012"},
@@ -42,8 +42,8 @@ Campos cert(const QString &folio, const QString &tipo, const Campos &extra = {})
 }
 
 // A fetal certificate with its short-rule columns present.
-Campos fetal(const QString &folio, const QString &tipo, const Campos &extra = {}) {
-    Campos c = {{"FETFOLIO", folio}, {"edo", "09"},     {"PRODANIO", "2012"},       {"idTipoHojaCertificado", tipo},
+CamposRevision fetal(const QString &folio, const QString &tipo, const CamposRevision &extra = {}) {
+    CamposRevision c = {{"FETFOLIO", folio}, {"edo", "09"},     {"PRODANIO", "2012"},       {"idTipoHojaCertificado", tipo},
                 {"USUAR_CRE", "ana"}, {"FETFEC_CRE", "01/04/2012"}, {"MADNOMBRE", "ROSA"}};
     for (const auto &[k, v] : extra) c[k] = v;
     return c;
@@ -82,7 +82,7 @@ protected:
         QSqlError e;
         ASSERT_TRUE(db::exec(cn(), s, v, &e)) << s.toStdString() << "\n" << e.text().toStdString();
     }
-    void inserta(const QString &tabla, const Campos &campos) {
+    void inserta(const QString &tabla, const CamposRevision &campos) {
         QStringList cols, marcas;
         QVariantList vals;
         for (const auto &[k, v] : campos) {
@@ -93,8 +93,8 @@ protected:
         sql(QStringLiteral("INSERT INTO ") + tabla + " (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ')',
             vals);
     }
-    void guarda(const Campos &c) { inserta(fetal_ ? QStringLiteral("main.DEFFETAL") : QStringLiteral("main.DEFUNCIONES"), c); }
-    void recibido(const Campos &c) { inserta(QStringLiteral("temp.DEFUNCIONESORIG"), c); }
+    void guarda(const CamposRevision &c) { inserta(fetal_ ? QStringLiteral("main.DEFFETAL") : QStringLiteral("main.DEFUNCIONES"), c); }
+    void recibido(const CamposRevision &c) { inserta(QStringLiteral("temp.DEFUNCIONESORIG"), c); }
 
     ContextoRevision ctx(int receptor = 1, int remitente = 2) {
         ContextoRevision c;
@@ -230,8 +230,8 @@ TEST_F(TablaRevision, ComparisonRules) {
     int i = 0;
     for (const Caso &c : casos) {
         const QString folio = QStringLiteral("%1").arg(++i, 9, 10, QLatin1Char('0'));
-        guarda(cert(folio, "1", {{c.col, c.almacenado}}));
-        recibido(cert(folio, "1", {{c.col, c.recibido}}));
+        guarda(certRevision(folio, "1", {{c.col, c.almacenado}}));
+        recibido(certRevision(folio, "1", {{c.col, c.recibido}}));
     }
     const CuentasRevision cuentas = construye();
     i = 0;
@@ -264,37 +264,37 @@ TEST(GruposRevision, ColumnsBelongToTheirTable) {
 // ------------------------------------------------------------ the steps
 
 TEST_F(TablaRevision, ClassificationByStep) {
-    const Campos bloqueoE = {{"DEFMODIFICABE", "1"}}, bloqueoF = {{"DEFMODIFICABF", "1"}};
+    const CamposRevision bloqueoE = {{"DEFMODIFICABE", "1"}}, bloqueoF = {{"DEFMODIFICABF", "1"}};
     // 16: a green sheet against a stored original, nothing else differs
-    guarda(cert("000000001", "1"));
-    recibido(cert("000000001", "2"));
+    guarda(certRevision("000000001", "1"));
+    recibido(certRevision("000000001", "2"));
     // 17: ... and its creation stamps differ
-    guarda(cert("000000002", "1"));
-    recibido(cert("000000002", "2", {{"DEFUSU_CRE", "eva"}}));
+    guarda(certRevision("000000002", "1"));
+    recibido(certRevision("000000002", "2", {{"DEFUSU_CRE", "eva"}}));
     // a cause code differs: stays, copy of data
-    guarda(cert("000000003", "1"));
-    recibido(cert("000000003", "2", {{"CAUSA1", "A01X"}}));
+    guarda(certRevision("000000003", "1"));
+    recibido(certRevision("000000003", "2", {{"CAUSA1", "A01X"}}));
     // the stored original is locked: stays with "B"
-    guarda(cert("000000004", "1", bloqueoE));
-    recibido(cert("000000004", "2"));
+    guarda(certRevision("000000004", "1", bloqueoE));
+    recibido(certRevision("000000004", "2"));
     // 15: locked, without differences
-    guarda(cert("000000005", "1", bloqueoF));
-    recibido(cert("000000005", "1"));
+    guarda(certRevision("000000005", "1", bloqueoF));
+    recibido(certRevision("000000005", "1"));
     // an original against a stored green sheet; green against green
-    guarda(cert("000000006", "2"));
-    recibido(cert("000000006", "1", {{"DEFNOMBRE", "PEDRO"}}));
-    guarda(cert("000000007", "2"));
-    recibido(cert("000000007", "2", {{"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000006", "2"));
+    recibido(certRevision("000000006", "1", {{"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000007", "2"));
+    recibido(certRevision("000000007", "2", {{"DEFNOMBRE", "PEDRO"}}));
     // stored as original and as green sheet: the green sheet ends with "S"
-    guarda(cert("000000008", "1"));
-    guarda(cert("000000008", "2", {{"DEFNOMBRE", "PEDRO"}}));
-    recibido(cert("000000008", "2", {{"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000008", "1"));
+    guarda(certRevision("000000008", "2", {{"DEFNOMBRE", "PEDRO"}}));
+    recibido(certRevision("000000008", "2", {{"DEFNOMBRE", "PEDRO"}}));
     // new folio
-    recibido(cert("000000009", "1"));
+    recibido(certRevision("000000009", "1"));
     // received twice: two rows, the folio's flags on both
-    guarda(cert("000000010", "1"));
-    recibido(cert("000000010", "1", {{"DEFNOMBRE", "PEDRO"}}));
-    recibido(cert("000000010", "1", {{"DEFNOMBRE", "PEDRO"}, {"DEFINSTCAPT_CRE", "02"}}));
+    guarda(certRevision("000000010", "1"));
+    recibido(certRevision("000000010", "1", {{"DEFNOMBRE", "PEDRO"}}));
+    recibido(certRevision("000000010", "1", {{"DEFNOMBRE", "PEDRO"}, {"DEFINSTCAPT_CRE", "02"}}));
 
     const CuentasRevision c = construye();
     EXPECT_EQ(fila("000000001"), QString());
@@ -357,11 +357,11 @@ TEST_F(TablaRevision, Withdrawals) {
     int i = 0;
     for (const Caso &c : casos) {
         const QString folio = QStringLiteral("%1").arg(++i, 9, 10, QLatin1Char('0'));
-        guarda(cert(folio, "2", {{c.col, c.almacenado}}));
-        recibido(cert(folio, "1", {{c.col, c.recibido}}));
+        guarda(certRevision(folio, "2", {{c.col, c.almacenado}}));
+        recibido(certRevision(folio, "1", {{c.col, c.recibido}}));
     }
-    guarda(cert("000000100", "1", {{"CAUSA2", "A01X"}}));
-    recibido(cert("000000100", "2", {{"CAUSA2", ""}}));
+    guarda(certRevision("000000100", "1", {{"CAUSA2", "A01X"}}));
+    recibido(certRevision("000000100", "2", {{"CAUSA2", ""}}));
     construye();
     i = 0;
     for (const Caso &c : casos) {
@@ -442,12 +442,12 @@ TEST_F(TablaRevision, CancellationsByProfilePair) {
     for (const Caso &c : casos) {
         trabajo(false);
         sql(QStringLiteral("DELETE FROM main.DEFUNCIONES"));
-        guarda(cert("000000001", "1"));
-        guarda(cert("000000002", "1", {{"DEFMODIFICABE", "1"}}));
-        guarda(cert("000000003", "1", {{"DEFMODIFICABF", "1"}}));
-        guarda(cert("000000004", "1", {{"DEFMODIFICABE", "<null>"}, {"DEFMODIFICABF", "<null>"}}));
-        guarda(cert("000000005", "1"));
-        recibido(cert("000000005", "1"));
+        guarda(certRevision("000000001", "1"));
+        guarda(certRevision("000000002", "1", {{"DEFMODIFICABE", "1"}}));
+        guarda(certRevision("000000003", "1", {{"DEFMODIFICABF", "1"}}));
+        guarda(certRevision("000000004", "1", {{"DEFMODIFICABE", "<null>"}, {"DEFMODIFICABF", "<null>"}}));
+        guarda(certRevision("000000005", "1"));
+        recibido(certRevision("000000005", "1"));
         for (const char *f : {"000000001", "000000001", "000000002", "000000003", "000000004", "000000005", "000000009"})
             sql(QStringLiteral("INSERT INTO temp.DEF_BC VALUES (?)"), {QString::fromLatin1(f)});
         CuentasRevision cuentas = construye();
@@ -471,11 +471,11 @@ TEST_F(TablaRevision, LockedRowsByProfile) {
     for (int perfil : {0, 1, 2}) {
         trabajo(false);
         sql(QStringLiteral("DELETE FROM main.DEFUNCIONES"));
-        guarda(cert("000000001", "1", {{"DEFMODIFICABE", "1"}}));
-        guarda(cert("000000002", "1", {{"DEFMODIFICABF", "1"}}));
-        guarda(cert("000000003", "1", {{"DEFMODIFICABF", "1"}}));
+        guarda(certRevision("000000001", "1", {{"DEFMODIFICABE", "1"}}));
+        guarda(certRevision("000000002", "1", {{"DEFMODIFICABF", "1"}}));
+        guarda(certRevision("000000003", "1", {{"DEFMODIFICABF", "1"}}));
         for (const char *f : {"000000001", "000000002", "000000003"})
-            recibido(cert(QString::fromLatin1(f), "1", {{"DEFNOMBRE", "PEDRO"}}));
+            recibido(certRevision(QString::fromLatin1(f), "1", {{"DEFNOMBRE", "PEDRO"}}));
         CuentasRevision c = construye();
         EXPECT_EQ(fila("000000001"), QStringLiteral("ODD B acc=S"));
         sql(QStringLiteral("UPDATE temp.DEFUNCIONES_REVISA SET registro_bloqueado = NULL WHERE DEFFOLIO = '000000003'"));
@@ -516,8 +516,8 @@ TEST_F(TablaRevision, KeepCoding) {
     for (const Caso &c : casos) {
         trabajo(false);
         sql(QStringLiteral("DELETE FROM main.DEFUNCIONES"));
-        guarda(cert("000000001", "1", {{"CAUSA1", "A01X"}, {"DESCAUSA1", "VIEJA"}, {"DEFCAUSABAS", c.basica}, {"DEFVEREPI", "1"}}));
-        recibido(cert("000000001", "1", {{"CAUSA1", "B02X"}, {"DESCAUSA1", "NUEVA"}, {"DEFCAUSABAS", "B02X"},
+        guarda(certRevision("000000001", "1", {{"CAUSA1", "A01X"}, {"DESCAUSA1", "VIEJA"}, {"DEFCAUSABAS", c.basica}, {"DEFVEREPI", "1"}}));
+        recibido(certRevision("000000001", "1", {{"CAUSA1", "B02X"}, {"DESCAUSA1", "NUEVA"}, {"DEFCAUSABAS", "B02X"},
                                         {"DEFVEREPI", "0"}, {"DEFNOMBRE", "PEDRO"}}));
         CuentasRevision cuentas = construye();
         decide("000000001", QString::fromLatin1(c.accion));
@@ -539,20 +539,20 @@ TEST_F(TablaRevision, KeepCoding) {
 TEST_F(TablaRevision, CopyOfData) {
     const QString raro = QStringLiteral("O'Brien'); DROP TABLE DEFUNCIONES;--");
     // an original received for a stored copy sheet
-    guarda(cert("000000001", "2", {{"DEFAPEPATER", "PEREZ"}, {"DEFAPEMATER", "LOPEZ"}, {"DEFOFICIAL", "01"},
+    guarda(certRevision("000000001", "2", {{"DEFAPEPATER", "PEREZ"}, {"DEFAPEMATER", "LOPEZ"}, {"DEFOFICIAL", "01"},
                                    {"DEFSEXO", "1"}}));
-    recibido(cert("000000001", "1", {{"DEFAPEPATER", "<null>"}, {"DEFAPEMATER", ""}, {"DEFOFICIAL", "02"},
+    recibido(certRevision("000000001", "1", {{"DEFAPEPATER", "<null>"}, {"DEFAPEMATER", ""}, {"DEFOFICIAL", "02"},
                                      {"DEFUSU_CRE", "eva"}, {"DEFSEXO", "2"}, {"DEFNOMBRE", raro}}));
     // a copy sheet received for a stored original
-    guarda(cert("000000002", "1", {{"DEFOFICIAL", "01"}, {"DEFNOMBRE", "juan"}}));
-    recibido(cert("000000002", "2", {{"DEFOFICIAL", "02"}, {"CAUSA1", "A01X"}}));
+    guarda(certRevision("000000002", "1", {{"DEFOFICIAL", "01"}, {"DEFNOMBRE", "juan"}}));
+    recibido(certRevision("000000002", "2", {{"DEFOFICIAL", "02"}, {"CAUSA1", "A01X"}}));
     // stored twice: both records take what differs from the first
-    guarda(cert("000000003", "1", {{"DEFSEXO", "1"}}));
-    guarda(cert("000000003", "1", {{"DEFSEXO", "2"}, {"DEFINSTCAPT_CRE", "02"}}));
-    recibido(cert("000000003", "2", {{"DEFSEXO", "1"}, {"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000003", "1", {{"DEFSEXO", "1"}}));
+    guarda(certRevision("000000003", "1", {{"DEFSEXO", "2"}, {"DEFINSTCAPT_CRE", "02"}}));
+    recibido(certRevision("000000003", "2", {{"DEFSEXO", "1"}, {"DEFNOMBRE", "PEDRO"}}));
     // nothing to copy: the stored record stays as it is
-    guarda(cert("000000004", "2"));
-    recibido(cert("000000004", "2", {{"DEFUSU_CRE", "eva"}}));
+    guarda(certRevision("000000004", "2"));
+    recibido(certRevision("000000004", "2", {{"DEFUSU_CRE", "eva"}}));
     CuentasRevision c = construye();
     for (const char *f : {"000000001", "000000002", "000000003", "000000004"}) decide(QString::fromLatin1(f), "C");
     const QStringList antes4 = [&] {
@@ -586,16 +586,16 @@ TEST_F(TablaRevision, CopyOfData) {
 // New folios, "S" and "A": each received record inserted once; a folio held
 // twice replaced by both its received records; "A" beside the stored record.
 TEST_F(TablaRevision, NewReplacementAndAddition) {
-    recibido(cert("000000001", "1"));
-    recibido(cert("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
-    guarda(cert("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
-    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "05"}}));
-    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "06"}}));
-    guarda(cert("000000003", "1"));
-    recibido(cert("000000003", "2", {{"CAUSA1", "A01X"}}));
+    recibido(certRevision("000000001", "1"));
+    recibido(certRevision("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
+    guarda(certRevision("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
+    recibido(certRevision("000000002", "1", {{"DEFINSTCAPT_CRE", "05"}}));
+    recibido(certRevision("000000002", "1", {{"DEFINSTCAPT_CRE", "06"}}));
+    guarda(certRevision("000000003", "1"));
+    recibido(certRevision("000000003", "2", {{"CAUSA1", "A01X"}}));
     const QString raro = QStringLiteral("'; DELETE FROM DEFUNCIONES; --");
-    guarda(cert("000000004", "2"));
-    recibido(cert("000000004", "1", {{"DEFNOMBRE", raro}}));
+    guarda(certRevision("000000004", "2"));
+    recibido(certRevision("000000004", "1", {{"DEFNOMBRE", raro}}));
     CuentasRevision c = construye();
     decide("000000003", "A");
     EXPECT_TRUE(foliosAdicionRepetida(cn(), false).isEmpty());
@@ -616,11 +616,11 @@ TEST_F(TablaRevision, NewReplacementAndAddition) {
 // replacement ("S" on another of its rows), adds nothing more: each received
 // record is stored once.
 TEST_F(TablaRevision, AdditionOnAFolioAlreadyInsertedAddsNothingMore) {
-    recibido(cert("000000001", "1"));
-    recibido(cert("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
-    guarda(cert("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
-    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "05"}}));
-    recibido(cert("000000002", "1", {{"DEFINSTCAPT_CRE", "06"}}));
+    recibido(certRevision("000000001", "1"));
+    recibido(certRevision("000000001", "1", {{"DEFINSTCAPT_CRE", "02"}}));
+    guarda(certRevision("000000002", "2", {{"DEFNOMBRE", "VIEJO"}}));
+    recibido(certRevision("000000002", "1", {{"DEFINSTCAPT_CRE", "05"}}));
+    recibido(certRevision("000000002", "1", {{"DEFINSTCAPT_CRE", "06"}}));
     CuentasRevision c = construye();
     ASSERT_EQ(fila("000000001", false), QStringLiteral("N | N"));
     decide("000000001", "A");
@@ -637,11 +637,11 @@ TEST_F(TablaRevision, AdditionOnAFolioAlreadyInsertedAddsNothingMore) {
 // An "A" that repeats a stored key is refused, its folios named, before
 // anything is written: the cancellations are not applied either.
 TEST_F(TablaRevision, AdditionThatRepeatsAKeyIsRefused) {
-    guarda(cert("000000001", "1"));
-    recibido(cert("000000001", "1", {{"DEFNOMBRE", "PEDRO"}}));
-    guarda(cert("000000002", "1"));
-    recibido(cert("000000002", "1", {{"DEFNOMBRE", "PEDRO"}}));
-    guarda(cert("000000007", "1"));
+    guarda(certRevision("000000001", "1"));
+    recibido(certRevision("000000001", "1", {{"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000002", "1"));
+    recibido(certRevision("000000002", "1", {{"DEFNOMBRE", "PEDRO"}}));
+    guarda(certRevision("000000007", "1"));
     sql(QStringLiteral("INSERT INTO temp.DEF_BC VALUES ('000000007')"));
     CuentasRevision c = construye();
     decide("000000002", "A");

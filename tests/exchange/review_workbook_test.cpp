@@ -23,7 +23,7 @@ using namespace duvo::exchange;
 
 namespace {
 
-using Campos = std::map<QString, QVariant>;
+using CamposLibro = std::map<QString, QVariant>;
 
 const QStringList kRevisaDef = {"DEFFOLIO",         "todos",          "tipo_de_hoja",        "lugar_de_captura",
                                 "codigos_de_la_cie", "banderas_de_vigilancia", "maternas_ap_22",
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("CREATE TEMP TABLE DEFUNCIONESORIG AS SELECT * FROM main.") +
                                              (fetal ? "DEFFETAL" : "DEFUNCIONES") + QStringLiteral(" WHERE 0")));
     }
-    static void inserta(const QString &tabla, const Campos &campos) {
+    static void inserta(const QString &tabla, const CamposLibro &campos) {
         QStringList cols, marcas;
         QVariantList vals;
         for (const auto &[k, v] : campos) {
@@ -70,15 +70,15 @@ protected:
             << e.text().toStdString();
     }
     // A stored death record and its received copy, `recibido` changed on top.
-    static void par(const QString &folio, const Campos &existente, const Campos &recibido) {
-        Campos e = existente;
+    static void par(const QString &folio, const CamposLibro &existente, const CamposLibro &recibido) {
+        CamposLibro e = existente;
         e["DEFFOLIO"] = folio;
         e["CEDOCAPT"] = QStringLiteral("09");
         inserta(QStringLiteral("main.DEFUNCIONES"), e);
         copia(false, folio, recibido);
     }
     // The received copy of a stored record (defaults included), `cambios` on top.
-    static void copia(bool fetal, const QString &folio, const Campos &cambios) {
+    static void copia(bool fetal, const QString &folio, const CamposLibro &cambios) {
         const QString t = fetal ? QStringLiteral("DEFFETAL") : QStringLiteral("DEFUNCIONES");
         const QString f = fetal ? QStringLiteral("FETFOLIO") : QStringLiteral("DEFFOLIO");
         ASSERT_TRUE(db::exec(db::cnBD(),

@@ -35,7 +35,7 @@ using namespace duvo::exchange;
 namespace {
 
 // The window as the rules see it: writing a box runs its change rule.
-struct Forma : EnvioForm {
+struct FormaEnvio : EnvioForm {
     Envios envios{*this};
     QMap<int, QString> textos;
     QMap<int, bool> deshabilitadas;
@@ -204,7 +204,7 @@ protected:
     duvo::test::FixedClock reloj{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
     QString destino;
     QTemporaryDir extraida;
-    Forma forma;
+    FormaEnvio forma;
 };
 
 }  // namespace
@@ -525,7 +525,7 @@ TEST_F(Envio, DuplicateFoliosAreThoseFoundMoreThanOnce) {
 TEST_F(Envio, LoadSetsStatePeriodFolderAndThePlaceFrameByProfile) {
     for (int perfil : {0, 1, 2, 3, 4}) {
         session().iPerfilAcceso = perfil;
-        Forma f;
+        FormaEnvio f;
         f.envios.carga();
         EXPECT_EQ(f.texto(CajaEstado), QStringLiteral("09"));
         EXPECT_EQ(f.periodos[0], QStringLiteral("01/01/2012"));
@@ -550,7 +550,7 @@ TEST_F(Envio, ProfileDefaultsFillAndLockTheFields) {
     const int cajas[5] = {CajaSitio, CajaEntidad, CajaJurisdiccion, CajaMunicipio, CajaClues};
     session().iPerfilAcceso = 0;
     for (const auto &c : casos) {
-        Forma f;
+        FormaEnvio f;
         f.vivo = true;
         f.setTexto(CajaSitio, QStringLiteral("05"));  // cleared by the profile
         f.setTexto(CajaPerfil, QLatin1String(c.perfil));
@@ -559,7 +559,7 @@ TEST_F(Envio, ProfileDefaultsFillAndLockTheFields) {
             EXPECT_EQ(f.habilitada(cajas[i]), c.abiertas[i]) << c.perfil << " " << i;
         }
     }
-    Forma f;
+    FormaEnvio f;
     f.vivo = true;
     f.setTexto(CajaPerfil, QStringLiteral("0"));
     EXPECT_EQ(f.descripciones.value(CajaPerfil), QStringLiteral("NACIONAL"));
@@ -582,7 +582,7 @@ TEST_F(Envio, PlaceFieldDescriptionsAndOrderOfEntry) {
         t.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plantilla_prueba"));
-    Forma f;
+    FormaEnvio f;
     f.vivo = true;
     f.setTexto(CajaSitio, QStringLiteral("1"));
     EXPECT_EQ(f.texto(CajaSitio), QStringLiteral("01"));
@@ -600,7 +600,7 @@ TEST_F(Envio, PlaceFieldDescriptionsAndOrderOfEntry) {
     EXPECT_EQ(f.texto(CajaClues), QString());
 
     // Entering out of order.
-    Forma g;
+    FormaEnvio g;
     EXPECT_FALSE(g.envios.entra(CajaSitio));
     EXPECT_EQ(u.lastMessage(), QStringLiteral("Especifique el Perfil"));
     EXPECT_EQ(g.foco, int(CajaPerfil));
@@ -615,7 +615,7 @@ TEST_F(Envio, PlaceFieldDescriptionsAndOrderOfEntry) {
 
 TEST_F(Envio, LeavingAFieldChecksItsCodeAndOffersThePicker) {
     catalog::ScriptedPickerOpener picker;
-    Forma f;
+    FormaEnvio f;
     f.vivo = true;
     // A national state code is shown but refused; the picker writes its choice.
     f.setTexto(CajaEntidad, QStringLiteral("36"));
@@ -644,7 +644,7 @@ TEST_F(Envio, LeavingAFieldChecksItsCodeAndOffersThePicker) {
     EXPECT_EQ(claves, (QStringList{"2", "3", "4"}));
     EXPECT_EQ(f.texto(CajaPerfil), QString());
     // A municipality needs its state first.
-    Forma g;
+    FormaEnvio g;
     EXPECT_FALSE(g.envios.valida(CajaMunicipio));
     EXPECT_EQ(g.foco, int(CajaEntidad));
 }

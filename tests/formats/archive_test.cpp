@@ -11,16 +11,13 @@
 #include <utility>
 
 #include "formats/archive.h"
+#include "test_support.h"
 
+using namespace duvo;
 using namespace duvo::formats;
 using Type = ArchiveEntry::Type;
 
 namespace {
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A zip written member by member with libarchive itself, so that a test can put
 // in what our own writer refuses (links, folders, "../" and absolute names).
@@ -92,7 +89,7 @@ TEST(Archive, ZipWrittenFromDataAndFilesReadsBackMemberByMember) {
     ASSERT_TRUE(extractMember(zip, QStringLiteral("datos.mdb"), out.path(), QStringLiteral("p.db"),
                               kDefaultMemberLimit, &err))
         << err.toStdString();
-    EXPECT_EQ(readAll(out.filePath(QStringLiteral("p.db"))), big);
+    EXPECT_EQ(test::fileBytes(out.filePath(QStringLiteral("p.db"))), big);
     ASSERT_TRUE(extractMember(zip, QStringLiteral("vacío.txt"), out.path(), QStringLiteral("v"),
                               kDefaultMemberLimit, &err));
     EXPECT_EQ(QFileInfo(out.filePath(QStringLiteral("v"))).size(), 0);
@@ -109,14 +106,14 @@ TEST(Archive, WriterRefusesNamesLeavingTheArchiveAndKeepsAnExistingFile) {
     const QString zip = dir.filePath(QStringLiteral("p.zip"));
     QString err;
     ASSERT_TRUE(writeZip(zip, {{QStringLiteral("a.txt"), {}, QByteArray("uno")}}, &err));
-    const QByteArray before = readAll(zip);
+    const QByteArray before = test::fileBytes(zip);
     for (const char *bad : {"../a.txt", "/etc/a.txt", "c:\\a.txt", "a/../../b", ""}) {
         EXPECT_FALSE(writeZip(zip, {{QString::fromLatin1(bad), {}, QByteArray("x")}}, &err)) << bad;
-        EXPECT_EQ(readAll(zip), before) << bad;
+        EXPECT_EQ(test::fileBytes(zip), before) << bad;
     }
     // A missing source file fails as a whole and leaves no partial archive.
     EXPECT_FALSE(writeZip(zip, {{QStringLiteral("b"), dir.filePath(QStringLiteral("no")), {}}}, &err));
-    EXPECT_EQ(readAll(zip), before);
+    EXPECT_EQ(test::fileBytes(zip), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -175,7 +172,7 @@ TEST(Archive, HostileMembersAreListedForWhatTheyAreAndNeverWrittenOutside) {
     // Extracting by name writes only under the given name in the given folder.
     ASSERT_TRUE(extractMember(zip, QStringLiteral("../fuera.txt"), out.path(), QStringLiteral("x"),
                               kDefaultMemberLimit, &err));
-    EXPECT_EQ(readAll(out.filePath(QStringLiteral("x"))), QByteArray("fuera"));
+    EXPECT_EQ(test::fileBytes(out.filePath(QStringLiteral("x"))), QByteArray("fuera"));
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("../fuera.txt"))));
     // A link is never followed nor made.
     EXPECT_FALSE(extractMember(zip, QStringLiteral("enlace.mdb"), out.path(), QStringLiteral("l"),
@@ -230,7 +227,7 @@ TEST(Archive, MissingDamagedOrForeignFilesAreRefusedWithAReason) {
     QByteArray data(100000, '\0');
     for (int i = 0; i < data.size(); ++i) data[i] = char((i * 2654435761u) >> 13);
     ASSERT_TRUE(writeZip(zip, {{QStringLiteral("d.mdb"), {}, data}}, &err));
-    const QByteArray bytes = readAll(zip);
+    const QByteArray bytes = test::fileBytes(zip);
     QByteArray spoiled = bytes;
     spoiled.replace(200, 400, QByteArray(400, '\xff'));
     for (const auto &[name, content] : {std::pair{"cortado.zip", bytes.left(bytes.size() / 2)},

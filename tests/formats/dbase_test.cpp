@@ -13,11 +13,6 @@ using namespace duvo::formats;
 
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(Dbase, EveryFieldTypeRoundTripsThroughTheReader) {
@@ -78,7 +73,7 @@ TEST(Dbase, BytesFollowTheLayoutOtherProgramsRead) {
                        QDate(2024, 1, 2), &err));
     ASSERT_TRUE(w.appendRecord({QStringLiteral("Ñu"), 7}, &err));
     ASSERT_TRUE(w.close(&err));
-    const QByteArray b = readAll(path);
+    const QByteArray b = test::fileBytes(path);
     // Header 32 + 2 descriptors of 32 + terminator; one record of 1 + 4 + 3; end marker.
     ASSERT_EQ(b.size(), 32 + 64 + 1 + 8 + 1);
     EXPECT_EQ(quint8(b[0]), 0x03);
@@ -155,7 +150,7 @@ TEST(Dbase, ValuesThatDoNotFitAreRefusedAndAnAbandonedTableLeavesTheTargetAlone)
         EXPECT_TRUE(w.appendRecord({QStringLiteral("ABC"), 99.94, QDate(2024, 1, 1)}, &err));
         EXPECT_EQ(w.recordCount(), 1u);
     }
-    EXPECT_EQ(readAll(path), QByteArray("viejo"));
+    EXPECT_EQ(test::fileBytes(path), QByteArray("viejo"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.dbf"});
 }
 
@@ -192,7 +187,7 @@ TEST(Dbase, CodePageGoesIntoTheHeaderAndTextsRoundTripInIt) {
             << err.toStdString();
         ASSERT_TRUE(w.appendRecord({texto}, &err)) << err.toStdString();
         ASSERT_TRUE(w.close(&err)) << err.toStdString();
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = test::fileBytes(path);
         EXPECT_EQ(quint8(bytes.at(29)), page == CodePage::Dos850 ? 0x02 : 0x03);
         // Ñ is 0xD1 in Windows-1252 and 0xA5 in IBM850.
         EXPECT_EQ(quint8(bytes.at(32 + 32 + 1 + 1 + 1)), page == CodePage::Dos850 ? 0xA5 : 0xD1);
@@ -222,7 +217,7 @@ TEST(Dbase, StrictTextRefusesACharacterTheCodePageLacks) {
     ASSERT_TRUE(w.open(path, {{QStringLiteral("T"), 'C', 5, 0}}, QDate(2024, 1, 1), &err));
     ASSERT_TRUE(w.appendRecord({QStringLiteral("A→B")}, &err));
     ASSERT_TRUE(w.close(&err));
-    EXPECT_EQ(readAll(path).mid(32 + 32 + 1 + 1, 3), QByteArray("A?B"));
+    EXPECT_EQ(test::fileBytes(path).mid(32 + 32 + 1 + 1, 3), QByteArray("A?B"));
 }
 
 TEST(Dbase, WithoutReplaceAnExistingFileIsKeptAndNothingIsLeftBehind) {
@@ -242,7 +237,7 @@ TEST(Dbase, WithoutReplaceAnExistingFileIsKeptAndNothingIsLeftBehind) {
     }
     EXPECT_FALSE(w.close(&err));
     EXPECT_TRUE(err.contains(QStringLiteral("Ya existe"))) << err.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("otro"));
+    EXPECT_EQ(test::fileBytes(path), QByteArray("otro"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"n.dbf"});
     QFile::remove(path);
     DbfWriter w2;

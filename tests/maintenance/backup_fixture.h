@@ -15,7 +15,7 @@
 #include "maintenance/compaction.h"
 #include "upgrade_fixture.h"
 
-namespace duvo::maintenance::test {
+namespace duvo::maintenance::fixtures {
 
 // Adds `muertes` death and `fetales` fetal certificates, folios from `desde`,
 // in one statement each.
@@ -97,4 +97,4 @@ struct EntornoPrueba : EntornoCompacta {
     void terminaPrograma() override { terminado = true; }
 };
 
-}  // namespace duvo::maintenance::test
+}  // namespace duvo::maintenance::fixtures

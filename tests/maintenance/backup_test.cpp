@@ -29,7 +29,7 @@
 
 using namespace duvo;
 using namespace duvo::maintenance;
-using namespace duvo::maintenance::test;
+using namespace duvo::maintenance::fixtures;
 
 namespace {
 

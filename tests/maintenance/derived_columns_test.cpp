@@ -84,7 +84,7 @@ TEST(DerivedColumns, ComputedFromTheStoredDatesAndCause) {
 TEST(DerivedColumns, TheUpgradeReplacesStaleCopiesAndAnySqliteReaderSeesThem) {
     test::TempHome home;
     const QString ruta = home.file("DUVO1209.mdb");
-    maintenance::test::creaBaseVersion(ruta, 2, 1);
+    maintenance::fixtures::creaBaseVersion(ruta, 2, 1);
     {
         QSqlDatabase d = test::openScratch(ruta, "v2");
         QSqlError e;

@@ -34,7 +34,7 @@ using Box = frmParamInicio::Box;
 
 namespace {
 
-const QString kSample = QStringLiteral(DUVO_SAMPLE_PACKAGE);
+const QString kSamplePackage = QStringLiteral(DUVO_SAMPLE_PACKAGE);
 
 void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -79,13 +79,13 @@ const QString kOferta = QStringLiteral(
 }  // namespace
 
 TEST_F(FirstConfig, TheOfferLoadsAPackageIntoTheTemplateAlone) {
-    ASSERT_TRUE(QFileInfo::exists(kSample));
+    ASSERT_TRUE(QFileInfo::exists(kSamplePackage));
     const QString other = paths::datosDir() + QStringLiteral("/DUVO1214.mdb");
     const QByteArray otherBefore = hashOf(other);
     QString e;
     ASSERT_TRUE(db::openCnBD(paths::plantillaPath(), &e));
     ui.answers << ui::Answer::Yes;
-    ui.files << kSample;
+    ui.files << kSamplePackage;
     EXPECT_TRUE(maintenance::ofrecePaqueteCatalogos(paths::plantillaPath()));
     ASSERT_GE(ui.messages().size(), 2);
     EXPECT_EQ(ui.messages().at(0), kOferta);
@@ -94,7 +94,7 @@ TEST_F(FirstConfig, TheOfferLoadsAPackageIntoTheTemplateAlone) {
     for (const ui::UiCall &c : ui.calls)
         if (c.kind == QStringLiteral("openFile")) {
             EXPECT_EQ(c.title, QStringLiteral("Catálogos"));
-            EXPECT_EQ(c.text, QFileInfo(kSample).absolutePath());
+            EXPECT_EQ(c.text, QFileInfo(kSamplePackage).absolutePath());
         }
     EXPECT_FALSE(maintenance::faltanCatalogosBase(paths::plantillaPath()));
     EXPECT_EQ(hashOf(other), otherBefore);
@@ -138,7 +138,7 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
     hooks.abreParametrosInicio = &startup::prAbreParametrosInicioArranque;
 
     ui.answers << ui::Answer::Yes;  // load a package
-    ui.files << kSample;
+    ui.files << kSamplePackage;
     bool driven = false;
     modal.next<frmParamInicio>([&](frmParamInicio &form) {
         frmParamInicio *w = &form;

@@ -17,7 +17,7 @@
 #include "maintenance/upgrade_steps.h"
 #include "test_support.h"
 
-namespace duvo::maintenance::test {
+namespace duvo::maintenance::fixtures {
 
 namespace {
 
@@ -239,4 +239,4 @@ QByteArray bytes(const QString &ruta) {
     return f.readAll();
 }
 
-}  // namespace duvo::maintenance::test
+}  // namespace duvo::maintenance::fixtures

@@ -19,7 +19,7 @@ inline void PrintTo(const QString &s, std::ostream *os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace duvo::maintenance::test {
+namespace duvo::maintenance::fixtures {
 
 // The versions that have a frozen fixture tests/fixtures/schema-vN.sql.
 QList<int> versionesCongeladas();
@@ -64,4 +64,4 @@ void cierra(const QString &conexion);
 // The file's bytes.
 QByteArray bytes(const QString &ruta);
 
-}  // namespace duvo::maintenance::test
+}  // namespace duvo::maintenance::fixtures

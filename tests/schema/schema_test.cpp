@@ -10,16 +10,6 @@
 
 using namespace duvo;
 
-namespace {
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-}  // namespace
-
 TEST(Schema, FreshDataFolderGetsTemplateWithEveryTableAndSeeds) {
     test::TempHome home;
     QString err;
@@ -69,11 +59,11 @@ TEST(Schema, ExistingTemplateIsNeverReplacedEvenWhenDamaged) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("this is not a database at all, but somebody's file");
     }
-    const QByteArray before = readAll(paths::plantillaPath());
+    const QByteArray before = test::fileBytes(paths::plantillaPath());
     QString err;
     EXPECT_FALSE(db::ensureTemplate(&err));
     EXPECT_TRUE(err.contains("DUVO0000.mdb")) << err.toStdString();
-    EXPECT_EQ(readAll(paths::plantillaPath()), before);
+    EXPECT_EQ(test::fileBytes(paths::plantillaPath()), before);
 }
 
 TEST(Schema, ApplyingTwiceKeepsRowsAndKeysCompareWithoutCase) {

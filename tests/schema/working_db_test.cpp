@@ -24,12 +24,6 @@ struct NombreCase {
     const char *expected;
 };
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void setParams(const QString &ano, const QString &cierre) {
     session().sAnoActual = ano;
     session().sFechaCierre = cierre;
@@ -168,9 +162,9 @@ TEST(WorkingDb, ExistingWorkingDatabaseIsNeverOverwritten) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = test::fileBytes(path);
         EXPECT_FALSE(prCopiaBaseDatos("/DUVO1209_01.mdb", 2)) << c.what;
-        EXPECT_EQ(readAll(path), before) << c.what;
+        EXPECT_EQ(test::fileBytes(path), before) << c.what;
         ASSERT_EQ(sui.messages().size(), 1) << c.what;
         EXPECT_EQ(sui.lastBox()->title, "DUVO - prCopiaBaseDatos");
         EXPECT_EQ(sui.lastBox()->icon, ui::Icon::Critical);

@@ -20,7 +20,7 @@ using ui::Answer;
 
 namespace {
 
-const QString kCrear = QStringLiteral(
+const QString kCrearVacia = QStringLiteral(
     "No se pudo abrir la Base de Datos, por favor verifique sus datos\r\r"
     "¿Desea crear la Base de Datos vacía?");
 
@@ -55,7 +55,7 @@ TEST_F(ParamApply, FirstConfigurationCreatesOpensAndStores) {
     ASSERT_EQ(startup::prAplicaParametrosInicio(estatal(QStringLiteral("9")), hooks),
               ResultadoAplica::Aplicado);
 
-    EXPECT_EQ(ui.messages(), QStringList{kCrear});
+    EXPECT_EQ(ui.messages(), QStringList{kCrearVacia});
     EXPECT_EQ(ui.lastBox()->title, QStringLiteral("Parámetros de Inicio"));
     EXPECT_EQ(creations, 1);
     EXPECT_EQ(session().sEstadoActual, QStringLiteral("09"));
@@ -90,7 +90,7 @@ TEST_F(ParamApply, NoReopensThePreviousDatabaseWithThePreviousParameters) {
     StartParameters other = estatal(QStringLiteral("01"));
     other.sAnoActual = QStringLiteral("2013");
     EXPECT_EQ(startup::prAplicaParametrosInicio(other), ResultadoAplica::SinCrear);
-    EXPECT_EQ(ui.messages(), QStringList{kCrear});
+    EXPECT_EQ(ui.messages(), QStringList{kCrearVacia});
     // Nothing created, the connection back on the previous database, the
     // session's parameters as they were, the settings store untouched.
     EXPECT_FALSE(QFile::exists(working(QStringLiteral("/DUVO1301_01.mdb"))));
@@ -194,7 +194,7 @@ TEST_F(ParamApply, AnUnusableFileIsNeverReplaced) {
 
     EXPECT_EQ(startup::prAplicaParametrosInicio(estatal()), ResultadoAplica::Fallido);
     EXPECT_EQ(ui.messages().size(), 1);
-    EXPECT_FALSE(ui.messages().contains(kCrear));
+    EXPECT_FALSE(ui.messages().contains(kCrearVacia));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("not a database"));
     ASSERT_TRUE(db::cnBDOpen());
@@ -261,7 +261,7 @@ TEST_F(ParamApply, ANewInstallationTakesTheProfileOfItsFirstConfiguration) {
         ui.answers.enqueue(Answer::Yes);  // create the working database
         ASSERT_EQ(startup::prAplicaParametrosInicio(p), ResultadoAplica::Aplicado)
             << ui.messages().join('|').toStdString();
-        EXPECT_EQ(ui.messages(), QStringList{kCrear});
+        EXPECT_EQ(ui.messages(), QStringList{kCrearVacia});
         EXPECT_EQ(db::cnBD().databaseName(), working(QString::fromLatin1(c.archivo)));
         EXPECT_EQ(cfg(QStringLiteral("Propietario")), QString::number(c.perfil));
         EXPECT_EQ(session().UsuarioActual.PerfilId, c.perfil);

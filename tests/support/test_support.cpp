@@ -53,6 +53,12 @@ QSqlDatabase openScratch(const QString &path, const QString &connectionName,
     return db;
 }
 
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
 QByteArray fixtureBytes(const QString &relative) {
     QFile f(QStringLiteral(DUVO_FIXTURES_DIR) + QLatin1Char('/') + relative);
     if (!f.open(QIODevice::ReadOnly)) {

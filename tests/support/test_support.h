@@ -49,6 +49,9 @@ QSqlDatabase openScratch(const QString &path, const QString &connectionName,
 QString fixtureText(const QString &relative);
 QByteArray fixtureBytes(const QString &relative);
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
 // Fixes the session's clock at the given moment for the test's lifetime.
 class FixedClock {
 public:

@@ -15,11 +15,6 @@ namespace duvo::ui {
 
 namespace {
 
-QWidget *focusTarget(QWidget *w) {
-    while (w && w->focusProxy()) w = w->focusProxy();
-    return w;
-}
-
 // The form a widget belongs to: its top-level window, or the MDI child it sits in.
 // Leaving a control for another form runs no rule, as with the original windows.
 QWidget *formOf(QWidget *w) {

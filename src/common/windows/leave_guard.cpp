@@ -12,12 +12,6 @@ QHash<const QWidget *, LeaveGuard::Rule> &rules() {
     return r;
 }
 
-// The widget that really takes the focus when w is given it.
-QWidget *focusTarget(QWidget *w) {
-    while (w && w->focusProxy()) w = w->focusProxy();
-    return w;
-}
-
 // True when w, or a widget it sits in up to its window, is exempt.
 bool exemptWithin(const QWidget *w) {
     for (; w; w = w->parentWidget()) {
@@ -50,6 +44,11 @@ QWidget *guardedOwner(QWidget *focus) {
     return nullptr;
 }
 }  // namespace
+
+QWidget *focusTarget(QWidget *w) {
+    while (w && w->focusProxy()) w = w->focusProxy();
+    return w;
+}
 
 LeaveGuard &LeaveGuard::instance() {
     static LeaveGuard g;

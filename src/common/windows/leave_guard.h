@@ -39,4 +39,7 @@ private:
     int depth_ = 0;
 };
 
+// The widget that really takes the focus when w is given it.
+QWidget *focusTarget(QWidget *w);
+
 }  // namespace duvo::ui

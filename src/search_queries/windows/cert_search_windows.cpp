@@ -1,4 +1,5 @@
 #include "search_queries/windows/cert_search_windows.h"
+#include "search_queries/windows/dialog_style.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -135,12 +136,6 @@ QGridLayout *rejillaCriterio(CriteriaControls *c) {
 }  // namespace
 
 // ---------------------------------------------------------------- frmBuscar
-
-namespace {
-// A fixed dialog: a title and a close box, no minimise or maximise box.
-constexpr Qt::WindowFlags kDialogoFijo =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}  // namespace
 
 frmBuscar::frmBuscar(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     : QDialog(parent, kDialogoFijo), target_(target), busca_(db) {

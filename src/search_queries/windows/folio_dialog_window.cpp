@@ -1,4 +1,5 @@
 #include "search_queries/windows/folio_dialog_window.h"
+#include "search_queries/windows/dialog_style.h"
 
 #include "common/session.h"
 #include "common/windows/leave_guard.h"
@@ -19,7 +20,6 @@
 namespace duvo::search {
 
 namespace {
-const QColor kTitleColour(0, 0, 128);
 constexpr int kFolioLength = 9;
 }  // namespace
 

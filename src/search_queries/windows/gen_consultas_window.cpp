@@ -1,4 +1,5 @@
 #include "search_queries/windows/gen_consultas_window.h"
+#include "search_queries/windows/dialog_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,12 +51,6 @@ public:
 private:
     FilasGenConsul *filas_;
 };
-
-namespace {
-// A fixed dialog: a title and a close box, no minimise or maximise box.
-constexpr Qt::WindowFlags kDialogoFijo =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}  // namespace
 
 // ---------------------------------------------------------------- frmGenConsultas
 

@@ -1,4 +1,5 @@
 #include "search_queries/windows/sheet_type_dialog_window.h"
+#include "search_queries/windows/dialog_style.h"
 
 #include "catalog_lookup/lookups.h"
 #include "catalog_lookup/openers.h"
@@ -21,7 +22,6 @@ namespace duvo::search {
 
 namespace {
 const QColor kDescriptionColour(255, 224, 192);
-const QColor kTitleColour(0, 0, 128);
 }  // namespace
 
 frmValidaTipoHojaCert::frmValidaTipoHojaCert(const SheetTypeRequest &request, QWidget *parent)
