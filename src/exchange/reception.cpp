@@ -134,6 +134,7 @@ ResultadoRecepcion Recepcion::corre() {
         return falla(2, QStringLiteral("Solo se reciben envíos en archivos .ZIP: ") + o_.rutaZip);
 
     limpiaCarpetaPrivada(o_.rutaDatos);
+    leeDefinicionAparte();
     QString m;
     if (!extrae(&m)) return falla(1, m);
     if (auto stop = prepara()) return *stop;

@@ -33,22 +33,10 @@ QString anoFechaValida(const QVariant &v) {
     return m.captured(3);
 }
 // A SQLite package passes SQLite's own quick check of the whole file (every
-// page of every tree, each used once), read-only and without trusting
-// anything its schema names. Its own connection, opened before the check is
-// started (the file is held open from then on, whatever becomes of its name),
-// so that the check can run beside the copy and the merge.
-sqlite3 *abreParaRevisar(const QString &ruta) {
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(h);
-        return nullptr;
-    }
-    return h;
-}
-
-// The check itself; closes the connection.
+// page of every tree, each used once), on its own connection, opened before
+// the check is started (the file is held open from then on, whatever becomes
+// of its name), so that the check can run beside the copy and the merge. The
+// check closes the connection.
 bool sqliteIntegro(sqlite3 *h) {
     bool ok = false;
     if (h) {
@@ -64,6 +52,17 @@ bool sqliteIntegro(sqlite3 *h) {
 }
 
 }  // namespace
+
+sqlite3 *abreParaRevisar(const QString &ruta) {
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return nullptr;
+    }
+    return h;
+}
 
 // The one member, stem + ".mdb", into the private folder.
 bool Recepcion::extrae(QString *mensaje) {
@@ -176,7 +175,8 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     st.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
     if (!st.open()) return fallaSql(st.lastError());
     QSqlError se;
-    if (!db::exec(st, tablaStaging(), {}, &se) ||
+    // Large pages: the records are written once and read whole, in order.
+    if (!db::exec(st, QStringLiteral("PRAGMA page_size = 65536"), {}, &se) || !db::exec(st, tablaStaging(), {}, &se) ||
         !db::exec(st, QStringLiteral("CREATE TABLE ") + db::ident(t_.cancelados) + " (" + db::ident(t_.folio) + ')',
                   {}, &se))
         return fallaSql(se);

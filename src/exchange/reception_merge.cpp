@@ -188,12 +188,17 @@ ResultadoRecepcion Recepcion::fusiona() {
         // package repeats) are found first, so that the insert reads nothing
         // of the table it writes and streams its rows. Repeated folios are
         // told apart byte by byte, whatever collation the staging table's
-        // folio column has.
+        // folio column has; the search for them is spared when the staging
+        // copy found none.
+        const QString copiaRepetida =
+            foliosRepetidos_ == false
+                ? QString()
+                : QStringLiteral(" OR (o.") + H + QStringLiteral(" = '2' AND o.") + F +
+                      QStringLiteral(" COLLATE BINARY IN (SELECT o.") + F + QStringLiteral(" FROM ") + recibidos +
+                      QStringLiteral(" o GROUP BY o.") + F + QStringLiteral(" COLLATE BINARY HAVING count(*) > 1))");
         ejecuta(QStringLiteral("CREATE TABLE temp.DEF_FUERA AS SELECT o.rowid AS r FROM ") + recibidos +
                 QStringLiteral(" o WHERE EXISTS (SELECT 1 FROM main.") + T + QStringLiteral(" d WHERE d.") + F +
-                QStringLiteral(" = o.") + F + QStringLiteral(") OR (o.") + H + QStringLiteral(" = '2' AND o.") + F +
-                QStringLiteral(" COLLATE BINARY IN (SELECT o.") + F + QStringLiteral(" FROM ") + recibidos +
-                QStringLiteral(" o GROUP BY o.") + F + QStringLiteral(" COLLATE BINARY HAVING count(*) > 1))"));
+                QStringLiteral(" = o.") + F + ')' + copiaRepetida);
         int filas = 0;
         ejecuta(QStringLiteral("INSERT INTO main.") + T + " (" + lista(copia) + QStringLiteral(") SELECT ") +
                     lista(copia, QStringLiteral("o")) + QStringLiteral(" FROM ") + recibidos +

@@ -6,9 +6,13 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QUrl>
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <sqlite3.h>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/db/schema.h"
 #include "exchange/package_checks.h"
@@ -28,25 +32,77 @@ struct RevisionAparte {
     bool ok = false;
     qint64 filas = 0;
     HallazgosFilas hallazgos;
+    // Whether some folio comes more than once (byte for byte); unknown when
+    // it could not be read.
+    std::optional<bool> repetidos;
 };
 
-RevisionAparte revisaAparte(const QString &ruta, const QString &tabla, const ReglasFilas &reglas) {
+// Runs a statement that gives one row, handing it to `fila`; false when it
+// fails or gives another number of rows.
+bool unaFila(sqlite3 *h, const QString &sql, const std::function<void(sqlite3_stmt *)> &fila) {
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt *q = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(h, u.constData(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+        fila(q);
+        ok = sqlite3_step(q) == SQLITE_DONE;
+    }
+    sqlite3_finalize(q);
+    return ok;
+}
+
+// Whether some folio of the package's table comes more than once, byte for byte.
+std::optional<bool> foliosRepetidos(const QString &ruta, const QString &tabla, const QString &folio) {
+    std::optional<bool> r;
+    sqlite3 *h = abreParaRevisar(ruta);
+    if (h)
+        unaFila(h,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.") + db::ident(tabla) + QStringLiteral(" GROUP BY ") +
+                    db::ident(folio) + QStringLiteral(" COLLATE BINARY HAVING count(*) > 1)"),
+                [&](sqlite3_stmt *q) { r = sqlite3_column_int(q, 0) != 0; });
+    sqlite3_close(h);
+    return r;
+}
+
+// The `parte`-th of `partes` runs of rowids of the table, in rowid order
+// (the order of a plain scan): the runs split the span between the least and
+// the greatest rowid alike, the first and the last open-ended, so together
+// they take every row once.
+RevisionAparte revisaAparte(const QString &ruta, const QString &tabla, const ReglasFilas &reglas, int parte,
+                            int partes) {
     RevisionAparte r;
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
-        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    const QString T = QStringLiteral("main.") + db::ident(tabla);
+    sqlite3 *h = abreParaRevisar(ruta);
+    if (h) {
+        QString tramo = QStringLiteral("1");
+        bool vacia = false;
+        qint64 menor = 0, mayor = 0;
+        const bool ok = partes <= 1 || unaFila(h, QStringLiteral("SELECT min(rowid), max(rowid) FROM ") + T,
+                                               [&](sqlite3_stmt *q) {
+                                                   vacia = sqlite3_column_type(q, 0) == SQLITE_NULL;
+                                                   menor = sqlite3_column_int64(q, 0);
+                                                   mayor = sqlite3_column_int64(q, 1);
+                                               });
+        if (ok && partes > 1) {
+            // In unsigned arithmetic: the span of any two rowids fits.
+            const quint64 paso = (quint64(mayor) - quint64(menor)) / quint64(partes);
+            const auto limite = [&](int i) { return QString::number(qint64(quint64(menor) + paso * quint64(i))); };
+            if (vacia)
+                tramo = parte == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            else if (parte == 0)
+                tramo = QStringLiteral("p.rowid < ") + limite(1);
+            else if (parte == partes - 1)
+                tramo = QStringLiteral("p.rowid >= ") + limite(parte);
+            else
+                tramo = QStringLiteral("p.rowid >= ") + limite(parte) + QStringLiteral(" AND p.rowid < ") +
+                        limite(parte + 1);
+        }
         RevisorFilas revisor(reglas);
-        if (revisor.registra(h)) {
-            const QByteArray sql = (QStringLiteral("SELECT count(*) FROM main.") + db::ident(tabla) +
-                                    QStringLiteral(" p WHERE ") + revisor.condicion(QStringLiteral("p")))
-                                       .toUtf8();
-            sqlite3_stmt *q = nullptr;
-            if (sqlite3_prepare_v2(h, sql.constData(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
-                r.filas = sqlite3_column_int64(q, 0);
-                r.ok = sqlite3_step(q) == SQLITE_DONE;
-            }
-            sqlite3_finalize(q);
+        if (ok && revisor.registra(h)) {
+            r.ok = unaFila(h,
+                           QStringLiteral("SELECT count(*) FROM ") + T + QStringLiteral(" p WHERE ") + tramo +
+                               QStringLiteral(" AND ") + revisor.condicion(QStringLiteral("p")),
+                           [&](sqlite3_stmt *q) { r.filas = sqlite3_column_int64(q, 0); });
             r.hallazgos = revisor.hallazgos();
         }
     }
@@ -54,7 +110,82 @@ RevisionAparte revisaAparte(const QString &ruta, const QString &tabla, const Reg
     return r;
 }
 
+// The findings of the runs one after the other, as one scan would gather
+// them: up to ten folios of each kind, each once, and each pair of states
+// once, in the order they come.
+void sigue(RevisionAparte *a, const RevisionAparte &b) {
+    a->ok = a->ok && b.ok;
+    a->filas += b.filas;
+    HallazgosFilas &h = a->hallazgos;
+    const HallazgosFilas &s = b.hallazgos;
+    const auto mas = [](QStringList *l, const QStringList &m) {
+        for (const QString &f : m)
+            if (l->size() < 10 && !l->contains(f)) *l << f;
+    };
+    mas(&h.anchos, s.anchos);
+    mas(&h.numeros, s.numeros);
+    mas(&h.llaves, s.llaves);
+    mas(&h.anos, s.anos);
+    for (const auto &p : s.estados)
+        if (!h.estados.contains(p)) h.estados << p;
+    h.otraForma = h.otraForma || s.otraForma;
+}
+
+// The checks of a package's records split over a few threads, each on its
+// own run of rows; their findings are those of one scan.
+RevisionAparte revisaEnPartes(const QString &ruta, const QString &tabla, const ReglasFilas &reglas) {
+    const int partes = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+    const QString folio = reglas.columnas.value(reglas.folio).nombre;
+    std::future<std::optional<bool>> repetidos;
+    try {
+        repetidos = std::async(std::launch::async, foliosRepetidos, ruta, tabla, folio);
+    } catch (const std::system_error &) {  // no thread to be had: when awaited
+        repetidos = std::async(std::launch::deferred, foliosRepetidos, ruta, tabla, folio);
+    }
+    // The first run here, the others on threads of their own.
+    std::vector<std::future<RevisionAparte>> f;
+    for (int i = 1; i < partes; ++i) {
+        try {
+            f.push_back(std::async(std::launch::async, revisaAparte, ruta, tabla, reglas, i, partes));
+        } catch (const std::system_error &) {  // no thread to be had: when awaited
+            f.push_back(std::async(std::launch::deferred, revisaAparte, ruta, tabla, reglas, i, partes));
+        }
+    }
+    RevisionAparte r = revisaAparte(ruta, tabla, reglas, 0, partes);
+    for (auto &x : f) sigue(&r, x.get());
+    r.repetidos = repetidos.get();
+    return r;
+}
+
+// The table's definition as the schema file gives it; empty when it cannot
+// be read.
+QString definicionPropia(const QString &tabla) {
+    QString definicion;
+    int numero = 0;
+    QString texto;
+    if (!db::leeEsquemaEnMemoria(
+            [&](QSqlDatabase mem) {
+                QSqlError e;
+                definicion = db::scalar(mem,
+                                        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                        {tabla}, &e)
+                                 .toString();
+                return e;
+            },
+            &numero, &texto))
+        return {};
+    return definicion;
+}
+
 }  // namespace
+
+void Recepcion::leeDefinicionAparte() {
+    try {
+        definicion_ = std::async(std::launch::async, definicionPropia, t_.paquete);
+    } catch (const std::system_error &) {  // no thread to be had: when needed
+        definicion_ = std::async(std::launch::deferred, definicionPropia, t_.paquete);
+    }
+}
 
 // The capture state and the state of occurrence of the staged records, each
 // distinct pair once.
@@ -166,9 +297,9 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         // sends the package through that copy instead, checked anew.
         std::future<RevisionAparte> aparte;
         try {
-            aparte = std::async(std::launch::async, revisaAparte, base_, t_.paquete, reglas);
+            aparte = std::async(std::launch::async, revisaEnPartes, base_, t_.paquete, reglas);
         } catch (const std::system_error &) {  // no thread to be had: after the transfer
-            aparte = std::async(std::launch::deferred, revisaAparte, base_, t_.paquete, reglas);
+            aparte = std::async(std::launch::deferred, revisaEnPartes, base_, t_.paquete, reglas);
         }
         const bool transferido = transfiereCrudo(st);
         if (transferido) {
@@ -177,6 +308,7 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
                 copiado = true;
                 filas = int(rv.filas);
                 h = rv.hallazgos;
+                foliosRepetidos_ = rv.repetidos;
             } else if (!db::exec(st, QStringLiteral("DROP TABLE ") + T, {}, &se) ||
                        !db::exec(st, tablaStaging(), {}, &se)) {
                 return fallaSql(se);
@@ -249,21 +381,8 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
 // comes from the package. True only when SQLite took that path; otherwise the
 // staging table is put back as it was and nothing is copied.
 bool Recepcion::transfiereCrudo(QSqlDatabase st) {
-    QString definicion;
-    int numero = 0;
-    QString texto;
-    if (!db::leeEsquemaEnMemoria(
-            [&](QSqlDatabase mem) {
-                QSqlError e;
-                definicion = db::scalar(mem,
-                                        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                        {t_.paquete}, &e)
-                                 .toString();
-                return e;
-            },
-            &numero, &texto) ||
-        definicion.isEmpty())
-        return false;
+    QString definicion = definicion_.valid() ? definicion_.get() : definicionPropia(t_.paquete);
+    if (definicion.isEmpty()) return false;
     static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
     definicion.remove(llave);

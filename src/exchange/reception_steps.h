@@ -23,6 +23,8 @@
 #include "exchange/reception.h"
 #include "formats/package_db.h"
 
+struct sqlite3;
+
 namespace duvo::exchange::recepcion {
 
 namespace cs = db::columnsets;
@@ -81,6 +83,10 @@ using db::esNumero;
 // The width of the folio column of the working table (9 when it declares none).
 int anchoFolio(const QHash<QString, Tipo> &tipos, const QString &folio);
 
+// A read-only connection of our own to a package file that trusts nothing
+// its schema names; null when it cannot be opened.
+sqlite3 *abreParaRevisar(const QString &ruta);
+
 // ---------------------------------------------------------------- the run
 
 class Recepcion {
@@ -88,6 +94,7 @@ public:
     Recepcion(const OrdenRecepcion &o, DecisorRecepcion &d) : o_(o), d_(d), t_(tabla(o.fetal)) {}
     ~Recepcion() {
         if (integro_.valid()) integro_.wait();
+        if (definicion_.valid()) definicion_.wait();
         paquete_.reset();
         if (!carpeta_.isEmpty()) QDir(carpeta_).removeRecursively();
     }
@@ -133,6 +140,9 @@ private:
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,
                                                   const QHash<QString, Tipo> &tipos);
     bool transfiereCrudo(QSqlDatabase st);
+    // Our own definition of the package's certificate table, read from the
+    // schema on another thread while the package is taken from the zip.
+    void leeDefinicionAparte();
     int perfilDeclarado();
     QString tablaStaging() const {
         return QStringLiteral("CREATE TABLE ") + db::ident(t_.paquete) + " (" + lista(columnasCopia(o_.fetal)) + ')';
@@ -163,6 +173,10 @@ private:
     // their work tables from a staging table of untyped columns).
     bool intentaCrudo_ = false;
     std::future<bool> integro_;
+    std::future<QString> definicion_;
+    // Whether a folio comes more than once among the staged records, when the
+    // staging copy learnt it (the records came over whole).
+    std::optional<bool> foliosRepetidos_;
     std::optional<bool> danado_;
 };
 

@@ -539,6 +539,33 @@ TEST_F(Recibe, BothReadersJudgeWidthsAlike) {
         }
 }
 
+// A larger package whose wrong values lie all along it: both readers name
+// the same first ten folios, each once, in package order, whatever part of
+// the package holds them.
+TEST_F(Recibe, WrongValuesAlongALargePackageAreNamedInOrder) {
+    QList<Campos> registros;
+    QStringList esperados;
+    for (int i = 1; i <= 40; ++i) {
+        const QString folio = QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0'));
+        const bool malo = i % 3 == 0;
+        registros << cert(folio, "1", malo ? Campos{{"DEFSEXO", "MUY LARGO"}} : Campos{});
+        if (malo && esperados.size() < 10) esperados << folio;
+        // The copy sheet of a wrong folio, far from it: named once, where it
+        // first came.
+        if (i == 27) registros << cert("000000003", "2", {{"DEFSEXO", "MUY LARGO"}, {"DEFINSTCAPT_CRE", "02"}});
+    }
+    for (const bool filaPorFila : {false, true}) {
+        SCOPED_TRACE(filaPorFila ? "row by row" : "set-wise");
+        leePaqueteFilaPorFila() = filaPorFila;
+        const ResultadoRecepcion r = recibe(paquete(registros));
+        EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
+        EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\rValores más largos que su campo en los folios: ") +
+                                       esperados.join(QStringLiteral(", "))))
+            << r.mensaje.toStdString();
+        EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
+    }
+}
+
 // The state's package at a health unit: asked, then replaced.
 TEST_F(Recibe, ReplacementAtAHealthUnit) {
     session().iPerfilAcceso = 3;

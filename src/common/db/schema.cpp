@@ -154,7 +154,9 @@ bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int 
         return false;
     }
     const QString script = QString::fromUtf8(f.readAll());
-    const QString conn = QStringLiteral("duvo_esquema_memoria");
+    // A connection of its own for each call: a reading may run on another
+    // thread beside one here.
+    const QString conn = QStringLiteral("duvo_esquema_memoria_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlError e;
     {
         QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
