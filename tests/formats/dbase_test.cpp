@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include "formats/dbase.h"
+#include "test_support.h"
 
+using namespace duvo;
 using namespace duvo::formats;
 
 namespace {
