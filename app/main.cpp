@@ -1,5 +1,6 @@
 // The DUVO program: the start-up, then the main window's event loop.
 #include "catalog_lookup/windows/picker_dialog.h"
+#include "common/db/database.h"
 #include "common/windows/application.h"
 #include "death_capture/search_link.h"
 #include "death_rules/rule_frame.h"
@@ -15,6 +16,7 @@
 #include "startup/windows/startup_sequence.h"
 
 int main(int argc, char **argv) {
+    duvo::db::preparaSqlite();
     duvo::ui::Application app(argc, argv);
     // The start-up shows and closes its own windows before the main window: the
     // program ends when the main window's closing is confirmed, not before.

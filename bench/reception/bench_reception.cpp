@@ -183,6 +183,7 @@ struct Medida {
 }  // namespace
 
 int main(int argc, char **argv) {
+    db::preparaSqlite();  // as the program does
     auto args = bench::readCertificateArgs(argc, argv, 1000000);
     const int rondas = std::max(1, int(bench::takeNumber(args, "--rounds", 1)));
     const bool conReemplazo = bench::takeNumber(args, "--replace", 1) != 0;

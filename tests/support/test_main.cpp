@@ -5,10 +5,12 @@
 
 #include <QTemporaryDir>
 
+#include "common/db/database.h"
 #include "common/windows/application.h"
 #include "common/testing/scripted_ui.h"
 
 int main(int argc, char **argv) {
+    duvo::db::preparaSqlite();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

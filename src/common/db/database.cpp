@@ -66,6 +66,11 @@ bool registerFunctions(QSqlDatabase db) {
                                       nullptr) == SQLITE_OK;
 }
 
+void preparaSqlite() {
+    // Refused (and harmless) once SQLite is already in use.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 bool openFile(const QString &path, const QString &connectionName, QString *error) {
     auto fail = [&](const QString &m) {
         if (error) *error = m;

@@ -27,6 +27,12 @@ FileKind sniff(const QString &path);
 // result codes.
 bool openFile(const QString &path, const QString &connectionName, QString *error);
 
+// Sets SQLite up for the whole process; called first thing, before any
+// connection. SQLite keeps no memory statistics: nothing reads them, and with
+// several connections at work on their own threads (the reception's checks)
+// every allocation would otherwise wait on the statistics' one lock.
+void preparaSqlite();
+
 // Closes and removes a named connection.
 void closeConnection(const QString &connectionName);
 
