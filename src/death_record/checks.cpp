@@ -36,12 +36,10 @@ bool fnValidaCURP(const QString &sCURP) {
 bool fnValidaDuracionEdad(int iTiempo, const RegistroCertDef &r) {
     if (session().bFechaIncompleta) return false;
     // The comparison below runs only when the cause's time-unit key is greater
-    // than the deceased's age unit key. The key it compares has never been
-    // given a value anywhere in the system, so it is always 0: no age unit key
-    // is below 0, the test never passes, and this check always answers false
-    // without a message. That result is kept as it stands: the field rules
-    // compare a duration with the age themselves when both are in the same
-    // unit, with their own message.
+    // than the deceased's age unit key. That key is the constant 0: no age unit
+    // key is below 0, the test never passes, and this check always answers
+    // false without a message. The field rules compare a duration with the age
+    // themselves when both are in the same unit, with their own message.
     constexpr int kClaveTiempoCausa = 0;
     bool ok = false;
     const int claveEdad = r.txtdatos[9].trimmed().toInt(&ok);
