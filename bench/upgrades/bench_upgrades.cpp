@@ -9,7 +9,7 @@
 // in the temporary folder): structure version 1 from tests/fixtures/schema-v1.sql,
 // filled by gen_data with DUVO_UPGRADE_BENCH_ROWS certificates (default
 // 1,000,000; a few minutes, once), with null municipality and CLUES key columns
-// on every third and fifth certificate as the previous program wrote them. Each
+// on every third and fifth certificate, as version 1 allowed. Each
 // round upgrades two fresh copies (the copies are not timed): the program's run
 // records the statements it executed and the shell runs exactly those, in the
 // same single transaction, on the other copy; the order alternates from round
@@ -189,7 +189,7 @@ bool prepara() {
             fprintf(stderr, "%s is not of structure version 1\n", qPrintable(g_base));
             return false;
         }
-        // As the previous program wrote them: some key columns null.
+        // As version 1 allowed: some key columns null.
         db::execScript(
             d,
             QStringLiteral("BEGIN;"

@@ -113,7 +113,7 @@ enum class AfterDelete { FirstRow, SecondRow };
 
 struct CatalogDescriptor {
     // ---- the window ----
-    QString formName;    // object name, the original window name ("frmCatEstados")
+    QString formName;    // object name, the window name ("frmCatEstados")
     QString caption;     // window caption
     QString tabCaption;  // the one tab of SSTab1
     int widthTwips = 8025;
@@ -201,7 +201,7 @@ struct CatalogDescriptor {
     Availability availability(Command c) const;
 };
 
-// The windows, by their original names.
+// The windows, by their window names.
 const CatalogDescriptor &catEstados();
 const CatalogDescriptor &catJurisd();
 const CatalogDescriptor &catMpos();

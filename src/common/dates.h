@@ -3,8 +3,8 @@
 //
 // Each check comes twice: a pure function that returns the verdict together with
 // what the window must show (box text, icon, title, beep, status-panel text), so
-// tests and callers can look at it, and a thin wrapper under the original name
-// that shows it through ui() and returns the verdict.
+// tests and callers can look at it, and a thin wrapper (fnValidaFecha, fnValidaHora,
+// fnValidaDiaMesAnio) that shows it through ui() and returns the verdict.
 
 #include <QString>
 #include <optional>

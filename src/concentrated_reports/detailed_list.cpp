@@ -40,7 +40,7 @@ void aviso(const QString &texto, ui::Icon icono) {
     ui::ui().message(texto, icono, kTitulo);
 }
 
-void sinInformacion() {
+void sinInformacionDetallada() {
     aviso(QStringLiteral("No existe información para los datos que indico, verifique por favor..."),
           ui::Icon::Information);
     ui::ui().setStatus(QStringLiteral("Error........."));
@@ -239,7 +239,7 @@ FinReporte prGeneraConcListaDet(ContextoReporte &ctx) {
     const QVariant filas = ctx.scalar(QStringLiteral("SELECT count(*) FROM temp.LISTADETCOMPLETA"));
     if (!filas.isValid()) return FinReporte::Error;
     if (filas.toLongLong() == 0) {
-        sinInformacion();
+        sinInformacionDetallada();
         return FinReporte::Detenido;
     }
 
@@ -262,7 +262,7 @@ FinReporte prGeneraConcListaDet(ContextoReporte &ctx) {
                                         v);
         if (!hay.isValid()) return FinReporte::Error;
         if (hay.toLongLong() == 0) {
-            sinInformacion();
+            sinInformacionDetallada();
             return FinReporte::Detenido;
         }
         req.selection << report::Selection{columna, v};

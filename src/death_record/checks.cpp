@@ -36,12 +36,10 @@ bool fnValidaCURP(const QString &sCURP) {
 bool fnValidaDuracionEdad(int iTiempo, const RegistroCertDef &r) {
     if (session().bFechaIncompleta) return false;
     // The comparison below runs only when the cause's time-unit key is greater
-    // than the deceased's age unit key. The key it compares has never been
-    // given a value anywhere in the system, so it is always 0: no age unit key
-    // is below 0, the test never passes, and this check always answers false
-    // without a message. That result is kept as it stands: the field rules
-    // compare a duration with the age themselves when both are in the same
-    // unit, with their own message.
+    // than the deceased's age unit key. That key is the constant 0: no age unit
+    // key is below 0, the test never passes, and this check always answers
+    // false without a message. The field rules compare a duration with the age
+    // themselves when both are in the same unit, with their own message.
     constexpr int kClaveTiempoCausa = 0;
     bool ok = false;
     const int claveEdad = r.txtdatos[9].trimmed().toInt(&ok);
@@ -89,7 +87,7 @@ bool numeroLimite(const QString &s, int *n) {
     return ok && !s.trimmed().isEmpty();
 }
 
-QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString textoDe(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -129,10 +127,11 @@ int fnValidaCodigoCIE10(const QString &sClave, int iSexo, int iClaveEdad, int iE
     }
     if (session().bFechaIncompleta) return kCie10Valido;
 
-    const QString lsex = texto(q.value(0));
-    const QString linfN = texto(q.value(1)), linfC = texto(q.value(2));
-    const QString lsupN = texto(q.value(3)), lsupC = texto(q.value(4));
-    const QString noCbd = texto(q.value(5)), asterisco = texto(q.value(6)), actualiza = texto(q.value(7));
+    const QString lsex = textoDe(q.value(0));
+    const QString linfN = textoDe(q.value(1)), linfC = textoDe(q.value(2));
+    const QString lsupN = textoDe(q.value(3)), lsupC = textoDe(q.value(4));
+    const QString noCbd = textoDe(q.value(5)), asterisco = textoDe(q.value(6)),
+                  actualiza = textoDe(q.value(7));
 
     const int claseSexo = lsex == QLatin1String("1") ? 1 : (lsex == QLatin1String("2") ? 2 : 3);
     const bool perinatal = sClave.startsWith(QLatin1Char('P'));

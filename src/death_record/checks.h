@@ -18,8 +18,8 @@ bool fnValidaCURP(const QString &sCURP);
 
 // Duration of one cause (in the cause's time unit) against the deceased's age
 // (txtdatos(10) in the unit of txtdatos(9)); true, after its warning, when the
-// duration is the greater. See the implementation: as the system stands it
-// always answers false without a message.
+// duration is the greater. It always answers false without a message: the
+// cause's time-unit key it compares is the constant 0 (see the implementation).
 bool fnValidaDuracionEdad(int iTiempo, const RegistroCertDef &r);
 
 // Reasons of fnValidaCodigoCIE10.

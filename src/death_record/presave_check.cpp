@@ -28,8 +28,8 @@ bool fechaCompleta(const QString &text, QDate *out) {
 
 namespace {
 
-FieldId txt(int i) { return {ControlKind::Txt, i}; }
-FieldId msk(int i) { return {ControlKind::Msk, i}; }
+FieldId cajaTxt(int i) { return {ControlKind::Txt, i}; }
+FieldId cajaMsk(int i) { return {ControlKind::Msk, i}; }
 
 bool vacio(const QString &s) { return s.trimmed().isEmpty(); }
 
@@ -64,9 +64,9 @@ FieldId primerObligatorioVacio(const RegistroCertDef &r, const ContextoValidacio
     auto cuenta = [&](int i) {
         // The address of the injury only for a presumed accident of a violent death.
         if (i >= 28 && i <= 32)
-            return r.txtdatos[87] == QLatin1String("1") && violenta && c.estaHabilitado(txt(i));
+            return r.txtdatos[87] == QLatin1String("1") && violenta && c.estaHabilitado(cajaTxt(i));
         // Items 23.1 to 23.6 only for a violent death.
-        if (i >= 87 && i <= 92) return violenta && c.estaHabilitado(txt(i));
+        if (i >= 87 && i <= 92) return violenta && c.estaHabilitado(cajaTxt(i));
         return true;
     };
     auto rango = [&](int desde, int hasta) -> int {
@@ -78,7 +78,7 @@ FieldId primerObligatorioVacio(const RegistroCertDef &r, const ContextoValidacio
     if (i < 0) i = rango(84, 102);
     if (i < 0) i = rango(109, 120);
     if (i < 0 && c.sTipoHojaSel == QLatin1String("1")) i = rango(103, 108);
-    return i < 0 ? FieldId{} : txt(i);
+    return i < 0 ? FieldId{} : cajaTxt(i);
 }
 
 ResultadoValidacion fechaMayor(const QString &primera, const QString &segunda, const QDate &def,
@@ -89,7 +89,7 @@ ResultadoValidacion fechaMayor(const QString &primera, const QString &segunda, c
                                  ui::Icon::Critical, QStringLiteral("Certificado de Defunción"));
     r.beepAntes = true;
     r.habilitaMarco = 1;
-    r.foco = msk(1);
+    r.foco = cajaMsk(1);
     return r;
 }
 
@@ -108,7 +108,7 @@ ResultadoValidacion revisaCertDef(QSqlDatabase db, const RegistroCertDef &r,
                  ui::Icon::Information, QStringLiteral("Certificados de Defunción"));
         res.beepDespues = true;
         res.habilitaMarco = 0;
-        res.foco = txt(0);
+        res.foco = cajaTxt(0);
         return res;
     }
     // 2. An edited certificate with an unknown death date skips the date checks
@@ -138,7 +138,7 @@ ResultadoValidacion revisaCertDef(QSqlDatabase db, const RegistroCertDef &r,
             ResultadoValidacion res =
                 estado(QStringLiteral("El Folio del Certificado de Defunción ya existe, verifique por favor..."));
             res.beepDespues = true;
-            res.foco = txt(0);
+            res.foco = cajaTxt(0);
             return res;
         }
     }
@@ -154,7 +154,7 @@ ResultadoValidacion revisaCertDef(QSqlDatabase db, const RegistroCertDef &r,
     if (hora.isEmpty() || hora == horaVacia()) {
         ResultadoValidacion res = estado(QStringLiteral("La Fecha no puede ir sin datos, verifique...."));
         res.habilitaMarco = 0;
-        res.foco = msk(2);
+        res.foco = cajaMsk(2);
         return res;
     }
     if (c.sTipoHojaSel == QLatin1String("1") && reg < def)

@@ -70,7 +70,7 @@ const CodificadoSocial *codificadoSocial(int index) {
     return nullptr;
 }
 
-catalog::SqlQuery listaDe(const CodificadoSocial &m) {
+catalog::SqlQuery listaSocial(const CodificadoSocial &m) {
     QVariantList valores;
     for (const QString &v : m.excluidos) valores << v;
     return {QString::fromLatin1(m.lista), valores};
@@ -134,7 +134,8 @@ bool reglaCodificado(Contexto &ctx) {
                                                QString::fromLatin1(m->clave), clave, m->excluidos));
     if (r == Clave::Error) return ctx.rechaza();
     if (r == Clave::Inexistente) {
-        pasoClaveInexistente(ctx, m->codigo, listaDe(*m), m->beep, QString::fromUtf8(m->status));
+        pasoClaveInexistente(ctx, m->codigo, listaSocial(*m), m->beep,
+                             QString::fromUtf8(m->status));
         // A code chosen in the picker is asked about as a keyed one.
         if (!ctx.silent && ctx.index == 8)
             preguntaPorEdad(ctx, QStringLiteral("ocupación habitual"), {QStringLiteral("11")});

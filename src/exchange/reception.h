@@ -117,9 +117,9 @@ struct ResultadoRecepcion {
     int icono = 0;
     // Package columns that were missing and read as Null (shown as one line).
     QStringList columnasFaltantes;
-    // bRecepcionEfectuada after this reception: 1 (-1 in the old flag) when
-    // it changed the working database, 0 when a stop clears it, unchanged
-    // (nothing) otherwise.
+    // bRecepcionEfectuada after this reception: true when it changed the
+    // working database, false when a stop clears it, unchanged (nothing)
+    // otherwise.
     std::optional<bool> efectuada;
 };
 

@@ -10,8 +10,8 @@ namespace duvo::exchange::recepcion {
 
 namespace {
 
-const QStringList kGenera = {"AnoActual", "Clues_Captura", "EstadoActual", "FechaCierre",
-                             "JurActual", "Lugar_Captura", "Mpo_Captura", "Perfil_Acceso"};
+const QStringList kAjustesGenera = {"AnoActual", "Clues_Captura", "EstadoActual", "FechaCierre",
+                                    "JurActual", "Lugar_Captura", "Mpo_Captura", "Perfil_Acceso"};
 
 bool estadoConocido(const QString &e) {
     static const QRegularExpression re(QStringLiteral("^\\d{2}$"));
@@ -140,7 +140,7 @@ std::optional<ResultadoRecepcion> Recepcion::leeRemitente() {
     // Every setting must be there. Our own send writes Null for a setting the
     // installation leaves empty (CLUES, municipality, jurisdiction...), so a
     // Null reads as empty except in the three the outcome rests on.
-    for (const QString &c : kGenera)
+    for (const QString &c : kAjustesGenera)
         if (!v.contains(c.toUpper()) ||
             (v.value(c.toUpper()).isNull() &&
              (c == QLatin1String("AnoActual") || c == QLatin1String("EstadoActual") ||

@@ -50,13 +50,13 @@ const QStringList &columnasRegistro(bool fetal) {
     return fetal ? cs::deffetal() : cs::defuncionesEscritas();
 }
 
-QString col(const QString &alias, const QString &c) {
+QString columnaDe(const QString &alias, const QString &c) {
     return alias + QLatin1Char('.') + db::ident(c);
 }
 
 QString lista(const QStringList &cols, const QString &alias = {}) {
     QStringList r;
-    for (const QString &c : cols) r << (alias.isEmpty() ? db::ident(c) : col(alias, c));
+    for (const QString &c : cols) r << (alias.isEmpty() ? db::ident(c) : columnaDe(alias, c));
     return r.join(QStringLiteral(", "));
 }
 
@@ -102,8 +102,9 @@ QString regla(const rg::Columna &c, const QString &e, const QString &r);
 // A comparison rule as an SQL condition on the stored record d and the
 // received record o: true when the two values differ. Text compares without
 // regard to (ASCII) letter case; the numeric columns as numbers.
-QString difiere(const rg::Columna &c) {
-    const QString e = col(QStringLiteral("d"), c.nombre), r = col(QStringLiteral("o"), c.nombre);
+QString condicionDifiere(const rg::Columna &c) {
+    const QString e = columnaDe(QStringLiteral("d"), c.nombre);
+    const QString r = columnaDe(QStringLiteral("o"), c.nombre);
     // Under the full rule values stored alike never differ: that cheap test
     // first. The short rules count a received (or stored) Null against Null.
     if (c.regla != rg::Regla::Completa) return regla(c, e, r);
@@ -135,7 +136,8 @@ QString retiroRegla(const rg::CondicionRetiro &c, const QString &e, const QStrin
 
 // A withdrawal condition on d and o; `v` receives the values it binds.
 QString retiro(const rg::CondicionRetiro &c, QVariantList *v) {
-    const QString e = col(QStringLiteral("d"), c.columna), r = col(QStringLiteral("o"), c.columna);
+    const QString e = columnaDe(QStringLiteral("d"), c.columna);
+    const QString r = columnaDe(QStringLiteral("o"), c.columna);
     // Every condition needs the two values to differ: that cheap test first.
     return e + QStringLiteral(" IS NOT ") + r + QStringLiteral(" AND ") + retiroRegla(c, e, r, v);
 }
@@ -263,7 +265,7 @@ bool construyeRevision(QSqlDatabase cn, const ContextoRevision &ctx, CuentasRevi
     for (const rg::Grupo &g : grupos) {
         if (!pasos.contains(g.paso)) pasos << g.paso;
         grupoDe.insert(g.paso, &g);
-        for (const rg::Columna &c : g.columnas) condiciones[g.paso] << difiere(c);
+        for (const rg::Columna &c : g.columnas) condiciones[g.paso] << condicionDifiere(c);
     }
     QVariantList valores;
     QStringList columnasDif{F + QStringLiteral(" PRIMARY KEY")}, seleccion{QStringLiteral("o.") + F};

@@ -27,7 +27,7 @@ QString condicionComparados(bool fetal) {
                  : QStringLiteral(" WHERE nuevo IS NULL AND registro_bloqueado IS NULL");
 }
 
-formats::XlsxCell texto(const QVariant &v) {
+formats::XlsxCell celdaTexto(const QVariant &v) {
     return v.isNull() ? formats::XlsxCell::empty() : formats::XlsxCell::ofText(v.toString());
 }
 
@@ -64,7 +64,7 @@ bool escribePrincipal(QSqlDatabase cn, formats::XlsxWriter &w, qint64 *filas, Re
     }
     QList<formats::XlsxCell> celdas(nombres.size());
     while (q.next()) {
-        for (int i = 0; i < celdas.size(); ++i) celdas[i] = texto(q.value(i));
+        for (int i = 0; i < celdas.size(); ++i) celdas[i] = celdaTexto(q.value(i));
         if (!w.appendRow(celdas, &error)) {
             *r = fallo(kErrorArchivo, error);
             return false;
@@ -135,8 +135,8 @@ bool escribeDiferenciasFolios(QSqlDatabase cn, bool fetal, formats::XlsxWriter &
         for (const Diferencia &d : difs) {
             nombres << formats::XlsxCell::ofText(d.columna);
             // A NULL is written as the empty text.
-            existentes << texto(d.existente);
-            recibidos << texto(d.recibido);
+            existentes << celdaTexto(d.existente);
+            recibidos << celdaTexto(d.recibido);
         }
         if (!w.appendRow({f}, &error) || !w.appendRow(nombres, &error) || !w.appendRow(existentes, &error) ||
             !w.appendRow(recibidos, &error)) {

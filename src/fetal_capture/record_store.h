@@ -62,7 +62,7 @@ ResultadoGrabado sbEliminaFolio(QSqlDatabase db, const QString &folio, const Con
 // Shows a failed write's message (critical, OK) as the store reports it.
 void muestraFallaFetal(const ResultadoGrabado &res);
 
-// Titles and texts of the store's boxes, as the system has always shown them.
+// Titles and texts of the store's boxes, letter for letter (typos included).
 QString tituloInserta();   // "Erro Inserta Datos"
 QString tituloActualiza(); // "Erro Inserta Datos new "
 QString tituloElimina();   // "Erro sbEliminaFolio "

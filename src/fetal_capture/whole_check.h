@@ -7,8 +7,8 @@
 // Yes/No boxes; No ends the run like a failure.
 //
 // The check works on the window's values (FormaFetal) and changes them on the
-// way as the window's check always did; these changes stay whatever the
-// result, and the window writes them back to its controls:
+// way; these changes stay whatever the result, and the window writes them back
+// to its controls:
 //   - txt_5_2 gets "00" (and is disabled) when item 5.1 is unanswered or not "yes";
 //   - the parts of an address after a missing state or municipality, and the
 //     unit's name and CLUES after a missing site, are emptied;

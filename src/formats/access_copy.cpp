@@ -45,7 +45,7 @@ const char *sqlTypeOf(const MdbColumn *c) {
 
 bool isText(const MdbColumn *c) { return c->col_type == MDB_TEXT || c->col_type == MDB_MEMO; }
 
-std::string quoted(const char *name) {
+std::string quotedIdentifier(const char *name) {
     std::string r = "\"";
     for (const char *p = name; *p; ++p) {
         if (*p == '"') r += '"';
@@ -135,7 +135,7 @@ private:
         // A table without columns holds nothing to copy.
         if (n == 0) return true;
 
-        std::string create = "CREATE TABLE " + quoted(name.c_str()) + " (";
+        std::string create = "CREATE TABLE " + quotedIdentifier(name.c_str()) + " (";
         std::string marks;
         std::vector<MdbColumn *> cols(n);
         for (unsigned i = 0; i < n; ++i) {
@@ -144,13 +144,14 @@ private:
                 create += ", ";
                 marks += ", ";
             }
-            create += quoted(cols[i]->name) + ' ' + sqlTypeOf(cols[i]);
+            create += quotedIdentifier(cols[i]->name) + ' ' + sqlTypeOf(cols[i]);
             marks += '?';
         }
         if (!exec(create + ')')) return false;
         if (ins_) sqlite3_finalize(ins_);
         ins_ = nullptr;
-        const std::string insert = "INSERT INTO " + quoted(name.c_str()) + " VALUES (" + marks + ')';
+        const std::string insert =
+            "INSERT INTO " + quotedIdentifier(name.c_str()) + " VALUES (" + marks + ')';
         if (sqlite3_prepare_v2(db_, insert.c_str(), -1, &ins_, nullptr) != SQLITE_OK)
             return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
 

@@ -46,7 +46,7 @@ QString cannotWrite(const QString &zipPath) {
            QFileInfo(zipPath).fileName() + QLatin1Char('.');
 }
 
-QString damaged(const QString &path, archive *a) {
+QString damagedArchive(const QString &path, archive *a) {
     return withDetail(QStringLiteral("El archivo comprimido ") + QFileInfo(path).fileName() +
                           QStringLiteral(" está dañado; no se pudo leer su contenido."),
                       a);
@@ -125,9 +125,9 @@ bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QStri
     while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
         out << describe(e);
         if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
-            return fail(error, damaged(archivePath, a.get()));
+            return fail(error, damagedArchive(archivePath, a.get()));
     }
-    if (r != ARCHIVE_EOF) return fail(error, damaged(archivePath, a.get()));
+    if (r != ARCHIVE_EOF) return fail(error, damagedArchive(archivePath, a.get()));
     if (entries) *entries = out;
     return true;
 }
@@ -193,7 +193,7 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
             const la_ssize_t n = archive_read_data(a.get(), buf.data(), size_t(buf.size()));
             if (n == 0) break;
             if (n < 0) {
-                problem = damaged(archivePath, a.get());
+                problem = damagedArchive(archivePath, a.get());
                 break;
             }
             total += n;
@@ -221,7 +221,7 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
         return true;
     }
     if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
-        return fail(error, damaged(archivePath, a.get()));
+        return fail(error, damagedArchive(archivePath, a.get()));
     return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
 }
 

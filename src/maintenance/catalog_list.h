@@ -28,8 +28,8 @@ struct UpdateError {
     }
 };
 
-// Error numbers of the update's own checks (the numbers the program has always
-// given for these faults); SQLite errors keep their extended result codes.
+// Error numbers of the update's own checks (fixed: its messages show them);
+// SQLite errors keep their extended result codes.
 namespace err {
 inline constexpr int kArgumento = 5;         // a target the update may not replace
 inline constexpr int kDesbordamiento = 6;    // CATCOUNT beyond a 16-bit number

@@ -34,7 +34,7 @@ bool esArchivoRegular(const QString &ruta) {
     return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void muestraError(const QSqlError &e) {
+void muestraErrorSql(const QSqlError &e) {
     ui::ui().message(db::errorText(e), ui::Icon::Critical);
 }
 
@@ -222,7 +222,7 @@ bool VisorMMDS::carga() {
     if (!leePaquetes(db_, filtro_, &filas, &e)) {
         filas_.clear();
         form_.muestraPaquetes(filas_);
-        muestraError(e);
+        muestraErrorSql(e);
         return false;
     }
     filas_ = filas;
@@ -278,7 +278,7 @@ void VisorMMDS::resetea() {
         ok = reseteaLista(db_, carpeta_, &noBorrados, &e);
     }
     if (!ok) {
-        muestraError(e);
+        muestraErrorSql(e);
         return;
     }
     carga();

@@ -17,8 +17,8 @@
 namespace duvo::reportes {
 
 // One group rule: the label a row takes when the condition holds. The rules of
-// a group are kept in the order the labels were historically assigned by one
-// UPDATE per rule, so that the last rule whose condition holds gives the label.
+// a group are in the order of one UPDATE per rule run one after the other: the
+// last rule whose condition holds gives the label.
 // Rows that no rule fits get 'N.E.'.
 struct ReglaGrupo {
     QString etiqueta;

@@ -11,7 +11,7 @@ namespace duvo::capture::test {
 
 namespace {
 
-QSqlDatabase keysDb(duvo::test::TempHome &home) {
+QSqlDatabase keysDbUpkeep(duvo::test::TempHome &home) {
     return duvo::test::openScratch(
         home.file("k.db"), "upkeep",
         "CREATE TABLE DEFUNCIONES (DEFFOLIO TEXT COLLATE NOCASE, DEFNOMBRE TEXT);"
@@ -37,7 +37,7 @@ qint64 add(QSqlDatabase db, const QString &folio, const QString &name) {
 // selection: after each step the kept set equals a fresh reading.
 TEST(CertBrowserUpkeep, KeptSetMatchesAFreshReading) {
     duvo::test::TempHome home;
-    QSqlDatabase db = keysDb(home);
+    QSqlDatabase db = keysDbUpkeep(home);
     const struct {
         QString sql;
         QVariantList binds;
@@ -103,7 +103,7 @@ TEST(CertBrowserUpkeep, KeptSetMatchesAFreshReading) {
 // bookmark still lands on its row and the set equals a fresh reading.
 TEST(CertBrowserUpkeep, RowIdsAreFoundAfterRowsMove) {
     duvo::test::TempHome home;
-    QSqlDatabase db = keysDb(home);
+    QSqlDatabase db = keysDbUpkeep(home);
     ASSERT_TRUE(db::exec(db, "DELETE FROM DEFUNCIONES"));
     QList<qint64> ids;
     for (int i = 0; i < 120; ++i)  // folios in the reverse of their row ids, every third twice
@@ -161,7 +161,7 @@ TEST(CertBrowserUpkeep, RowIdsAreFoundAfterRowsMove) {
 
 TEST(CertBrowserUpkeep, ForeignShapesAreReadAgainAndTheRowIdIsBound) {
     duvo::test::TempHome home;
-    QSqlDatabase db = keysDb(home);
+    QSqlDatabase db = keysDbUpkeep(home);
     CertBrowser b;
     for (const char *sql : {"SELECT * FROM DEFUNCIONES ORDER BY DEFFOLIO LIMIT 2",
                             "SELECT * FROM DEFUNCIONES WHERE DEFNOMBRE = 'B' -- x",

@@ -42,7 +42,8 @@ CamposRevision certRevision(const QString &folio, const QString &tipo, const Cam
 }
 
 // A fetal certificate with its short-rule columns present.
-CamposRevision fetal(const QString &folio, const QString &tipo, const CamposRevision &extra = {}) {
+CamposRevision fetalRevision(const QString &folio, const QString &tipo,
+                             const CamposRevision &extra = {}) {
     CamposRevision c = {{"FETFOLIO", folio}, {"edo", "09"},     {"PRODANIO", "2012"},       {"idTipoHojaCertificado", tipo},
                 {"USUAR_CRE", "ana"}, {"FETFEC_CRE", "01/04/2012"}, {"MADNOMBRE", "ROSA"}};
     for (const auto &[k, v] : extra) c[k] = v;
@@ -376,19 +377,21 @@ TEST_F(TablaRevision, Withdrawals) {
 
 TEST_F(TablaRevision, FetalVariant) {
     trabajo(true);
-    guarda(fetal("100000001", "1"));
-    recibido(fetal("100000001", "1"));  // identical
-    guarda(fetal("100000002", "1"));
-    recibido(fetal("100000002", "2", {{"edo", "15"}}));  // green sheet, capturing state differs
-    guarda(fetal("100000003", "1"));
-    recibido(fetal("100000003", "2", {{"FETCAUSA", "P95X"}, {"USUAR_CRE", "eva"}, {"edo", "15"}}));
-    guarda(fetal("100000004", "2", {{"FETCAUSAB", "P01X"}}));
-    recibido(fetal("100000004", "1", {{"FETCAUSAB", ""}}));
-    guarda(fetal("100000005", "2"));
-    recibido(fetal("100000005", "1", {{"MADNOMBRE", ""}}));
-    guarda(fetal("100000006", "1"));
-    recibido(fetal("100000006", "1", {{"USUAR_CRE", "<null>"}}));
-    recibido(fetal("100000007", "1"));
+    guarda(fetalRevision("100000001", "1"));
+    recibido(fetalRevision("100000001", "1"));  // identical
+    guarda(fetalRevision("100000002", "1"));
+    // green sheet, capturing state differs
+    recibido(fetalRevision("100000002", "2", {{"edo", "15"}}));
+    guarda(fetalRevision("100000003", "1"));
+    recibido(fetalRevision("100000003", "2",
+                           {{"FETCAUSA", "P95X"}, {"USUAR_CRE", "eva"}, {"edo", "15"}}));
+    guarda(fetalRevision("100000004", "2", {{"FETCAUSAB", "P01X"}}));
+    recibido(fetalRevision("100000004", "1", {{"FETCAUSAB", ""}}));
+    guarda(fetalRevision("100000005", "2"));
+    recibido(fetalRevision("100000005", "1", {{"MADNOMBRE", ""}}));
+    guarda(fetalRevision("100000006", "1"));
+    recibido(fetalRevision("100000006", "1", {{"USUAR_CRE", "<null>"}}));
+    recibido(fetalRevision("100000007", "1"));
     const CuentasRevision c = construye();
     EXPECT_EQ(fila("100000001"), QString());
     EXPECT_EQ(fila("100000002"), QString());
@@ -654,8 +657,8 @@ TEST_F(TablaRevision, AdditionThatRepeatsAKeyIsRefused) {
 
     // Fetal: the folio is the key, so an "A" always repeats it.
     trabajo(true);
-    guarda(fetal("100000001", "1"));
-    recibido(fetal("100000001", "2", {{"FETCAUSA", "P95X"}}));
+    guarda(fetalRevision("100000001", "1"));
+    recibido(fetalRevision("100000001", "2", {{"FETCAUSA", "P95X"}}));
     c = construye();
     decide("100000001", "A");
     EXPECT_FALSE(completa(&c, false, 1, 2, &mensaje));

@@ -167,7 +167,7 @@ TEST_F(WholeCheck, RefusalsComeInTheOrderOfTheFormWithTheirFocus) {
     }
 }
 
-TEST_F(WholeCheck, MessagesReadAsTheSystemAlwaysShowedThem) {
+TEST_F(WholeCheck, MessagesReadLetterForLetter) {
     const struct { Cambio cambio; const char *texto; } casos[] = {
         {txt("txt_2", "47"),
          "Error Pregunta 2)\rEdad Gestacional Erronea\rLos rangos permitidos son de 1-46 ó\r"

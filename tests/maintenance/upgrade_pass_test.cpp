@@ -51,7 +51,8 @@ protected:
         return paths::datosDir() + QLatin1Char('/') + nombre;
     }
 
-    // A working database of version 1 as the previous program left it.
+    // A working database of structure version 1, with the null key columns that
+    // version allowed.
     QString version1(const QString &nombre, int muertes, quint64 semilla, int propietario = 1) {
         const QString ruta = datos(nombre);
         creaBaseVersion(ruta, 1, propietario);

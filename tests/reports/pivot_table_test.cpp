@@ -1,6 +1,6 @@
 // The pivot-table source: one row per certificate, month names, code and
-// description columns, the group labels against the old one-UPDATE-per-rule
-// sequence, the all-or-nothing refill and the menu item's texts.
+// description columns, the group labels against a sequence of one UPDATE per
+// rule, the all-or-nothing refill and the menu item's texts.
 
 #include <gtest/gtest.h>
 

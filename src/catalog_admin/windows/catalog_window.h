@@ -2,10 +2,10 @@
 // The catalogue window: one class for every catalogue, drawn from its
 // descriptor. It shows what its controller holds and forwards the operator's
 // events to it; the rules, commands and SQL are the controller's
-// (catalog_admin/controller.h). Its object name is the original window name
-// ("frmCatEstados"), so the loaded-window test finds it.
+// (catalog_admin/controller.h). Its object name is the window name its
+// descriptor gives ("frmCatEstados"), by which the loaded-window test finds it.
 //
-// Controls, named as the original: the toolbar tbrDatos (buttons by index from
+// Controls, named as the form declares them: the toolbar tbrDatos (buttons by index from
 // 1), the tab control SSTab1, the boxes txtdatos[i] with their labels
 // lblDatos[i] (data boxes first, then the filter boxes), the grid dbgDatos and
 // the filter frame fraBuscar.

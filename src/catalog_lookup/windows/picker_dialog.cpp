@@ -173,8 +173,9 @@ void PickerDialog::layoutGrid() {
     for (int i = 0; i < n; ++i) {
         const GridColumn c = i < setup_.columns.size() ? setup_.columns.at(i) : GridColumn{};
         if (!c.caption.isEmpty()) model_->setHeaderData(i, Qt::Horizontal, c.caption);
-        // The original's widths were set for its own font: never narrower than the
-        // caption needs, and the last column takes the room that is left.
+        // The setup's widths are in twips, measured for another font: never
+        // narrower than the caption needs, and the last column takes the room
+        // that is left.
         const int captionWidth = dbgSeleccion->horizontalHeader()->sectionSizeHint(i);
         dbgSeleccion->setColumnWidth(i, std::max(twips(c.widthTwips), captionWidth));
     }

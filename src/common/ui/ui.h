@@ -85,7 +85,7 @@ inline Ui &ui() { return uiSlot().get(); }
 // Installs a service; nullptr goes back to the default. Does not take ownership.
 inline void setUi(Ui *u) { uiSlot().install(u); }
 
-// Texts whose lines the original separated with a lone CR: turned into line breaks.
+// Message texts end their lines with a lone CR (or CR LF): each becomes one line break.
 QString normalizeLineBreaks(const QString &text);
 
 // Hourglass for the lifetime of the object.

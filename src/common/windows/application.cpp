@@ -16,7 +16,8 @@ namespace duvo::ui {
 namespace {
 
 // The form a widget belongs to: its top-level window, or the MDI child it sits in.
-// Leaving a control for another form runs no rule, as with the original windows.
+// Leaving a control for another form runs no rule: the field is not finished,
+// the operator only turns to another window and comes back to it.
 QWidget *formOf(QWidget *w) {
     while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w)) w = w->parentWidget();
     return w;

@@ -43,7 +43,7 @@ public:
     // wait; an empty function restores the default wait.
     static void setFailureDelay(std::function<void()> delay);
 
-    // ---- controls (named as the original) ----
+    // ---- controls, named as the form declares them ----
     QLabel *imgBanner = nullptr;
     QLabel *lblNombreCorto = nullptr;
     QLabel *lblTitulo = nullptr;

@@ -55,7 +55,7 @@ public:
     bool editando() const { return editando_; }
     bool agregando() const { return agregando_; }
 
-    // ---- controls (named as the original) ----
+    // ---- controls, named as the form declares them ----
     QToolBar *tbrDatos = nullptr;
     std::array<QAction *, 14> botones{};  // 1..13 used
     QTabWidget *SSTab1 = nullptr;
