@@ -560,7 +560,7 @@ void CausasPadecimiento::cmdAccion(int index, int gridRow) {
     focus_ = false;
     switch (index) {
     case 0:  // A&diciona: only under a stored ailment
-        if (open_) return;
+        if (open_ || c_.refuseReadOnly()) return;
         if (ailmentKey().isEmpty()) {
             ui::ui().beep();
             return;
@@ -570,7 +570,7 @@ void CausasPadecimiento::cmdAccion(int index, int gridRow) {
         focus_ = true;
         return;
     case 1: {  // &Quitar
-        if (open_) return;
+        if (open_ || c_.refuseReadOnly()) return;
         const QString ailment = ailmentKey();
         if (ailment.isEmpty() || gridRow < 0 || gridRow >= rows_.size()) {
             ui::ui().beep();
@@ -594,7 +594,7 @@ void CausasPadecimiento::cmdAccion(int index, int gridRow) {
     case 2:  // &Muestra: nothing
         return;
     case 3: {  // &Grabar
-        if (!open_) return;
+        if (!open_ || c_.refuseReadOnly()) return;
         if (!fnValidaCausaPadecimiento()) return;
         const QString ailment = ailmentKey();
         QSqlError err;

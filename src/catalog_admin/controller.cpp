@@ -3,7 +3,7 @@
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/targets.h"
 #include "common/db/database.h"
-#include "common/session.h"
+#include "common/read_only.h"
 #include "common/ui/ui.h"
 
 #include <QDate>
@@ -13,9 +13,6 @@
 namespace duvo::catalog_admin {
 
 namespace {
-
-const QString kReadOnly = QStringLiteral(
-    "El usuario actual sólo tiene permiso de consulta; no puede modificar el catálogo.");
 
 // Which tables a descriptor reads (for telling a missing table from a failure).
 QStringList tablesOf(const CatalogDescriptor &d) {
@@ -314,9 +311,7 @@ bool CatalogController::refuseWhileEditing() {
 }
 
 bool CatalogController::refuseReadOnly() {
-    if (!session().UsuarioActual.soloConsulta()) return false;
-    ui::ui().msgBox(kReadOnly, ui::Icon::Exclamation, ui::Buttons::OK, d_.errorTitle);
-    return true;
+    return rehusaSoloConsulta(QStringLiteral("modificar el catálogo"), d_.errorTitle);
 }
 
 MoveResult moveTarget(Command c, int current, int n) {

@@ -192,6 +192,10 @@ public:
     void showError(const QSqlError &err) { trap(err); }
     // The row a change or Grabar stands on (-1: none).
     int editedRow() const;
+    // True, after the read-only refusal ("... no puede modificar el
+    // catálogo.", under the window's error title), when the logged-in user has
+    // only the read-only right. Altas, Cambios, Grabar and Bajas ask it first.
+    bool refuseReadOnly();
 
 private:
     // ---- reading ----
@@ -213,7 +217,6 @@ private:
     void imprimir();
     void cerrar();
     bool refuseWhileEditing();
-    bool refuseReadOnly();
 
     // ---- checks and writes ----
     // The key check before Grabar, one for every window (fnValidaEstado,

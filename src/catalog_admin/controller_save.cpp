@@ -164,6 +164,7 @@ void CatalogController::grabar() {
         sync();
         return;
     }
+    if (refuseReadOnly()) return;
     // Leading zeros go on the key even when Grabar is pressed from the box.
     if (mode_ == Mode::Adding)
         for (int i = 0; i < d_.dataBoxes.size(); ++i)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/read_only.h"
+#include "common/session.h"
 #include "common/work_folder.h"
 #include "exchange/reception_steps.h"
 
@@ -118,7 +120,10 @@ int anchoFolio(const QHash<QString, Tipo> &tipos, const QString &folio) {
 // ---------------------------------------------------------------- the run
 
 ResultadoRecepcion Recepcion::corre() {
-    // Guards.
+    // Guards. A user with the read-only right receives nothing, whoever calls.
+    if (session().UsuarioActual.soloConsulta())
+        return rechazo(textoSoloConsulta(QStringLiteral("recibir paquetes")), kTituloRecepcion,
+                       int(ui::Icon::Exclamation));
     const QFileInfo zi(o_.rutaZip);
     if (o_.rutaZip.trimmed().isEmpty())
         return rechazo(QStringLiteral("Primero debe elegir la base de datos\r"), kTituloRecepcion,

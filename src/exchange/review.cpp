@@ -15,6 +15,8 @@
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/db/review_groups.h"
+#include "common/read_only.h"
+#include "common/session.h"
 #include "exchange/review.h"
 
 namespace duvo::exchange {
@@ -599,6 +601,11 @@ void aplicaAcciones(Pasos &p, bool fetal, bool mantenerCie) {
 
 bool completaRevision(QSqlDatabase cn, const ContextoRevision &ctx, bool mantenerCie, CuentasRevision *cuentas,
                       QSqlError *error, QString *mensaje) {
+    // A user with the read-only right applies nothing, whoever calls.
+    if (session().UsuarioActual.soloConsulta()) {
+        if (mensaje) *mensaje = textoSoloConsulta(kAccionAplicarRevision);
+        return false;
+    }
     const bool fetal = ctx.fetal;
     Pasos p(cn, ctx);
     CuentasRevision c = cuentas ? *cuentas : CuentasRevision{};

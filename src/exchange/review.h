@@ -76,10 +76,15 @@ QStringList foliosAdicionRepetida(QSqlDatabase cn, bool fetal, QSqlError *error 
 // an empty or NULL accion.
 qint64 filasSinAccion(QSqlDatabase cn, bool fetal, QSqlError *error = nullptr);
 
+// What a read-only user is told the review cannot do ("aplicar la revisión de
+// un paquete"): the review window's "&Iniciar" and completaRevision refuse it.
+inline const QString kAccionAplicarRevision = QStringLiteral("aplicar la revisión de un paquete");
+
 // After an accepted review: cancellations (deaths), the lock step, the counts
 // and the application of the decisions; DEFUNCIONES_REVISA, DEF_R_1 and
 // DEF_R_2 are dropped at the end. False with `error` (or `mensaje` for a
-// refusal such as a repeated key) when nothing must be committed.
+// refusal such as a repeated key) when nothing must be committed. A user with
+// the read-only right is refused first, nothing written.
 bool completaRevision(QSqlDatabase cn, const ContextoRevision &ctx, bool mantenerCie,
                       CuentasRevision *cuentas, QSqlError *error, QString *mensaje);
 

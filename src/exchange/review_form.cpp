@@ -6,6 +6,7 @@
 
 #include "common/db/column_sets.h"
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/ui/ui.h"
 #include "exchange/review_workbook.h"
 
@@ -428,6 +429,7 @@ void VisorRecepcion::bloqueo() {
 }
 
 void VisorRecepcion::iniciar() {
+    if (rehusaSoloConsulta(kAccionAplicarRevision, QStringLiteral("Recepción DUVO"))) return;
     mantenerIniciar_ = mantener_;
     if (ajusteMantenerCie() != int(mantener_) && ui::ui().ask(textoPreguntaAjuste()))
         guardaAjusteMantenerCie(mantener_);

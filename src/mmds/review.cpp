@@ -2,6 +2,7 @@
 
 #include "catalog_lookup/lookups.h"
 #include "common/db/database.h"
+#include "common/read_only.h"
 #include "common/ui/ui.h"
 
 namespace duvo::mmds {
@@ -212,6 +213,9 @@ bool RevisorMMDS::validaCaja(int caja) {
 
 void RevisorMMDS::siguiente() {
     if (registros_.isEmpty()) return;
+    // The coder's changes are saved on the way: a read-only user saves nothing
+    // and stays on the record (Cancelar ends the review).
+    if (rehusaSoloConsulta(QStringLiteral("revisar resultados MMDS"), tituloRevision(tipo_))) return;
     QStringList cajas;
     for (int caja = 201; caja <= 213; ++caja) cajas << form_.texto(caja);
     QSqlError e;

@@ -58,7 +58,8 @@ public:
     // The description of a code box on entering it (for the status panel).
     QString textoEstado(int caja) const;
     // "> &Siguiente": saves and moves on; past the last record the window closes
-    // with iCancelaRevisionMMDS 0. A failed save keeps the record on show.
+    // with iCancelaRevisionMMDS 0. A failed save keeps the record on show, and
+    // so does the refusal of a read-only user.
     void siguiente();
     // "Cance&lar": iCancelaRevisionMMDS -1 and the window closes.
     void cancela();

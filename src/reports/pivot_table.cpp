@@ -463,10 +463,15 @@ bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const Q
 void prGeneraTablaDinamica() {
     static bool enCurso = false;
     if (enCurso) return;
-    enCurso = true;
-    ui::Ui &u = ui::ui();
     if (rehusaSoloConsulta(QStringLiteral("generar la tabla dinámica"), QStringLiteral("DUVO")))
         return;
+    // Cleared on every way out, so that a failed or refused run never keeps
+    // the later ones from running.
+    enCurso = true;
+    const struct Libera {
+        ~Libera() { enCurso = false; }
+    } libera;
+    ui::Ui &u = ui::ui();
     QSqlError e;
     bool ok;
     {
@@ -477,7 +482,6 @@ void prGeneraTablaDinamica() {
         ok = generaTablaDinamicaAparte(
             db::cnBD(), [&u](const QString &t) { u.setStatus(t); }, pinta, &e);
     }
-    enCurso = false;
     if (!ok) {
         u.message(db::errorText(e) + QLatin1Char('\r') +
                       QStringLiteral("Error al generar la tabla dinámica....."),

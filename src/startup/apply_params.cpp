@@ -7,6 +7,7 @@
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
+#include "common/read_only.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "common/working_db.h"
@@ -74,7 +75,12 @@ QString formatoCeros(const QString &text, int width) {
     return digits.rightJustified(width, QLatin1Char('0'));
 }
 
+bool rehusaCambioParametros() {
+    return rehusaSoloConsulta(QStringLiteral("cambiar los parámetros de inicio"), kTitulo);
+}
+
 ResultadoAplica prAplicaParametrosInicio(const StartParameters &entrada, const AplicaHooks &hooks) {
+    if (rehusaCambioParametros()) return ResultadoAplica::Fallido;
     const Anterior anterior = Anterior::toma();
     Session &s = session();
 

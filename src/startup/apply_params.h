@@ -59,7 +59,15 @@ std::function<bool(int)> &actualizaEstructuraAlCambiar();
 // they were and cnBD is opened again on the database it was open on, so the
 // program never goes on without its connection; the settings store and
 // DUVOCfgIni are left untouched. An existing file is never replaced.
+//
+// A user with the read-only right is refused first (rehusaCambioParametros):
+// Fallido, and nothing of the above is touched.
 ResultadoAplica prAplicaParametrosInicio(const StartParameters &p, const AplicaHooks &hooks = {});
+
+// True, after the read-only refusal ("... no puede cambiar los parámetros de
+// inicio.", title "Parámetros de Inicio"), when the logged-in user has only the
+// read-only right. The window's Editar and Aceptar ask it too.
+bool rehusaCambioParametros();
 
 // Set by the main window while it exists: shows the new database's entity in the
 // status bar and points the reports at the database file. False with the error

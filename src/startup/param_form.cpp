@@ -50,6 +50,8 @@ void ControladorParamInicio::modoConsulta() {
 }
 
 void ControladorParamInicio::entraEdicion() {
+    // A read-only user may look at the parameters, never change them.
+    if (rehusaCambioParametros()) return;
     form_.muestraEdicion(true);
     form_.bloquea(kCajaCierre,
                   !(form_.texto(CajaInstitucion).trimmed() == QLatin1String("01") &&
@@ -104,7 +106,9 @@ void ControladorParamInicio::activa() {
         form_.escribe(CajaPerfil, QString::number(perfilUsuario));
         form_.bloquea(CajaPerfil, true);
     }
-    if (valorCaja(form_.texto(CajaPerfil)) != perfilUsuario && !bPerfilPreguntado) {
+    // A read-only user could not take up the offer to configure.
+    if (valorCaja(form_.texto(CajaPerfil)) != perfilUsuario && !bPerfilPreguntado &&
+        !u.soloConsulta()) {
         bPerfilPreguntado = true;
         const bool si =
             ui::ui().msgBox(QStringLiteral("El perfil del usuario no corresponde con la "
@@ -420,6 +424,10 @@ void ControladorParamInicio::boton(int indice) {
 }
 
 bool ControladorParamInicio::aceptar() {
+    if (rehusaCambioParametros()) {
+        modoConsulta();
+        return false;
+    }
     auto aviso = [this](int caja, const QString &msg, ui::Icon icon = ui::Icon::Exclamation) {
         ui::ui().message(msg, icon);
         // A box that must be filled is opened for it.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "common/db/database.h"
+#include "common/read_only.h"
 
 namespace duvo::users {
 
@@ -223,7 +224,12 @@ int countUsers(QSqlDatabase db, QString *error) {
     return v.toInt();
 }
 
+bool rehusaAdministrarUsuarios() {
+    return rehusaSoloConsulta(QStringLiteral("administrar los usuarios"), QStringLiteral("Usuarios"));
+}
+
 Result createUser(QSqlDatabase db, const NewUser &u, QString *error) {
+    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
     const QString name = u.Nom_Usu.trimmed();
     if (!validText(name, kNomUsuWidth)) return Result::InvalidName;
     if (const Result pr = checkNewPassword(u.password, u.confirmation); pr != Result::Ok) return pr;
@@ -264,6 +270,7 @@ Result createUser(QSqlDatabase db, const NewUser &u, QString *error) {
 }
 
 Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
+    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
     const bool newPassword = !c.newPassword.trimmed().isEmpty();
     if (newPassword) {
         if (const Result pr = checkNewPassword(c.newPassword, c.confirmation); pr != Result::Ok)
@@ -332,6 +339,7 @@ QString resultText(Result r) {
     case Result::LastSupervisor:
         return QStringLiteral("Debe quedar al menos un usuario Supervisor en el perfil, "
                               "verifique por favor");
+    case Result::SoloConsulta: return textoSoloConsulta(QStringLiteral("administrar los usuarios"));
     case Result::Ok:
     case Result::DatabaseError:
         break;
@@ -341,6 +349,7 @@ QString resultText(Result r) {
 
 Result deleteUser(QSqlDatabase db, const QString &name, int perfilId, const QString &currentName,
                   QString *error) {
+    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
     if (name.trimmed().compare(currentName.trimmed(), Qt::CaseInsensitive) == 0)
         return Result::SelfDelete;
     return changeRow(db, name.trimmed(), perfilId, true,

@@ -98,6 +98,7 @@ enum class Result {
     NotFound,           // no row with that name in that profile
     SelfDelete,         // the logged-in user's own account
     LastSupervisor,     // the change or deletion would leave the profile without a supervisor
+    SoloConsulta,       // the logged-in user has only the read-only right (refusal shown)
     DatabaseError       // see the error text
 };
 
@@ -110,6 +111,13 @@ struct NewUser {
     QString Der_usu;
     int PerfilId = 0;
 };
+
+// True, after the read-only refusal ("... no puede administrar los usuarios.",
+// title "Usuarios"), when the logged-in user has only the read-only right.
+// createUser, updateUser and deleteUser ask it first and then give
+// SoloConsulta, changing nothing; the window asks it when a change starts.
+// Nobody logged in (the first user of a new installation) is no refusal.
+bool rehusaAdministrarUsuarios();
 
 // Adds a user. The name is trimmed; a name already present in any profile is
 // refused, since the login looks users up by name alone.

@@ -382,3 +382,34 @@ TEST_F(PivotTable, AReadOnlyUserIsRefusedTheRebuild) {
     EXPECT_EQ(ui_.messages(), QStringList{textoSoloConsulta(QStringLiteral("generar la tabla dinámica"))});
     EXPECT_EQ(cuenta("TABDIN_DUVO"), 1);
 }
+
+// A refused rebuild, and one that failed, leave the next rebuild of the same
+// run free to run and to say how it went.
+TEST_F(PivotTable, ARefusedOrFailedRebuildDoesNotSilenceTheNextOne) {
+    const QString hecho = QStringLiteral("Generación de Tabla Dinámica finalizada.");
+    cert({});
+    {
+        duvo::test::SoloConsulta soloConsulta;
+        reportes::prGeneraTablaDinamica();
+        EXPECT_EQ(ui_.messages(), QStringList{textoSoloConsulta(QStringLiteral("generar la tabla dinámica"))});
+    }
+    ui_.clear();
+    reportes::prGeneraTablaDinamica();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages().constFirst().startsWith(hecho)) << ui_.messages().join('|').toStdString();
+    EXPECT_EQ(cuenta("TABDIN_DUVO"), 1);
+
+    // A failure (the month catalogue gone) is told, and the run after it works.
+    sql("ALTER TABLE CATMESES RENAME TO CATMESES_FUERA");
+    ui_.clear();
+    reportes::prGeneraTablaDinamica();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages().constFirst().contains(QStringLiteral("Error al generar la tabla dinámica")));
+    sql("ALTER TABLE CATMESES_FUERA RENAME TO CATMESES");
+    cert({});
+    ui_.clear();
+    reportes::prGeneraTablaDinamica();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.messages().constFirst().startsWith(hecho));
+    EXPECT_EQ(cuenta("TABDIN_DUVO"), 2);
+}

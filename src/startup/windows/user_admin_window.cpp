@@ -271,6 +271,7 @@ void frmAdminUser::tbrDatos_ButtonClick(int index) {
         }
         break;
     case Altas:
+        if (users::rehusaAdministrarUsuarios()) return;
         agregando_ = true;
         modoEdicion(true);
         limpiaCampos();
@@ -283,6 +284,7 @@ void frmAdminUser::tbrDatos_ButtonClick(int index) {
             ui::ui().beep();
             return;
         }
+        if (users::rehusaAdministrarUsuarios()) return;
         agregando_ = false;
         nombreEnCambio_ = rsUsuarios.text(QStringLiteral("Nom_Usu")).trimmed();
         modoEdicion(true);
@@ -340,6 +342,7 @@ void frmAdminUser::grabar() {
         nombre = nombreEnCambio_;
         r = users::updateUser(db_, c, &error);
     }
+    if (r == users::Result::SoloConsulta) return;  // the refusal is shown
     if (r != users::Result::Ok) {
         falla(r == users::Result::DatabaseError ? error : users::resultText(r));
         return;  // the window stays in its state, the typed values kept
@@ -361,6 +364,7 @@ void frmAdminUser::bajas() {
         ui::ui().beep();
         return;
     }
+    if (users::rehusaAdministrarUsuarios()) return;
     if (!ui::ui().ask(QStringLiteral("¿Desea borrar el registro Actual?"),
                       QStringLiteral("Atención")))
         return;
@@ -377,6 +381,7 @@ void frmAdminUser::bajas() {
                         kTituloUsuarios);
         return;
     }
+    if (r == users::Result::SoloConsulta) return;  // the refusal is shown
     if (r == users::Result::DatabaseError) {
         falla(error);
         return;
