@@ -238,8 +238,8 @@ bool copyThroughReader(const QString &path, const QString &copy, const PackageOp
     p.setStandardErrorFile(QProcess::nullDevice());
     p.setChildProcessModifier([memory, cpu, copySize] {
         rlimit r{};
-#if !defined(__SANITIZE_ADDRESS__)
-        // (AddressSanitizer maps far more address space than it uses.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // (AddressSanitizer and ThreadSanitizer map far more address space than they use.)
         r.rlim_cur = r.rlim_max = memory;
         setrlimit(RLIMIT_AS, &r);
 #else

@@ -9,13 +9,16 @@
 #include <QEventLoop>
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QThread>
 #include <QVariant>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
-#include <memory>
 
 namespace duvo::reportes {
 
@@ -416,7 +419,8 @@ bool admiteOtraConexion(const QSqlDatabase &db) {
 
 bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const QString &)> &aviso,
                                const std::function<void()> &latido, QSqlError *error) {
-    if (!admiteOtraConexion(db))
+    // The rebuild on `db` itself, with the heartbeat after each text too.
+    const auto enLaMisma = [&] {
         return generaTablaDinamica(
             db,
             [&](const QString &t) {
@@ -424,40 +428,66 @@ bool generaTablaDinamicaAparte(QSqlDatabase db, const std::function<void(const Q
                 if (latido) latido();
             },
             latido, error);
-    const QString ruta = QString::fromUtf8(sqlite3_db_filename(manejador(db), "main"));
-
-    // What the worker leaves for this thread; shared so that a late status text
-    // never points at a finished frame.
-    struct Resultado {
-        bool ok = false;
-        QSqlError error;
     };
-    auto res = std::make_shared<Resultado>();
-    QEventLoop bucle;
+    if (!admiteOtraConexion(db)) return enLaMisma();
+    const QString ruta = QString::fromUtf8(sqlite3_db_filename(manejador(db), "main"));
     static std::atomic<int> serie{0};
     const QString nombre = QStringLiteral("tabdin_%1").arg(++serie);
-    QThread *hilo = QThread::create([res, ruta, nombre, aviso, &bucle] {
-        // The status texts go to the waiting thread as queued calls, in order.
-        const auto avisa = [&bucle, aviso](const QString &t) {
-            if (aviso) QMetaObject::invokeMethod(&bucle, [aviso, t] { aviso(t); }, Qt::QueuedConnection);
-        };
-        QString problema;
-        if (!db::openFile(ruta, nombre, &problema)) {
-            res->error = QSqlError(problema, problema, QSqlError::ConnectionError);
-        } else {
-            res->ok = generaTablaDinamica(QSqlDatabase::database(nombre, false), avisa, {}, &res->error);
-        }
-        db::closeConnection(nombre);
-    });
-    QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    hilo->start();
-    bucle.exec(QEventLoop::ExcludeUserInputEvents);
-    hilo->wait();
-    delete hilo;
-    // Status texts still queued go out before the caller goes on.
-    QCoreApplication::sendPostedEvents(&bucle, QEvent::MetaCall);
-    if (!res->ok && error) *error = res->error;
-    return res->ok;
+
+    // What the worker hands to this thread, under the mutex: the status texts
+    // not told yet, then the outcome. The worker touches nothing else of this
+    // thread's (no Qt object, no posted event), so every hand-off goes through
+    // the standard library's synchronisation, which ThreadSanitizer checks too.
+    struct Relevo {
+        std::mutex m;
+        std::condition_variable cv;
+        QStringList avisos;
+        bool hecho = false;
+        bool ok = false;
+        QSqlError error;
+    } r;
+    std::thread hilo;
+    try {
+        hilo = std::thread([&r, ruta, nombre] {
+            const auto avisa = [&r](const QString &t) {
+                const std::lock_guard<std::mutex> l(r.m);
+                r.avisos << t;
+                r.cv.notify_one();
+            };
+            QSqlError e;
+            bool ok = false;
+            QString problema;
+            if (!db::openFile(ruta, nombre, &problema))
+                e = QSqlError(problema, problema, QSqlError::ConnectionError);
+            else
+                ok = generaTablaDinamica(QSqlDatabase::database(nombre, false), avisa, {}, &e);
+            db::closeConnection(nombre);
+            const std::lock_guard<std::mutex> l(r.m);
+            r.ok = ok;
+            r.error = e;
+            r.hecho = true;
+            r.cv.notify_one();
+        });
+    } catch (const std::system_error &) {  // no thread to be had
+        return enLaMisma();
+    }
+    // Tells the texts in order as they come, and processes events (user input
+    // excluded) every few milliseconds, until the worker is done.
+    std::unique_lock<std::mutex> l(r.m);
+    for (;;) {
+        r.cv.wait_for(l, std::chrono::milliseconds(10), [&] { return r.hecho || !r.avisos.isEmpty(); });
+        const QStringList avisos = std::exchange(r.avisos, {});
+        const bool hecho = r.hecho;
+        l.unlock();
+        for (const QString &t : avisos)
+            if (aviso) aviso(t);
+        if (hecho) break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        l.lock();
+    }
+    hilo.join();
+    if (!r.ok && error) *error = r.error;
+    return r.ok;
 }
 
 void prGeneraTablaDinamica() {
