@@ -200,4 +200,64 @@ INSTANTIATE_TEST_SUITE_P(Fusion, FusionTabla, ::testing::ValuesIn(casosFusion())
                              return std::string(i.param.caso->nombre) + "_modo" + std::to_string(i.param.modo);
                          });
 
+// ---------------------------------------------------------------- cancellations in a review
+
+// The locks a received cancellation respects in a review, by the pair of
+// profiles: a national office receiving from the national level deletes
+// whatever the locks; from a state office it keeps the records locked at the
+// national level; every other review keeps those locked at either level. A
+// Null lock is no "0". Each pair receives one new folio and the cancellations
+// of five stored folios, one per state of the two locks.
+struct ParCancelacion {
+    const char *nombre;
+    int receptor, remitente;  // -1: the older sender, without settings
+    const char *borrados;     // of the locks "00", "10", "01", "11", "--" (state, national): 'x' deleted
+};
+
+const ParCancelacion kPares[] = {
+    {"Nacional_de_Nacional", 0, 0, "xxxxx"},
+    {"Nacional_de_Estatal", 0, 1, "xx..."},
+    {"Nacional_de_Jurisdiccion", 0, 2, "x...."},
+    {"Nacional_de_Antiguo", 0, -1, "x...."},
+    {"Estatal_de_Estatal", 1, 1, "x...."},
+    {"Estatal_de_Jurisdiccion", 1, 2, "x...."},
+    {"Estatal_de_Antiguo", 1, -1, "x...."},
+    {"Jurisdiccion_de_Jurisdiccion", 2, 2, "x...."},
+};
+
+class CancelacionTabla : public Recibe, public ::testing::WithParamInterface<ParCancelacion> {};
+
+TEST_P(CancelacionTabla, Locks) {
+    const ParCancelacion &p = GetParam();
+    const char *const candados[] = {"00", "10", "01", "11", "--"};
+    QStringList cancelados;
+    for (int i = 0; i < 5; ++i) {
+        Campos extra;
+        if (candados[i][0] != '-') extra["DEFMODIFICABE"] = QString(QLatin1Char(candados[i][0]));
+        if (candados[i][1] != '-') extra["DEFMODIFICABF"] = QString(QLatin1Char(candados[i][1]));
+        const QString digito = QString::number(i + 1);
+        inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), hoja(qPrintable(digito), "1", "E", extra));
+        cancelados << QStringLiteral("00000000") + digito;
+    }
+    session().iPerfilAcceso = p.receptor;
+    emisor.iPerfilAcceso = p.remitente < 0 ? 1 : p.remitente;
+    decisor.revision = [](QSqlDatabase, const ContextoRevision &, bool *) { return DecisionRevision::Aceptada; };
+    const auto sinGenera = [](QSqlDatabase d) { d.exec(QStringLiteral("DROP TABLE GENERADEFUNCIONES")); };
+    const ResultadoRecepcion r =
+        recibe(paquete({hoja("9", "1", "N")}, cancelados,
+                       p.remitente < 0 ? std::function<void(QSqlDatabase)>(sinGenera) : nullptr));
+    ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
+    EXPECT_EQ(r.modo, ModoRevision);
+    EXPECT_EQ(r.cuentas.revision.cancelados, 5);
+    EXPECT_EQ(r.cuentas.revision.n, 1);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(std::string("candados ") + candados[i]);
+        EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFFOLIO = '") + cancelados[i] + '\''),
+                  p.borrados[i] == 'x' ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancelacion, CancelacionTabla, ::testing::ValuesIn(kPares),
+                         [](const ::testing::TestParamInfo<ParCancelacion> &i) { return std::string(i.param.nombre); });
+
 }  // namespace
