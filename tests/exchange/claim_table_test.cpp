@@ -54,6 +54,10 @@ constexpr int kRemitentes[] = {0, 1, 2, 3, 4, -1};
 //   forensic services it serves, either way (two units or two forensic
 //   services are not compared).
 // A failed check asks in modes 11 and 12 and refuses in mode 13.
+// Not observable: in the "-" cells the mode matrix refuses before the claim is
+// read, so whether the claim would have doubted there cannot be seen (the two
+// checks guard the same package); they are kept to show the refusal wins.
+// Receiver 0 makes none of the claim's checks, so its row is all R.
 const std::array<const char *, 5> kTabla[] = {
     // MismoLugar
     {"RRRRRR",

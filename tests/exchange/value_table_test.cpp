@@ -4,6 +4,13 @@
 // package: the set-wise copy of a SQLite package, and the row-by-row read that
 // an Access package takes.
 //
+// Three readers: a SQLite package whose certificate table has untyped columns
+// (each value keeps its storage class), the same package as the send writes it
+// (the column types of our schema: a number written into a text column is
+// already text, and the table, laid out as ours, may come over whole), and the
+// row-by-row read of an Access package. The expectations are the same for the
+// three.
+//
 // Access packages: no Access writer exists here, so an Access file with chosen
 // values cannot be made. An Access package is read by the reader program into a
 // SQLite copy whose columns are INTEGER, REAL, TEXT or BLOB by the Access
@@ -97,15 +104,18 @@ const CasoValor kCasosValor[] = {
     {"NumeroNulo", "DEFEDAD", "NULL", Pasa, "NULL"},
 };
 
+enum Lector { SqliteSinTipos, SqliteComoEnviado, Access };
+const char *const kNombreLector[] = {"SQLite_", "SQLiteComoEnviado_", "Access_"};
+
 struct CasoLector {
     CasoValor valor;
-    bool filaPorFila;  // the read an Access package takes
+    Lector lector;
 };
 
 std::vector<CasoLector> casosValor() {
     std::vector<CasoLector> r;
-    for (const bool fila : {false, true})
-        for (const CasoValor &c : kCasosValor) r.push_back({c, fila});
+    for (const Lector l : {SqliteSinTipos, SqliteComoEnviado, Access})
+        for (const CasoValor &c : kCasosValor) r.push_back({c, l});
     return r;
 }
 
@@ -113,12 +123,13 @@ class ValorTabla : public Recibe, public ::testing::WithParamInterface<CasoLecto
 
 TEST_P(ValorTabla, Row) {
     const CasoValor &c = GetParam().valor;
-    leePaqueteFilaPorFila() = GetParam().filaPorFila;
+    const Lector lector = GetParam().lector;
+    leePaqueteFilaPorFila() = lector == Access;
     const QString columna = QLatin1String(c.columna);
     const QString sql =
         QStringLiteral("UPDATE DEFUNCIONES SET ") + columna + QStringLiteral(" = ") + QString::fromUtf8(c.valor);
     const ResultadoRecepcion r = recibe(paquete({cert(QStringLiteral("000000002"), "1")}, {}, [&](QSqlDatabase p) {
-        sinTipos(p);
+        if (lector != SqliteComoEnviado) sinTipos(p);
         QSqlQuery q(p);
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     }));
@@ -144,7 +155,7 @@ TEST_P(ValorTabla, Row) {
 
 INSTANTIATE_TEST_SUITE_P(Valores, ValorTabla, ::testing::ValuesIn(casosValor()),
                          [](const ::testing::TestParamInfo<CasoLector> &i) {
-                             return std::string(i.param.filaPorFila ? "Access_" : "SQLite_") + i.param.valor.nombre;
+                             return std::string(kNombreLector[i.param.lector]) + i.param.valor.nombre;
                          });
 
 }  // namespace
