@@ -122,6 +122,11 @@ std::vector<CasoReclamo> casosReclamo() {
 
 class ReclamoTabla : public Recibe, public ::testing::WithParamInterface<CasoReclamo> {};
 
+// The case as the test's name reads it (ctest lists it beside the name).
+void PrintTo(const CasoReclamo &c, std::ostream *os) {
+    *os << nombreCaso(::testing::TestParamInfo<CasoReclamo>(c, 0));
+}
+
 // An office of profile p: in state 01 and jurisdiction 01, or as the variant
 // moves the sender.
 StartParameters oficina(int p, const QString &estado, const QString &jur) {

@@ -145,6 +145,8 @@ std::vector<CasoModo> casosFusion() {
 
 class FusionTabla : public Recibe, public ::testing::WithParamInterface<CasoModo> {};
 
+void PrintTo(const CasoModo &c, std::ostream *os) { *os << c.caso->nombre << " modo " << c.modo; }
+
 TEST_P(FusionTabla, Row) {
     const CasoFusion &c = *GetParam().caso;
     const int modo = GetParam().modo;
@@ -226,6 +228,8 @@ const ParCancelacion kPares[] = {
 };
 
 class CancelacionTabla : public Recibe, public ::testing::WithParamInterface<ParCancelacion> {};
+
+void PrintTo(const ParCancelacion &p, std::ostream *os) { *os << p.nombre; }
 
 TEST_P(CancelacionTabla, Locks) {
     const ParCancelacion &p = GetParam();

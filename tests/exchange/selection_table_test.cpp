@@ -199,6 +199,8 @@ std::multiset<QString> foliosDelPaquete(QSqlDatabase d) {
 
 class SeleccionTabla : public EnvioBase, public ::testing::WithParamInterface<TablaSeleccion> {};
 
+void PrintTo(const TablaSeleccion &t, std::ostream *os) { *os << t.nombre; }
+
 TEST_P(SeleccionTabla, Rows) {
     const TablaSeleccion &t = GetParam();
     escribe(t.filas);

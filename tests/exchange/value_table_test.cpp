@@ -121,6 +121,8 @@ std::vector<CasoLector> casosValor() {
 
 class ValorTabla : public Recibe, public ::testing::WithParamInterface<CasoLector> {};
 
+void PrintTo(const CasoLector &c, std::ostream *os) { *os << kNombreLector[c.lector] << c.valor.nombre; }
+
 TEST_P(ValorTabla, Row) {
     const CasoValor &c = GetParam().valor;
     const Lector lector = GetParam().lector;
