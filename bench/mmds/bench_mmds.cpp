@@ -1,8 +1,12 @@
 // An MMDS package of 500 certificates (the most one package holds) built from a
 // working database of --rows certificates (default 1,000,000, a fifth of them
 // without a basic cause): the whole build (eligibility, reading, recoding, the
-// dBASE file and its log row), and, for scale, bare SQLite reading the same rows;
-// then a result file of 500 rows received and its codes stored.
+// dBASE file and its log row), and beside it the bare limit of the same work:
+// SQLite reading the same 500 folios' rows, the same dBASE writer writing them
+// as a file of the package's 43 fields in the same code page, and the log row
+// inserted (no eligibility test and no recoding, which are the build's own
+// rules); then a result file of 500 rows received and its codes stored, which
+// has no bare anchor.
 //
 //   bench_mmds [--rows N] [--db path] [benchmark options]
 
@@ -10,6 +14,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "bench_db.h"
@@ -27,25 +32,61 @@ constexpr long long kRows = 1000000;
 QTemporaryDir *gDir = nullptr;
 QString gInicio;  // a starting folio in the middle of the year's eligible folios
 
-void BM_ReadBare(benchmark::State &state) {
+// The bare limit of the build: the 31 columns the build reads of the same
+// rows, written as a dBASE file of the package's 43 fields (each of the first
+// 31 fields a value as text, cut to its field; the build too leaves some
+// fields empty), and the log row inserted.
+void BM_BuildBare(benchmark::State &state) {
+    const QList<formats::DbfField> &campos = mmds::camposPaquete();
+    const QString ruta = gDir->filePath(QStringLiteral("MMDS_desnudo.dbf"));
+    formats::DbfOptions opciones;
+    opciones.codePage = formats::CodePage::Windows1252;
+    opciones.strictText = true;
     for (auto _ : state) {
         QSqlQuery q(db::cnBD());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
-            "SELECT * FROM DEFUNCIONES WHERE DEFFOLIO IN (SELECT DISTINCT DEFFOLIO FROM "
+            "SELECT DEFFOLIO, DEFFOLIOCO, DEFSEXO, DEFCLV_EDA, DEFEDAD, DEFATENCIO, "
+            "DESCAUSA1, CVETPO_C1, TIEMPO_C1, DESCAUSA2, CVETPO_C2, TIEMPO_C2, "
+            "DESCAUSA3, CVETPO_C3, TIEMPO_C3, DESCAUSA4, CVETPO_C4, TIEMPO_C4, "
+            "DESCAUSA5, CVETPO_C5, TIEMPO_C5, DESCAUSA6, CVETPO_C6, TIEMPO_C6, "
+            "DEFCAUSABAS, DEFDURANTE, DEFDESC_LES, DEFPRESUNT, DEFDESEMPE, DEFLUG_OCU, DEFVIO_FAM "
+            "FROM DEFUNCIONES WHERE DEFFOLIO IN (SELECT DISTINCT DEFFOLIO FROM "
             "DEFUNCIONES WHERE (+DEFCAUSABAS = '' OR +DEFCAUSABAS IS NULL) AND DEFFOLIO >= ? "
             "ORDER BY DEFFOLIO LIMIT 500) ORDER BY DEFFOLIO"));
         q.addBindValue(gInicio);
         q.exec();
+        formats::DbfWriter w;
+        QString e;
+        if (!w.open(ruta, campos, QDate::currentDate(), opciones, &e)) {
+            state.SkipWithError(qPrintable(e));
+            break;
+        }
+        const int columnas = q.record().count();
         qint64 n = 0;
+        QList<QVariant> v;
         while (q.next()) {
-            for (int i = 0; i < 31; ++i) benchmark::DoNotOptimize(q.value(i));
+            v.clear();
+            for (int i = 0; i < campos.size(); ++i)
+                v << (i < columnas ? q.value(i).toString().left(campos[i].length) : QString());
+            if (!w.appendRecord(v, &e)) break;
             ++n;
         }
+        if (!e.isEmpty() || !w.close(&e)) {
+            state.SkipWithError(qPrintable(e));
+            break;
+        }
+        db::exec(db::cnBD(), QStringLiteral("INSERT INTO DEF_PAQUETESMMDS (CONSECUTIVO, FECHA_GENERA, RECIBIDO, "
+                                            "CANTIDAD, ARCHIVO) VALUES ('0001', ?, 'No', '500', 'MMDS0001.dbf')"),
+                 {QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
         state.counters["rows"] = double(n);
+        state.PauseTiming();
+        QFile::remove(ruta);
+        db::exec(db::cnBD(), QStringLiteral("DELETE FROM DEF_PAQUETESMMDS"));
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReadBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BuildPackage(benchmark::State &state) {
     for (auto _ : state) {

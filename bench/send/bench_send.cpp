@@ -2,7 +2,10 @@
 // the send window runs it: the package database written, the archive written,
 // re-opened and compared, the rows counted. Beside it, the bare work: SQLite
 // copying the same tables into an attached new file (CREATE TABLE ... AS
-// SELECT) and the same archive writer zipping it, with no check.
+// SELECT) in one transaction, with the journal and sync settings the send's
+// own package database has (the default rollback journal, synchronous OFF),
+// and the same archive writer zipping it, with no check. The rounds alternate
+// which of the two runs first, so that neither always finds the caches warm.
 //
 //   bench_send [--rows N] [--db PATH] [--rounds R]
 //
@@ -76,6 +79,8 @@ double desnudo(const QString &fuente, const QString &dir, QString *error) {
         d.setDatabaseName(base);
         d.open();
         QSqlQuery q(d);
+        // As escribePaquete opens the package database.
+        q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS origen"));
         q.addBindValue(fuente);
         q.exec();
@@ -113,13 +118,19 @@ int main(int argc, char **argv) {
     double a = 0, b = 0;
     for (int r = 0; r < rondas; ++r) {
         QString error;
-        const double x = envio(fuente, dir.path(), &error);
-        const double y = desnudo(fuente, dir.path(), &error);
+        double x = 0, y = 0;
+        if (r % 2 == 0) {
+            x = envio(fuente, dir.path(), &error);
+            if (x >= 0) y = desnudo(fuente, dir.path(), &error);
+        } else {
+            y = desnudo(fuente, dir.path(), &error);
+            if (y >= 0) x = envio(fuente, dir.path(), &error);
+        }
         if (x < 0 || y < 0) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("round %d: send %.3f s, bare %.3f s\n", r + 1, x, y);
+        std::printf("round %d (%s first): send %.3f s, bare %.3f s\n", r + 1, r % 2 == 0 ? "send" : "bare", x, y);
         a += x;
         b += y;
     }

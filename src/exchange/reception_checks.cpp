@@ -214,6 +214,13 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
                 marcas.join(',') + ')');
     QStringList anchos, numeros, llaves, anos;
     QString fallo;
+    // A real as SQLite's CAST(x AS TEXT) writes it.
+    QSqlQuery comoTexto(st);
+    comoTexto.prepare(QStringLiteral("SELECT CAST(? AS TEXT)"));
+    const auto textoReal = [&](double d) {
+        comoTexto.bindValue(0, d);
+        return comoTexto.exec() && comoTexto.next() ? comoTexto.value(0).toString() : QString::number(d, 'g', 15);
+    };
     const auto anota = [](QStringList *l, const QString &folio) {
         if (l->size() < 10 && !l->contains(folio)) *l << folio;
     };
@@ -227,8 +234,12 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
                 if (tp.numerico) {
                     if (v.toString().trimmed().isEmpty()) v = QVariant();
                     else if (!esNumero(v)) anota(&numeros, folio);
+                    // A blob is stored as its text (a number), as the set-wise copy stores it.
+                    else if (v.typeId() == QMetaType::QByteArray) v = v.toString();
                 } else {
-                    v = v.toString();
+                    // A real reads as SQLite writes it ("12.0", not "12"), so that
+                    // both readers judge and store it alike.
+                    v = v.typeId() == QMetaType::Double ? textoReal(v.toDouble()) : v.toString();
                     if (tp.ancho >= 0 && v.toString().size() > tp.ancho) anota(&anchos, folio);
                 }
             }

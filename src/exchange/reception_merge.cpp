@@ -245,7 +245,12 @@ ResultadoRecepcion Recepcion::fusiona() {
         if (!construyeRevision(cn, ctx, &cr, &error_)) return fallaSql(error_);
         estado(QStringLiteral("Mostrar pantalla..."));
         bool mantenerCie = false;
-        if (d_.revisa(cn, ctx, &mantenerCie) == DecisionRevision::Cancelada) {
+        // A review left with no row (every received record dropped as a copy
+        // or without differences, or taken out by the reviewer) merges
+        // nothing: no cancellation, lock or history is applied either.
+        if (d_.revisa(cn, ctx, &mantenerCie) == DecisionRevision::Cancelada ||
+            cuenta(QStringLiteral("SELECT count(*) FROM temp.DEFUNCIONES_REVISA")) == 0) {
+            if (error_.isValid()) return fallaSql(error_);
             // Nothing of the package is kept: the work tables and every
             // change since the copy go with the transaction.
             tx.rollback();

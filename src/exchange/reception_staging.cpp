@@ -272,9 +272,13 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
             reglas.columnas[i].numerico = true;
             // Cheapest tests first: stored numbers and plain digits settle most values.
             valores << QStringLiteral("CASE WHEN typeof(") + col(c) +
-                           QStringLiteral(") IN ('integer', 'real', 'null') THEN ") + col(c) + QStringLiteral(" WHEN ") +
-                           col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c) + QStringLiteral(" WHEN ") +
-                           recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) + QStringLiteral(" END");
+                           QStringLiteral(") IN ('integer', 'real', 'null') THEN ") + col(c) +
+                           // A blob is judged as its text, and stored as that text (a number), not as a blob.
+                           QStringLiteral(" WHEN typeof(") + col(c) + QStringLiteral(") = 'blob' THEN CASE WHEN ") +
+                           recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + texto(c) +
+                           QStringLiteral(" END WHEN ") + col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c) +
+                           QStringLiteral(" WHEN ") + recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) +
+                           QStringLiteral(" END");
         } else {
             reglas.columnas[i].ancho = tp.ancho;
             valores << texto(c);

@@ -1,0 +1,156 @@
+#pragma once
+// What the send tests share: the send window as its rules see it, death
+// certificates written column by column, and the fixture of a state office of
+// 2012 (state 09, jurisdiction 03) with its working database, a destination
+// folder and the package read back from the archive.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <set>
+
+#include "catalog_lookup/template_picker.h"
+#include "common/db/database.h"
+#include "common/db/schema.h"
+#include "common/paths.h"
+#include "common/session.h"
+#include "common/testing/scripted_ui.h"
+#include "exchange/send.h"
+#include "exchange/send_package.h"
+#include "formats/archive.h"
+#include "test_support.h"
+
+namespace duvo::exchange::pruebas {
+
+// The window as the rules see it: writing a box runs its change rule.
+struct FormaEnvio : EnvioForm {
+    Envios envios{*this};
+    QMap<int, QString> textos;
+    QMap<int, bool> deshabilitadas;
+    QMap<int, QString> descripciones;
+    QString periodos[2];
+    bool lugares = true;
+    int foco = -2;
+    bool vivo = false;
+
+    QString texto(int c) const override { return textos.value(c); }
+    void setTexto(int c, const QString &t) override {
+        if (textos.value(c) == t && textos.contains(c)) return;
+        textos[c] = t;
+        if (vivo) envios.cambio(c);
+    }
+    bool habilitada(int c) const override { return !deshabilitadas.value(c); }
+    void setHabilitada(int c, bool h) override { deshabilitadas[c] = !h; }
+    void setDescripcion(int c, const QString &t) override { descripciones[c] = t; }
+    QString periodo(int i) const override { return periodos[i]; }
+    void setPeriodo(int i, const QString &t) override { periodos[i] = t; }
+    void setLugaresHabilitados(bool h) override { lugares = h; }
+    void enfoca(int c) override { foco = c; }
+    void setOcupada(bool) override {}
+};
+
+// Column values written as text.
+inline QVariantMap columnas(std::initializer_list<std::pair<const char *, const char *>> l) {
+    QVariantMap r;
+    for (auto [k, v] : l) r.insert(QLatin1String(k), QString::fromUtf8(v));
+    return r;
+}
+
+// One death certificate: the key columns and whatever else the case needs.
+inline void defuncion(const QString &folio, const QString &tipo, const QVariantMap &campos) {
+    QStringList cols = {QStringLiteral("DEFFOLIO"), QStringLiteral("DEFTIPFORM")};
+    QVariantList vals = {folio, tipo};
+    for (auto it = campos.begin(); it != campos.end(); ++it) {
+        cols << it.key();
+        vals << it.value();
+    }
+    QStringList marcas;
+    for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
+    QSqlError e;
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("INSERT INTO DEFUNCIONES (") + cols.join(',') +
+                             QStringLiteral(") VALUES (") + marcas.join(',') + ')',
+                         vals, &e))
+        << e.text().toStdString();
+}
+
+class EnvioBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString err;
+        catalog::cierraPlantilla();
+        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+        Session &s = session();
+        s.sAnoActual = QStringLiteral("2012");
+        s.sEstadoActual = QStringLiteral("09");
+        s.sJurActual = QStringLiteral("03");
+        s.sFechaCierre = QStringLiteral("15/02/2013");
+        s.sLugarCaptura = QStringLiteral("01");
+        s.sCluesCaptura = QString();
+        s.sMpoCaptura = QStringLiteral("010");
+        s.iPerfilAcceso = 1;
+        s.sRutaDatos = paths::datosDir();
+        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
+        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
+        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
+        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+
+        destino = home.file(QStringLiteral("envios"));
+        QDir().mkpath(destino);
+        forma.textos[CajaEstado] = QStringLiteral("09");
+        forma.textos[CajaCarpeta] = destino;
+        forma.periodos[0] = QStringLiteral("01/01/2012");
+        forma.periodos[1] = QStringLiteral("31/12/2012");
+    }
+    void TearDown() override {
+        catalog::cierraPlantilla();
+        db::closeCnBD();
+        inyectaFallaEmpaque() = nullptr;
+    }
+
+    QString zip() const {
+        return QDir(destino).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"));
+    }
+    QString baseEnDatos() const {
+        return QDir(paths::datosDir()).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb"));
+    }
+
+    // The package as the receiver opens it: the database taken out of the archive.
+    QSqlDatabase abrePaquete() {
+        QString err;
+        const QString miembro = QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb");
+        QList<formats::ArchiveEntry> miembros;
+        EXPECT_TRUE(formats::listArchive(zip(), &miembros, &err)) << err.toStdString();
+        EXPECT_EQ(miembros.size(), 1);
+        EXPECT_TRUE(formats::extractMember(zip(), miembro, extraida.path(), miembro,
+                                           formats::kDefaultMemberLimit, &err))
+            << err.toStdString();
+        EXPECT_TRUE(db::openFile(QDir(extraida.path()).filePath(miembro), QStringLiteral("paquete"),
+                                 &err))
+            << err.toStdString();
+        return QSqlDatabase::database(QStringLiteral("paquete"));
+    }
+    std::set<QString> filas(QSqlDatabase d) {
+        std::set<QString> out;
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("SELECT DEFFOLIO || '/' || DEFTIPFORM FROM DEFUNCIONES"));
+        while (q.next()) out.insert(q.value(0).toString());
+        return out;
+    }
+    void cierraPaquete() { db::closeConnection(QStringLiteral("paquete")); }
+
+    duvo::test::TempHome home;
+    ui::ScriptedUi u;
+    duvo::test::FixedClock reloj{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
+    QString destino;
+    QTemporaryDir extraida;
+    FormaEnvio forma;
+};
+
+}  // namespace duvo::exchange::pruebas
