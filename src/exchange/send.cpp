@@ -117,6 +117,10 @@ void Envios::carga() {
     const Session &s = session();
     sinAvance_ = true;
     form_.setTexto(CajaEstado, s.sEstadoActual);
+    // The state's name beside its code.
+    form_.setDescripcion(
+        CajaEstado,
+        descripcion(QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {s.sEstadoActual}));
     form_.setPeriodo(0, QStringLiteral("01/01/") + s.sAnoActual);
     form_.setPeriodo(1, QStringLiteral("31/12/") + s.sAnoActual);
     sinAvance_ = false;

@@ -528,6 +528,7 @@ TEST_F(Envio, LoadSetsStatePeriodFolderAndThePlaceFrameByProfile) {
         FormaEnvio f;
         f.envios.carga();
         EXPECT_EQ(f.texto(CajaEstado), QStringLiteral("09"));
+        EXPECT_EQ(f.descripciones.value(CajaEstado), QStringLiteral("CIUDAD DE MÉXICO"));
         EXPECT_EQ(f.periodos[0], QStringLiteral("01/01/2012"));
         EXPECT_EQ(f.periodos[1], QStringLiteral("31/12/2012"));
         EXPECT_EQ(f.texto(CajaCarpeta), QDir::toNativeSeparators(paths::datosDir()));

@@ -325,6 +325,10 @@ void frmCapCerDef::putText(int i, const QString &text) {
     const bool was = escribiendo_;
     escribiendo_ = true;
     txtdatos[i]->setText(text);
+    // A text the program writes (a unit's name, a stored value) is shown from
+    // its beginning when it is longer than the box; the box with the focus
+    // keeps its cursor at the end for the operator's keying.
+    if (!txtdatos[i]->hasFocus()) txtdatos[i]->setCursorPosition(0);
     escribiendo_ = was;
 }
 
@@ -536,7 +540,14 @@ bool frmCapCerDef::eventFilter(QObject *watched, QEvent *e) {
         // A button brings the window back to its first fields.
         for (QPushButton *b : cmdMenu)
             if (watched == b) ventanaArriba();
-        if (!propio()) break;
+        if (!propio()) {
+            // The focus given back after a message box is no entering, but the
+            // colour goes with it (a rule may have moved it meanwhile).
+            auto *w = static_cast<QWidget *>(watched);
+            const bool caja = indexOf(txtdatos) >= 0 || indexOf(mskDatos) >= 0;
+            if (caja && ctl_.editando() && w != resaltado_) resalta(w, true);
+            break;
+        }
         if (const int i = indexOf(txtdatos); i >= 0) txtdatos_GotFocus(i);
         if (const int i = indexOf(mskDatos); i >= 0) mskDatos_GotFocus(i);
         break;
