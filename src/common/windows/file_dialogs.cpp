@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QLocale>
 
 namespace duvo::ui {
@@ -32,6 +35,14 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, FileDialogKind kind
     // dialog is used, with its dates through the program's locale.
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setProxyModel(new SpanishDatesModel(d.get()));
+    // Size, type and date are shown whole; the name takes the rest.
+    if (auto *lista = d->findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int c = 1; c <= kColumnaFecha; ++c)
+            lista->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    QSize tamano(820, 480);
+    if (const QScreen *s = parent ? parent->screen() : d->screen())
+        tamano = tamano.boundedTo(s->availableGeometry().size() - QSize(40, 80));
+    d->resize(tamano);
     switch (kind) {
         case FileDialogKind::Open:
             d->setAcceptMode(QFileDialog::AcceptOpen);

@@ -250,7 +250,18 @@ void frmCapCerDef::buildUi() {
             }
             g->addWidget(cap, r, 0);
         }
-        g->addWidget(control, r, 1, Qt::AlignLeft);
+        if (f.kind == ControlKind::Txt && !*f.unit && !desc && f.width > 32) {
+            // A long text with nothing beside it (a unit's name, a street)
+            // takes the row's free width, up to 50 characters: the whole of a
+            // name is seen.
+            auto *e = static_cast<QLineEdit *>(control);
+            const int chars = std::min(f.width, 50);
+            e->setMinimumWidth(
+                e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 + 14);
+            g->addWidget(control, r, 1, 1, 4, Qt::AlignLeft);
+        } else {
+            g->addWidget(control, r, 1, Qt::AlignLeft);
+        }
         if (*f.unit) g->addWidget(new QLabel(QString::fromUtf8(f.unit)), r, 2);
         if (desc) g->addWidget(desc, r, 3, 1, 2);
         ++r;
