@@ -90,8 +90,15 @@ void Recepciones::recibe(bool fetal) {
         dato(13, c.cancelados);
     }
     if (r.estado == ResultadoRecepcion::Estado::Fallida) ui::ui().setStatus({});
+    // A reception that received nothing never leaves a step's progress text
+    // ("Verificando perfil...") in the status panel as if it were still running.
+    if (r.estado == ResultadoRecepcion::Estado::Rechazada ||
+        (r.estado == ResultadoRecepcion::Estado::Cancelada && r.mensaje.isEmpty()))
+        ui::ui().setStatus(kNadaRecibido);
     if (!r.mensaje.isEmpty())
         ui::ui().message(r.mensaje, static_cast<ui::Icon>(r.icono), r.titulo);
+    else if (r.estado == ResultadoRecepcion::Estado::Cancelada)
+        ui::ui().message(kRecepcionCancelada, ui::Icon::Information, QStringLiteral("Recepción DUVO"));
 }
 
 }  // namespace duvo::exchange

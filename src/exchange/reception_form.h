@@ -25,6 +25,12 @@ public:
     virtual void setOcupada(bool ocupada) = 0;
 };
 
+// What a reception that received nothing leaves in the status panel (a refusal,
+// or a question answered No), and the box shown after a No.
+inline const QString kNadaRecibido = QStringLiteral("No se recibió ningún registro.");
+inline const QString kRecepcionCancelada = QStringLiteral(
+    "Recepción cancelada: no se recibió ningún registro y la base de datos quedó como estaba.");
+
 // bRecepcionEfectuada: a reception changed the working database in this run
 // of the program (leaving the window compacts it).
 bool &recepcionEfectuada();

@@ -117,11 +117,27 @@ void Envios::carga() {
     const Session &s = session();
     sinAvance_ = true;
     form_.setTexto(CajaEstado, s.sEstadoActual);
+    // The state's name beside its code.
+    form_.setDescripcion(
+        CajaEstado,
+        descripcion(QStringLiteral("SELECT Descrip FROM CatEstados WHERE EDO = ?"), {s.sEstadoActual}));
     form_.setPeriodo(0, QStringLiteral("01/01/") + s.sAnoActual);
     form_.setPeriodo(1, QStringLiteral("31/12/") + s.sAnoActual);
     sinAvance_ = false;
-    // Health-unit and forensic users send their own area only.
-    form_.setLugaresHabilitados(s.iPerfilAcceso != 3 && s.iPerfilAcceso != 4);
+    // Health-unit and forensic users send their own area only: the frame is
+    // locked and shows that area, with its descriptions.
+    const bool propia = s.iPerfilAcceso == 3 || s.iPerfilAcceso == 4;
+    form_.setLugaresHabilitados(!propia);
+    if (propia) {
+        const std::pair<int, QString> area[] = {
+            {CajaPerfil, QString::number(s.iPerfilAcceso)}, {CajaSitio, s.sLugarCaptura},
+            {CajaEntidad, s.sEstadoActual},                 {CajaJurisdiccion, s.sJurActual},
+            {CajaMunicipio, s.sMpoCaptura},                 {CajaClues, s.sCluesCaptura}};
+        for (const auto &[caja, texto] : area) {
+            form_.setTexto(caja, texto);
+            cambio(caja);
+        }
+    }
     form_.setTexto(CajaCarpeta, QDir::toNativeSeparators(paths::datosDir()));
 }
 
@@ -449,12 +465,17 @@ bool Envios::cmdCausasExternas() { return prEnvioCausasExternas(); }
 bool Envios::prGeneraEnvio() {
     SeleccionLugar s;
     s.estado = lee(CajaEstado);
-    s.perfil = lee(CajaPerfil);
-    s.sitio = lee(CajaSitio);
-    s.entidad = lee(CajaEntidad);
-    s.jurisdiccion = lee(CajaJurisdiccion);
-    s.municipio = lee(CajaMunicipio);
-    s.clues = lee(CajaClues);
+    // A health unit or a forensic service sends its own area: the locked
+    // frame only shows it, and the selection is that of blank fields.
+    const int usuario = session().iPerfilAcceso;
+    if (usuario != 3 && usuario != 4) {
+        s.perfil = lee(CajaPerfil);
+        s.sitio = lee(CajaSitio);
+        s.entidad = lee(CajaEntidad);
+        s.jurisdiccion = lee(CajaJurisdiccion);
+        s.municipio = lee(CajaMunicipio);
+        s.clues = lee(CajaClues);
+    }
     // The send itself checks the right to send for another profile, whoever
     // filled the fields.
     if (!perfilPermitido(session().iPerfilAcceso, s.perfil)) {

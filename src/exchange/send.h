@@ -77,8 +77,9 @@ class Envios {
 public:
     explicit Envios(EnvioForm &form) : form_(form) {}
 
-    // Load and the opening's folder: the state, the period of the working year,
-    // the place frame by the user's profile, the folder Datos.
+    // Load and the opening's folder: the state with its name, the period of the
+    // working year, the place frame by the user's profile (locked at profiles
+    // 3 and 4, showing the user's own area), the folder Datos.
     void carga();
     // Activate: the focus on "En&viar" and the duplicate-folio warnings.
     void activa();

@@ -476,8 +476,9 @@ void FetalController::Cancelar() {
 }
 
 bool FetalController::cierraConPregunta() {
-    const bool capturando =
-        bAltaFetal || estado_ == EstadoFetal::Nuevo || estado_ == EstadoFetal::Modificacion;
+    // Only keying that is not stored yet is asked about: after a save the add
+    // flag is still up (Cancelar asks about it), but nothing would be lost.
+    const bool capturando = estado_ == EstadoFetal::Nuevo || estado_ == EstadoFetal::Modificacion;
     if (!capturando) return true;
     Cancelar();
     return estado_ == EstadoFetal::Cancelar;

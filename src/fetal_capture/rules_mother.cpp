@@ -180,12 +180,19 @@ void registraReglasMadre(TablaReglasFetal &t) {
         r.llenaAlSoltar = true;
     }
 
-    // Item 27: each count of earlier pregnancies with two digits.
+    // Item 27: each count of earlier pregnancies with two digits. A count
+    // keyed with one digit is written with its leading zero ("1" -> "01"), so
+    // that the next digit keyed goes into the next box and not into this one.
     for (const char *n : {"txt_27_1", "txt_27_2"}) {
         const QString control = QString::fromLatin1(n);
         t.regla(control).salir = [control](FetalController &c) {
             if (c.bOmitirReglas) return true;
-            return texto(c, control).size() < 2 ? rechaza() : true;
+            const QString v = texto(c, control);
+            if (v.size() == 1 && v.at(0) >= QLatin1Char('0') && v.at(0) <= QLatin1Char('9')) {
+                c.forma().ponTexto(control, QLatin1Char('0') + v);
+                return true;
+            }
+            return v.size() < 2 ? rechaza() : true;
         };
     }
 

@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "common/ui/ui.h"
 #include "formats/xlsx_writer.h"
+#include "reports/report_run.h"
 #include "search_queries/query_export.h"
 
 namespace duvo::reportes {
@@ -249,6 +250,13 @@ ResultadoCasos falloSql(const QSqlError &e) {
     return r;
 }
 
+ResultadoCasos filtroRechazado(const FiltroCasos &filtro) {
+    ResultadoCasos r;
+    r.numero = 13;
+    r.descripcion = filtro.error;
+    return r;
+}
+
 ResultadoCasos falloArchivo(const QString &texto) {
     ResultadoCasos r;
     r.numero = 75;  // path/file access error
@@ -344,15 +352,31 @@ QString nombreArchivoCasos(ListaCasos lista) {
     return lista == ListaCasos::Epidemiologicas ? QStringLiteral("EPIDEMIOLOGICAS") : QStringLiteral("MATERNAS");
 }
 
+ResultadoCasos hayCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos) {
+    const FiltroCasos filtro = fnArmaFiltroCasos(campos);
+    if (!filtro.valido) return filtroRechazado(filtro);
+    const QStringList condiciones =
+        lista == ListaCasos::Epidemiologicas
+            ? QStringList{condicionEpidemiologia()}
+            : QStringList{condicionAltProbable(), condicionMetRamos()};
+    ResultadoCasos r;
+    for (const QString &c : condiciones) {
+        QSqlError err;
+        const QVariant hay =
+            db::scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1") + fuenteCasos() +
+                               QStringLiteral("WHERE ") + c + filtro.sufijo() + QLatin1Char(')'),
+                       filtro.valores, &err);
+        if (err.isValid()) return falloSql(err);
+        if (hay.toInt() != 0) r.filas = 1;
+    }
+    r.ok = true;
+    return r;
+}
+
 ResultadoCasos escribeCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos, const QString &ruta,
                             const AvanceCasos &avance) {
     const FiltroCasos filtro = fnArmaFiltroCasos(campos);
-    if (!filtro.valido) {
-        ResultadoCasos r;
-        r.numero = 13;
-        r.descripcion = filtro.error;
-        return r;
-    }
+    if (!filtro.valido) return filtroRechazado(filtro);
     TablasTrabajo tablas(db);
     const QString select = QStringLiteral("SELECT ") + listaSelect(columnasCaso(lista)) + fuenteCasos();
     struct Hoja {
@@ -384,6 +408,24 @@ ResultadoCasos escribeCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos
         hojas.append({QStringLiteral("Met Ramos"),
                       consultaMaterna(QStringLiteral("EPIDEMIOLOGIA1"), QStringLiteral(" MET RAMOS ")),
                       columnasMaternas()});
+    }
+
+    // No death met the conditions: a workbook of headings only is no list.
+    qint64 casos = 0;
+    const QStringList trabajo = lista == ListaCasos::Epidemiologicas
+                                    ? QStringList{QStringLiteral("EPIDEMIOLOGIA")}
+                                    : QStringList{QStringLiteral("EPIDEMIOLOGIA"),
+                                                  QStringLiteral("EPIDEMIOLOGIA1")};
+    for (const QString &t : trabajo) {
+        casos += db::scalar(db, QStringLiteral("SELECT count(*) FROM temp.") + t, {}, &err)
+                     .toLongLong();
+        if (err.isValid()) return falloSql(err);
+    }
+    if (casos == 0) {
+        ResultadoCasos r;
+        r.ok = true;
+        r.sinCasos = true;
+        return r;
     }
 
     const QSet<QString> numericas = columnasNumericas(db);
@@ -459,10 +501,36 @@ QString pideArchivoCasos(ListaCasos lista) {
 
 namespace {
 
+void avisaFallaCasos(const ResultadoCasos &r) {
+    ui::ui().beep();
+    ui::ui().msgBox(QString::number(r.numero) + QStringLiteral(" - ") + r.descripcion, ui::Icon::Critical,
+                    ui::Buttons::OK, QStringLiteral("Reportes"));
+    ui::ui().setStatus(QStringLiteral("Error......"));
+}
+
+// No death met the conditions: said as the report window says it, and no
+// workbook of headings only is written.
+void avisaSinCasos() {
+    ui::ui().setStatus(kSinDefunciones);
+    ui::ui().msgBox(kSinDefunciones, ui::Icon::Information, ui::Buttons::OK, QStringLiteral("Reportes"));
+}
+
 void generaCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos) {
+    ResultadoCasos r;
+    {
+        ui::Hourglass reloj;
+        r = hayCasos(db, lista, campos);
+    }
+    if (!r.ok) {
+        avisaFallaCasos(r);
+        return;
+    }
+    if (r.filas == 0) {
+        avisaSinCasos();
+        return;
+    }
     const QString ruta = pideArchivoCasos(lista);
     if (ruta.isEmpty()) return;
-    ResultadoCasos r;
     {
         ui::Hourglass reloj;
         ui::ui().setStatus(lista == ListaCasos::Epidemiologicas
@@ -470,13 +538,15 @@ void generaCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos) {
                                : QStringLiteral("Generando casos de Muertes Maternas"));
         ui::ui().processEvents();
         r = escribeCasos(db, lista, campos, ruta, [](qint64) { ui::ui().processEvents(); });
-        if (r.ok) ui::ui().setStatus(QStringLiteral("Fin de proceso - Creaciòn archivo excel"));
+        if (r.ok && !r.sinCasos)
+            ui::ui().setStatus(QStringLiteral("Fin de proceso - Creaciòn archivo excel"));
     }
     if (!r.ok) {
-        ui::ui().beep();
-        ui::ui().msgBox(QString::number(r.numero) + QStringLiteral(" - ") + r.descripcion, ui::Icon::Critical,
-                        ui::Buttons::OK, QStringLiteral("Reportes"));
-        ui::ui().setStatus(QStringLiteral("Error......"));
+        avisaFallaCasos(r);
+        return;
+    }
+    if (r.sinCasos) {
+        avisaSinCasos();
         return;
     }
     ui::ui().setStatus(QStringLiteral("Proceso Teminado"));

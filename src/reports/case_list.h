@@ -70,16 +70,25 @@ struct ResultadoCasos {
     int numero = 0;        // error number, when not ok
     QString descripcion;   // error text, when not ok
     qint64 filas = 0;      // rows written over all sheets
+    // ok, but no death met the conditions: no workbook was written.
+    bool sinCasos = false;
 };
 
 // Builds the list and writes the workbook at `ruta` (no dialog, no messages).
-// On failure the target is as it was and no work table is left.
+// On failure the target is as it was and no work table is left. A list that
+// finds no death writes nothing (sinCasos) and leaves the target as it was.
 ResultadoCasos escribeCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos,
                             const QString &ruta, const AvanceCasos &avance = {});
+
+// Whether any death meets the list's conditions: ok with filas 1 or 0, or the
+// failure (a filter refused, a statement failed).
+ResultadoCasos hayCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos);
 
 // The runs behind "Pre&liminar": asks for the file ("Exportar Datos"), builds
 // the list, writes the workbook and shows the status texts; failures are shown
 // here (title "Reportes") and not passed on. A cancelled dialog ends quietly.
+// A list without deaths says so, as the report window does (kSinDefunciones),
+// before any file is asked for.
 void prGeneraCasosEpidemiologia(QSqlDatabase db, const CamposCasos &campos);
 void prGeneraMuertesMaternas(QSqlDatabase db, const CamposCasos &campos);
 

@@ -189,9 +189,12 @@ bool imprime(QSqlDatabase db, const Selecciones &s, const Combinacion &c, const 
     report::Request r;
     r.name = definicion;
     r.title = h.titulo;
-    // The kinds of this file have no identifier of their own in the run, so
-    // h.ventana holds the level codes alone.
-    r.windowTitle = id + h.ventana;
+    // The preview is captioned with the report's title; the combination's
+    // identifier names the PDF it proposes. The kinds of this file have no
+    // identifier of their own in the run, so h.ventana holds the level codes
+    // alone.
+    r.windowTitle = h.titulo;
+    r.fileName = id + h.ventana;
     r.params = {{QStringLiteral("p1"), h.p1}, {QStringLiteral("p2"), h.p2}, {QStringLiteral("p3"), h.p3},
                 {QStringLiteral("p4"), h.p4}, {QStringLiteral("lnTotal"), total}};
     r.connection = db.connectionName();

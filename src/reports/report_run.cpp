@@ -907,7 +907,10 @@ bool CorridaReporte::combinacion(const Selecciones &s, const Combinacion &c, int
     report::Request r;
     r.name = esIrasEdas(s.reporte) ? QStringLiteral("rptDUVO_IRAS_EDAS") : definicionReporte(s.reporte, s.agrupacion);
     r.title = h.titulo;
-    r.windowTitle = h.ventana;
+    // The preview is captioned with the report's title; the combination's
+    // identifier names the PDF it proposes.
+    r.windowTitle = h.titulo;
+    r.fileName = h.ventana;
     r.params = {{QStringLiteral("p1"), h.p1}, {QStringLiteral("p2"), h.p2},
                 {QStringLiteral("p3"), h.p3}, {QStringLiteral("p4"), h.p4}};
     r.connection = db_.connectionName();

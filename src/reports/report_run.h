@@ -121,7 +121,7 @@ QString definicionReporte(const QString &reporte, Agrupacion a);
 struct Encabezados {
     QString p1, p2, p3, p4;
     QString titulo;   // report title: the kind in upper case
-    QString ventana;  // identifier + code pieces
+    QString ventana;  // identifier + code pieces (the name of the report's PDF)
 };
 Encabezados encabezados(const Selecciones &s, const Combinacion &c);
 

@@ -213,6 +213,29 @@ TEST_F(EntryAidsTest, HourKeyedAsEightsOrNinesFillsTheWholeHour) {
     EXPECT_EQ(s(f.mskDatos[2]->Text()), "12:30");
 }
 
+// A rule that shows a box and moves the focus elsewhere: the field left
+// behind loses the focus colour, the field that gets the focus has it.
+TEST_F(EntryAidsTest, TheFocusColourLeavesAFieldWhenARuleMovesTheFocusBehindABox) {
+    frmCapCerDef &f = adding();
+    const auto verde = [](QWidget *w) {
+        return w->palette().color(QPalette::Base) == frmCapCerDef::colorResaltado();
+    };
+    f.txtdatos[1]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(verde(f.txtdatos[1]));
+    // A message box takes the window's focus; the rule sends the focus on.
+    QWidget caja;
+    caja.show();
+    QApplication::setActiveWindow(&caja);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caja));
+    f.focusIfShown({death_record::ControlKind::Txt, 2});
+    caja.hide();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(focus(), f.txtdatos[2]);
+    EXPECT_TRUE(verde(f.txtdatos[2]));
+    EXPECT_FALSE(verde(f.txtdatos[1]));
+}
+
 TEST_F(EntryAidsTest, FocusSelectsHighlightsAndScrollsToTheBlock) {
     frmCapCerDef &f = adding();
     f.controller().setTxt(9, "3");

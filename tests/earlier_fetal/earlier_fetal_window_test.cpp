@@ -127,6 +127,25 @@ TEST_F(EarlierFetalWindow, TheHourBoxTakesDigitsThenOnlyAColonAndSaysSo) {
     EXPECT_EQ(scripted.status(), QStringLiteral("En esta posición solo van :"));
 }
 
+TEST_F(EarlierFetalWindow, CtrlASelectsTheTextOfABoxAsEverywhereElse) {
+    ASSERT_TRUE(abre());
+    boton(5);
+    QLineEdit *peso = w->txtDatos[3];  // four digits
+    peso->setFocus();
+    QTest::keyClicks(peso, QStringLiteral("3"));  // one digit: the box is not full
+    ASSERT_EQ(peso->text(), QStringLiteral("3"));
+    ASSERT_EQ(QApplication::focusWidget(), peso);
+    scripted.clear();
+    QTest::keyClick(peso, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(peso->selectedText(), QStringLiteral("3"));
+    EXPECT_EQ(scripted.beeps, 0);
+    EXPECT_TRUE(scripted.statusHistory.isEmpty()) << s(scripted.statusHistory.join('|'));
+    // Other letters with Ctrl are still refused.
+    QTest::keyClick(peso, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(scripted.beeps, 1);
+    EXPECT_EQ(peso->text(), QStringLiteral("3"));
+}
+
 // A capture window that asks before closing, as the two other capture windows do.
 class CapturaQuePregunta : public QWidget {
 public:

@@ -367,6 +367,45 @@ TEST_F(Recibe, ReplacementAtAHealthUnit) {
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES_BITACORA")), 0);
 }
 
+// A reception that received nothing says so through the window's run: the
+// replacement question answered No, and a refusal, never leave a step's
+// progress text in the status panel.
+TEST_F(Recibe, NothingReceivedIsSaidAndNoProgressTextStays) {
+    struct Forma : RecepcionForm {
+        QString ruta;
+        QString paquete() const override { return ruta; }
+        void setPaquete(const QString &r) override { ruta = r; }
+        void setDato(int, const QString &) override {}
+        bool revisionVisible() const override { return false; }
+        void muestraRevision(bool) override {}
+        void setOcupada(bool) override {}
+    } forma;
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
+    forma.ruta = paquete({cert("000000001", "1", {{"DEFNOMBRE", "NUEVO"}})});
+    decisor.reemplazo = false;
+    Recepciones recepciones(forma, &decisor);
+    recepciones.recibe(false);
+    ASSERT_EQ(recepciones.ultimo().estado, ResultadoRecepcion::Estado::Cancelada);
+    ASSERT_EQ(decisor.preguntas.size(), 1);
+    EXPECT_EQ(u.status(), kNadaRecibido);
+    EXPECT_EQ(u.messages(), QStringList{kRecepcionCancelada});
+    EXPECT_EQ(u.lastBox()->icon, ui::Icon::Information);
+    EXPECT_EQ(filas(QStringLiteral("SELECT DEFNOMBRE FROM DEFUNCIONES")), QStringList{"RECIBIDO"});
+
+    // A refusal: its own message, and the status panel says nothing came in.
+    u.clear();
+    session().iPerfilAcceso = 4;
+    emisor.iPerfilAcceso = 3;
+    forma.ruta = paquete({cert("000000002", "1")});
+    recepciones.recibe(false);
+    ASSERT_EQ(recepciones.ultimo().estado, ResultadoRecepcion::Estado::Rechazada);
+    EXPECT_TRUE(u.statusHistory.contains(QStringLiteral("Verificando versión...")));
+    EXPECT_EQ(u.status(), kNadaRecibido);
+    EXPECT_EQ(u.messages(), QStringList{recepciones.ultimo().mensaje});
+}
+
 // Existing folios and the duplicate steps.
 TEST_F(Recibe, ExistingFoliosAndSheetTypes) {
     session().iPerfilAcceso = 3;

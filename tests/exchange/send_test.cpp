@@ -236,6 +236,22 @@ TEST_F(Envio, EachSelectionTakesItsRows) {
         d = QSqlDatabase();
         cierraPaquete();
     }
+    // A forensic service sends its own area, as with blank fields, whatever
+    // its locked frame shows.
+    session().iPerfilAcceso = 4;
+    duvo::test::FixedClock r{QDateTime(QDate(2012, 3, 25), QTime(14, 30, 5))};
+    QFile::remove(zip());
+    forma.textos[CajaEstado] = QStringLiteral("09");
+    forma.textos[CajaPerfil] = QStringLiteral("4");
+    forma.textos[CajaSitio] = QStringLiteral("08");
+    forma.textos[CajaEntidad] = QStringLiteral("09");
+    forma.textos[CajaJurisdiccion] = QStringLiteral("88");
+    forma.textos[CajaMunicipio] = QStringLiteral("010");
+    ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
+    QSqlDatabase d = abrePaquete();
+    EXPECT_EQ(filas(d), casos[0].esperadas);
+    d = QSqlDatabase();
+    cierraPaquete();
 }
 
 // The external-causes send: the deaths of the period, and the dates coded
@@ -412,10 +428,25 @@ TEST_F(Envio, LoadSetsStatePeriodFolderAndThePlaceFrameByProfile) {
         FormaEnvio f;
         f.envios.carga();
         EXPECT_EQ(f.texto(CajaEstado), QStringLiteral("09"));
+        EXPECT_EQ(f.descripciones.value(CajaEstado), QStringLiteral("CIUDAD DE MÉXICO"));
         EXPECT_EQ(f.periodos[0], QStringLiteral("01/01/2012"));
         EXPECT_EQ(f.periodos[1], QStringLiteral("31/12/2012"));
         EXPECT_EQ(f.texto(CajaCarpeta), QDir::toNativeSeparators(paths::datosDir()));
         EXPECT_EQ(f.lugares, perfil < 3) << perfil;
+        // A health unit and a forensic service see their own area, described.
+        if (perfil >= 3) {
+            EXPECT_EQ(f.texto(CajaPerfil), QString::number(perfil));
+            EXPECT_EQ(f.texto(CajaSitio), QStringLiteral("01"));
+            EXPECT_EQ(f.texto(CajaEntidad), QStringLiteral("09"));
+            EXPECT_EQ(f.texto(CajaJurisdiccion), QStringLiteral("03"));
+            EXPECT_EQ(f.texto(CajaMunicipio), QStringLiteral("010"));
+            EXPECT_EQ(f.descripciones.value(CajaPerfil),
+                      perfil == 3 ? QStringLiteral("UNIDAD MÉDICA")
+                                  : QStringLiteral("SERVICIO MÉDICO FORENSE"));
+            EXPECT_EQ(f.descripciones.value(CajaEntidad), QStringLiteral("CIUDAD DE MÉXICO"));
+        } else {
+            EXPECT_EQ(f.texto(CajaPerfil), QString()) << perfil;
+        }
     }
 }
 

@@ -67,6 +67,9 @@ TEST_F(VentanaEnvio, OpensWithItsDefaultsAndSends) {
     EXPECT_EQ(w.SSTab1->tabText(0), QStringLiteral("CIUDAD DE MÉXICO "));
     EXPECT_EQ(w.txtDatos[CajaEstado]->text(), QStringLiteral("09"));
     EXPECT_FALSE(w.txtDatos[CajaEstado]->isEnabled());
+    // The state's name stands beside its code.
+    ASSERT_TRUE(w.lblDatos.contains(CajaEstado));
+    EXPECT_EQ(w.lblDatos[CajaEstado]->text(), QStringLiteral("CIUDAD DE MÉXICO"));
     EXPECT_EQ(w.mskDatos[0]->displayText(), QStringLiteral("01/01/2012"));
     EXPECT_EQ(w.mskDatos[1]->displayText(), QStringLiteral("31/12/2012"));
     EXPECT_EQ(w.txtDatos[CajaCarpeta]->text(), QDir::toNativeSeparators(paths::datosDir()));

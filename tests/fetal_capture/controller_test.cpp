@@ -357,6 +357,25 @@ TEST_F(ControladorFetal, CancelarAfterSavingANewCertificateAsksBothQuestions) {
     EXPECT_EQ(filas(), 1);
 }
 
+TEST_F(ControladorFetal, ClosingRightAfterASaveAsksNothingAndClosingDuringAChangeAsks) {
+    grabaNueva();
+    scripted.clear();
+    EXPECT_TRUE(ctl->cierraConPregunta());
+    EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('|').toStdString();
+    EXPECT_EQ(filas(), 1);
+
+    // A change under way is still asked about; No keeps the window.
+    BusquedaFija busqueda(QString{});
+    hojas.answers << SheetTypeAnswer::choose(QStringLiteral("1"));
+    ctl->Cambios();
+    ASSERT_EQ(ctl->estado(), EstadoFetal::Modificacion);
+    scripted.clear();
+    no();
+    EXPECT_FALSE(ctl->cierraConPregunta());
+    EXPECT_EQ(scripted.messages(),
+              QStringList{QStringLiteral(" Esta seguro de cancelar la Modificación  ? ")});
+}
+
 TEST_F(ControladorFetal, CancelarDuringAChangeShowsTheStoredCertificateAgain) {
     grabaNueva();
     BusquedaFija busqueda(QString{});

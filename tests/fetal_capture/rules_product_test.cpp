@@ -53,7 +53,6 @@ TEST_F(ReglasFetalPrueba, LeaveChecksRefuseWithABeepAndNoMessage) {
         {"txt_26_1", "  ", false},
         {"txt_26_1", "000000000", true},
         {"txt_26_1", "X", true},
-        {"txt_27_1", "3", false},
         {"txt_27_1", "03", true},
         {"txt_27_2", "", false},
         {"txt_27_2", "00", true},
@@ -79,6 +78,25 @@ TEST_F(ReglasFetalPrueba, LeaveChecksRefuseWithABeepAndNoMessage) {
         ctl->bOmitirReglas = false;
     }
     EXPECT_EQ(scripted.beeps, 0);
+}
+
+TEST_F(ReglasFetalPrueba, AOneDigitCountOfEarlierPregnanciesIsWrittenWithTwoDigits) {
+    // "1", Tab, "0" must not become 10 live births: the single digit is
+    // completed when the box is left, and the leave passes.
+    for (const char *control : {"txt_27_1", "txt_27_2"})
+        for (const auto &[tecleado, queda] :
+             {std::pair{"1", "01"}, std::pair{"0", "00"}, std::pair{"10", "10"}}) {
+            SCOPED_TRACE(std::string(control) + " '" + tecleado + "'");
+            scripted.clear();
+            EXPECT_TRUE(sale(control, q(tecleado)));
+            EXPECT_EQ(texto(control), q(queda));
+            EXPECT_EQ(scripted.beeps, 0);
+        }
+    // Nothing keyed is still refused with a beep, and nothing is written.
+    scripted.clear();
+    EXPECT_FALSE(sale("txt_27_1", QString()));
+    EXPECT_EQ(scripted.beeps, 1);
+    EXPECT_EQ(texto("txt_27_1"), QString());
 }
 
 TEST_F(ReglasFetalPrueba, FunctionKeysFillTheNotSpecifiedAndUnknownValues) {

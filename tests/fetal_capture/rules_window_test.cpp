@@ -72,6 +72,31 @@ TEST_F(VentanaReglas, AListChosenByTypingRunsItsRuleOnceOnTheEntryTheSearchEndsO
     EXPECT_EQ(vistas.size(), 3u);
 }
 
+TEST_F(VentanaReglas, EarlierPregnanciesKeyedWithOneDigitEachAreWrittenWithTwo) {
+    frmCapCerDefFetal *w = abreEnAlta();
+    ASSERT_NE(w, nullptr);
+    QLineEdit *vivos = caja(w, "txt_27_1");
+    QLineEdit *muertos = caja(w, "txt_27_2");
+    vivos->setFocus();
+    // "1", Tab, "0", Tab: one live birth and no stillbirth, not ten live births.
+    QTest::keyClicks(vivos, QStringLiteral("1"));
+    QTest::keyClick(vivos, Qt::Key_Tab);
+    EXPECT_EQ(foco(), muertos);
+    QTest::keyClicks(muertos, QStringLiteral("0"));
+    QTest::keyClick(muertos, Qt::Key_Tab);
+    EXPECT_EQ(vivos->text(), QStringLiteral("01"));
+    EXPECT_EQ(muertos->text(), QStringLiteral("00"));
+    EXPECT_NE(foco(), muertos);
+    EXPECT_EQ(scripted.beeps, 0);
+
+    // Ctrl+A selects a digit box's text as in every other box.
+    vivos->setFocus();
+    vivos->deselect();
+    QTest::keyClick(vivos, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(vivos->selectedText(), QStringLiteral("01"));
+    EXPECT_EQ(scripted.beeps, 0);
+}
+
 TEST_F(VentanaReglas, AnUnnecessaryFieldSendsTheFocusBackAndIsLocked) {
     frmCapCerDefFetal *w = abreEnAlta();
     ASSERT_NE(w, nullptr);

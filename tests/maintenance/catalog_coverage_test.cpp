@@ -156,3 +156,19 @@ TEST_F(SampleTemplate, TheFetalListsHoldTheKeysTheRulesNameAtTheirPlaces) {
     ASSERT_TRUE(fetal_capture::cargaLista(db::cnBD(), Cargador::CausaFue, &causas));
     EXPECT_EQ(causas.size(), 4);
 }
+
+// The principal-causes report of the Mexican list shows its rows 997 and 998
+// below the ranking with their descriptions from PRINCAU; ill-defined causes
+// count under 998.
+TEST_F(SampleTemplate, ThePrincipalCausesFixedRowsHaveDescriptions) {
+    for (const char *fila : {"997", "998"}) {
+        const QString d = db::scalar(db::cnBD(),
+                                     QStringLiteral("SELECT Descrip FROM PRINCAU WHERE trim(principal) = ?"),
+                                     {QString::fromLatin1(fila)})
+                              .toString();
+        EXPECT_FALSE(d.trimmed().isEmpty()) << fila;
+    }
+    EXPECT_EQ(db::scalar(db::cnBD(), QStringLiteral("SELECT trim(prinmorta) FROM CatCIE10 WHERE Clave = 'R99X'"))
+                  .toString(),
+              QStringLiteral("998"));
+}

@@ -16,6 +16,7 @@
 #include "common/testing/scripted_ui.h"
 #include "common/windows/masked_edit.h"
 #include "reports/case_list_form.h"
+#include "reports/report_run.h"
 #include "reports/windows/case_list_window.h"
 #include "test_support.h"
 
@@ -159,13 +160,13 @@ TEST_F(CaseListForm, PreliminarChecksThePeriod) {
     };
     for (const Caso &c : casos) {
         ui_.clear();
-        ui_.files.enqueue(QString());  // the run ends at its dialog
+        ui_.files.enqueue(QString());  // a file dialog, were one shown, is cancelled
         FocoCasos foco;
         const bool corre = preliminarCasos(db_, ListaCasos::Epidemiologicas,
                                            {"09", "", "", "", "", c.del, c.al}, &foco);
         EXPECT_EQ(corre, c.corre) << c.del.toStdString() << c.al.toStdString();
-        const bool pidio = !ui_.calls.isEmpty() && ui_.calls[0].kind == "saveFile";
-        EXPECT_EQ(pidio, c.corre);
+        // A run that goes on finds no death here and says so.
+        EXPECT_EQ(ui_.messages().contains(kSinDefunciones), c.corre);
         if (!c.corre) {
             EXPECT_EQ(ui_.lastBox()->title, "Reportes del Certificado de Defunción");
             EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);

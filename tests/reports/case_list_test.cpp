@@ -13,6 +13,7 @@
 #include "common/testing/scripted_ui.h"
 #include "formats/xlsx_reader.h"
 #include "reports/case_list.h"
+#include "reports/report_run.h"
 #include "test_support.h"
 
 using namespace duvo;
@@ -217,18 +218,62 @@ TEST_F(CaseListDb, MaternalListRules) {
     EXPECT_TRUE(tablasTemporales().isEmpty());
 }
 
-TEST_F(CaseListDb, EmptyListsGiveHeadersOnly) {
+TEST_F(CaseListDb, AListWithoutDeathsWritesNoWorkbook) {
     // A work table left in the working database by an older program is not touched.
     sql("CREATE TABLE main.EPIDEMIOLOGIA (DEFFOLIO TEXT)");
     sql("INSERT INTO main.EPIDEMIOLOGIA VALUES ('viejo')");
+    // A death in neither list.
+    cert("000000001", {});
     const QString epi = home_.file("e.xlsx"), mat = home_.file("m.xlsx");
-    ASSERT_TRUE(escribe(ListaCasos::Epidemiologicas, epi).ok);
-    ASSERT_TRUE(escribe(ListaCasos::Maternas, mat).ok);
+    {
+        QFile f(mat);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    for (const auto &[lista, ruta] : {std::pair{ListaCasos::Epidemiologicas, epi}, std::pair{ListaCasos::Maternas, mat}}) {
+        const ResultadoCasos r = escribe(lista, ruta);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.sinCasos);
+        EXPECT_EQ(r.filas, 0);
+        const ResultadoCasos hay = hayCasos(db_, lista, {});
+        EXPECT_TRUE(hay.ok);
+        EXPECT_EQ(hay.filas, 0);
+    }
+    EXPECT_FALSE(QFile::exists(epi));
+    QFile f(mat);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
     EXPECT_EQ(db::scalar(db_, "SELECT COUNT(*) FROM main.EPIDEMIOLOGIA").toInt(), 1);
-    EXPECT_EQ(hoja(epi, "ExcelTabla").d.rows.size(), 1);
+    EXPECT_TRUE(tablasTemporales().isEmpty());
+
+    // A maternal death in the second list only: both sheets, the first with its headings alone.
+    cert("M05", {{"DEFSEXO", "2"}, {"DEFEDAD", 25}, {"DEFCAUSABAS", "I10X"}});
+    EXPECT_EQ(hayCasos(db_, ListaCasos::Maternas, {}).filas, 1);
+    EXPECT_EQ(hayCasos(db_, ListaCasos::Epidemiologicas, {}).filas, 0);
+    const ResultadoCasos r = escribe(ListaCasos::Maternas, mat);
+    ASSERT_TRUE(r.ok) << r.descripcion.toStdString();
+    EXPECT_FALSE(r.sinCasos);
     EXPECT_EQ(hoja(mat, "Alt Probable").d.rows.size(), 1);
-    EXPECT_EQ(hoja(mat, "Met Ramos").d.rows.size(), 1);
+    EXPECT_EQ(hoja(mat, "Met Ramos").d.rows.size(), 2);
     EXPECT_EQ(hoja(mat, "Met Ramos").d.rows[0].size(), 83);
+}
+
+TEST_F(CaseListDb, ARunWithoutDeathsSaysSoAndAsksForNoFile) {
+    cert("000000001", {});
+    QDir(home_.path()).mkpath("Datos");
+    prGeneraCasosEpidemiologia(db_, {});
+    EXPECT_EQ(ui_.messages(), QStringList{kSinDefunciones});
+    EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Information);
+    EXPECT_EQ(ui_.status(), kSinDefunciones);
+    for (const auto &c : ui_.calls) EXPECT_NE(c.kind, "saveFile");
+    EXPECT_TRUE(QDir(home_.file("Datos")).entryList(QDir::Files).isEmpty());
+
+    // A filter that selects none of the deaths there are says the same.
+    cert("000000002", {{"DEFVEREPI", "1"}});
+    ui_.clear();
+    prGeneraCasosEpidemiologia(db_, {"15", "", "", "", "", "", ""});
+    EXPECT_EQ(ui_.messages(), QStringList{kSinDefunciones});
+    EXPECT_TRUE(QDir(home_.file("Datos")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CaseListDb, PeriodUsesTheRealDateOfDeath) {
@@ -258,7 +303,7 @@ TEST_F(CaseListDb, PeriodUsesTheRealDateOfDeath) {
 }
 
 TEST_F(CaseListDb, FailureKeepsTheOldWorkbook) {
-    cert("000000001", {{"DEFVEREPI", "1"}});
+    cert("000000001", {{"DEFVEREPI", "1"}, {"DEFVERMAT", "1"}});
     const QString ruta = home_.file("EPIDEMIOLOGICAS.xlsx");
     {
         QFile f(ruta);
@@ -281,7 +326,7 @@ TEST_F(CaseListDb, FailureKeepsTheOldWorkbook) {
 }
 
 TEST_F(CaseListDb, RunAsksForTheFileAndReports) {
-    cert("000000001", {{"DEFVEREPI", "1"}});
+    cert("000000001", {{"DEFVEREPI", "1"}, {"DEFVERMAT", "1"}});
     QDir(home_.path()).mkpath("Datos");
     // Cancelled: nothing is written or said.
     ui_.files.enqueue(QString());

@@ -310,7 +310,8 @@ TEST_F(Causes, TheRunPrintsEachKindAndLeavesNoWorkTable) {
         ASSERT_TRUE(run.ejecuta(s)) << ui_.lastMessage().toStdString();
         ASSERT_EQ(shown.shown.size(), 1);
         const auto &v = shown.shown[0];
-        EXPECT_EQ(v.request.windowTitle, c.ventana);
+        EXPECT_EQ(v.request.windowTitle, QString(c.reporte).toUpper());
+        EXPECT_EQ(v.request.fileName, c.ventana);
         EXPECT_EQ(v.request.title, QString(c.reporte).toUpper());
         EXPECT_EQ(v.request.params.value("p1").toString(), QString(c.lista).toUpper());
         const QString texto = v.document->allText();

@@ -586,8 +586,8 @@ TEST_F(WindowRules, ReportRunsMissingKindsAndManyPreviews) {
     ui_.statusHistory.clear();
     ASSERT_TRUE(p_->generaReporte()) << ui_.lastMessage().toStdString();
     ASSERT_EQ(shown.shown.size(), 2);
-    EXPECT_EQ(shown.shown[0].request.windowTitle, "Detallada09");
-    EXPECT_EQ(shown.shown[1].request.windowTitle, "Detallada15");
+    EXPECT_EQ(shown.shown[0].request.fileName, "Detallada09");
+    EXPECT_EQ(shown.shown[1].request.fileName, "Detallada15");
     EXPECT_TRUE(ui_.statusHistory.contains("Generando reporte 2 de 2..."))
         << ui_.statusHistory.join('|').toStdString();
     EXPECT_EQ(forma_.corridas.mid(forma_.corridas.size() - 2), (QList<bool>{true, false}));

@@ -352,7 +352,9 @@ TEST_F(ReportDb, NotificationsRequiredAndForcedFailureLeaveNoPreviewAndNoTable) 
     EXPECT_EQ(pasos, 1);
     EXPECT_EQ(total, 1);
     ASSERT_EQ(shown.shown.size(), 1);
-    EXPECT_EQ(shown.shown[0].request.windowTitle, "Detallada");
+    // Captioned with the report's title; the identifier names the PDF.
+    EXPECT_EQ(shown.shown[0].request.windowTitle, "LISTA DETALLADA");
+    EXPECT_EQ(shown.shown[0].request.fileName, "Detallada");
     EXPECT_EQ(shown.shown[0].request.title, "LISTA DETALLADA");
     EXPECT_EQ(db::scalar(db_, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name <> 'rep_causas'")
                   .toInt(), 0);

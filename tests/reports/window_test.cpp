@@ -131,10 +131,11 @@ TEST_F(ReportWindow, ClickPathGivesTheRunsOwnPreviews) {
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.title, b.title);
         EXPECT_EQ(a.windowTitle, b.windowTitle);
+        EXPECT_EQ(a.fileName, b.fileName);
         EXPECT_EQ(a.params, b.params);
         EXPECT_EQ(porVentana.shown[i].document->allText(), directo.shown[i].document->allText());
     }
-    EXPECT_EQ(porVentana.shown[0].request.windowTitle, "Detallada1S");
+    EXPECT_EQ(porVentana.shown[0].request.fileName, "Detallada1S");
     EXPECT_TRUE(porVentana.shown[0].document->allText().contains("DIARREA"));
     EXPECT_FALSE(porVentana.shown[0].document->allText().contains("INFARTO"));
 }
@@ -162,7 +163,9 @@ TEST_F(ReportWindow, PrincipalCausesAndListsPreviewFromTheWindow) {
     report::RecordingPresenter shown;
     w.cmdGenerarReporte->click();
     ASSERT_EQ(shown.shown.size(), 1) << ui_.lastMessage().toStdString();
-    EXPECT_EQ(shown.shown[0].request.windowTitle, "20PrinMX");
+    // The preview is captioned with the report's title, not its identifier.
+    EXPECT_EQ(shown.shown[0].request.windowTitle, QString::fromUtf8("20 PRINCIPALES CAUSAS DE DEFUNCIÓN"));
+    EXPECT_EQ(shown.shown[0].request.fileName, "20PrinMX");
     QString texto = shown.shown[0].document->allText();
     for (const char *l : {"1 | DIARREAS | A09", "MAL DEFINIDAS | 997", "998 | 0 | 0.00", "Las demás causas",
                           "Total de defunciones: 6"})
@@ -171,14 +174,15 @@ TEST_F(ReportWindow, PrincipalCausesAndListsPreviewFromTheWindow) {
     elige(w.combo(Combo::SubReporte), "Lista GBD");
     w.cmdGenerarReporte->click();
     ASSERT_EQ(shown.shown.size(), 2) << ui_.lastMessage().toStdString();
-    EXPECT_EQ(shown.shown[1].request.windowTitle, "20PrinGBD");
+    EXPECT_EQ(shown.shown[1].request.fileName, "20PrinGBD");
     EXPECT_TRUE(shown.shown[1].document->allText().contains("1 | TODAS GBD | 1 | 6 | 100.00"));
 
     elige(w.combo(Combo::Reporte), "Lista");
     elige(w.combo(Combo::SubReporte), "Lista Mexicana");
     w.cmdGenerarReporte->click();
     ASSERT_EQ(shown.shown.size(), 3) << ui_.lastMessage().toStdString();
-    EXPECT_EQ(shown.shown[2].request.windowTitle, "ListaMX");
+    EXPECT_EQ(shown.shown[2].request.windowTitle, "LISTA");
+    EXPECT_EQ(shown.shown[2].request.fileName, "ListaMX");
     texto = shown.shown[2].document->allText();
     EXPECT_TRUE(texto.contains("A09 | DIARREAS | A09 | 2")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("SIN"));

@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 
@@ -166,6 +167,31 @@ TEST_F(ServiceTest, PreviewsStandSideBySideAndSavePdf) {
     EXPECT_TRUE(ui.messages().isEmpty());
     for (auto *p : open) p->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A preview fits the screen it opens on, whatever size was asked for, and
+// stands inside its available area.
+TEST_F(ServiceTest, APreviewFitsTheScreenItOpensOn) {
+    auto a = render(request());
+    ASSERT_TRUE(a.ok());
+    report::PreviewPresenter preview;
+    for (const QSize pedido : {QSize(), QSize(3000, 2000)}) {
+        report::Request r = request();
+        r.windowTitle = QStringLiteral("Grande");
+        r.previewSize = pedido;
+        preview.present(a.document, r);
+        report::PreviewWindow *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<report::PreviewWindow *>(t); p && p->isVisible()) w = p;
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " in "
+            << area.width() << "x" << area.height();
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // "Guardar PDF" proposes a file named after the document in the user's

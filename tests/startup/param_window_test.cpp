@@ -230,6 +230,33 @@ TEST_F(ParamWindow, EnterMovesOnAndEscCancels) {
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(ParamWindow, TheFocusColourLeavesABoxWhenTheFocusDoesBehindAMessageBox) {
+    auto w = prepare(0);
+    edit(*w);
+    const QColor verde(128, 255, 128);
+    QLineEdit *ano = w->txtdatos[Box::Ano];
+    ASSERT_EQ(QApplication::focusWidget(), ano);
+    ASSERT_EQ(ano->palette().color(QPalette::Base), verde);
+    // A box over the window; meanwhile a rule sends the focus to another box.
+    QWidget caja;
+    caja.show();
+    QApplication::setActiveWindow(&caja);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caja));
+    w->enfoca(Box::Perfil);
+    caja.hide();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    settle();
+    QWidget *ahora = QApplication::focusWidget();
+    ASSERT_NE(ahora, nullptr);
+    EXPECT_NE(ano->palette().color(QPalette::Base), verde);
+    EXPECT_EQ(ahora->palette().color(QPalette::Base), verde) << ahora->objectName().toStdString();
+    for (QLineEdit *b : w->findChildren<QLineEdit *>()) {
+        if (b == ahora) continue;
+        EXPECT_NE(b->palette().color(QPalette::Base), verde) << b->objectName().toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- leaving
 
 TEST_F(ParamWindow, YearLeaveRefusals) {

@@ -121,6 +121,8 @@ bool KeyEntry::keyPress(QKeyEvent *e) {
         if (ctrlOrMeta) return false;
         break;
     case Combinations::RefuseLetters:
+        // Ctrl+A selects the whole text, as in every other box.
+        if (e->matches(QKeySequence::SelectAll)) return false;
         if (ctrlOrMeta && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
             beep();
             return true;

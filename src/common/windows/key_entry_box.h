@@ -61,8 +61,9 @@ struct KeyEntryOptions {
         // paste, which goes through the class. Alt with a character types it
         // through the class.
         BoxShortcuts,
-        // Ctrl or Meta with a letter key is refused with a beep; paste goes
-        // through the class; other combinations are routed as without them.
+        // Ctrl or Meta with a letter key is refused with a beep, select all
+        // (Ctrl+A) excepted; paste goes through the class; other combinations
+        // are routed as without them.
         RefuseLetters,
         // Every combination is refused with a beep (paste keys with Ctrl
         // included); Shift+Insert still pastes through the class.

@@ -1,6 +1,7 @@
 #include "common/windows/qt_ui.h"
 
 #include "common/ui/cancel.h"
+#include "common/windows/file_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -146,15 +147,15 @@ void QtUi::setBusy(bool busy) {
 }
 
 QString QtUi::openFile(const QString &title, const QString &dir, const QString &filter) {
-    return QFileDialog::getOpenFileName(activeParent(), title, dir, filter);
+    return runFileDialog(activeParent(), FileDialogKind::Open, title, dir, filter);
 }
 
 QString QtUi::saveFile(const QString &title, const QString &dir, const QString &filter) {
-    return QFileDialog::getSaveFileName(activeParent(), title, dir, filter);
+    return runFileDialog(activeParent(), FileDialogKind::Save, title, dir, filter);
 }
 
 QString QtUi::chooseFolder(const QString &title, const QString &dir) {
-    return QFileDialog::getExistingDirectory(activeParent(), title, dir);
+    return runFileDialog(activeParent(), FileDialogKind::Folder, title, dir);
 }
 
 void QtUi::processEvents() { QApplication::processEvents(); }

@@ -250,7 +250,18 @@ void frmCapCerDef::buildUi() {
             }
             g->addWidget(cap, r, 0);
         }
-        g->addWidget(control, r, 1, Qt::AlignLeft);
+        if (f.kind == ControlKind::Txt && !*f.unit && !desc && f.width > 32) {
+            // A long text with nothing beside it (a unit's name, a street)
+            // takes the row's free width, up to 50 characters: the whole of a
+            // name is seen.
+            auto *e = static_cast<QLineEdit *>(control);
+            const int chars = std::min(f.width, 50);
+            e->setMinimumWidth(
+                e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 + 14);
+            g->addWidget(control, r, 1, 1, 4, Qt::AlignLeft);
+        } else {
+            g->addWidget(control, r, 1, Qt::AlignLeft);
+        }
         if (*f.unit) g->addWidget(new QLabel(QString::fromUtf8(f.unit)), r, 2);
         if (desc) g->addWidget(desc, r, 3, 1, 2);
         ++r;
@@ -325,6 +336,10 @@ void frmCapCerDef::putText(int i, const QString &text) {
     const bool was = escribiendo_;
     escribiendo_ = true;
     txtdatos[i]->setText(text);
+    // A text the program writes (a unit's name, a stored value) is shown from
+    // its beginning when it is longer than the box; the box with the focus
+    // keeps its cursor at the end for the operator's keying.
+    if (!txtdatos[i]->hasFocus()) txtdatos[i]->setCursorPosition(0);
     escribiendo_ = was;
 }
 
@@ -536,7 +551,14 @@ bool frmCapCerDef::eventFilter(QObject *watched, QEvent *e) {
         // A button brings the window back to its first fields.
         for (QPushButton *b : cmdMenu)
             if (watched == b) ventanaArriba();
-        if (!propio()) break;
+        if (!propio()) {
+            // The focus given back after a message box is no entering, but the
+            // colour goes with it (a rule may have moved it meanwhile).
+            auto *w = static_cast<QWidget *>(watched);
+            const bool caja = indexOf(txtdatos) >= 0 || indexOf(mskDatos) >= 0;
+            if (caja && ctl_.editando() && w != resaltado_) resalta(w, true);
+            break;
+        }
         if (const int i = indexOf(txtdatos); i >= 0) txtdatos_GotFocus(i);
         if (const int i = indexOf(mskDatos); i >= 0) mskDatos_GotFocus(i);
         break;

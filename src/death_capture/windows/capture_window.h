@@ -12,6 +12,7 @@
 // the keys, paste, highlight, scrolling and tab order of the fields.
 
 #include <QMap>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <array>
@@ -132,6 +133,11 @@ private:
     void enfoca(QWidget *w);
     void muestraCampo(QWidget *w);
 
+    // The one box painted with the focus colour: painting another clears it,
+    // so no box keeps the colour once the focus has gone elsewhere (a rule
+    // that moves the focus while a message box is up gives the old box no
+    // leaving of its own).
+    QPointer<QWidget> resaltado_;
     CaptureController ctl_{*this};
     // Set while the controller writes a box: its change or click signal is then
     // no event of the operator's (the controller runs the reaction itself).

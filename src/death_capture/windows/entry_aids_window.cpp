@@ -75,10 +75,13 @@ void frmCapCerDef::ventanaArriba() {
 void frmCapCerDef::resalta(QWidget *w, bool on) {
     if (!w) return;
     if (on) {
+        if (resaltado_ && resaltado_ != w) resaltado_->setPalette(QPalette());
+        resaltado_ = w;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, colorResaltado());
         w->setPalette(p);
     } else {
+        if (resaltado_ == w) resaltado_ = nullptr;
         w->setPalette(QPalette());
     }
 }

@@ -287,7 +287,9 @@ bool frmDefFetales::eventFilter(QObject *watched, QEvent *event) {
         if (caja >= 0) {
             // A typed character (Backspace too): the hint, the gestational-age
             // flag and, for the hour box, what the filter takes now.
-            if (!enter && !esc && !k->text().isEmpty() && k->text().at(0) != QLatin1Char('\t')) {
+            // Ctrl+A (select all) is no character and passes to the box.
+            if (!enter && !esc && !k->text().isEmpty() && k->text().at(0) != QLatin1Char('\t') &&
+                !k->matches(QKeySequence::SelectAll)) {
                 QLineEdit *b = txtDatos.value(caja);
                 if (auto *ke = ui::KeyEntry::of(b)) ke->setCharClass(claseTeclas(caja, b->text()));
                 ctl_.txtdatos_KeyPress(caja, k->text().at(0), b->text());

@@ -82,7 +82,9 @@ frmEnvios::frmEnvios(const QString &tituloPestana, QWidget *parent) : QDialog(pa
         e->setToolTip(QStringLiteral("Estado"));
         e->setFixedWidth(40);
         h->addWidget(e);
-        h->addWidget(etiqueta(fraTitulo, QStringLiteral("lblDatos_96")), 1);
+        QLabel *nombre = etiqueta(fraTitulo, QStringLiteral("lblDatos_96"));
+        lblDatos.insert(CajaEstado, nombre);
+        h->addWidget(nombre, 1);
     }
     fraTitulo->setEnabled(false);
     v->addWidget(fraTitulo);

@@ -67,6 +67,10 @@ void frmCapCerDefFetal::ponTexto(const QString &c, const QString &t) {
         const int ancho = def && def->ancho > 0 ? def->ancho : e->maxLength();
         e->setMaxLength(std::max(ancho, static_cast<int>(t.size())));
         e->setText(t);
+        // A text the program writes (a unit's name, a stored value) is shown
+        // from its beginning when it is longer than the box; the box with the
+        // focus keeps its cursor at the end for the operator's keying.
+        if (!e->hasFocus()) e->setCursorPosition(0);
         e->setValidator(v);
     }
     if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(t);
@@ -271,6 +275,8 @@ void frmCapCerDefFetal::pulsa(Boton b) {
 bool frmCapCerDefFetal::teclaEnCaja(const QString &nombre, QWidget *w, QKeyEvent *e) {
     const int key = e->key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return false;
+    // Ctrl+A selects the whole text, as in every other box.
+    if (e->matches(QKeySequence::SelectAll)) return false;
     const QString t = e->text();
     if (t.size() != 1) return false;
     const QChar ch = t.at(0);

@@ -4,6 +4,7 @@
 #include "reports_engine/report_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -149,13 +151,39 @@ void PreviewWindow::resizeEvent(QResizeEvent *e) {
 }
 
 // The viewport has its real width only once the window is laid out on screen:
-// fit the page again then, so the preview opens at a readable size.
+// fit the page again then, so the preview opens at a readable size. The frame
+// the window system adds is known then too: the window is fitted again with it.
 void PreviewWindow::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
-    if (fitting_)
-        QTimer::singleShot(0, this, [this] {
-            if (fitting_) fitWidth();
-        });
+    QTimer::singleShot(0, this, [this] {
+        fitToScreen();
+        if (fitting_) fitWidth();
+    });
+}
+
+void PreviewWindow::fitToScreen() {
+    const QScreen *s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // Before the window is shown its frame is unknown: room for a title bar
+    // and a border is kept.
+    QMargins frame(4, 32, 4, 4);
+    if (isVisible()) {
+        const QRect f = frameGeometry(), g = geometry();
+        frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                         f.bottom() - g.bottom());
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize size(std::min(width(), room.width()), std::min(height(), room.height()));
+    if (size != this->size()) resize(size);
+    // Where it stands is the window system's choice; once shown, a window
+    // that reaches past the area is moved back inside it.
+    if (!isVisible()) return;
+    const QSize outer = size.grownBy(frame);
+    const QPoint was = frameGeometry().topLeft();
+    const QPoint at(std::max(area.left(), std::min(was.x(), area.right() + 1 - outer.width())),
+                    std::max(area.top(), std::min(was.y(), area.bottom() + 1 - outer.height())));
+    if (at != was) move(at);
 }
 
 void PreviewWindow::printReport() {
@@ -207,6 +235,10 @@ bool printDocument(const Document &doc, QPrinter &printer) {
 void PreviewPresenter::present(std::shared_ptr<const Document> doc, const Request &request) {
     auto *w = new PreviewWindow(std::move(doc), request.windowTitle);
     if (request.previewSize.isValid()) w->resize(request.previewSize);
+    // The preview opens on the screen of the window the report was asked from.
+    if (const QWidget *desde = QApplication::activeWindow(); desde && desde->screen())
+        w->setScreen(desde->screen());
+    w->fitToScreen();
     if (request.modal) {
         w->setWindowModality(Qt::ApplicationModal);
         QPointer<PreviewWindow> guard(w);

@@ -44,6 +44,11 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
+public:
+    // Fits the window, its frame included, into the available area of its
+    // screen and moves it inside that area.
+    void fitToScreen();
+
 private:
     void updatePageLabel();
 

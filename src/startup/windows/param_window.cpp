@@ -220,10 +220,13 @@ void frmParamInicio::cierra(Resultado resultado) {
 
 void frmParamInicio::ilumina(QWidget *w, bool on) {
     if (on) {
+        if (iluminado_ && iluminado_ != w) iluminado_->setPalette(QPalette());
+        iluminado_ = w;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, kFoco);
         w->setPalette(p);
     } else {
+        if (iluminado_ == w) iluminado_ = nullptr;
         w->setPalette(QPalette());
     }
 }
@@ -342,8 +345,12 @@ bool frmParamInicio::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::KeyPress: return teclaEnCaja(index, static_cast<QKeyEvent *>(event));
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A box or picker closing gives the focus back: that is no entering.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        // A box or picker closing gives the focus back: that is no entering,
+        // but the colour follows the focus (a rule may have moved it meanwhile).
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            if (w != iluminado_) ilumina(w, true);
+            break;
+        }
         if (index >= 0 && !control_.alEntrar(index)) return true;  // sent elsewhere
         ilumina(w, true);
         if (index >= 0) {

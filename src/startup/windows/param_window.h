@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 
 #include "startup/apply_params.h"
@@ -119,7 +120,10 @@ private:
     QLineEdit *cajaDe(int index) const;
     bool teclaEnCaja(int index, QKeyEvent *e);
     void avanza(int index);
+    // Paints w with the focus colour (clearing the box painted before) or
+    // back as it was.
     void ilumina(QWidget *w, bool on);
+    QPointer<QWidget> iluminado_;
 
     Resultado resultado_ = Resultado::Cancelado;
     bool activado_ = false;
