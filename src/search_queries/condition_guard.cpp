@@ -39,6 +39,11 @@ const QSet<QString> &funcionesPermitidas() {
     return s;
 }
 
+const QSet<QString> &comparaTextos() {
+    static const QSet<QString> s = {"instr", "replace", "like", "glob"};
+    return s;
+}
+
 struct Rechazo {
     QString motivo;
     // Writing the schema table is what the engine asks while it sets up a
@@ -46,6 +51,10 @@ struct Rechazo {
     bool soloEsquema = false;
     // A table or table function other than DEFUNCIONES: named once known.
     QString tabla;
+    // Calls in the condition whose work is the product of two lengths: the
+    // engine lets no cancel in while it computes one row, so their number
+    // bounds the time of a row.
+    int comparaTextos = 0;
 };
 
 bool esTablaDelSistema(const QString &t) {
@@ -72,6 +81,7 @@ int autoriza(void *datos, int accion, const char *a, const char *b, const char *
         if (rechazo->motivo.isEmpty() || rechazo->soloEsquema) rechazo->tabla = sa;
         return niega(QStringLiteral("la tabla ") + sa);
     case SQLITE_FUNCTION:
+        if (comparaTextos().contains(sb.toLower())) ++rechazo->comparaTextos;
         if (funcionesPermitidas().contains(sb.toLower())) return SQLITE_OK;
         return niega(QStringLiteral("la función ") + sb);
     case SQLITE_PRAGMA: return niega(QStringLiteral("la instrucción PRAGMA ") + sa);
@@ -117,6 +127,38 @@ QString nombraTabla(sqlite3 *h, const QString &tabla) {
     if (tipo == QLatin1String("view")) return QStringLiteral("la vista ") + tabla;
     if (!tipo.isEmpty()) return QStringLiteral("la tabla ") + tabla;
     return QStringLiteral("la función de tabla ") + tabla;
+}
+
+// The two-argument trims are refused: their work is the text's length times
+// the length of the set of characters to take off, which the length limit
+// alone leaves at a good part of a second per call. The authorizer does not
+// tell a call's arguments, the program listing (EXPLAIN) of the condition
+// over the table's row ids does: each call as "name(arguments)".
+QString revisaRecortes(sqlite3 *h, const QString &condicion) {
+    static const QSet<QString> recortes = {"trim", "ltrim", "rtrim"};
+    const QByteArray explica = (QStringLiteral("EXPLAIN SELECT rowid FROM DEFUNCIONES WHERE (\n") +
+                                condicion + QStringLiteral("\n)"))
+                                   .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, explica.constData(), int(explica.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return QStringLiteral("no se pudo revisar");
+    }
+    QString motivo;
+    while (motivo.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        if (op != "Function" && op != "PureFunc") continue;
+        const QString p4 =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 5)));
+        const qsizetype par = p4.indexOf(QLatin1Char('('));
+        const QString nombre = p4.left(par).toLower();
+        if (par > 0 && recortes.contains(nombre) && p4.mid(par + 1).chopped(1).toInt() > 1)
+            motivo = QStringLiteral("la función %1 con dos argumentos (%1 con uno solo quita los "
+                                    "espacios)")
+                         .arg(nombre);
+    }
+    sqlite3_finalize(st);
+    return motivo;
 }
 
 sqlite3 *manejador(QSqlDatabase &db) {
@@ -227,6 +269,7 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
         const QByteArray entera = sentenciaConCondicion(condicion).toUtf8();
         st = nullptr;
         resto = nullptr;
+        rechazo.comparaTextos = 0;
         rc = sqlite3_prepare_v2(h, entera.constData(), entera.size() + 1, &st, &resto);
         if (rc != SQLITE_OK || !rechazo.motivo.isEmpty())
             r = fallo();
@@ -236,6 +279,11 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
             r = {false, QStringLiteral("La condición no puede llevar parámetros (?, :nombre, "
                                        "@nombre o $nombre fuera de comillas): escriba cada valor "
                                        "en la condición, los textos entre comillas simples.")};
+        else if (rechazo.comparaTextos > LimitesCondicion::kComparaTextos)
+            r = rechaza(QStringLiteral("más de %1 llamadas a instr, replace, Like o Glob")
+                            .arg(LimitesCondicion::kComparaTextos));
+        else if (const QString m = revisaRecortes(h, condicion); !m.isEmpty())
+            r = rechaza(m);
     }
     sqlite3_finalize(st);
     sqlite3_set_authorizer(h, nullptr, nullptr);

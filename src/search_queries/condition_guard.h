@@ -16,15 +16,18 @@
 namespace duvo::search {
 
 // The limits a condition typed by hand is checked and run under. Every function
-// it may call does work bounded by the length of its arguments (at most the
-// product of two of them), so with these no single call, where the cancel cannot
-// reach, lasts more than a small part of a second. The connection takes the
-// statement's text as UTF-16 under the same length limit, so the condition is
-// kept short enough for the widest statement the windows build around it.
+// it may call does work bounded by the length of its arguments, at most the
+// product of two of them (instr, replace, Like, Glob), and of those it may make
+// only so many calls: the engine lets the cancel in between rows, never inside
+// the computing of one, and with these limits no row of any condition takes
+// more than a small part of a second. The connection takes the statement's
+// text as UTF-16 under the same length limit, so the condition is kept short
+// enough for the widest statement the windows build around it.
 struct LimitesCondicion {
     static constexpr int kTexto = 16 * 1024;    // bytes of any text or blob read or made
-    static constexpr int kPatronLike = 1000;    // bytes of a Like or Glob pattern
+    static constexpr int kPatronLike = 200;     // bytes of a Like or Glob pattern
     static constexpr int kCondicion = 5000;     // characters of the condition itself
+    static constexpr int kComparaTextos = 40;   // calls of instr, replace, Like, Glob
 };
 // The same, as the run's watch takes them.
 db::Vigilancia::Limites limitesDeCondicion();

@@ -54,7 +54,7 @@ TEST_F(HandCondition, OnlyTheFunctionsOfAConditionAreAllowedAndRefusalsSayWhy) {
     } cases[] = {
         // Text, number, date and null functions, and aggregates over DEFUNCIONES.
         {"upper(trim(DEFNOMBRE)) Like 'A%' AND instr(DEFNOMBRE, 'N') > 0", nullptr},
-        {"substr(ltrim(rtrim(DEFNOMBRE, '.'), ' '), 1, 2) = 'AN' OR lower(DEFSEXO) = '1'", nullptr},
+        {"substr(ltrim(rtrim(DEFNOMBRE)), 1, 2) = 'AN' OR lower(DEFSEXO) = '1'", nullptr},
         {"replace(DEFNOMBRE, 'A', 'a') <> '' AND length(hex(DEFNOMBRE)) > 0", nullptr},
         {"abs(DEFEDAD - 100) + round(1.5) + floor(DEFEDAD / 10.0) > coalesce(NULL, 0)", nullptr},
         {"ifnull(nullif(DEFSEXO, ''), '9') = '2' AND iif(typeof(DEFEDAD) = 'integer', 1, 0)",
@@ -75,6 +75,9 @@ TEST_F(HandCondition, OnlyTheFunctionsOfAConditionAreAllowedAndRefusalsSayWhy) {
         {"(SELECT group_concat(DEFNOMBRE) FROM DEFUNCIONES) <> ''", "la función group_concat"},
         {"sqlite_version() <> ''", "la función sqlite_version"},
         {"load_extension('/tmp/x') IS NULL", "la función load_extension"},
+        // A trim's set of characters makes its work the product of two lengths.
+        {"rtrim(DEFNOMBRE, '.') = 'ANA'", "la función rtrim con dos argumentos"},
+        {"upper(trim(DEFNOMBRE, ' .')) = 'ANA'", "la función trim con dos argumentos"},
         // Tables other than DEFUNCIONES, and table functions, by their own name.
         {"DEFFOLIO IN (SELECT Nom_Usu FROM Usuarios)", "la tabla Usuarios"},
         {"EXISTS (SELECT 1 FROM pragma_table_info('Usuarios'))",
@@ -93,6 +96,15 @@ TEST_F(HandCondition, OnlyTheFunctionsOfAConditionAreAllowedAndRefusalsSayWhy) {
         EXPECT_TRUE(v.mensaje.contains(QString::fromUtf8(k.reason))) << v.mensaje.toStdString();
         EXPECT_FALSE(v.mensaje.contains(QStringLiteral("modificar"))) << v.mensaje.toStdString();
     }
+    // Calls whose work is the product of two lengths: only so many in one row.
+    QStringList likes;
+    for (int i = 0; i < LimitesCondicion::kComparaTextos; ++i)
+        likes << QStringLiteral("DEFNOMBRE Like '%%1%'").arg(i);
+    EXPECT_TRUE(verificaCondicion(db_, likes.join(" OR ")).ok);
+    const VerificacionCondicion una =
+        verificaCondicion(db_, likes.join(" OR ") + " OR instr(DEFNOMBRE, 'X')");
+    EXPECT_FALSE(una.ok);
+    EXPECT_TRUE(una.mensaje.contains("más de 40 llamadas")) << una.mensaje.toStdString();
 }
 
 TEST_F(HandCondition, TheSearchRefusesARunawayFunctionBeforeAnythingRuns) {

@@ -113,9 +113,10 @@ QString ident(const QString &name);
 bool registerFunctions(QSqlDatabase db);
 
 // A watch over the statements run on one connection while the object lives:
-// SQLite's progress handler runs every few virtual machine steps and asks
-// `cancela` now and then (about every 50 ms of work); a true answer interrupts
-// the running statement, which fails with SQLITE_INTERRUPT. Meanwhile no text
+// SQLite's progress handler runs between rows (at the statement's jumps, after
+// every kPasos steps) and asks `cancela` now and then (about every 50 ms of
+// work); a true answer interrupts the running statement, which fails with
+// SQLITE_INTERRUPT. Meanwhile no text
 // or blob a statement makes may exceed `limites.longitud` bytes
 // (SQLITE_LIMIT_LENGTH) and no Like or Glob pattern `limites.patronLike` bytes
 // (SQLITE_LIMIT_LIKE_PATTERN_LENGTH), so that one function call, where the
@@ -128,8 +129,8 @@ public:
         int longitud = 10 * 1000 * 1000;
         int patronLike = 50000;  // SQLite's own default
     };
-    // Virtual machine steps between two calls of the progress handler.
-    static constexpr int kPasos = 20;
+    // Virtual machine steps after which the progress handler runs at the next jump.
+    static constexpr int kPasos = 100;
     Vigilancia(QSqlDatabase db, std::function<bool()> cancela, Limites limites);
     Vigilancia(QSqlDatabase db, std::function<bool()> cancela)
         : Vigilancia(db, std::move(cancela), Limites{}) {}
