@@ -1,6 +1,7 @@
 // The certificate search over a year of national data: opening the table
-// window (its grid showing the first and the last rows) and a filter on an
-// indexed column reopening the capture window's browse set.
+// window (its grid showing the first and the last rows), a filter on an
+// indexed column and one over every row, each reopening the capture window's
+// browse set.
 //
 //   bench_cert_search [--rows N] [--db path] [benchmark options]
 //
@@ -56,6 +57,20 @@ void BM_FilterIndexedColumn(benchmark::State &state) {
     state.counters["rows"] = target.recordCount();
 }
 BENCHMARK(BM_FilterIndexedColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FilterFullScan(benchmark::State &state) {
+    capture::BusquedaCaptura target(window().controller());
+    search::FiltroConsulta filtro(db::cnBD());
+    for (auto _ : state) {
+        // A hand-written condition no index serves: every row computes it
+        // under the run's watch, whose progress handler runs every few steps.
+        filtro.ejecuta(target, QStringLiteral("DEFCAUSABAS"), QStringLiteral("="), QString(),
+                       QStringLiteral("upper(trim(DEFNOMBRE)) Like 'MARIA%' AND "
+                                      "substr(DEFFOLIO, 1, 2) <> 'XX'"));
+    }
+    state.counters["rows"] = target.recordCount();
+}
+BENCHMARK(BM_FilterFullScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UncodedSearch(benchmark::State &state) {
     capture::BusquedaCaptura target(window().controller());

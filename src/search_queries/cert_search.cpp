@@ -55,8 +55,10 @@ QString sentenciaSinCodificar(int iTipo) {
 bool prBuscaSinCodificar(BrowseTarget &target, int iTipo) {
     const QString sql = sentenciaSinCodificar(iTipo);
     if (sql.isEmpty()) return false;
-    if (!fnConsultaConRegistros(db::cnBD(), sql, {}, true)) {
-        sinRegistros();
+    const ConRegistros hay = consultaConRegistros(db::cnBD(), sql, {});
+    if (hay != ConRegistros::Si) {
+        // A failure has said why already.
+        if (hay == ConRegistros::No) sinRegistros();
         return false;
     }
     ui::Hourglass reloj;
@@ -213,9 +215,13 @@ bool FiltroConsulta::ejecuta(BrowseTarget &target, const QString &columna, const
     }
     ultimaSentencia = sql;
     ultimosValores = cond.binds;
+    // The browse set is read under the same watch: it computes the condition
+    // for every row, where the test stopped at the first.
     CorridaCancelable corrida(db_);
-    if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) {
-        if (!corrida.cancelada()) sinRegistros();
+    const ConRegistros hay = consultaConRegistros(db_, sql, cond.binds);
+    if (hay != ConRegistros::Si) {
+        // A failure or a cancel has said why already.
+        if (hay == ConRegistros::No) sinRegistros();
         return false;
     }
     ui::Hourglass reloj;

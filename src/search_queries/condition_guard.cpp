@@ -14,43 +14,90 @@ namespace {
 
 const char kConexion[] = "duvo_condicion_lectura";
 
-// Functions a condition may call: they compute from their arguments and touch
-// nothing else.
+// Functions a condition may call: they compute from their arguments alone, and
+// their work is bounded by the length of their arguments. Not here, among
+// others: printf and format (a width or precision makes one call run for
+// seconds whatever the length limit), zeroblob and randomblob (sizes of their
+// own), random, group_concat, the JSON functions and the engine's own
+// (sqlite_version, changes, load_extension ...). replace is here: the engine
+// stops its result at the length limit and its work is at most the product of
+// its arguments' lengths, both bounded by that limit; the same bounds hold for
+// instr, Like, Glob and the two-argument trims.
 const QSet<QString> &funcionesPermitidas() {
     static const QSet<QString> s = {
-        "abs",       "coalesce",  "ifnull", "iif",    "instr",    "length",    "lower",
-        "upper",     "ltrim",     "rtrim",  "trim",   "substr",   "substring", "replace",
-        "like",      "glob",      "nullif", "round",  "typeof",   "min",       "max",
-        "count",     "sum",       "total",  "avg",    "date",     "time",      "datetime",
-        "julianday", "strftime",  "printf", "format", "char",     "unicode",   "hex",
-        "quote",     "fecha_iso", "cast",   "likely", "unlikely", "soundex",   "sign"};
+        // text
+        "length", "lower", "upper", "ltrim", "rtrim", "trim", "substr", "substring", "instr",
+        "replace", "like", "glob", "char", "unicode", "hex", "quote", "soundex",
+        // number
+        "abs", "round", "sign", "ceil", "ceiling", "floor", "trunc", "mod", "min", "max",
+        // dates
+        "date", "time", "datetime", "julianday", "strftime", "unixepoch", "fecha_iso",
+        // nulls and types
+        "coalesce", "ifnull", "iif", "nullif", "typeof", "likely", "unlikely", "likelihood",
+        // aggregates over DEFUNCIONES in a subquery
+        "count", "sum", "total", "avg"};
+    return s;
+}
+
+const QSet<QString> &comparaTextos() {
+    static const QSet<QString> s = {"instr", "replace", "like", "glob"};
     return s;
 }
 
 struct Rechazo {
     QString motivo;
+    // Writing the schema table is what the engine asks while it sets up a
+    // table function: said only when nothing names the real reason.
+    bool soloEsquema = false;
+    // A table or table function other than DEFUNCIONES: named once known.
+    QString tabla;
+    // Calls in the condition whose work is the product of two lengths: the
+    // engine lets no cancel in while it computes one row, so their number
+    // bounds the time of a row.
+    int comparaTextos = 0;
 };
+
+bool esTablaDelSistema(const QString &t) {
+    return t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
 
 int autoriza(void *datos, int accion, const char *a, const char *b, const char *, const char *) {
     auto *rechazo = static_cast<Rechazo *>(datos);
     const QString sa = QString::fromUtf8(a ? a : "");
     const QString sb = QString::fromUtf8(b ? b : "");
     auto niega = [&](const QString &motivo) {
-        if (rechazo->motivo.isEmpty()) rechazo->motivo = motivo;
+        if (rechazo->motivo.isEmpty() || rechazo->soloEsquema) {
+            rechazo->motivo = motivo;
+            rechazo->soloEsquema = false;
+        }
         return SQLITE_DENY;
     };
     switch (accion) {
     case SQLITE_SELECT: return SQLITE_OK;
     case SQLITE_READ:
         if (sa.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) == 0) return SQLITE_OK;
+        // The schema table as read by the same setup of a table function.
+        if (rechazo->soloEsquema && esTablaDelSistema(sa)) return SQLITE_IGNORE;
+        if (rechazo->motivo.isEmpty() || rechazo->soloEsquema) rechazo->tabla = sa;
         return niega(QStringLiteral("la tabla ") + sa);
     case SQLITE_FUNCTION:
+        if (comparaTextos().contains(sb.toLower())) ++rechazo->comparaTextos;
         if (funcionesPermitidas().contains(sb.toLower())) return SQLITE_OK;
         return niega(QStringLiteral("la función ") + sb);
     case SQLITE_PRAGMA: return niega(QStringLiteral("la instrucción PRAGMA ") + sa);
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
+        // Asked while the engine sets up a table function: ignored here so
+        // that the refusal of the function itself, asked next, names it.
+        if (esTablaDelSistema(sa)) {
+            if (rechazo->motivo.isEmpty()) {
+                rechazo->motivo = QStringLiteral("modificar datos o tablas");
+                rechazo->soloEsquema = true;
+            }
+            return SQLITE_IGNORE;
+        }
+        return niega(QStringLiteral("modificar datos o tablas"));
     case SQLITE_DROP_TABLE:
     case SQLITE_CREATE_TABLE:
     case SQLITE_ALTER_TABLE: return niega(QStringLiteral("modificar datos o tablas"));
@@ -60,11 +107,71 @@ int autoriza(void *datos, int accion, const char *a, const char *b, const char *
     }
 }
 
+// What a refused name read in the condition is: a table or view of the
+// database, the engine's own table, or else a table function (pragma_...,
+// json_each ...) that the engine makes up as it is named.
+QString nombraTabla(sqlite3 *h, const QString &tabla) {
+    if (esTablaDelSistema(tabla)) return QStringLiteral("la tabla ") + tabla;
+    static const char sql[] =
+        "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+        "UNION ALL SELECT type FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE";
+    sqlite3_stmt *st = nullptr;
+    QString tipo;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray n = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            tipo = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    if (tipo == QLatin1String("view")) return QStringLiteral("la vista ") + tabla;
+    if (!tipo.isEmpty()) return QStringLiteral("la tabla ") + tabla;
+    return QStringLiteral("la función de tabla ") + tabla;
+}
+
+// The two-argument trims are refused: their work is the text's length times
+// the length of the set of characters to take off, which the length limit
+// alone leaves at a good part of a second per call. The authorizer does not
+// tell a call's arguments, the program listing (EXPLAIN) of the condition
+// over the table's row ids does: each call as "name(arguments)".
+QString revisaRecortes(sqlite3 *h, const QString &condicion) {
+    static const QSet<QString> recortes = {"trim", "ltrim", "rtrim"};
+    const QByteArray explica = (QStringLiteral("EXPLAIN SELECT rowid FROM DEFUNCIONES WHERE (\n") +
+                                condicion + QStringLiteral("\n)"))
+                                   .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, explica.constData(), int(explica.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return QStringLiteral("no se pudo revisar");
+    }
+    QString motivo;
+    while (motivo.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        if (op != "Function" && op != "PureFunc") continue;
+        const QString p4 =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 5)));
+        const qsizetype par = p4.indexOf(QLatin1Char('('));
+        const QString nombre = p4.left(par).toLower();
+        if (par > 0 && recortes.contains(nombre) && p4.mid(par + 1).chopped(1).toInt() > 1)
+            motivo = QStringLiteral("la función %1 con dos argumentos (%1 con uno solo quita los "
+                                    "espacios)")
+                         .arg(nombre);
+    }
+    sqlite3_finalize(st);
+    return motivo;
+}
+
 sqlite3 *manejador(QSqlDatabase &db) {
     const QVariant v = db.driver()->handle();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3 *const *>(v.data());
     return nullptr;
+}
+
+VerificacionCondicion demasiadoLargo() {
+    return {false, QStringLiteral("La condición tiene un texto demasiado largo: ningún texto de "
+                                  "una condición puede pasar de %1 caracteres.")
+                       .arg(LimitesCondicion::kTexto)};
 }
 
 VerificacionCondicion rechaza(const QString &motivo) {
@@ -139,13 +246,18 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
     sqlite3_stmt *st = nullptr;
     const char *resto = nullptr;
     auto fallo = [&]() {
+        if (!rechazo.tabla.isEmpty()) {
+            sqlite3_set_authorizer(h, nullptr, nullptr);
+            return rechaza(nombraTabla(h, rechazo.tabla));
+        }
         if (!rechazo.motivo.isEmpty()) return rechaza(rechazo.motivo);
+        if (sqlite3_errcode(h) == SQLITE_TOOBIG) return demasiadoLargo();
         return VerificacionCondicion{false, QStringLiteral("La condición tiene un error: ") +
                                                 QString::fromUtf8(sqlite3_errmsg(h))};
     };
     VerificacionCondicion r{true, {}};
     int rc = sqlite3_prepare_v2(h, simple.constData(), simple.size() + 1, &st, &resto);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK || !rechazo.motivo.isEmpty()) {
         r = fallo();
     } else if (!soloBlancos(resto)) {
         r = rechaza(QStringLiteral("contiene más de una instrucción"));
@@ -157,8 +269,9 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
         const QByteArray entera = sentenciaConCondicion(condicion).toUtf8();
         st = nullptr;
         resto = nullptr;
+        rechazo.comparaTextos = 0;
         rc = sqlite3_prepare_v2(h, entera.constData(), entera.size() + 1, &st, &resto);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK || !rechazo.motivo.isEmpty())
             r = fallo();
         else if (!soloBlancos(resto) || !sqlite3_stmt_readonly(st))
             r = rechaza(QStringLiteral("no es una sola condición de consulta"));
@@ -166,6 +279,11 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
             r = {false, QStringLiteral("La condición no puede llevar parámetros (?, :nombre, "
                                        "@nombre o $nombre fuera de comillas): escriba cada valor "
                                        "en la condición, los textos entre comillas simples.")};
+        else if (rechazo.comparaTextos > LimitesCondicion::kComparaTextos)
+            r = rechaza(QStringLiteral("más de %1 llamadas a instr, replace, Like o Glob")
+                            .arg(LimitesCondicion::kComparaTextos));
+        else if (const QString m = revisaRecortes(h, condicion); !m.isEmpty())
+            r = rechaza(m);
     }
     sqlite3_finalize(st);
     sqlite3_set_authorizer(h, nullptr, nullptr);
@@ -180,8 +298,17 @@ QString sentenciaConCondicion(const QString &condicion) {
            QStringLiteral("\n)");
 }
 
+db::Vigilancia::Limites limitesDeCondicion() {
+    return {LimitesCondicion::kTexto, LimitesCondicion::kPatronLike};
+}
+
 VerificacionCondicion verificaCondicion(QSqlDatabase db, const QString &condicion) {
     if (condicion.trimmed().isEmpty()) return {true, {}};
+    if (condicion.size() > LimitesCondicion::kCondicion)
+        return {false, QStringLiteral("La condición es demasiado larga: puede tener hasta %1 "
+                                      "caracteres y tiene %2.")
+                           .arg(LimitesCondicion::kCondicion)
+                           .arg(condicion.size())};
     const QString archivo = db.databaseName();
     if (archivo.isEmpty() || archivo == QLatin1String(":memory:"))
         return {false,
@@ -199,6 +326,13 @@ VerificacionCondicion verificaCondicion(QSqlDatabase db, const QString &condicio
         } else {
             db::registerFunctions(lectura);
             sqlite3 *h = manejador(lectura);
+            if (h) {
+                // The limits of the run, so that what passes here does not
+                // fail there for its length.
+                sqlite3_limit(h, SQLITE_LIMIT_LENGTH, LimitesCondicion::kTexto);
+                sqlite3_limit(h, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, LimitesCondicion::kPatronLike);
+                sqlite3_limit(h, SQLITE_LIMIT_SQL_LENGTH, 4 * LimitesCondicion::kCondicion + 1000);
+            }
             r = h ? compila(h, condicion)
                   : VerificacionCondicion{false,
                                           QStringLiteral("No se pudo revisar la condición.")};

@@ -2,15 +2,35 @@
 // The check of a condition typed or edited by hand in a query window's criteria
 // box. The condition is compiled as the WHERE part of one SELECT over
 // DEFUNCIONES on a connection of its own to the working database, opened
-// read-only and with an authorizer that lets the statement read DEFUNCIONES
-// and call only plain functions. A second statement, a write, another table, a
-// pragma or any other function is refused before anything runs, with a text
-// that says why.
+// read-only, under the limits it will run with and with an authorizer that lets
+// the statement read DEFUNCIONES and call only the text, number, date and null
+// functions a condition needs. A second statement, a write, another table, a
+// table function, a pragma, any other function or a text past the limits is
+// refused before anything runs, with a text that says why.
 
 #include <QSqlDatabase>
 #include <QString>
 
+#include "common/db/database.h"
+
 namespace duvo::search {
+
+// The limits a condition typed by hand is checked and run under. Every function
+// it may call does work bounded by the length of its arguments, at most the
+// product of two of them (instr, replace, Like, Glob), and of those it may make
+// only so many calls: the engine lets the cancel in between rows, never inside
+// the computing of one, and with these limits no row of any condition takes
+// more than a small part of a second. The connection takes the statement's
+// text as UTF-16 under the same length limit, so the condition is kept short
+// enough for the widest statement the windows build around it.
+struct LimitesCondicion {
+    static constexpr int kTexto = 16 * 1024;    // bytes of any text or blob read or made
+    static constexpr int kPatronLike = 200;     // bytes of a Like or Glob pattern
+    static constexpr int kCondicion = 5000;     // characters of the condition itself
+    static constexpr int kComparaTextos = 40;   // calls of instr, replace, Like, Glob
+};
+// The same, as the run's watch takes them.
+db::Vigilancia::Limites limitesDeCondicion();
 
 struct VerificacionCondicion {
     bool ok = false;

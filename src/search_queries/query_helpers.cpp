@@ -4,6 +4,7 @@
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
+#include "search_queries/condition_guard.h"
 
 namespace duvo::search {
 
@@ -19,13 +20,28 @@ QString textoSinRegistros() {
 
 CorridaCancelable::CorridaCancelable(QSqlDatabase db)
     : aviso_(ui::ui().startCancelable(QStringLiteral("Ejecutando la consulta..."))),
-      vigilancia_(db, [this] { return aviso_->cancelled(); }) {}
+      vigilancia_(db, [this] { return aviso_->cancelled(); }, limitesDeCondicion()) {}
 
 void prMuestraError(const QSqlError &err) {
     ui::ui().setBusy(false);
     if (db::esInterrupcion(err)) {
         ui::ui().msgBox(kConsultaCancelada, ui::Icon::Information, ui::Buttons::OK,
                         tituloConsultas());
+        return;
+    }
+    // The limits of a condition typed by hand, which only such a run meets.
+    const bool patron = db::errorDescription(err).contains(
+        QLatin1String("LIKE or GLOB pattern too complex"), Qt::CaseInsensitive);
+    if (db::esDemasiadoGrande(err) || patron) {
+        ui::ui().beep();
+        ui::ui().msgBox(
+            patron ? QStringLiteral("La condición usa un patrón de Like o Glob demasiado largo: "
+                                    "ninguno puede pasar de %1 caracteres.")
+                         .arg(LimitesCondicion::kPatronLike)
+                   : QStringLiteral("La condición produce un texto demasiado largo: ningún "
+                                    "texto de una condición puede pasar de %1 caracteres.")
+                         .arg(LimitesCondicion::kTexto),
+            ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
         return;
     }
     const QString text = QStringLiteral("The following Error occurred:\r\n\r\n") +
@@ -35,26 +51,31 @@ void prMuestraError(const QSqlError &err) {
     ui::ui().msgBox(text, ui::Icon::None, ui::Buttons::OK);
 }
 
-bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
-                            bool bEjecutar) {
-    if (!bEjecutar) return false;
+ConRegistros consultaConRegistros(QSqlDatabase db, const QString &sSQL,
+                                  const QVariantList &binds) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QSqlError err;
     if (!db::execQuery(q, sSQL, binds, &err)) {
         prMuestraError(err);
-        return false;
+        return ConRegistros::Error;
     }
-    if (q.next()) return true;
+    if (q.next()) return ConRegistros::Si;
     if (q.lastError().isValid()) {
         prMuestraError(q.lastError());
-        return false;
+        return ConRegistros::Error;
     }
     ui::ui().beep();
     ui::ui().msgBox(QStringLiteral("La consulta creada no encontro registros\r"
                                    "que cumplan las condiciones señaladas"),
                     ui::Icon::Information, ui::Buttons::OK, tituloConsultas());
-    return false;
+    return ConRegistros::No;
+}
+
+bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
+                            bool bEjecutar) {
+    if (!bEjecutar) return false;
+    return consultaConRegistros(db, sSQL, binds) == ConRegistros::Si;
 }
 
 }  // namespace duvo::search

@@ -51,15 +51,17 @@ QString textoSinRegistros();  // "No hay registros que cumplan la condición est
 // The error box of the search and query windows: "The following Error
 // occurred:", the description and "Number: " with the error's number; the
 // pointer back to normal first, a beep, the OK button and the program's title.
-// A run the user cancelled says only that (kConsultaCancelada).
+// A run the user cancelled says only that (kConsultaCancelada); a run that
+// passed the length limits of a hand-written condition says so in Spanish.
 void prMuestraError(const QSqlError &err);
 inline const QString kConsultaCancelada =
     QStringLiteral("Se canceló la consulta.");
 
 // A run of a query window's statements that the user may stop: a window with
 // "Cancelar" after a second, the statements interrupted when it is pressed,
-// and no value longer than db::Vigilancia's limit. The condition typed by hand
-// decides what they cost, so every run of it goes under one.
+// and no value or pattern past the limits of a condition (LimitesCondicion).
+// The condition typed by hand decides what they cost, so every run of it goes
+// under one, from its first row to the last.
 class CorridaCancelable {
 public:
     explicit CorridaCancelable(QSqlDatabase db);
@@ -76,5 +78,11 @@ private:
 // showing nothing, when bEjecutar is false.
 bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
                             bool bEjecutar = true);
+
+// The same test, telling a query that found nothing from one that failed (or
+// was cancelled): both are already reported when it returns, and a caller adds
+// its own "nothing found" message only for the first.
+enum class ConRegistros { Si, No, Error };
+ConRegistros consultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds);
 
 }  // namespace duvo::search

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -228,8 +230,7 @@ QString errorExplanation(const QSqlError &e) {
     case SQLITE_INTERRUPT:
         return QStringLiteral("la consulta se detuvo a petición del usuario");
     case SQLITE_TOOBIG:
-        return QStringLiteral("la consulta produce un valor de más de %L1 caracteres")
-            .arg(Vigilancia::kLimiteLongitud);
+        return QStringLiteral("la consulta produce un valor demasiado largo");
     default:
         return {};
     }
@@ -468,27 +469,44 @@ void Transaction::rollback() {
 
 // ---------------------------------------------------------------- watch
 
-Vigilancia::Vigilancia(QSqlDatabase db, std::function<bool()> cancela, int limiteLongitud)
+namespace {
+// A coarse monotonic clock in milliseconds: cheap enough for the progress
+// handler, which runs every few steps of a statement.
+qint64 relojGrueso() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+}  // namespace
+
+Vigilancia::Vigilancia(QSqlDatabase db, std::function<bool()> cancela, Limites limites)
     : h_(db.isOpen() ? handleOf(db) : nullptr), cancela_(std::move(cancela)) {
     if (!h_) return;
-    limiteAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limiteLongitud);
-    if (cancela_) sqlite3_progress_handler(h_, 1000, &Vigilancia::progreso, this);
+    longitudAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limites.longitud);
+    patronAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, limites.patronLike);
+    ultima_ = relojGrueso();
+    if (cancela_) sqlite3_progress_handler(h_, kPasos, &Vigilancia::progreso, this);
 }
 
 Vigilancia::~Vigilancia() {
     if (!h_) return;
     if (cancela_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
-    sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limiteAnterior_);
+    sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, longitudAnterior_);
+    sqlite3_limit(h_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, patronAnterior_);
 }
 
 int Vigilancia::progreso(void *p) {
     auto *self = static_cast<Vigilancia *>(p);
     if (self->cancelada_) return 1;
-    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    const qint64 ahora = relojGrueso();
     if (ahora - self->ultima_ < 50) return 0;
     self->ultima_ = ahora;
     if (self->cancela_()) self->cancelada_ = true;
     return self->cancelada_ ? 1 : 0;
+}
+
+bool esDemasiadoGrande(const QSqlError &e) {
+    return (errorNumber(e) & 0xff) == SQLITE_TOOBIG;
 }
 
 bool esInterrupcion(const QSqlError &e) {

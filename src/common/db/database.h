@@ -113,16 +113,27 @@ QString ident(const QString &name);
 bool registerFunctions(QSqlDatabase db);
 
 // A watch over the statements run on one connection while the object lives:
-// SQLite's progress handler asks `cancela` now and then (about every 50 ms of
-// work) and a true answer interrupts the running statement, which fails with
-// SQLITE_INTERRUPT; and no text or blob a statement makes may exceed
-// `limiteLongitud` bytes (SQLITE_LIMIT_LENGTH), so one function call cannot
-// build a huge value. Both go back as they were with the object. For
-// statements whose cost the user decides (a condition typed by hand).
+// SQLite's progress handler runs between rows (at the statement's jumps, after
+// every kPasos steps) and asks `cancela` now and then (about every 50 ms of
+// work); a true answer interrupts the running statement, which fails with
+// SQLITE_INTERRUPT. Meanwhile no text
+// or blob a statement makes may exceed `limites.longitud` bytes
+// (SQLITE_LIMIT_LENGTH) and no Like or Glob pattern `limites.patronLike` bytes
+// (SQLITE_LIMIT_LIKE_PATTERN_LENGTH), so that one function call, where the
+// handler cannot run, ends soon. Handler and limits go back as they were with
+// the object, whatever way the run leaves. For statements whose cost the user
+// decides (a condition typed by hand).
 class Vigilancia {
 public:
-    static constexpr int kLimiteLongitud = 10 * 1000 * 1000;
-    Vigilancia(QSqlDatabase db, std::function<bool()> cancela, int limiteLongitud = kLimiteLongitud);
+    struct Limites {
+        int longitud = 10 * 1000 * 1000;
+        int patronLike = 50000;  // SQLite's own default
+    };
+    // Virtual machine steps after which the progress handler runs at the next jump.
+    static constexpr int kPasos = 100;
+    Vigilancia(QSqlDatabase db, std::function<bool()> cancela, Limites limites);
+    Vigilancia(QSqlDatabase db, std::function<bool()> cancela)
+        : Vigilancia(db, std::move(cancela), Limites{}) {}
     ~Vigilancia();
     Vigilancia(const Vigilancia &) = delete;
     Vigilancia &operator=(const Vigilancia &) = delete;
@@ -135,9 +146,14 @@ private:
     ::sqlite3 *h_ = nullptr;
     std::function<bool()> cancela_;
     bool cancelada_ = false;
-    int limiteAnterior_ = -1;
+    int longitudAnterior_ = -1;
+    int patronAnterior_ = -1;
     qint64 ultima_ = 0;
 };
+
+// Whether a statement failed because a value passed the length limit in force
+// (SQLITE_TOOBIG).
+bool esDemasiadoGrande(const QSqlError &e);
 
 // Whether a statement failed because a Vigilancia interrupted it.
 bool esInterrupcion(const QSqlError &e);

@@ -55,9 +55,10 @@ public:
     virtual void processEvents() {}
 
     // A long run the user may stop. The program shows, once a second has
-    // passed, a window with `text` and a "Cancelar" button (nothing else can be
-    // used meanwhile); the answer's check keeps the windows painted and tells
-    // whether the button was pressed. The window closes when the answer goes.
+    // passed, a window with `text` and a "Cancelar" button; from the start to
+    // the end of the run no other window takes the user's input. The answer's
+    // check keeps the windows painted and tells whether the button was pressed.
+    // The window closes when the answer goes.
     // By default nothing is shown and nothing is ever cancelled.
     class Cancelable {
     public:

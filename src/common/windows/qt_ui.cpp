@@ -4,6 +4,8 @@
 #include "common/windows/file_dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -161,28 +163,89 @@ QString QtUi::chooseFolder(const QString &title, const QString &dir) {
 void QtUi::processEvents() { QApplication::processEvents(); }
 
 namespace {
-// An application-modal progress window without steps, shown after a second.
+// Whether an event is the user's doing: a press, a key, a wheel turn, a touch,
+// a drop, a window closed, a shortcut.
+bool esEntradaDelUsuario(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close: return true;
+    default: return false;
+    }
+}
+
+// While a long run polls for its cancel, the poll processes events inside the
+// running statement: a press of another window's button there would start
+// other work on the same connection. So the user's input reaches the cancel
+// window only, before it shows as after; what is pressed elsewhere meanwhile is
+// dropped, as a modal window drops it.
+class SoloVentanaCancelar : public QObject {
+public:
+    explicit SoloVentanaCancelar(QWidget *ventana) : ventana_(ventana) {
+        qApp->installEventFilter(this);
+    }
+    ~SoloVentanaCancelar() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (!esEntradaDelUsuario(e->type()) || deLaVentana(o)) return false;
+        // An accepted override keeps a shortcut from firing on the key.
+        if (e->type() == QEvent::ShortcutOverride) e->accept();
+        return true;
+    }
+
+private:
+    bool deLaVentana(QObject *o) const {
+        if (ventana_->isVisible() && o == ventana_->windowHandle()) return true;
+        for (; o; o = o->parent())
+            if (o == ventana_) return ventana_->isVisible();
+        return false;
+    }
+    QWidget *ventana_;
+};
+
+// An application-modal progress window without steps (a busy bar), shown once
+// a second has passed; until then and afterwards only it takes the user's input.
 class CancelableQt : public Ui::Cancelable {
 public:
     explicit CancelableQt(const QString &text)
-        : dialog_(text, QStringLiteral("Cancelar"), 0, 0, activeParent()) {
+        : dialog_(text, QStringLiteral("Cancelar"), 0, 0, activeParent()), soloVentana_(&dialog_) {
         dialog_.setWindowTitle(defaultTitle());
         dialog_.setWindowModality(Qt::ApplicationModal);
-        dialog_.setMinimumDuration(1000);
+        dialog_.setMinimumDuration(kMuestra);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
-        dialog_.setValue(0);
+        desde_.start();
     }
     bool cancelled() override {
-        // A range without steps: each value only moves the busy bar and lets the
-        // window show itself when its second has passed.
-        dialog_.setValue(dialog_.value() == 0 ? 1 : 0);
+        if (!dialog_.isVisible() && !dialog_.wasCanceled() && desde_.elapsed() >= kMuestra)
+            dialog_.show();
         QApplication::processEvents();
         return dialog_.wasCanceled();
     }
 
 private:
+    static constexpr int kMuestra = 1000;  // ms before the window shows
     QProgressDialog dialog_;
+    SoloVentanaCancelar soloVentana_;
+    QElapsedTimer desde_;
 };
 }  // namespace
 

@@ -1,0 +1,208 @@
+// A condition typed by hand in the criteria box: the functions it may call and
+// the reason given for what it may not, the limits it runs under (and that the
+// shared connection gets its own back on every way out), its cancel, and the
+// messages of a run that fails.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+
+#include "search_fixture.h"
+#include "search_queries/cert_search.h"
+#include "search_queries/condition_guard.h"
+#include "search_queries/gen_consultas.h"
+
+namespace duvo::search::test {
+namespace {
+
+class HandCondition : public SearchDb {
+protected:
+    void SetUp() override {
+        SearchDb::SetUp();
+        insert({{"DEFFOLIO", "120000001"}, {"DEFSEXO", "2"}, {"DEFEDAD", 70},
+                {"DEFNOMBRE", "ANA"}});
+        insert({{"DEFFOLIO", "120000002"}, {"DEFSEXO", "1"}, {"DEFEDAD", 40},
+                {"DEFNOMBRE", "JUAN"}});
+    }
+    sqlite3 *handle() {
+        const QVariant v = db_.driver()->handle();
+        return *static_cast<sqlite3 *const *>(v.data());
+    }
+    int limit(int which) { return sqlite3_limit(handle(), which, -1); }
+    // A run of the filter window with `condition` in its criteria box.
+    bool filter(const QString &condition) {
+        FiltroConsulta f(db_);
+        return f.ejecuta(target_, QStringLiteral("DEFSEXO"), QStringLiteral("="),
+                         QStringLiteral("2"), condition);
+    }
+    // The browse set, noting the length limit in force when it is read.
+    struct Target : FakeTarget {
+        explicit Target(HandCondition &t) : t_(t) {}
+        bool reopen(const QString &sql, const QVariantList &binds, QSqlError *err) override {
+            lengthAtReopen = t_.limit(SQLITE_LIMIT_LENGTH);
+            return FakeTarget::reopen(sql, binds, err);
+        }
+        HandCondition &t_;
+        int lengthAtReopen = -1;
+    } target_{*this};
+};
+
+TEST_F(HandCondition, OnlyTheFunctionsOfAConditionAreAllowedAndRefusalsSayWhy) {
+    struct Case {
+        const char *condition;
+        const char *reason;  // nullptr: allowed
+    } cases[] = {
+        // Text, number, date and null functions, and aggregates over DEFUNCIONES.
+        {"upper(trim(DEFNOMBRE)) Like 'A%' AND instr(DEFNOMBRE, 'N') > 0", nullptr},
+        {"substr(ltrim(rtrim(DEFNOMBRE)), 1, 2) = 'AN' OR lower(DEFSEXO) = '1'", nullptr},
+        {"replace(DEFNOMBRE, 'A', 'a') <> '' AND length(hex(DEFNOMBRE)) > 0", nullptr},
+        {"abs(DEFEDAD - 100) + round(1.5) + floor(DEFEDAD / 10.0) > coalesce(NULL, 0)", nullptr},
+        {"ifnull(nullif(DEFSEXO, ''), '9') = '2' AND iif(typeof(DEFEDAD) = 'integer', 1, 0)",
+         nullptr},
+        {"fecha_iso(DEFFECH_DEF) <= date('now') AND strftime('%Y', 'now') > '2000' AND "
+         "julianday('now') > 0",
+         nullptr},
+        {"DEFEDAD = (SELECT max(DEFEDAD) FROM DEFUNCIONES) OR DEFEDAD < (SELECT avg(DEFEDAD) "
+         "FROM DEFUNCIONES)",
+         nullptr},
+        {"CAST(DEFEDAD AS TEXT) GLOB '[47]*' AND DEFEDAD BETWEEN 1 AND 120", nullptr},
+        // What a condition never needs: refused by name, before anything runs.
+        {"DEFNOMBRE = printf('%.*c', 2000000000 + 0*length(DEFFOLIO), 'x')", "la función printf"},
+        {"DEFNOMBRE = format('%s', DEFFOLIO)", "la función format"},
+        {"length(zeroblob(300000000)) > 10", "la función zeroblob"},
+        {"length(randomblob(300000000)) > 10", "la función randomblob"},
+        {"random() > 0", "la función random"},
+        {"(SELECT group_concat(DEFNOMBRE) FROM DEFUNCIONES) <> ''", "la función group_concat"},
+        {"sqlite_version() <> ''", "la función sqlite_version"},
+        {"load_extension('/tmp/x') IS NULL", "la función load_extension"},
+        // A trim's set of characters makes its work the product of two lengths.
+        {"rtrim(DEFNOMBRE, '.') = 'ANA'", "la función rtrim con dos argumentos"},
+        {"upper(trim(DEFNOMBRE, ' .')) = 'ANA'", "la función trim con dos argumentos"},
+        // Tables other than DEFUNCIONES, and table functions, by their own name.
+        {"DEFFOLIO IN (SELECT Nom_Usu FROM Usuarios)", "la tabla Usuarios"},
+        {"EXISTS (SELECT 1 FROM pragma_table_info('Usuarios'))",
+         "la función de tabla pragma_table_info"},
+        {"EXISTS (SELECT 1 FROM json_each('[1]'))", "la función de tabla json_each"},
+        {"(SELECT count(*) FROM sqlite_master) > 0", "la tabla sqlite_master"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.condition);
+        const VerificacionCondicion v = verificaCondicion(db_, QString::fromUtf8(k.condition));
+        if (!k.reason) {
+            EXPECT_TRUE(v.ok) << v.mensaje.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(v.ok);
+        EXPECT_TRUE(v.mensaje.contains(QString::fromUtf8(k.reason))) << v.mensaje.toStdString();
+        EXPECT_FALSE(v.mensaje.contains(QStringLiteral("modificar"))) << v.mensaje.toStdString();
+    }
+    // Calls whose work is the product of two lengths: only so many in one row.
+    QStringList likes;
+    for (int i = 0; i < LimitesCondicion::kComparaTextos; ++i)
+        likes << QStringLiteral("DEFNOMBRE Like '%%1%'").arg(i);
+    EXPECT_TRUE(verificaCondicion(db_, likes.join(" OR ")).ok);
+    const VerificacionCondicion una =
+        verificaCondicion(db_, likes.join(" OR ") + " OR instr(DEFNOMBRE, 'X')");
+    EXPECT_FALSE(una.ok);
+    EXPECT_TRUE(una.mensaje.contains("más de 40 llamadas")) << una.mensaje.toStdString();
+}
+
+TEST_F(HandCondition, TheSearchRefusesARunawayFunctionBeforeAnythingRuns) {
+    // One call of it runs for seconds where no cancel can reach.
+    ui_.cancelAtCheck = 1;
+    EXPECT_FALSE(filter("DEFNOMBRE = printf('%.*c', 2000000000 + 0*length(DEFFOLIO), 'x')"));
+    EXPECT_TRUE(ui_.cancelables.isEmpty());
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("la función printf"));
+    EXPECT_EQ(target_.reopens, 0);
+}
+
+TEST_F(HandCondition, ARunEndsOrStopsAndGivesTheConnectionItsLimitsBack) {
+    const int length = limit(SQLITE_LIMIT_LENGTH);
+    const int like = limit(SQLITE_LIMIT_LIKE_PATTERN_LENGTH);
+    auto limitsBack = [&] {
+        EXPECT_EQ(limit(SQLITE_LIMIT_LENGTH), length);
+        EXPECT_EQ(limit(SQLITE_LIMIT_LIKE_PATTERN_LENGTH), like);
+    };
+    // A cross join of 2^40 rows, which would run for hours, stops at "Cancelar".
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    ui_.cancelAtCheck = 3;
+    EXPECT_FALSE(filter("EXISTS (SELECT 1 FROM " + tablas.join(", ") +
+                        " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)"));
+    EXPECT_EQ(ui_.messages(), QStringList({kConsultaCancelada}));
+    limitsBack();
+
+    // A value that grows tenfold at each step ends at the run's length limit,
+    // long before it could take the machine's memory, with a message in Spanish
+    // and nothing else.
+    ui_.clear();
+    ui_.cancelAtCheck = -1;
+    QString crece = QStringLiteral("DEFFOLIO");
+    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
+    EXPECT_FALSE(filter("length(" + crece + ") > 0"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("demasiado largo")) << ui_.lastMessage().toStdString();
+    EXPECT_FALSE(ui_.lastMessage().contains("Error occurred"));
+    EXPECT_EQ(target_.reopens, 0);
+    limitsBack();
+
+    // A Like pattern longer than a condition needs is refused the same way.
+    ui_.clear();
+    EXPECT_FALSE(filter("DEFNOMBRE Like replace(replace(replace('%%%', '%', '%%%%%%%%%%'), '%', "
+                        "'%%%%%%%%%%'), '%', '%%%%%%%%%%') || 'X'"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("Like")) << ui_.lastMessage().toStdString();
+    limitsBack();
+
+    // A plain condition runs to its rows; the browse set is read under the
+    // same watch and limits, since it computes the condition for every row.
+    ui_.clear();
+    EXPECT_TRUE(filter("trim(DEFNOMBRE) = 'JUAN'"));
+    EXPECT_EQ(target_.folio(), "120000002");
+    EXPECT_EQ(ui_.cancelables.size(), 1);
+    EXPECT_LT(target_.lengthAtReopen, length);
+    limitsBack();
+}
+
+TEST_F(HandCondition, AHugeLiteralGetsASpanishMessageAndNothingElse) {
+    const QString huge =
+        QStringLiteral("DEFNOMBRE = '") + QString(20 * 1000 * 1000, QLatin1Char('x')) + "'";
+    EXPECT_FALSE(filter(huge));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("demasiado larga")) << ui_.lastMessage().left(200).toStdString();
+    EXPECT_FALSE(ui_.messages().contains(textoSinRegistros()));
+
+    // The longest condition allowed runs in the widest statement the export
+    // query window builds around it; one character more is refused before.
+    ui_.clear();
+    GeneradorConsultas g(db_);
+    g.agregaTodas();
+    const QString prefijo = QStringLiteral("DEFNOMBRE <> '");
+    const QString larga =
+        prefijo + QString(LimitesCondicion::kCondicion - prefijo.size() - 1, QChar(0x00D1)) + "'";
+    ASSERT_EQ(larga.size(), LimitesCondicion::kCondicion);
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", larga, "DEFFOLIO", true, FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Grid)
+        << ui_.lastMessage().left(200).toStdString();
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", larga + " AND 1", {}, false, FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Detenido);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("demasiado larga")) << ui_.lastMessage().toStdString();
+}
+
+TEST_F(HandCondition, AFailedRunSaysWhyAndNotThatNothingWasFound) {
+    // Compiles, then fails on the first row it computes.
+    EXPECT_FALSE(filter("abs(-9223372036854775808) > 0"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_FALSE(ui_.messages().contains(textoSinRegistros()));
+    // Nothing found is still said twice, as always.
+    ui_.clear();
+    EXPECT_FALSE(filter("DEFSEXO = '7'"));
+    EXPECT_EQ(ui_.messages().size(), 2);
+    EXPECT_EQ(ui_.lastMessage(), textoSinRegistros());
+}
+
+}  // namespace
+}  // namespace duvo::search::test
