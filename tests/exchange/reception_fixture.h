@@ -27,6 +27,7 @@
 #include "exchange/send_package.h"
 #include "startup/param_form.h"
 #include "test_support.h"
+#include "working_db.h"
 
 namespace duvo::exchange::pruebas {
 
@@ -160,20 +161,9 @@ INSERT INTO CatJurisdMpo (EDO, JUR, MPO) VALUES
 class Recibe : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString err;
-        catalog::cierraPlantilla();
-        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
-        Session &s = session();
-        s.sAnoActual = QStringLiteral("2012");
-        s.sEstadoActual = QStringLiteral("09");
-        s.sJurActual = QStringLiteral("03");
-        s.iPerfilAcceso = 1;
-        s.sRutaDatos = paths::datosDir();
-        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
-        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
-        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
-        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+        abreBaseDeTrabajo(1);
+        if (HasFatalFailure()) return;
+        session().sJurActual = QStringLiteral("03");
         envios = home.file(QStringLiteral("envios"));
         QDir().mkpath(envios);
         emisor.sAnoActual = QStringLiteral("2012");

@@ -24,6 +24,7 @@
 #include "exchange/send_package.h"
 #include "formats/archive.h"
 #include "test_support.h"
+#include "working_db.h"
 
 namespace duvo::exchange::pruebas {
 
@@ -82,24 +83,14 @@ inline void defuncion(const QString &folio, const QString &tipo, const QVariantM
 class EnvioBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString err;
-        catalog::cierraPlantilla();
-        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+        abreBaseDeTrabajo(1);
+        if (HasFatalFailure()) return;
         Session &s = session();
-        s.sAnoActual = QStringLiteral("2012");
-        s.sEstadoActual = QStringLiteral("09");
         s.sJurActual = QStringLiteral("03");
         s.sFechaCierre = QStringLiteral("15/02/2013");
         s.sLugarCaptura = QStringLiteral("01");
         s.sCluesCaptura = QString();
         s.sMpoCaptura = QStringLiteral("010");
-        s.iPerfilAcceso = 1;
-        s.sRutaDatos = paths::datosDir();
-        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
-        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
-        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
-        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
 
         destino = home.file(QStringLiteral("envios"));
         QDir().mkpath(destino);

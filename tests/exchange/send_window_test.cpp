@@ -24,6 +24,7 @@
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
 #include "test_support.h"
+#include "working_db.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -33,19 +34,8 @@ namespace {
 class VentanaEnvio : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString err;
-        catalog::cierraPlantilla();
-        ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
-        Session &s = session();
-        s.sAnoActual = QStringLiteral("2012");
-        s.sEstadoActual = QStringLiteral("09");
-        s.iPerfilAcceso = 0;
-        s.sRutaDatos = paths::datosDir();
-        s.sNombreBD = QStringLiteral("/DUVO1209_01.mdb");
-        s.sRutaBD = s.sRutaDatos + s.sNombreBD;
-        ASSERT_TRUE(QFile::copy(paths::plantillaPath(), s.sRutaBD));
-        QFile(s.sRutaBD).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(db::openCnBD(s.sRutaBD, &err)) << err.toStdString();
+        pruebas::abreBaseDeTrabajo(0);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(db::exec(db::cnBD(),
                              QStringLiteral("INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFFECH_DEF) "
                                             "VALUES ('09', '000000001', '01/02/2012')")));
