@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace duvo::paths {
 
@@ -42,13 +45,24 @@ QString mmdsDir() { return dataDir() + QStringLiteral("/Archivos_para_MMDS"); }
 QString plantillaPath() { return datosDir() + QStringLiteral("/DUVO0000.mdb"); }
 
 bool ensureDataDirs(QString *error) {
+    const bool nueva = !QFileInfo::exists(dataDir());
     for (const QString &d : {datosDir(), mmdsDir()}) {
         if (!QDir().mkpath(d)) {
             if (error) *error = QStringLiteral("No se pudo crear la carpeta ") + d;
             return false;
         }
+        // Best effort: a folder this user does not own keeps its mode.
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    if (nueva)
+        QFile::setPermissions(dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
+}
+
+void restrictNewFilesToUser() { ::umask(077); }
+
+bool makeFilePrivate(const QString &path) {
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace duvo::paths

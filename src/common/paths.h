@@ -25,6 +25,19 @@ QString mmdsDir();      // dataDir()/Archivos_para_MMDS
 QString plantillaPath();  // datosDir()/DUVO0000.mdb
 
 // Creates the data folders when missing; false when they cannot be made.
+// Datos and Archivos_para_MMDS are made the user's alone (0700), also when an
+// older installation left them open to others; a data folder made here is
+// too. A data folder that exists (a DUVO_HOME the user chose) keeps its mode.
 bool ensureDataDirs(QString *error = nullptr);
+
+// Files and folders the process creates from now on are its user's alone
+// (files 0600, folders 0700): the file mode creation mask becomes 077. The
+// data folder holds names, CURP and causes of death, and one workstation is
+// often shared by several accounts. The start-up calls it first.
+void restrictNewFilesToUser();
+
+// Gives a file copied into the data folder the mode of one made there
+// (0600): a copy keeps its source's mode. False when it cannot be set.
+bool makeFilePrivate(const QString &path);
 
 }  // namespace duvo::paths

@@ -2,6 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/paths.h"
 
@@ -44,6 +50,153 @@ CarpetaTrabajo::~CarpetaTrabajo() { barre(operacion_, rutaDatos_); }
 
 QString CarpetaTrabajo::filePath(const QString &nombre) const {
     return QDir(ruta_).filePath(nombre);
+}
+
+namespace {
+
+const QString kRegistros = QStringLiteral("temporales");
+
+QString datosDe(const QString &rutaDatos) {
+    return QDir::cleanPath(QDir(rutaDatos.isEmpty() ? paths::datosDir() : rutaDatos).absolutePath());
+}
+
+// Writes the record whole and flushes it, so that it is on disk before the
+// file it names.
+bool escribeRegistro(const QString &ruta, const QByteArray &texto) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, texto.constData(), size_t(texto.size())) == texto.size();
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    if (!ok) QFile::remove(ruta);
+    return ok;
+}
+
+// Removes the records folder and then the work folder, each only when empty.
+void quitaVacias(const QString &rutaDatos) {
+    const QString raiz = CarpetaTrabajo::raiz(rutaDatos);
+    QDir().rmdir(QDir(raiz).filePath(kRegistros));
+    QDir().rmdir(raiz);
+}
+
+}  // namespace
+
+int CarpetaTrabajo::barreAlArrancar(const QString &rutaDatos) {
+    int n = RegistroTemporal::barreRegistrados(rutaDatos);
+    const QString r = raiz(rutaDatos);
+    const QFileInfo fr(r);
+    if (!fr.exists() && !fr.isSymLink()) return n;
+    bool quitado = false;
+    if (fr.isDir() && !fr.isSymLink()) {
+        const QFileInfoList dentro =
+            QDir(r).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &e : dentro) {
+            if (e.fileName() == kRegistros) continue;  // records kept for a later start
+            quitado |= e.isDir() && !e.isSymLink() ? QDir(e.filePath()).removeRecursively()
+                                                   : QFile::remove(e.filePath());
+        }
+        quitado |= QDir().rmdir(r);
+    } else {
+        quitado = QFile::remove(r);
+    }
+    return quitado ? n + 1 : n;
+}
+
+bool RegistroTemporal::nombreTemporal(const QString &nombre) {
+    static const QRegularExpression forma(
+        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp|part)$"));
+    return forma.match(nombre).hasMatch();
+}
+
+RegistroTemporal::RegistroTemporal(const QString &temporal, const QString &rutaDatos)
+    : rutaDatos_(rutaDatos) {
+    const QString datos = datosDe(rutaDatos);
+    const QFileInfo fi(temporal);
+    const QString carpeta = QDir::cleanPath(fi.absolutePath());
+    const QString raiz = QDir::cleanPath(CarpetaTrabajo::raiz(datos));
+    // Datos is swept by names, its work folder whole; without Datos there is
+    // no start-up to sweep anything.
+    if (carpeta == datos || carpeta == raiz || carpeta.startsWith(raiz + QLatin1Char('/')) ||
+        !QFileInfo(datos).isDir())
+        return;
+    if (!nombreTemporal(fi.fileName())) {
+        error_ = QStringLiteral("El nombre del archivo temporal no es válido: ") + temporal;
+        return;
+    }
+    const QString carpetaRegistros = QDir(raiz).filePath(kRegistros);
+    const QString ruta = QDir(carpetaRegistros).filePath(
+        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".txt"));
+    const QByteArray texto = QFile::encodeName(QDir::cleanPath(fi.absoluteFilePath()));
+    const auto privada = [](const QString &d) {
+        return QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    // A second try covers the folder removed meanwhile by an operation that
+    // just ended.
+    for (int intento = 0; intento < 2; ++intento) {
+        if (QDir().mkpath(carpetaRegistros) && privada(raiz) && privada(carpetaRegistros) &&
+            escribeRegistro(ruta, texto)) {
+            registro_ = ruta;
+            return;
+        }
+    }
+    error_ = QStringLiteral("No se pudo registrar el archivo temporal en la carpeta de trabajo ") +
+             carpetaRegistros;
+}
+
+RegistroTemporal::~RegistroTemporal() {
+    if (registro_.isEmpty()) return;
+    QFile::remove(registro_);
+    quitaVacias(rutaDatos_);
+}
+
+void RegistroTemporal::barreCarpeta(const QString &carpeta, const QRegularExpression &forma,
+                                    const QString &rutaDatos) {
+    const auto quita = [](const QString &temporal) {
+        for (const char *sufijo : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temporal + QLatin1String(sufijo));
+    };
+    const QDir dir(carpeta);
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (nombreTemporal(f) && forma.match(f).hasMatch()) quita(dir.filePath(f));
+    QDir registros(QDir(CarpetaTrabajo::raiz(rutaDatos)).filePath(kRegistros));
+    if (!registros.exists()) return;
+    const QString aqui = QDir::cleanPath(dir.absolutePath());
+    for (const QString &r : registros.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(registros.filePath(r));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QFileInfo fi(QFile::decodeName(f.read(4096)));
+        f.close();
+        if (QDir::cleanPath(fi.absolutePath()) == aqui && nombreTemporal(fi.fileName()) &&
+            forma.match(fi.fileName()).hasMatch()) {
+            quita(fi.filePath());
+            registros.remove(r);
+        }
+    }
+    quitaVacias(rutaDatos);
+}
+
+int RegistroTemporal::barreRegistrados(const QString &rutaDatos) {
+    QDir carpeta(QDir(CarpetaTrabajo::raiz(rutaDatos)).filePath(kRegistros));
+    if (!carpeta.exists()) return 0;
+    int n = 0;
+    for (const QString &r : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(carpeta.filePath(r));
+        const QString temporal =
+            f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.read(4096)) : QString();
+        f.close();
+        const QFileInfo fi(temporal);
+        if (fi.isAbsolute() && nombreTemporal(fi.fileName())) {
+            // Removable media that is not there now: its file waits for a
+            // later start.
+            if (!QFileInfo(fi.absolutePath()).isDir()) continue;
+            for (const char *sufijo : {"", "-journal", "-wal", "-shm"})
+                if (QFile::remove(temporal + QLatin1String(sufijo))) ++n;
+        }
+        carpeta.remove(r);
+    }
+    quitaVacias(rutaDatos);
+    return n;
 }
 
 }  // namespace duvo

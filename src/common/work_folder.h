@@ -8,6 +8,7 @@
 // killed run left therefore goes at the next start or the next run of the same
 // operation, and nothing outside the work folder is ever swept by it.
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace duvo {
@@ -25,6 +26,11 @@ public:
     // Removes the operation's folder and everything in it, and the work folder
     // when nothing else is left in it.
     static void barre(const QString &operacion, const QString &rutaDatos = {});
+    // The start-up's sweep: the files recorded by runs that did not end
+    // (RegistroTemporal::barreRegistrados), then the work folder with
+    // everything else in it. Returns how many recorded files were removed,
+    // plus one when the work folder (or something in it) was.
+    static int barreAlArrancar(const QString &rutaDatos = {});
 
     // The operation's folder for the object's lifetime (prepara ... barre).
     explicit CarpetaTrabajo(const QString &operacion, const QString &rutaDatos = {});
@@ -39,6 +45,42 @@ public:
 
 private:
     QString operacion_, rutaDatos_, ruta_, error_;
+};
+
+// The record of one temporary file, from before the file is created until it
+// was renamed to its final name or deleted (the object's lifetime). Only a
+// file outside Datos and its work folder is recorded (the start-up sweeps
+// those by their names), and only when Datos exists. The temporary file's name
+// must have the writers' hidden form ".<name>.<8 hex digits>.tmp" or ".part":
+// the sweep removes nothing else.
+class RegistroTemporal {
+public:
+    explicit RegistroTemporal(const QString &temporal, const QString &rutaDatos = {});
+    ~RegistroTemporal();
+    RegistroTemporal(const RegistroTemporal &) = delete;
+    RegistroTemporal &operator=(const RegistroTemporal &) = delete;
+
+    // False when the record could not be written (the reason in error()).
+    bool valido() const { return error_.isEmpty(); }
+    const QString &error() const { return error_; }
+
+    // Whether a file name has the writers' temporary form.
+    static bool nombreTemporal(const QString &nombre);
+    // Removes the files recorded by runs that did not end, with their
+    // journals, and their records. A record whose file's folder is missing
+    // (removable media not mounted) is kept for a later start. Returns how
+    // many files were removed. The start-up calls it before the work folder
+    // goes (limpiaTemporales).
+    static int barreRegistrados(const QString &rutaDatos = {});
+    // Removes what killed runs left in `carpeta` for a writer about to write
+    // there again: the files whose names `forma` matches (of the temporary
+    // form only), with their journals, and the records naming such a file in
+    // that folder, also when the file is gone.
+    static void barreCarpeta(const QString &carpeta, const QRegularExpression &forma,
+                             const QString &rutaDatos = {});
+
+private:
+    QString registro_, rutaDatos_, error_;
 };
 
 }  // namespace duvo

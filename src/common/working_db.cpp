@@ -135,7 +135,8 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         limpia();
         return fail(QStringLiteral("No se pudo copiar la base de datos plantilla a ") + simple);
     }
-    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner);
+    // A copy keeps the template's mode: the working database is the user's alone.
+    paths::makeFilePrivate(tmp);
 
     // Stamp the configuration row of the new copy, on a connection of its own.
     const QString conn = QStringLiteral("duvo_copia_bd");
@@ -183,14 +184,26 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
 int limpiaTemporales() {
     static const QRegularExpression temporal(
         QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp(-journal|-wal|-shm)?|part)$"));
+    // The compaction's copy "RDO<rest>.mdb" of the working database
+    // "DUVO<rest>.mdb"; the copy is renamed over its database when complete.
+    static const QRegularExpression compacta(
+        QStringLiteral("^RDO([A-Za-z0-9_]*\\.mdb)(-journal|-wal|-shm)?$"));
     QDir datos(paths::datosDir());
-    int n = 0;
-    const QString trabajo = CarpetaTrabajo::raiz(datos.path());
-    if (QFileInfo::exists(trabajo) && QDir(trabajo).removeRecursively()) ++n;
+    int n = CarpetaTrabajo::barreAlArrancar(datos.path());
     const QStringList nombres =
         datos.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &f : nombres)
-        if (temporal.match(f).hasMatch() && datos.remove(f)) ++n;
+    for (const QString &f : nombres) {
+        if (temporal.match(f).hasMatch()) {
+            if (datos.remove(f)) ++n;
+            continue;
+        }
+        // Only beside the database it copies: a copy without its database
+        // may be the last one of its certificates, and stays.
+        const auto m = compacta.match(f);
+        if (m.hasMatch() && nombres.contains(QStringLiteral("DUVO") + m.captured(1)) &&
+            datos.remove(f))
+            ++n;
+    }
     return n;
 }
 

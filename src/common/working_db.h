@@ -37,14 +37,17 @@ bool nombreBDValido(const QString &name);
 // shown (title "DUVO - prCopiaBaseDatos") and reported by the result.
 bool prCopiaBaseDatos(const QString &nombre, int propietario);
 
-// Removes what killed runs left in Datos: the work folder Datos/.trabajo
-// (work_folder.h) with everything in it, the hidden temporary copies that
+// Removes what killed runs left: the temporary files written outside Datos
+// that the work folder records, the work folder Datos/.trabajo (work_folder.h)
+// with everything else in it, and in Datos the hidden temporary copies that
 // prCopiaBaseDatos, the template build and the safe copies write before their
-// final rename (".<name>.<8 hex digits>.tmp") with their journals, and the
-// hidden files the writers of archives, workbooks and tables write before
-// theirs (".<name>.<8 hex digits>.part"). Names of no other form are never
-// touched. The start-up runs it once no other copy of the program uses the
-// data folder. Returns how many files and folders were removed.
+// final rename (".<name>.<8 hex digits>.tmp") with their journals, the hidden
+// files the writers of archives, workbooks and tables write before theirs
+// (".<name>.<8 hex digits>.part"), and the compaction's copy "RDO<rest>.mdb"
+// of a working database "DUVO<rest>.mdb" that is beside it. Names of no other
+// form are never touched. The start-up runs it once no other copy of the
+// program uses the data folder. Returns how many files and folders were
+// removed.
 int limpiaTemporales();
 
 // The value of one column of the DUVOCfgIni row with IdSistema = 1, read through

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/db/database.h"
+#include "common/db/value_checks.h"
 
 namespace duvo::exchange {
 
@@ -70,8 +71,9 @@ bool igual(const Texto &t, const QByteArray &b) {
     return t.n == b.size() && std::memcmp(t.z, b.constData(), size_t(t.n)) == 0;
 }
 
-// A text or blob value in a numeric column: plain digits, blank, or what
-// QString::toDouble() reads after trimming.
+// A text or blob value in a numeric column: plain digits, blank, or a plain
+// decimal number once trimmed (db::esNumeroDecimal: no "nan", "inf" or
+// exponent).
 bool numeroOBlanco(sqlite3_value *v) {
     const Texto t = texto(v);
     if (t.n > 0 && digito(t.z[0])) {
@@ -80,9 +82,7 @@ bool numeroOBlanco(sqlite3_value *v) {
         if (!*z) return true;
     }
     if (recorta(t).n == 0) return true;
-    bool ok = false;
-    qtexto(t).trimmed().toDouble(&ok);
-    return ok;
+    return db::esNumeroDecimal(qtexto(t));
 }
 
 bool masLargo(sqlite3_value *v, int ancho) {
@@ -200,6 +200,8 @@ struct RevisorFilas::Estado {
                 if (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) {
                     e->hallazgos.otraForma = true;
                     if (!numeroOBlanco(v)) fallas |= Numero;
+                } else if (tipo == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) {
+                    fallas |= Numero;  // an infinity is no number a certificate holds
                 }
             } else {
                 if (tipo != SQLITE_TEXT && tipo != SQLITE_NULL) e->hallazgos.otraForma = true;

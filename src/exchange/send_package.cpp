@@ -416,9 +416,7 @@ ResultadoEnvio generaEnvio(OrdenPaquete orden, const ArchivosEnvio &a, const QSt
     // left in the destination by a killed send.
     static const QRegularExpression parte(
         QStringLiteral("^\\.ENVIOCD.+\\.ZIP\\.[0-9a-f]{8}\\.part$"));
-    QDir destino(QFileInfo(a.rutaZip).absolutePath());
-    for (const QString &f : destino.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (parte.match(f).hasMatch()) destino.remove(f);
+    RegistroTemporal::barreCarpeta(QFileInfo(a.rutaZip).absolutePath(), parte, rutaDatos);
 
     CarpetaTrabajo trabajo(QStringLiteral("envio"), rutaDatos);
     if (!trabajo.valida()) {

@@ -1,6 +1,8 @@
 #include "formats/archive.h"
 #include "formats/fail.h"
 
+#include "common/work_folder.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -181,6 +183,10 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
                                        .arg(maxSize));
         const QString target = QDir(destDir).filePath(destName);
         const QString part = tempNameBeside(target);
+        // Recorded before it exists when outside Datos: the next start removes
+        // it if this run is killed.
+        const RegistroTemporal registro(part);
+        if (!registro.valido()) return fail(error, registro.error());
         QFile out(part);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail(error, withDetail(QStringLiteral("No se pudo escribir ") + part +
@@ -231,6 +237,8 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
             return fail(error, QStringLiteral("Nombre no válido para un archivo comprimido: ") +
                                    m.name);
     const QString part = tempNameBeside(zipPath);
+    const RegistroTemporal registro(part);
+    if (!registro.valido()) return fail(error, withDetail(cannotWrite(zipPath), registro.error()));
     QString problem;
     {
         Writer a(archive_write_new());

@@ -3,6 +3,8 @@
 
 #include "formats/codepage.h"
 
+#include "common/work_folder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -116,6 +118,8 @@ struct DbfWriter::Impl {
     QFile file;
     QString target;
     QString temp;
+    // The temporary file's record while it exists (outside Datos).
+    std::unique_ptr<RegistroTemporal> registro;
     QList<DbfField> fields;
     quint32 count = 0;
     QByteArray record;
@@ -125,6 +129,7 @@ struct DbfWriter::Impl {
         if (file.isOpen()) file.close();
         if (!temp.isEmpty()) QFile::remove(temp);
         temp.clear();
+        registro.reset();
         buffer.clear();
     }
     bool flush() {
@@ -158,10 +163,18 @@ bool DbfWriter::open(const QString &targetPath, const QList<DbfField> &fields, c
     d->target = fi.absoluteFilePath();
     d->temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
               QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
+    d->registro = std::make_unique<RegistroTemporal>(d->temp);
+    if (!d->registro->valido()) {
+        const QString why = d->registro->error();
+        d->temp.clear();
+        d->registro.reset();
+        return fail(error, why);
+    }
     d->file.setFileName(d->temp);
     if (!d->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString why = d->file.errorString();
         d->temp.clear();
+        d->registro.reset();
         return fail(error, QStringLiteral("No se pudo crear el archivo ") + targetPath +
                                QStringLiteral(": ") + why);
     }
@@ -314,6 +327,7 @@ bool DbfWriter::close(QString *error) {
         }
         QFile::remove(d->temp);
         d->temp.clear();
+        d->registro.reset();
         return true;
     }
     if (std::rename(QFile::encodeName(d->temp).constData(),
@@ -322,6 +336,7 @@ bool DbfWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
     }
     d->temp.clear();
+    d->registro.reset();
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "formats/xlsx_writer.h"
+
+#include "common/work_folder.h"
 #include "formats/fail.h"
 
 #include <xlsxwriter.h>
@@ -54,6 +56,8 @@ struct XlsxWriter::Impl {
     lxw_format *bold = nullptr;
     QString target;
     QString temp;
+    // The temporary file's record while it exists (outside Datos).
+    std::unique_ptr<RegistroTemporal> registro;
     QStringList sheetNames;
     int nextRow = 0;
     QByteArray tmpdir;
@@ -68,6 +72,7 @@ struct XlsxWriter::Impl {
         ws = nullptr;
         if (!temp.isEmpty()) QFile::remove(temp);
         temp.clear();
+        registro.reset();
     }
 };
 
@@ -89,6 +94,13 @@ bool XlsxWriter::open(const QString &targetPath, QString *error) {
     d->target = fi.absoluteFilePath();
     d->temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
               QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
+    d->registro = std::make_unique<RegistroTemporal>(d->temp);
+    if (!d->registro->valido()) {
+        const QString why = d->registro->error();
+        d->temp.clear();
+        d->registro.reset();
+        return fail(error, why);
+    }
     d->tmpdir = QFile::encodeName(fi.absolutePath());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;
@@ -97,6 +109,7 @@ bool XlsxWriter::open(const QString &targetPath, QString *error) {
     d->wb = workbook_new_opt(QFile::encodeName(d->temp).constData(), &opts);
     if (!d->wb) {
         d->temp.clear();
+        d->registro.reset();
         return fail(error, QStringLiteral("No se pudo crear el libro de Excel ") + targetPath);
     }
     d->bold = workbook_add_format(d->wb);
@@ -225,6 +238,7 @@ bool XlsxWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
     }
     d->temp.clear();
+    d->registro.reset();
     return true;
 }
 

@@ -260,7 +260,7 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
                 columnas << p.targetColumns.at(i);
             };
             if (t.numerico) {
-                agrega(QStringLiteral("(typeof(%1) NOT IN ('integer', 'real', 'null') AND "
+                agrega(QStringLiteral("(typeof(%1) NOT IN ('integer', 'null') AND "
                                       "trim(%1) <> '' AND NOT es_numero(%1))")
                            .arg(v),
                        QStringLiteral("no es un número"));

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "common/db/database.h"
+#include "common/work_folder.h"
 
 namespace duvo::maintenance {
 
@@ -215,14 +217,17 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
                                            megas(libre))};
 
     // 1. The copy, under the temporary name. Copies of this target left by a
-    // killed run go first.
+    // killed run go first (with their records); then a copy outside Datos is
+    // recorded before it is written, so that the next start removes it when
+    // this run is killed.
     borraTemporal(temporal);
-    if (orden.temporal.isEmpty()) {
-        const QStringList viejas = QDir(carpeta).entryList(
-            {QStringLiteral(".") + destino.fileName() + QStringLiteral(".*.tmp")},
-            QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &v : viejas) borraTemporal(QDir(carpeta).filePath(v));
-    }
+    if (orden.temporal.isEmpty())
+        RegistroTemporal::barreCarpeta(
+            carpeta, QRegularExpression(QStringLiteral("^\\.") +
+                                        QRegularExpression::escape(destino.fileName()) +
+                                        QStringLiteral("\\.[0-9a-f]{8}\\.tmp$")));
+    const RegistroTemporal registro(temporal);
+    if (!registro.valido()) return FalloCopia{EACCES, registro.error()};
     auto falla = [&](FalloCopia f) -> std::optional<FalloCopia> {
         borraTemporal(temporal);
         return f;

@@ -14,8 +14,9 @@
 //
 // Until the rename the target (the working database or an earlier backup) is
 // not touched: a failure, a kill or a crash at any step leaves it byte for byte
-// as it was. A failed copy is deleted; one left by a killed program stays under
-// its temporary name until the next copy to the same target deletes it.
+// as it was. A failed copy is deleted; one left by a killed program goes at the
+// next start (a copy outside Datos is recorded in the work folder before it is
+// written, work_folder.h) or with the next copy to the same target.
 
 #include <QSqlDatabase>
 #include <QSqlError>

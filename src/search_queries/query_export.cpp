@@ -14,6 +14,7 @@
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/session.h"
+#include "common/work_folder.h"
 #include "common/ui/ui.h"
 #include "formats/dbase.h"
 #include "formats/xlsx_writer.h"
@@ -67,6 +68,15 @@ public:
     ~DestinoBase() override { descarta(); }
     bool abre(QString *error) override {
         temp_ = tempBeside(destino_);
+        // Recorded before it exists when outside Datos: the next start removes
+        // it if this run is killed.
+        registro_ = std::make_unique<RegistroTemporal>(temp_);
+        if (!registro_->valido()) {
+            const QString why = registro_->error();
+            temp_.clear();
+            registro_.reset();
+            return falla(error, why);
+        }
         conexion_ = QStringLiteral("exporta_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion_);
         d.setDatabaseName(temp_);
@@ -106,6 +116,7 @@ public:
         if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(destino_).constData()) != 0)
             return falla(error, QStringLiteral("No se pudo reemplazar el archivo ") + destino_);
         temp_.clear();
+        registro_.reset();
         return true;
     }
     void descarta() override {
@@ -123,6 +134,7 @@ public:
         }
         if (!temp_.isEmpty()) QFile::remove(temp_);
         temp_.clear();
+        registro_.reset();
     }
 
 private:
@@ -132,6 +144,7 @@ private:
         return false;
     }
     QString destino_, tabla_, temp_, conexion_;
+    std::unique_ptr<RegistroTemporal> registro_;
     QList<ColumnaGen> cols_;
     std::unique_ptr<QSqlQuery> ins_;
 };

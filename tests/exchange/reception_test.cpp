@@ -248,10 +248,12 @@ TEST_F(Recibe, NewRecordsAreStoredAlikeWhateverThePackagesLayout) {
 }
 
 // Values are judged as numbers and dates are: a blank number is stored empty,
-// a spaced or exponent number passes, a date that is no real date skips the
-// year test; the refusal names the wrong folios, each once, in package order.
+// a spaced decimal number passes, a date that is no real date skips the year
+// test; a text that is no plain decimal number ("nan", "-INF", hexadecimal, a
+// word) and an infinite stored number are refused, and the refusal names the
+// wrong folios, each once, in package order.
 TEST_F(Recibe, ValueChecksNameTheFolios) {
-    ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFEDAD", " 1e1 "}, {"DEFFECH_DEF", "30/02/2011"}}),
+    ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFEDAD", " +10.0 "}, {"DEFFECH_DEF", "30/02/2011"}}),
                                            cert("000000003", "1", {{"DEFEDAD", "  "}})}));
     ASSERT_EQ(r.estado, ResultadoRecepcion::Estado::Recibida) << r.mensaje.toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT DEFFOLIO || ':' || coalesce(trim(DEFEDAD), 'null') FROM DEFUNCIONES "
@@ -260,11 +262,18 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
 
     r = recibe(paquete({cert("000000005", "1", {{"DEFEDAD", "12abc"}}), cert("000000004", "1", {{"DEFEDAD", "1.2.3"}}),
                         cert("000000005", "2", {{"DEFEDAD", "x"}, {"DEFINSTCAPT_CRE", "02"}}),
-                        cert("000000006", "1", {{"DEFSEXO", "MUY LARGO"}})}));
+                        cert("000000006", "1", {{"DEFSEXO", "MUY LARGO"}}), cert("000000007", "1", {{"DEFEDAD", "nan"}}),
+                        cert("000000008", "1", {{"DEFEDAD", "-INF"}}), cert("000000010", "1"),
+                        cert("000000011", "1", {{"DEFEDAD", "0x1A"}})},
+                       {}, [](QSqlDatabase p) {
+                           db::exec(p, QStringLiteral("UPDATE DEFUNCIONES SET DEFEDAD = 9e999 "
+                                                      "WHERE DEFFOLIO = '000000010'"));
+                       }));
     EXPECT_EQ(r.estado, ResultadoRecepcion::Estado::Rechazada);
     EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\rValores más largos que su campo en los folios: 000000006"
                                                   "\r\rValores no numéricos en campos numéricos en los folios: "
-                                                  "000000005, 000000004")))
+                                                  "000000005, 000000004, 000000007, 000000008, 000000010, "
+                                                  "000000011")))
         << r.mensaje.toStdString();
 }
 

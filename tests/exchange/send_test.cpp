@@ -21,6 +21,7 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "common/work_folder.h"
 #include "common/working_db.h"
 #include "exchange/send.h"
 #include "exchange/send_log.h"
@@ -645,8 +646,49 @@ TEST_F(Envio, AKilledSendLeavesNothingAfterTheNextStartOrSend) {
             EXPECT_EQ(r.cuentas.defunciones, 3009);
         }
         EXPECT_EQ(entradas(paths::datosDir()), datosAntes);
-        if (i % 2) soloArchivosEnteros();
+        soloArchivosEnteros();
     }
     EXPECT_GT(interrumpidas, 4);
+}
+
+// A send killed while its archive is being written beside its final name, in
+// the destination folder: the next start removes that part file.
+TEST_F(Envio, TheNextStartRemovesThePartFileOfASendKilledWhileItWrites) {
+    // Names that do not compress to nothing, so the archive takes a while.
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 6000) INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, "
+                                        "DEFTIPFORM, DEFNOMBRE) SELECT '09', printf('5%08d', i), '1', "
+                                        "hex(randomblob(150)) FROM n")));
+    db::closeCnBD();
+    catalog::cierraPlantilla();
+    const auto partes = [&] {
+        return QDir(destino).entryList({QStringLiteral(".ENVIOCD*.part")}, QDir::Files | QDir::Hidden);
+    };
+    int enParte = 0;
+    for (int i = 0; i < 40 && enParte < 3; ++i) {
+        SCOPED_TRACE(i);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(SEND_KILL_CHILD_EXE), {session().sRutaBD, destino});
+        ASSERT_TRUE(p.waitForStarted() && p.waitForReadyRead(20000));
+        // Killed as soon as its part file shows.
+        bool visto = false;
+        for (;;) {
+            if (!partes().isEmpty()) {
+                p.kill();
+                visto = true;
+                break;
+            }
+            if (p.waitForFinished(0)) break;
+            QThread::usleep(200);
+        }
+        p.waitForFinished();
+        if (visto && !partes().isEmpty()) ++enParte;
+        limpiaTemporales();  // the next start
+        EXPECT_TRUE(partes().isEmpty()) << partes().join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+    }
+    EXPECT_EQ(enParte, 3);
 }
 #endif

@@ -19,6 +19,8 @@
 #include "common/read_only.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "common/work_folder.h"
+#include "common/working_db.h"
 #include "common/ui/tool_choosers.h"
 #include "maintenance/backups.h"
 #include "maintenance/catalog_update_form.h"
@@ -576,6 +578,58 @@ TEST_F(Respaldos, AKilledCompactionOrBackupAlwaysLeavesAWorkingDatabase) {
     ASSERT_TRUE(db::openCnBD(session().sRutaBD, nullptr));
     ASSERT_FALSE(respaldaTodo(db::cnBD(), respaldo).has_value());
     EXPECT_TRUE(temporales(home.path()).isEmpty()) << temporales(home.path()).join(' ').toStdString();
+}
+
+// A compaction or a backup killed while its copy lies under its temporary
+// name, in Datos or in a folder outside it: the next start removes that copy
+// and nothing else.
+TEST_F(Respaldos, TheNextStartRemovesTheCopyOfAKilledCompactionOrBackup) {
+    db::closeCnBD();
+    const QString rutaBD = session().sRutaBD;
+    const QString fuera = home.file(QStringLiteral("memoria"));
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    const QString ajeno = QDir(fuera).filePath(QStringLiteral(".notas.0123abcd.tmp"));
+    {
+        QFile f(ajeno);  // the user's, though named like ours: not recorded, so kept
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const struct {
+        const char *caso;
+        QStringList args;
+        QString carpeta;
+    } casos[] = {
+        {"compaction", {QStringLiteral("compacta"), rutaBD}, paths::datosDir()},
+        {"whole backup outside Datos", {QStringLiteral("respalda"), rutaBD, fuera + QStringLiteral("/E1209.mdb")}, fuera},
+        {"certificate backup outside Datos",
+         {QStringLiteral("tablas"), rutaBD, fuera + QStringLiteral("/DEFE1209.mdb")},
+         fuera},
+        {"whole backup in Datos", {QStringLiteral("respalda"), rutaBD, datos(QStringLiteral("J1209.mdb"))},
+         paths::datosDir()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(BACKUP_KILL_CHILD_EXE), c.args + QStringList{QStringLiteral("pausa")});
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray salida;
+        while (!salida.contains("copia") && p.waitForReadyRead(30000)) salida += p.readAll();
+        ASSERT_TRUE(salida.contains("copia")) << salida.toStdString();
+        const QStringList hechos = temporales(c.carpeta);
+        EXPECT_EQ(hechos.size(), c.carpeta == fuera ? 2 : 1) << hechos.join(' ').toStdString();
+        p.kill();
+        p.waitForFinished();
+
+        limpiaTemporales();  // the next start
+        EXPECT_EQ(temporales(c.carpeta),
+                  c.carpeta == fuera ? QStringList{QFileInfo(ajeno).fileName()} : QStringList())
+            << temporales(c.carpeta).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+        Vista v(rutaBD, QStringLiteral("vista"));
+        EXPECT_EQ(cuenta(v.db, QStringLiteral("DEFUNCIONES")), 300);
+    }
+    EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(ajeno).fileName()});
 }
 #endif
 

@@ -391,6 +391,18 @@ TEST_F(CatalogUpdate, DamagedValuesStopTheUpdateNamingRowAndColumn) {
          QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
                         "('A00', ' 12 '), ('A01', ''), ('A02', 'doce');"),
          "fila 3, columna EDAD_I: no es un número"},
+        {"no plain decimal number in a number column", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                        "('A00', '-1.5'), ('A01', '1e2'), ('A02', 'nan');"),
+         "fila 2, columna EDAD_I: no es un número"},
+        {"nan in a number column", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                        "('A00', '12'), ('A01', 'nan');"),
+         "fila 2, columna EDAD_I: no es un número"},
+        {"an infinite stored number", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I REAL); INSERT INTO LD VALUES "
+                        "('A00', 12.5), ('A01', -9e999);"),
+         "fila 2, columna EDAD_I: no es un número"},
         {"binary bytes in a text column", "CAT1|CatSexo;CatSexo\r\n",
          QStringLiteral("CREATE TABLE CatSexo (IdSexo TEXT, Descrip); INSERT INTO CatSexo VALUES "
                         "('1', x'00ff00');"),

@@ -12,6 +12,7 @@
 // and entering the next points DUVO_HOME and the settings store at its folders.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -608,6 +609,24 @@ TEST_F(OfficeRoad, CertificatesTravelFromTheUnitToTheStateAndBack) {
     EXPECT_EQ(foliosEn("DEFFETAL", "FETFOLIO"), QStringList{kFolioFetal});
     EXPECT_EQ(huellaDefuncion(), huella);
     EXPECT_TRUE(op.alertas().isEmpty()) << op.alertas().join(QStringLiteral(" | ")).toStdString();
+
+    // ---- 12. Whatever the three programs made in their data folders (the
+    // folders, databases, packages kept, locks) is their user's alone.
+    sale();
+    const QFileDevice::Permissions ajenos = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const Instalacion *i : {&unidad, &jurisdiccion, &estado}) {
+        QDirIterator it(i->datos(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QStringList hechos;
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            hechos << fi.fileName();
+            EXPECT_EQ(fi.permissions() & ajenos, QFileDevice::Permissions()) << fi.filePath().toStdString();
+        }
+        EXPECT_TRUE(hechos.contains(QStringLiteral("Datos")) && hechos.contains(QStringLiteral("DUVO0000.mdb")))
+            << hechos.join(' ').toStdString();
+    }
 }
 
 }  // namespace duvo::road

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
@@ -248,12 +250,15 @@ TEST(WorkingDb, StaleTemporaryCopiesAreRemoved) {
     ui::ScriptedUi sui;
     setParams("2012", "05/03/2012");
     ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1));
+    // The compaction's copy goes only beside the database it copies.
     const QStringList stale = {".DUVO1209_02.mdb.3f9a0c1e.tmp", ".DUVO1209_02.mdb.3f9a0c1e.tmp-journal",
-                               ".DUVO0000.mdb.0123abcd.tmp", ".ENVIOCD1209_01_1.ZIP.0badf00d.part"};
+                               ".DUVO0000.mdb.0123abcd.tmp", ".ENVIOCD1209_01_1.ZIP.0badf00d.part",
+                               "RDO1209_01.mdb", "RDO1209_01.mdb-journal"};
     const QStringList kept = {"DUVO0000.mdb", "DUVO1209_01.mdb", "notas.tmp", ".DUVO1209_03.mdb.tmp",
                               ".DUVO1209_03.mdb.XYZ01234.tmp", "DUVO1209_01.mdb.3f9a0c1e.tmp",
                               "ENVIOCD1209_01_1.ZIP", ".ENVIOCD1209_01_1.ZIP.part",
-                              "ENVIOCD1209_01_1.ZIP.0badf00d.part"};
+                              "ENVIOCD1209_01_1.ZIP.0badf00d.part", "RDO1209_07.mdb", "RDO1209_01.mdb.bak",
+                              "RDO1209 01.mdb", "rdo1209_01.mdb"};
     QString err;
     const QString trabajo = CarpetaTrabajo::prepara("envio", {}, &err);
     ASSERT_FALSE(trabajo.isEmpty()) << err.toStdString();
@@ -274,4 +279,102 @@ TEST(WorkingDb, StaleTemporaryCopiesAreRemoved) {
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(limpiaTemporales(), 0);
+}
+
+// A temporary file outside Datos is recorded while it exists; the next start
+// removes a recorded file a killed run left, and only a file of the writers'
+// temporary form, never what a record names otherwise; a file on media that
+// is not there waits for a later start.
+TEST(WorkingDb, RecordedTemporaryFilesOutsideDatosGoAtTheNextStart) {
+    test::TempHome home;
+    ASSERT_TRUE(paths::ensureDataDirs());
+    const QString fuera = home.file("memoria");
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    const QString registros = CarpetaTrabajo::raiz() + "/temporales";
+    const auto escribe = [](const QString &ruta, const QByteArray &texto) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+        f.write(texto);
+    };
+    const auto registrados = [&] { return QDir(registros).entryList(QDir::Files); };
+
+    // Recorded only outside Datos and its work folder, for the object's lifetime.
+    {
+        const RegistroTemporal enDatos(paths::datosDir() + "/.E1209.mdb.0123abcd.tmp");
+        const RegistroTemporal enTrabajo(CarpetaTrabajo::raiz() + "/envio/.X.ZIP.0123abcd.part");
+        EXPECT_TRUE(enDatos.valido() && enTrabajo.valido());
+        EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+        const RegistroTemporal fueraDeDatos(fuera + "/.E1209.mdb.0123abcd.tmp");
+        EXPECT_TRUE(fueraDeDatos.valido()) << fueraDeDatos.error().toStdString();
+        ASSERT_EQ(registrados().size(), 1);
+        EXPECT_EQ(QFileInfo(registros).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                  QFileDevice::Permissions());
+        // A name of no temporary form is refused.
+        const RegistroTemporal otro(fuera + "/E1209.mdb");
+        EXPECT_FALSE(otro.valido());
+    }
+    EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+
+    // What killed runs left: their files and records.
+    ASSERT_TRUE(QDir().mkpath(registros));
+    const QString copia = fuera + "/.E1209.mdb.0123abcd.tmp";
+    const QString parte = fuera + "/.ENVIOCD1209_01_1.ZIP.0badf00d.part";
+    const QString usuario = fuera + "/notas.txt";
+    const QString ausente = home.file("usb/sin montar/.E1209.mdb.89abcdef.tmp");
+    for (const QString &f : {copia, copia + "-journal", parte, usuario}) escribe(f, "x");
+    escribe(registros + "/1.txt", QFile::encodeName(copia));
+    escribe(registros + "/2.txt", QFile::encodeName(parte));
+    escribe(registros + "/3.txt", QFile::encodeName(usuario));
+    escribe(registros + "/4.txt", "memoria/.E1209.mdb.0123abcd.tmp");  // not absolute
+    escribe(registros + "/5.txt", QFile::encodeName(ausente));
+    EXPECT_EQ(limpiaTemporales(), 3);
+    EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::Hidden), QStringList{"notas.txt"});
+    // The record of the missing folder stays, alone in the work folder.
+    EXPECT_EQ(registrados(), QStringList{"5.txt"});
+    EXPECT_EQ(QDir(CarpetaTrabajo::raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"temporales"});
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ausente).absolutePath()));
+    escribe(ausente, "x");
+    EXPECT_EQ(limpiaTemporales(), 1);
+    EXPECT_FALSE(QFileInfo::exists(ausente));
+    EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz()));
+}
+
+// What the program makes in the data folder is its user's alone: the folders
+// it makes, and a working database copied from a template that another
+// version left open to others.
+TEST(WorkingDb, TheDataFolderAndTheWorkingDatabaseAreTheUsersAlone) {
+    test::TempHome home;
+    ui::ScriptedUi sui;
+    const auto abiertos = [](const QString &ruta) {
+        return QFileInfo(ruta).permissions() &
+               (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                QFile::WriteOther | QFile::ExeOther);
+    };
+    const QString dataDir = home.file("nueva");
+    test::ScopedEnv env("DUVO_HOME", dataDir.toLocal8Bit());
+    const mode_t antes = ::umask(022);  // a mask that lets others read
+    ASSERT_TRUE(paths::ensureDataDirs());
+    for (const QString &d : {dataDir, paths::datosDir(), paths::mmdsDir()})
+        EXPECT_EQ(abiertos(d), QFileDevice::Permissions()) << d.toStdString();
+    // An older installation's open Datos is closed again.
+    QFile::setPermissions(paths::datosDir(), QFile::permissions(paths::datosDir()) | QFile::ReadOther |
+                                                 QFile::ExeOther);
+    ASSERT_TRUE(paths::ensureDataDirs());
+    EXPECT_EQ(abiertos(paths::datosDir()), QFileDevice::Permissions());
+
+    setParams("2012", "05/03/2012");
+    QString err;
+    ASSERT_TRUE(db::ensureTemplate(&err)) << err.toStdString();
+    QFile::setPermissions(paths::plantillaPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                      QFile::ReadOther);
+    ASSERT_TRUE(prCopiaBaseDatos("/DUVO1209_01.mdb", 1)) << sui.messages().join(' ').toStdString();
+    EXPECT_EQ(abiertos(paths::datosDir() + "/DUVO1209_01.mdb"), QFileDevice::Permissions());
+    ::umask(antes);
+
+    // From the start on, every new file and folder is.
+    paths::restrictNewFilesToUser();
+    const mode_t puesta = ::umask(022);
+    ::umask(antes);
+    EXPECT_EQ(puesta, mode_t(077));
 }

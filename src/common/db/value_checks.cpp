@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <cmath>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -27,13 +28,33 @@ QHash<QString, TipoColumna> tiposColumnas(QSqlDatabase db, const QString &tabla)
     return r;
 }
 
+bool esNumeroDecimal(QStringView texto) {
+    const QStringView t = texto.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    const auto digito = [&](qsizetype k) { return t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+    qsizetype digitos = 0;
+    while (i < t.size() && digito(i)) ++i, ++digitos;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && digito(i)) ++i, ++digitos;
+    }
+    return digitos > 0 && i == t.size();
+}
+
 bool esNumero(const QVariant &v) {
-    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-        v.typeId() == QMetaType::Double)
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
         return true;
-    bool ok = false;
-    v.toString().trimmed().toDouble(&ok);
-    return ok;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(v.toDouble());
+    default:
+        return esNumeroDecimal(v.toString());
+    }
 }
 
 namespace {
@@ -41,8 +62,10 @@ namespace {
 void fnEsNumero(sqlite3_context *c, int, sqlite3_value **v) {
     switch (sqlite3_value_type(v[0])) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
         sqlite3_result_int(c, 1);
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_int(c, std::isfinite(sqlite3_value_double(v[0])) ? 1 : 0);
         return;
     case SQLITE_NULL:
         sqlite3_result_int(c, 0);
@@ -52,9 +75,7 @@ void fnEsNumero(sqlite3_context *c, int, sqlite3_value **v) {
     }
     const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
     const int n = sqlite3_value_bytes(v[0]);
-    bool ok = false;
-    if (t) QString::fromUtf8(t, n).trimmed().toDouble(&ok);
-    sqlite3_result_int(c, ok ? 1 : 0);
+    sqlite3_result_int(c, t && esNumeroDecimal(QString::fromUtf8(t, n)) ? 1 : 0);
 }
 
 }  // namespace

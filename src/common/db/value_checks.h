@@ -21,13 +21,20 @@ struct TipoColumna {
 // The columns of a table of the main schema of `db`, by upper-case name.
 QHash<QString, TipoColumna> tiposColumnas(QSqlDatabase db, const QString &tabla);
 
-// Whether a value reads as a number: a stored number, or a text that does
-// once the blanks around it go.
+// Whether a text is a plain decimal number once the blanks around it go: an
+// optional sign, then digits with an optional decimal point ("12", "-3",
+// "+0.5", "7.", ".25"). Nothing else is: no exponent ("1e5"), no "inf",
+// "nan" or "infinity", no hexadecimal, no thousands separator, no digits of
+// other scripts, no inner blank.
+bool esNumeroDecimal(QStringView texto);
+
+// Whether a value reads as a number: a stored finite number, or a text that
+// is a plain decimal number (esNumeroDecimal).
 bool esNumero(const QVariant &v);
 
-// Registers es_numero(x) on the connection: 1 when x is a stored number or a
-// text esNumero takes, 0 otherwise (also for NULL). Only statements may call
-// it, never anything a schema names.
+// Registers es_numero(x) on the connection: 1 when x is a stored finite
+// number or a text esNumero takes, 0 otherwise (also for NULL). Only
+// statements may call it, never anything a schema names.
 bool registraEsNumero(QSqlDatabase &db);
 
 }  // namespace duvo::db

@@ -59,6 +59,10 @@ void StartupSequence::end(int code) {
 }
 
 StartupSequence::Outcome StartupSequence::run() {
+    // Everything the program makes from here on (the data folder, its
+    // databases, packages and backups, the locks) is the user's alone.
+    paths::restrictNewFilesToUser();
+
     // 1. One running copy.
     if (!instance_->acquire()) {
         QString texto = QStringLiteral("La aplicacion DUVO ya se encuentra activa");
