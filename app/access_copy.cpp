@@ -196,21 +196,57 @@ private:
         self.table_pg = 2;
         std::strcpy(self.object_name, "MSysObjects");
         MdbTableDef *def = mdb_read_table(&self);
-        if (!def) return fail("no se pudo leer su catálogo de tablas");
+        struct Free {
+            MdbTableDef *t;
+            ~Free() {
+                if (t) mdb_free_tabledef(t);
+            }
+        } freeIt{def};
+        if (!def || !mdb_read_columns(def)) return fail("no se pudo leer su catálogo de tablas");
         const unsigned declared = def->num_rows;
-        mdb_free_tabledef(def);
         if (mdb_->num_catalog != declared)
             return fail("su catálogo de tablas declara " + std::to_string(declared) + " objetos y se leyeron " +
                         std::to_string(mdb_->num_catalog));
+        // The catalogue's own columns, as every Jet 3 and Jet 4 file has them:
+        // libmdb reads them by name and takes any type it finds.
+        const struct {
+            const char *name;
+            int type;
+        } expected[] = {{"Id", MDB_LONGINT}, {"ParentId", MDB_LONGINT}, {"Name", MDB_TEXT}, {"Type", MDB_INT},
+                        {"Flags", MDB_LONGINT}};
+        for (const auto &x : expected) {
+            bool found = false;
+            for (unsigned i = 0; i < def->num_cols && !found; ++i) {
+                const auto *c = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, i));
+                found = g_ascii_strcasecmp(c->name, x.name) == 0 && c->col_type == x.type;
+            }
+            if (!found) return fail("la definición de su catálogo de tablas está dañada");
+        }
+        // libmdb takes a row apart by the column count the row itself gives;
+        // a catalogue row that gives more columns than the catalogue has is
+        // read from the wrong places (a table read as another kind of object).
+        mdb_rewind_table(def);
+        while (mdb_fetch_row(def)) {
+            int start = 0;
+            size_t size = 0;
+            if (def->cur_row == 0 || mdb_find_row(mdb_, int(def->cur_row) - 1, &start, &size) != 0 || size < 2)
+                return fail("no se pudo leer su catálogo de tablas");
+            start &= 0x1fff;
+            const unsigned cols = IS_JET3(mdb_) ? unsigned(mdb_->pg_buf[start])
+                                                : unsigned(mdb_get_int16(mdb_->pg_buf, start));
+            if (cols > def->num_cols) return fail("su catálogo de tablas tiene un registro dañado");
+        }
 
         std::vector<unsigned long> pages;
         std::vector<std::string> names;
+        bool listsItself = false;
         for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
             auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
             if (e->object_type < 0 || e->object_type > kLastObjectKind)
                 return fail("su catálogo tiene un objeto de un tipo desconocido (" +
                             std::to_string(e->object_type) + ")");
             if (e->object_type != MDB_TABLE) continue;
+            if (e->table_pg == 2 && g_ascii_strcasecmp(e->object_name, "MSysObjects") == 0) listsItself = true;
             if (!readableName(e->object_name)) return fail("su catálogo tiene una tabla con un nombre ilegible");
             // Two tables on one definition page: one of them is not what it says.
             if (std::find(pages.begin(), pages.end(), e->table_pg) != pages.end())
@@ -231,6 +267,8 @@ private:
             names.push_back(folded);
             out->push_back(e);
         }
+        // Every file's catalogue lists itself, on page 2.
+        if (!listsItself) return fail("su catálogo de tablas no se lista a sí mismo");
         return true;
     }
 

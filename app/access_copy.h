@@ -7,8 +7,9 @@
 // reach only access_copy.cpp.
 //
 // A file is copied whole or not at all. The copy stops with an error when:
-// - the file's catalogue (MSysObjects) gives fewer or more rows than its
-//   definition declares, names an object of no known kind, or lists a table
+// - the file's catalogue (MSysObjects) lacks its own columns or its own entry,
+//   gives fewer or more rows than its definition declares or a row with more
+//   columns than it has, names an object of no known kind, or lists a table
 //   whose name is no readable text, twice, or on the definition page of
 //   another table;
 // - a table it lists cannot be opened, has no columns, a column of no known

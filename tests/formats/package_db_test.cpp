@@ -269,8 +269,9 @@ QByteArray patched(const QByteArray &bytes, std::initializer_list<Patch> patches
 
 // Damage the parser reads through without a fault is caught by what the file
 // says of itself: the reader refuses a file whose tables it cannot read whole.
-// Offsets in jet3-four-tables.mdb (2048-byte pages): the catalogue's rows on
-// page 18 (Table1's row at 0x937a, Table2's at 0x9337, MSysACEs' at 0x9699;
+// Offsets in jet3-four-tables.mdb (2048-byte pages): the catalogue's definition
+// on page 2 (a column's type at 0x1071), its rows on page 18 (Table4's row at
+// 0x92b1, its first byte the row's column count; Table1's row at 0x937a, Table2's at 0x9337, MSysACEs' at 0x9699;
 // a row's fixed columns start one byte in: Id at +0, Type at +8, Flags at +26;
 // Table1's name at 0x9399), its row list at 0x900a; Table1's rows on page 31
 // (row list at 0xf80a, its second row at 0xffa2).
@@ -285,6 +286,10 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
     } cases[] = {
         {"a catalogue row flagged as deleted", patched(jet3, {{0x902f, char(jet3[0x902f] | 0x40)}}),
          "su catálogo de tablas declara 22 objetos y se leyeron 21"},
+        {"a catalogue row giving more columns than the catalogue has", patched(jet3, {{0x92b1, char(0xdd)}}),
+         "su catálogo de tablas tiene un registro dañado"},
+        {"a catalogue column of another type", patched(jet3, {{0x1071, 0x5f}}),
+         "la definición de su catálogo de tablas está dañada"},
         {"a user table flagged as a system table", patched(jet3, {{0x9395, 0x02}}),
          "su catálogo marca la tabla Table1 como tabla del sistema"},
         {"an object of no known kind", patched(jet3, {{0x9383, 0x63}}),
