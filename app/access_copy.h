@@ -18,6 +18,9 @@
 //   declares, or a row cannot be taken apart into its columns.
 // System tables (a system flag, or a name starting with "MSys") are never
 // copied; a table flagged as a system table under any other name stops it.
+// Not seen: a name changed into another readable name (a letter for a letter),
+// or a table's kind changed into another known kind (a query): the catalogue
+// keeps no second copy the reader compares them with (only its index does).
 //
 // What it writes on its standard output, one line each, for the program that
 // started it:
