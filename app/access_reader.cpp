@@ -1,5 +1,5 @@
 // duvo-access-reader: copies the tables of an Access package file into a new
-// SQLite file, in a process of its own (see formats/access_copy.h).
-#include "formats/access_copy.h"
+// SQLite file, in a process of its own (see access_copy.h).
+#include "access_copy.h"
 
-int main(int argc, char **argv) { return duvo::formats::accessReaderMain(argc, argv); }
+int main(int argc, char **argv) { return duvo::access_reader::accessReaderMain(argc, argv); }

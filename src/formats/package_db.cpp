@@ -129,6 +129,27 @@ public:
         return true;
     }
 
+    // True when the file holds exactly these tables, in this order, with these
+    // row counts: the copy is what its reader said it made.
+    bool holds(const QList<QPair<QString, qint64>> &expected, QString *error) {
+        QStringList names;
+        for (const auto &e : expected) names << e.first;
+        if (tables_ != names) {
+            if (error) *error = QStringLiteral("la copia no tiene las tablas que se leyeron");
+            return false;
+        }
+        QSqlQuery q(QSqlDatabase::database(conn_));
+        for (const auto &e : expected) {
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + quoted(e.first)) || !q.next() ||
+                q.value(0).toLongLong() != e.second) {
+                if (error) *error = QStringLiteral("la copia de la tabla ") + e.first +
+                                    QStringLiteral(" no tiene los registros que se leyeron");
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     QString file_;
     std::unique_ptr<QTemporaryDir> dir_;  // removed after the connection is closed
@@ -144,9 +165,7 @@ QString readerProgram(const QString &given) {
     if (!given.isEmpty()) candidates << given;
     else if (QCoreApplication::instance())
         candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + kReaderName;
-#ifdef DUVO_ACCESS_READER_BUILD
-    if (given.isEmpty()) candidates << QStringLiteral(DUVO_ACCESS_READER_BUILD);
-#endif
+    if (given.isEmpty() && !accessReaderFallback().isEmpty()) candidates << accessReaderFallback();
     for (const QString &c : candidates)
         if (QFileInfo(c).isFile() && QFileInfo(c).isExecutable()) return c;
     return {};
@@ -160,6 +179,8 @@ struct ReaderState {
     qint64 rows = 0;
     QString error;
     bool finished = false;
+    // Each table the reader copied with its last row count, in its order.
+    QList<QPair<QString, qint64>> copied;
 };
 
 // Takes the complete lines of `pending`; true when any was a sign of progress.
@@ -177,8 +198,10 @@ bool takeLines(QByteArray *pending, ReaderState *st) {
             st->table = rest.section(QLatin1Char(' '), 0, 0).toInt();
             st->tableName = rest.section(QLatin1Char(' '), 1);
             st->rows = 0;
+            st->copied.append({st->tableName, 0});
         } else if (word == QLatin1String("filas")) {
             st->rows = rest.toLongLong();
+            if (!st->copied.isEmpty()) st->copied.last().second = st->rows;
         } else if (word == QLatin1String("error")) {
             st->error = rest;
         } else if (word == QLatin1String("fin")) {
@@ -210,7 +233,7 @@ QString damaged(const QString &file, const QString &why) {
 // Runs the reader on the Access file at `path`, making the SQLite copy `copy`,
 // under the limits of `o`.
 bool copyThroughReader(const QString &path, const QString &copy, const PackageOpenOptions &o,
-                       QString *error, PackageOpenFailure *failure) {
+                       ReaderState *state, QString *error, PackageOpenFailure *failure) {
     const QString file = QFileInfo(path).fileName();
     const auto fail = [&](PackageOpenFailure f, const QString &m) {
         if (error) *error = m;
@@ -288,7 +311,7 @@ bool copyThroughReader(const QString &path, const QString &copy, const PackageOp
                     QStringLiteral("No se pudo iniciar el programa ") + kReaderName +
                         QStringLiteral(" (") + p.errorString() + QStringLiteral("). No se pudo leer ") +
                         file + QLatin1Char('.'));
-    ReaderState st;
+    ReaderState &st = *state;
     QByteArray pending;
     QElapsedTimer clock, quiet;
     clock.start();
@@ -315,7 +338,9 @@ bool copyThroughReader(const QString &path, const QString &copy, const PackageOp
             return fail(PackageOpenFailure::Damaged, damaged(file, QStringLiteral("la lectura dejó de avanzar")));
         }
     }
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && st.finished) return true;
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && st.finished &&
+        st.copied.size() == st.tables)
+        return true;
     if (p.exitStatus() == QProcess::NormalExit && !st.error.isEmpty())
         return fail(PackageOpenFailure::Damaged, damaged(file, st.error));
     return fail(PackageOpenFailure::Damaged,
@@ -337,10 +362,11 @@ std::unique_ptr<PackageDb> openAccess(const QString &path, PackageDbFormat forma
         return nullptr;
     }
     const QString copy = dir->filePath(QStringLiteral("paquete.sqlite"));
-    if (!copyThroughReader(path, copy, o, error, failure)) return nullptr;
+    ReaderState st;
+    if (!copyThroughReader(path, copy, o, &st, error, failure)) return nullptr;
     auto db = std::make_unique<SqlitePackageDb>(path, format, copy, std::move(dir));
     QString why;
-    if (!db->open(&why)) {
+    if (!db->open(&why) || !db->holds(st.copied, &why)) {
         if (error) *error = damaged(file, why);
         if (failure) *failure = PackageOpenFailure::Damaged;
         return nullptr;
@@ -353,6 +379,11 @@ std::unique_ptr<PackageDb> openAccess(const QString &path, PackageDbFormat forma
 AccessReadLimits &accessReadLimits() {
     static AccessReadLimits l;
     return l;
+}
+
+QString &accessReaderFallback() {
+    static QString p;
+    return p;
 }
 
 PackageDbFormat sniffPackageDb(const QString &path) {

@@ -45,6 +45,11 @@ struct AccessReadLimits {
 // The limits every read starts from (tests narrow them).
 AccessReadLimits &accessReadLimits();
 
+// Where the reader program is looked for when it is not beside the running
+// program: empty in the program itself (it ships beside it); the tests name
+// the one the build made.
+QString &accessReaderFallback();
+
 struct PackageOpenOptions {
     // Where the private SQLite copy of an Access file is made, in a folder of its
     // own removed with the PackageDb (empty: the package file's own folder).
@@ -55,8 +60,8 @@ struct PackageOpenOptions {
     // Polled as often; true stops the read (empty: Esc pressed, through
     // common/ui/cancel.h).
     std::function<bool()> cancelled;
-    // The reader program (empty: beside the running program, else the build
-    // tree's).
+    // The reader program (empty: beside the running program, else
+    // accessReaderFallback()).
     QString readerProgram;
     AccessReadLimits limits = accessReadLimits();
 };

@@ -532,6 +532,7 @@ private:
         }
         e = replaceTables(scratch, staging_, plans_, {});
         if (!e.isSet()) e = revisaValores(scratch, staging_, plans_);
+        if (!e.isSet()) e = catalogoVacio(scratch);
         if (e.isSet()) return stop(UpdateStage::Package, e);
         QFile::remove(scratch);
         return true;
@@ -604,9 +605,45 @@ private:
         return true;
     }
 
+    QString datosDir() const { return opts_.datosDir.isEmpty() ? paths::datosDir() : opts_.datosDir; }
+    QStringList bases() const { return opts_.onlyBases.isEmpty() ? basesDeDatos(datosDir()) : opts_.onlyBases; }
+
+    // A package table without rows would leave its catalogue empty: refused
+    // when a database of the walk has rows in that catalogue today (a damaged
+    // package reads as an empty table as easily as a missing one). scratch
+    // holds the package's tables as the walk would make them.
+    UpdateError catalogoVacio(const QString &scratch) const {
+        OwnConnection s(QStringLiteral("vacios"));
+        QString msg;
+        if (!s.open(scratch, &msg)) return {err::kNoEsBase, msg};
+        QSqlError e;
+        for (const Plan &p : plans_) {
+            const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
+                                                      db::ident(p.target) + QStringLiteral(")"),
+                                          {}, &e);
+            if (e.isValid()) return sqlError(e, p.label());
+            if (n.toInt() != 0) continue;
+            for (const QString &b : bases()) {
+                OwnConnection c(QStringLiteral("vacio"));
+                if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;  // the walk says why
+                QSqlError be;
+                const QVariant hay = db::scalar(c.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
+                                                            db::ident(p.target) + QStringLiteral(")"),
+                                                {}, &be);
+                if (be.isValid() || hay.toInt() == 0) continue;  // no such table, or empty too
+                return {err::kArchivo,
+                        QStringLiteral("No se actualizó ningún catálogo: el catálogo %1 del paquete no "
+                                       "tiene registros y dejaría vacía la tabla %2 de %3 (CAT%4)")
+                            .arg(p.source, p.target, b)
+                            .arg(p.entry.number)};
+            }
+        }
+        return {};
+    }
+
     void walk() {
-        const QString dir = opts_.datosDir.isEmpty() ? paths::datosDir() : opts_.datosDir;
-        const QStringList bases = opts_.onlyBases.isEmpty() ? basesDeDatos(dir) : opts_.onlyBases;
+        const QString dir = datosDir();
+        const QStringList bases = this->bases();
         const int total = int(bases.size());
         for (int i = 0; i < total; ++i) {
             const QString &b = bases.at(i);

@@ -12,7 +12,8 @@
 // - Before the first database is touched, the control file, every entry, the
 //   package database and every listed source table are checked, and the whole
 //   package is applied once to a scratch database: a package that would fail
-//   there touches nothing.
+//   there touches nothing. A package table without rows is refused when its
+//   catalogue has rows today in a database of the walk.
 // - Each database is updated in one transaction (each listed table dropped and
 //   made again), so it ends with all its new tables or all its old ones. A
 //   target that is a table of schema.sql is made again from the schema's own

@@ -799,6 +799,12 @@ TEST_F(Recibe, HostilePackages) {
          "1 - "},
         {"not a database", [&] { return cruda(stem + ".ZIP", {{mdb, "texto"}}); }, "El archivo de base"},
         {"Access without our tables", [&] { return cruda(stem + ".ZIP", {{mdb, jet}}); }, "El archivo de base"},
+        {"no certificate table",
+         [&] {
+             return paquete({cert("000000002", "1")}, {},
+                            [](QSqlDatabase p) { p.exec(QStringLiteral("DROP TABLE DEFUNCIONES")); });
+         },
+         "El archivo de base"},
         // Two tables on one page: nothing the reception reads shows it.
         {"damaged SQLite file",
          [&] {

@@ -1,6 +1,11 @@
 // Damaged copies of the two Access fixtures, made from a fixed seed: every one is
-// read or refused with a message, never a crash or a hang of the program. The
-// copies are opened several at a time, each through its own reader process.
+// refused with a message, or read with the fixture's own tables and row counts
+// (its values may differ), never a crash, a hang of the program, or a file that
+// opens with tables or rows missing, added or renamed. The copies are opened
+// several at a time, each through its own reader process.
+//
+// DUVO_FUZZ_MUTANTS=<n> makes n copies of each fixture instead of the few the
+// suite runs, DUVO_FUZZ_SEED=<s> another seed.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,10 +25,14 @@ using namespace duvo::formats;
 
 namespace {
 
+// The tables of a file with their row counts, in the file's order.
+using Shape = QList<QPair<QString, qint64>>;
+
 struct Outcome {
     bool opened = false;
     PackageOpenFailure failure = PackageOpenFailure::None;
     QString error;      // of the open, or of reading a table of an opened file
+    Shape shape;        // of an opened file
     bool workLeft = false;  // something stayed in the work folder
 };
 
@@ -44,9 +53,11 @@ Outcome readWhole(const QString &path, const QString &work) {
             for (const QString &t : db->tables()) {
                 QList<PackageColumn> cols;
                 QString err;
+                qint64 rows = 0;
                 if (!db->columns(t, &cols, &err) ||
-                    !db->readRows(t, [](const QVariantList &) { return true; }, &err))
+                    !db->readRows(t, [&](const QVariantList &) { return ++rows > 0; }, &err))
                     r.error = err;
+                r.shape.append({t, rows});
             }
         }
     }
@@ -54,26 +65,57 @@ Outcome readWhole(const QString &path, const QString &work) {
     return r;
 }
 
+std::string describe(const Shape &s) {
+    QStringList parts;
+    for (const auto &t : s) parts << QStringLiteral("%1 (%2)").arg(t.first).arg(t.second);
+    return parts.join(QStringLiteral(", ")).toStdString();
+}
+
+int envNumber(const char *name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
 }  // namespace
 
-TEST(PackageDbFuzz, DamagedAccessFilesAreReadOrRefusedNeverCrashOrHang) {
+TEST(PackageDbFuzz, DamagedAccessFilesAreRefusedOrReadWithTheirTablesAndRows) {
     QTemporaryDir dir;
-    std::mt19937 rng(58);
+    const int perFixture = envNumber("DUVO_FUZZ_MUTANTS", 60);
+    std::mt19937 rng(unsigned(envNumber("DUVO_FUZZ_SEED", 58)));
     // How many bytes a copy has changed: mostly a few, sometimes many.
     const int changes[] = {1, 1, 2, 3, 8, 300};
+    struct Fixture {
+        const char *file;
+        Shape shape;
+    };
+    const Fixture fixtures[] = {
+        {"jet3-four-tables.mdb",
+         {{QStringLiteral("Table1"), 2}, {QStringLiteral("Table2"), 0}, {QStringLiteral("Table3"), 0},
+          {QStringLiteral("Table4"), 0}}},
+        {"jet4-numeric.mdb", {{QStringLiteral("test"), 1}}},
+    };
     QStringList paths;
-    for (const char *fixture : {"jet3-four-tables.mdb", "jet4-numeric.mdb"}) {
-        const QByteArray original = duvo::test::fixtureBytes(QStringLiteral("access/") + QLatin1String(fixture));
-        ASSERT_FALSE(original.isEmpty()) << fixture;
-        for (int i = 0; i < 150; ++i) {
+    QList<const Fixture *> of;
+    for (const Fixture &f : fixtures) {
+        const QString name = QStringLiteral("access/") + QLatin1String(f.file);
+        // The fixture itself reads as the shape every copy is held to.
+        const Outcome whole = readWhole(QStringLiteral(DUVO_FIXTURES_DIR "/") + name, dir.path());
+        ASSERT_TRUE(whole.opened) << whole.error.toStdString();
+        ASSERT_EQ(describe(whole.shape), describe(f.shape));
+        const QByteArray original = duvo::test::fixtureBytes(name);
+        ASSERT_FALSE(original.isEmpty()) << f.file;
+        for (int i = 0; i < perFixture; ++i) {
             QByteArray bytes = original;
             const int n = changes[rng() % std::size(changes)];
             for (int k = 0; k < n; ++k) bytes[qsizetype(rng() % bytes.size())] = char(rng() % 256);
-            const QString path = dir.filePath(QStringLiteral("%1-%2.mdb").arg(QLatin1String(fixture).left(4)).arg(i));
+            const QString path =
+                dir.filePath(QStringLiteral("%1-%2.mdb").arg(QLatin1String(f.file).left(4)).arg(i));
             QFile m(path);
             ASSERT_TRUE(m.open(QIODevice::WriteOnly));
             m.write(bytes);
             paths << path;
+            of << &f;
         }
     }
 
@@ -90,14 +132,19 @@ TEST(PackageDbFuzz, DamagedAccessFilesAreReadOrRefusedNeverCrashOrHang) {
         });
     for (std::thread &t : workers) t.join();
 
-    int read = 0, damaged = 0, other = 0;
+    int whole = 0, damaged = 0, other = 0, wrong = 0;
     for (int i = 0; i < paths.size(); ++i) {
         const Outcome &o = outcomes[size_t(i)];
         SCOPED_TRACE(paths[i].toStdString());
         EXPECT_FALSE(o.workLeft);
         if (o.opened) {
-            ++read;
             EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+            if (describe(o.shape) == describe(of[i]->shape)) {
+                ++whole;
+            } else {
+                ++wrong;
+                ADD_FAILURE() << "opened as " << describe(o.shape);
+            }
             continue;
         }
         EXPECT_FALSE(o.error.isEmpty());
@@ -110,6 +157,6 @@ TEST(PackageDbFuzz, DamagedAccessFilesAreReadOrRefusedNeverCrashOrHang) {
             ++other;
         }
     }
-    std::cout << "read " << read << ", refused as damaged " << damaged << ", refused otherwise " << other
-              << '\n';
+    std::cout << paths.size() << " copies: read whole " << whole << ", refused as damaged " << damaged
+              << ", refused otherwise " << other << ", structurally wrong " << wrong << '\n';
 }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -252,6 +254,125 @@ TEST(PackageDb, DamagedAccessFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(err, c.message);
         EXPECT_TRUE(isEmptyDir(work.path()));
     }
+}
+
+// One byte of the Jet 3 fixture set to a value.
+struct Patch {
+    qsizetype at;
+    char value;
+};
+QByteArray patched(const QByteArray &bytes, std::initializer_list<Patch> patches) {
+    QByteArray b = bytes;
+    for (const Patch &p : patches) b[p.at] = p.value;
+    return b;
+}
+
+// Damage the parser reads through without a fault is caught by what the file
+// says of itself: the reader refuses a file whose tables it cannot read whole.
+// Offsets in jet3-four-tables.mdb (2048-byte pages): the catalogue's definition
+// on page 2 (a column's type at 0x1071), its rows on page 18 (Table4's row at
+// 0x92b1, its first byte the row's column count; Table1's row at 0x937a, Table2's at 0x9337, MSysACEs' at 0x9699;
+// a row's fixed columns start one byte in: Id at +0, Type at +8, Flags at +26;
+// Table1's name at 0x9399), its row list at 0x900a; Table1's rows on page 31
+// (row list at 0xf80a, its second row at 0xffa2).
+TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
+    const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    ASSERT_FALSE(jet3.isEmpty());
+    const QString lead = QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo leer c.mdb (");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"a catalogue row flagged as deleted", patched(jet3, {{0x902f, char(jet3[0x902f] | 0x40)}}),
+         "su catálogo de tablas declara 22 objetos y se leyeron 21"},
+        {"a catalogue row giving more columns than the catalogue has", patched(jet3, {{0x92b1, char(0xdd)}}),
+         "su catálogo de tablas tiene un registro dañado"},
+        {"a catalogue column of another type", patched(jet3, {{0x1071, 0x5f}}),
+         "la definición de su catálogo de tablas está dañada"},
+        {"a user table flagged as a system table", patched(jet3, {{0x9395, 0x02}}),
+         "su catálogo marca la tabla Table1 como tabla del sistema"},
+        {"an object of no known kind", patched(jet3, {{0x9383, 0x63}}),
+         "su catálogo tiene un objeto de un tipo desconocido (99)"},
+        {"a table name with a control character", patched(jet3, {{0x939c, 0x01}}),
+         "su catálogo tiene una tabla con un nombre ilegible"},
+        {"a table name with a character Access forbids", patched(jet3, {{0x939c, '!'}}),
+         "su catálogo tiene una tabla con un nombre ilegible"},
+        {"two tables on one definition", patched(jet3, {{0x9338, 29}}),
+         "su catálogo da a la tabla Table2 la definición de otra tabla"},
+        {"a row flagged as deleted", patched(jet3, {{0xf80b, char(jet3[0xf80b] | 0x40)}}),
+         "la tabla Table1 declara 2 registros y se leyeron 1"},
+        {"a row that cannot be taken apart", patched(jet3, {{0xffa2, char(0x89)}}),
+         "la tabla Table1 declara 2 registros y se leyeron 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath(QStringLiteral("c.mdb"));
+        writeFile(path, c.bytes);
+        QString err;
+        PackageOpenFailure failure = PackageOpenFailure::None;
+        EXPECT_FALSE(PackageDb::open(path, &err, in(work), &failure));
+        EXPECT_EQ(failure, PackageOpenFailure::Damaged);
+        EXPECT_EQ(err, lead + QString::fromUtf8(c.why) + QStringLiteral(")."));
+        EXPECT_TRUE(isEmptyDir(work.path()));
+    }
+}
+
+// A system table whose flags were lost is still no user table.
+TEST(PackageDb, SystemTablesAreNeverListedAsUserTables) {
+    const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    QTemporaryDir dir, work;
+    const QString path = dir.filePath(QStringLiteral("c.mdb"));
+    writeFile(path, patched(jet3, {{0x96b7, 0x00}}));  // MSysACEs' flags 0x80000000 -> 0
+    QString err;
+    const auto db = PackageDb::open(path, &err, in(work));
+    ASSERT_TRUE(db) << err.toStdString();
+    EXPECT_EQ(db->tables(), (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
+                                         QStringLiteral("Table3"), QStringLiteral("Table4")}));
+}
+
+// The reader program itself: its refusal is an "error" line and exit code 2,
+// and it makes its copy itself, refusing a path that exists, a file or a link.
+TEST(AccessReader, RefusesWithAnErrorLineAndMakesItsOwnCopy) {
+    const QString reader = accessReaderFallback();
+    ASSERT_TRUE(QFileInfo(reader).isExecutable()) << reader.toStdString();
+    QTemporaryDir dir;
+    const auto run = [&](const QString &in, const QString &out) {
+        QProcess p;
+        p.start(reader, {in, out});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()));
+    };
+    const QString damaged = dir.filePath(QStringLiteral("d.mdb"));
+    writeFile(damaged, patched(duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb")),
+                               {{0xffa2, char(0x89)}}));
+    auto [code, out] = run(damaged, dir.filePath(QStringLiteral("d.sqlite")));
+    EXPECT_EQ(code, 2);
+    EXPECT_TRUE(out.endsWith(QStringLiteral("error la tabla Table1 declara 2 registros y se leyeron 1\n")))
+        << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("d.sqlite"))));  // no half copy left
+
+    const QString existing = dir.filePath(QStringLiteral("existe.sqlite"));
+    writeFile(existing, "mio");
+    const QString link = dir.filePath(QStringLiteral("enlace.sqlite"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nada")), link));
+    for (const QString &target : {existing, link}) {
+        SCOPED_TRACE(target.toStdString());
+        std::tie(code, out) = run(accessFixture("jet3-four-tables.mdb"), target);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(out, QStringLiteral("error la copia de trabajo ya existe\n"));
+    }
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mio"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nada"))));
+
+    std::tie(code, out) = run(accessFixture("jet3-four-tables.mdb"), dir.filePath(QStringLiteral("nueva.sqlite")));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(out.endsWith(QStringLiteral("fin\n")));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("nueva.sqlite"))).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
 }
 
 // A read shows its progress in the status panel and gives the panel back; Esc

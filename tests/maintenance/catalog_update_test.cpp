@@ -466,6 +466,70 @@ TEST_F(CatalogUpdate, ADamagedAccessPackageStopsBeforeAnyDatabaseIsTouched) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// An Access package whose table lost its rows to damage (both rows of Table1
+// flagged as deleted in its page's row list) is refused as damaged: it never
+// replaces a catalogue with an empty table.
+TEST_F(CatalogUpdate, AnAccessTableThatLostItsRowsStopsTheUpdate) {
+    QByteArray bytes = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    ASSERT_FALSE(bytes.isEmpty());
+    const qsizetype rowList = 31 * 2048 + 10;  // Table1's data page, its row offsets
+    bytes[rowList + 1] = char(bytes[rowList + 1] | 0x40);
+    bytes[rowList + 3] = char(bytes[rowList + 3] | 0x40);
+    const QString damaged = home.file(QStringLiteral("Catalogos97.mdb"));
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    const auto before = datosFingerprint();
+    const UpdateResult r = actualizaCatalogos(
+        zip("BASEDATOS|Catalogos97.mdb\r\nCATCOUNT|1\r\nCAT1|table1;CatAccess\r\n", damaged,
+            QStringLiteral("Catalogos97.mdb")));
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.detalle(), QStringLiteral("prActualizaCatalogo - 26: El archivo de base de datos del paquete está "
+                                          "dañado: no se pudo leer Catalogos97.mdb (la tabla Table1 declara 2 "
+                                          "registros y se leyeron 0)."));
+    EXPECT_TRUE(r.databases.isEmpty());
+    EXPECT_EQ(datosFingerprint(), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// A package table without rows never empties a catalogue that has rows in a
+// database of the walk; one whose target is empty or absent everywhere goes in.
+TEST_F(CatalogUpdate, AnEmptyPackageTableNeverEmptiesACatalogue) {
+    const QString pkg = packageDb(QStringLiteral(
+        "CREATE TABLE MPOS (edo TEXT, mpo TEXT, jur TEXT, descrip TEXT);"
+        "CREATE TABLE CatNueva (Clave TEXT, Descrip TEXT);"
+        "CREATE TABLE CatSexo (IdSexo TEXT, Descrip TEXT); INSERT INTO CatSexo VALUES ('1', 'H');"));
+    const QByteArray head = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\n";
+    const auto before = datosFingerprint();
+    UpdateResult r = actualizaCatalogos(zip(head + "CATCOUNT|2\r\nCAT1|CatSexo;CatSexo\r\nCAT2|MPOS;CATMPO\r\n", pkg));
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->stage, UpdateStage::Package);
+    EXPECT_EQ(r.detalle(), QStringLiteral("prActualizaCatalogo - 53: No se actualizó ningún catálogo: el catálogo "
+                                          "MPOS del paquete no tiene registros y dejaría vacía la tabla CATMPO de "
+                                          "DUVO0000.mdb (CAT2)"));
+    EXPECT_TRUE(r.databases.isEmpty());
+    EXPECT_EQ(datosFingerprint(), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // Only the template has rows: the working databases' walk alone takes it.
+    UpdateOptions o;
+    o.onlyBases = {QStringLiteral("DUVO1214.mdb")};
+    {
+        const QString conn = QStringLiteral("vacia");
+        test::openScratch(datos(QStringLiteral("DUVO1214.mdb")), conn, QStringLiteral("DELETE FROM CATMPO"));
+        db::closeConnection(conn);
+    }
+    r = actualizaCatalogos(zip(head + "CATCOUNT|2\r\nCAT1|CatNueva;CatNueva\r\nCAT2|MPOS;CATMPO\r\n", pkg), o);
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_TRUE(r.allUpdated());
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")), QStringLiteral("SELECT count(*) FROM CatNueva")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(paths::plantillaPath(), QStringLiteral("SELECT count(*) FROM CATMPO")),
+              QStringList{QStringLiteral("2")});
+}
+
 TEST_F(CatalogUpdate, PrincipalCausesGetBothDescriptionColumns) {
     const QByteArray lista = "BASEDATOS|c.mdb\r\nCATCOUNT|1\r\nCAT1|PRINCIPALES;PRINCAU\r\n";
     const QString pkgDb = packageDb(QStringLiteral(

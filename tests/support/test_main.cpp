@@ -8,9 +8,12 @@
 #include "common/db/database.h"
 #include "common/windows/application.h"
 #include "common/testing/scripted_ui.h"
+#include "formats/package_db.h"
 
 int main(int argc, char **argv) {
     duvo::db::preparaSqlite();
+    // The Access reader the build made: the tests do not run beside it.
+    duvo::formats::accessReaderFallback() = QStringLiteral(DUVO_ACCESS_READER_BUILD);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

@@ -1,0 +1,458 @@
+#include "access_copy.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// glib first: mdbtools.h includes it inside its extern "C" block.
+#include <glib.h>
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+namespace duvo::access_reader {
+
+namespace {
+
+// Room for one bound value: text and memo columns of a package stay far below.
+constexpr size_t kBindSize = 64 * 1024;
+// A progress line every so many rows.
+constexpr long kRowsPerLine = 500;
+
+const char *sqlTypeOf(const MdbColumn *c) {
+    switch (c->col_type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return "INTEGER";
+    case MDB_NUMERIC: return c->col_scale == 0 ? "INTEGER" : "REAL";
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE: return "REAL";
+    case MDB_BINARY:
+    case MDB_OLE: return "BLOB";
+    default: return "TEXT";  // text, memo, dates, replication ids
+    }
+}
+
+bool isText(const MdbColumn *c) { return c->col_type == MDB_TEXT || c->col_type == MDB_MEMO; }
+
+std::string quoted(const char *name) {
+    std::string r = "\"";
+    for (const char *p = name; *p; ++p) {
+        if (*p == '"') r += '"';
+        r += *p;
+    }
+    return r + '"';
+}
+
+// The object kinds of a catalogue row (its Type, without the high bit): 0 to
+// 12 are the kinds a Jet 3 or Jet 4 file holds; anything else is damage.
+constexpr int kLastObjectKind = 12;
+// The catalogue's flags that mark a system object.
+constexpr int kSystemFlags = int(0x80000002u);
+// The longest name an Access object or column may have.
+constexpr int kNameLimit = 64;
+
+bool knownColumnType(int t) {
+    switch (t) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case MDB_BINARY:
+    case MDB_TEXT:
+    case MDB_OLE:
+    case MDB_MEMO:
+    case MDB_REPID:
+    case MDB_NUMERIC: return true;
+    default: return false;
+    }
+}
+
+// A name as Access allows it, in valid UTF-8 as libmdb gives it: 1 to 64
+// characters, printable, no leading blank, none of . ! ` [ ]. A damaged name
+// reads as anything but that.
+bool readableName(const char *name) {
+    const QByteArray raw(name);
+    const QString s = QString::fromUtf8(raw);
+    if (s.isEmpty() || s.size() > kNameLimit || s.toUtf8() != raw || s.at(0).isSpace()) return false;
+    for (const QChar ch : s) {
+        if (ch == QChar::ReplacementCharacter || QStringLiteral(".!`[]").contains(ch)) return false;
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+// Access's own tables are named "MSys..."; they are never copied, whatever
+// their flags say.
+bool systemName(const char *name) { return g_ascii_strncasecmp(name, "MSys", 4) == 0; }
+
+// Access names compare without regard to case.
+std::string foldedName(const char *name) { return QString::fromUtf8(name).toCaseFolded().toStdString(); }
+
+// The copy, with the handles it holds.
+class Copy {
+public:
+    explicit Copy(FILE *out) : out_(out) {}
+    ~Copy() {
+        if (ins_) sqlite3_finalize(ins_);
+        if (db_) sqlite3_close(db_);
+        if (mdb_) mdb_close(mdb_);
+        // A copy left half made is no copy: only a file this run made goes.
+        if (!done_ && !made_.empty()) unlink(made_.c_str());
+    }
+
+    bool run(const char *in, const char *outPath) {
+        // The copy is a file of our own making: a path that exists, even as a
+        // link to nowhere, is refused before the Access file is even read.
+        const int fd = open(outPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return fail(errno == EEXIST ? "la copia de trabajo ya existe"
+                                        : "no se pudo crear la copia de trabajo");
+        close(fd);
+        made_ = outPath;
+
+        struct stat st {};
+        if (stat(in, &st) != 0) return fail("el archivo no existe o no se puede leer");
+        // No table holds more rows than the file has bytes to store them: more
+        // means the parser is walking a loop of damaged pages.
+        maxRows_ = static_cast<long long>(st.st_size) / 2 + 1000;
+
+        mdb_ = mdb_open(in, MDB_NOFLAGS);
+        if (!mdb_) return fail("no se pudo abrir como base de datos de Access");
+        mdb_set_date_fmt(mdb_, "%d/%m/%Y %H:%M:%S");
+        mdb_set_shortdate_fmt(mdb_, "%d/%m/%Y");
+        mdb_set_boolean_fmt_numbers(mdb_);
+        mdb_set_bind_size(mdb_, kBindSize);
+        std::vector<MdbCatalogEntry *> tables;
+        if (!userTables(&tables)) return false;
+        line("tablas " + std::to_string(tables.size()));
+
+        if (sqlite3_open_v2(outPath, &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return fail("no se pudo crear la copia de trabajo");
+        // A copy thrown away on any failure: no journal, no sync.
+        if (!exec("PRAGMA journal_mode = OFF") || !exec("PRAGMA synchronous = OFF") || !exec("BEGIN"))
+            return false;
+        for (size_t i = 0; i < tables.size(); ++i) {
+            line("tabla " + std::to_string(i + 1) + ' ' + tables[i]->object_name);
+            if (!copyTable(tables[i])) return false;
+        }
+        if (!exec("COMMIT")) return false;
+        done_ = true;
+        line("fin");
+        return true;
+    }
+
+private:
+    void line(const std::string &s) {
+        std::fputs(s.c_str(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    bool fail(const std::string &why) {
+        std::string s = why;
+        for (char &ch : s)
+            if (ch == '\n' || ch == '\r') ch = ' ';
+        line("error " + s);
+        return false;
+    }
+    bool exec(const std::string &sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+    }
+
+    // The catalogue read whole and checked; the user tables in its order.
+    bool userTables(std::vector<MdbCatalogEntry *> *out) {
+        if (!mdb_read_catalog(mdb_, MDB_ANY)) return fail("no se pudo leer su catálogo de tablas");
+        // The catalogue is a table itself (on page 2): every row its
+        // definition declares must have been read.
+        MdbCatalogEntry self {};
+        self.mdb = mdb_;
+        self.object_type = MDB_TABLE;
+        self.table_pg = 2;
+        std::strcpy(self.object_name, "MSysObjects");
+        MdbTableDef *def = mdb_read_table(&self);
+        struct Free {
+            MdbTableDef *t;
+            ~Free() {
+                if (t) mdb_free_tabledef(t);
+            }
+        } freeIt{def};
+        if (!def || !mdb_read_columns(def)) return fail("no se pudo leer su catálogo de tablas");
+        const unsigned declared = def->num_rows;
+        if (mdb_->num_catalog != declared)
+            return fail("su catálogo de tablas declara " + std::to_string(declared) + " objetos y se leyeron " +
+                        std::to_string(mdb_->num_catalog));
+        // The catalogue's own columns, as every Jet 3 and Jet 4 file has them:
+        // libmdb reads them by name and takes any type it finds.
+        const struct {
+            const char *name;
+            int type;
+        } expected[] = {{"Id", MDB_LONGINT}, {"ParentId", MDB_LONGINT}, {"Name", MDB_TEXT}, {"Type", MDB_INT},
+                        {"Flags", MDB_LONGINT}};
+        for (const auto &x : expected) {
+            bool found = false;
+            for (unsigned i = 0; i < def->num_cols && !found; ++i) {
+                const auto *c = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, i));
+                found = g_ascii_strcasecmp(c->name, x.name) == 0 && c->col_type == x.type;
+            }
+            if (!found) return fail("la definición de su catálogo de tablas está dañada");
+        }
+        // libmdb takes a row apart by the column count the row itself gives;
+        // a catalogue row that gives more columns than the catalogue has is
+        // read from the wrong places (a table read as another kind of object).
+        mdb_rewind_table(def);
+        while (mdb_fetch_row(def)) {
+            int start = 0;
+            size_t size = 0;
+            if (def->cur_row == 0 || mdb_find_row(mdb_, int(def->cur_row) - 1, &start, &size) != 0 || size < 2)
+                return fail("no se pudo leer su catálogo de tablas");
+            start &= 0x1fff;
+            const unsigned cols = IS_JET3(mdb_) ? unsigned(mdb_->pg_buf[start])
+                                                : unsigned(mdb_get_int16(mdb_->pg_buf, start));
+            if (cols > def->num_cols) return fail("su catálogo de tablas tiene un registro dañado");
+        }
+
+        std::vector<unsigned long> pages;
+        std::vector<std::string> names;
+        bool listsItself = false;
+        for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+            auto *e = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
+            if (e->object_type < 0 || e->object_type > kLastObjectKind)
+                return fail("su catálogo tiene un objeto de un tipo desconocido (" +
+                            std::to_string(e->object_type) + ")");
+            if (e->object_type != MDB_TABLE) continue;
+            if (e->table_pg == 2 && g_ascii_strcasecmp(e->object_name, "MSysObjects") == 0) listsItself = true;
+            if (!readableName(e->object_name)) return fail("su catálogo tiene una tabla con un nombre ilegible");
+            // Two tables on one definition page: one of them is not what it says.
+            if (std::find(pages.begin(), pages.end(), e->table_pg) != pages.end())
+                return fail(std::string("su catálogo da a la tabla ") + e->object_name +
+                            " la definición de otra tabla");
+            pages.push_back(e->table_pg);
+            const bool flagged = (e->flags & kSystemFlags) != 0;
+            if (systemName(e->object_name)) continue;
+            // Access's temporary objects ("~...") may be flagged as its own;
+            // any other table so flagged is a user table with damaged flags.
+            if (flagged) {
+                if (e->object_name[0] == '~') continue;
+                return fail(std::string("su catálogo marca la tabla ") + e->object_name + " como tabla del sistema");
+            }
+            const std::string folded = foldedName(e->object_name);
+            if (std::find(names.begin(), names.end(), folded) != names.end())
+                return fail(std::string("su catálogo repite la tabla ") + e->object_name);
+            names.push_back(folded);
+            out->push_back(e);
+        }
+        // Every file's catalogue lists itself, on page 2.
+        if (!listsItself) return fail("su catálogo de tablas no se lista a sí mismo");
+        return true;
+    }
+
+    bool copyTable(MdbCatalogEntry *entry) {
+        const std::string name = entry->object_name;
+        MdbTableDef *t = mdb_read_table(entry);
+        struct Free {
+            MdbTableDef *t;
+            ~Free() {
+                if (t) mdb_free_tabledef(t);
+            }
+        } freeIt{t};
+        if (!t || !mdb_read_columns(t)) return fail("no se pudo leer la tabla " + name);
+        const unsigned n = t->num_cols;
+        // Every Access table has a column: none means a damaged definition.
+        if (n == 0 || !t->columns || t->columns->len != n) return fail("la tabla " + name + " no tiene columnas");
+
+        std::string create = "CREATE TABLE " + quoted(name.c_str()) + " (";
+        std::string marks;
+        std::vector<MdbColumn *> cols(n);
+        std::vector<std::string> seen;
+        for (unsigned i = 0; i < n; ++i) {
+            cols[i] = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            if (!readableName(cols[i]->name))
+                return fail("la tabla " + name + " tiene una columna con un nombre ilegible");
+            if (!knownColumnType(cols[i]->col_type))
+                return fail("la columna " + std::string(cols[i]->name) + " de la tabla " + name +
+                            " es de un tipo desconocido");
+            const std::string folded = foldedName(cols[i]->name);
+            if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+                return fail("la tabla " + name + " repite la columna " + cols[i]->name);
+            seen.push_back(folded);
+            if (i) {
+                create += ", ";
+                marks += ", ";
+            }
+            create += quoted(cols[i]->name) + ' ' + sqlTypeOf(cols[i]);
+            marks += '?';
+        }
+        if (!exec(create + ')')) return false;
+        if (ins_) sqlite3_finalize(ins_);
+        ins_ = nullptr;
+        const std::string insert = "INSERT INTO " + quoted(name.c_str()) + " VALUES (" + marks + ')';
+        if (sqlite3_prepare_v2(db_, insert.c_str(), -1, &ins_, nullptr) != SQLITE_OK)
+            return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+
+        std::vector<std::vector<char>> bufs(n, std::vector<char>(kBindSize + 1, '\0'));
+        std::vector<int> lens(n, 0);
+        for (unsigned i = 0; i < n; ++i) mdb_bind_column(t, int(i) + 1, bufs[i].data(), &lens[i]);
+        std::vector<MdbField> fields(n);
+        std::vector<bool> isNull(n);
+        mdb_rewind_table(t);
+        long long rows = 0;
+        while (mdb_fetch_row(t)) {
+            if (++totalRows_ > maxRows_)
+                return fail("la tabla " + name + " tiene más registros de los que caben en el archivo");
+            if (!nulls(t, fields, &isNull))
+                return fail("un registro de la tabla " + name + " no se pudo separar en sus columnas");
+            for (unsigned i = 0; i < n; ++i) bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i]);
+            if (sqlite3_step(ins_) != SQLITE_DONE)
+                return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
+            sqlite3_reset(ins_);
+            sqlite3_clear_bindings(ins_);
+            if (++rows % kRowsPerLine == 0) line("filas " + std::to_string(rows));
+        }
+        // libmdb passes over a row it cannot take apart, and a damaged page
+        // list ends a table early: either way the rows read are not the rows
+        // the table's definition declares.
+        if (rows != static_cast<long long>(t->num_rows))
+            return fail("la tabla " + name + " declara " + std::to_string(t->num_rows) + " registros y se leyeron " +
+                        std::to_string(rows));
+        line("filas " + std::to_string(rows));
+        return true;
+    }
+
+    // Which columns of the row just fetched are NULL. The bound text of a NULL
+    // and of an empty text is the same (""), so the row is taken apart again
+    // for its null mask; false when it cannot be.
+    bool nulls(MdbTableDef *t, std::vector<MdbField> &fields, std::vector<bool> *isNull) {
+        std::fill(isNull->begin(), isNull->end(), false);
+        int start = 0;
+        size_t size = 0;
+        if (t->cur_row == 0 || mdb_find_row(mdb_, int(t->cur_row) - 1, &start, &size) != 0) return false;
+        start &= 0x1fff;  // the row's offset without its flags
+        const int got = mdb_crack_row(t, start, size, fields.data());
+        if (got < 0) return false;
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            const int c = fields[i].colnum;
+            if (c < 0 || unsigned(c) >= isNull->size()) return false;
+            (*isNull)[size_t(c)] = fields[i].is_null != 0;
+        }
+        return true;
+    }
+
+    void bind(int at, MdbColumn *c, bool null, const char *buf, int len) {
+        if (c->col_type == MDB_OLE) {
+            if (null || len <= 0) return;  // left NULL
+            size_t size = 0;
+            void *data = mdb_ole_read_full(mdb_, c, &size);
+            if (data) sqlite3_bind_blob64(ins_, at, data, size, SQLITE_TRANSIENT);
+            std::free(data);
+            return;
+        }
+        if (c->col_type == MDB_BOOL) {
+            // A yes/no is kept in the null mask: its bound text is its value.
+            const QByteArray v = QByteArray(buf, len).trimmed();
+            sqlite3_bind_int(ins_, at, v == "1" || v == "-1" ? 1 : 0);
+            return;
+        }
+        if (null) return;
+        if (len <= 0) {
+            // Only a text can be empty; any other empty value reads as NULL.
+            if (isText(c)) sqlite3_bind_text(ins_, at, "", 0, SQLITE_STATIC);
+            return;
+        }
+        const QByteArray raw(buf, len);
+        switch (c->col_type) {
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT: sqlite3_bind_int64(ins_, at, raw.trimmed().toLongLong()); return;
+        case MDB_NUMERIC:
+            if (c->col_scale == 0) {
+                bool ok = false;
+                const qlonglong v = raw.trimmed().toLongLong(&ok);
+                if (ok) {
+                    sqlite3_bind_int64(ins_, at, v);
+                    return;
+                }
+            }
+            sqlite3_bind_double(ins_, at, raw.trimmed().toDouble());
+            return;
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE: sqlite3_bind_double(ins_, at, raw.trimmed().toDouble()); return;
+        case MDB_BINARY: sqlite3_bind_blob(ins_, at, raw.constData(), int(raw.size()), SQLITE_TRANSIENT); return;
+        case MDB_DATETIME: {
+            QByteArray s = raw;
+            // A date without a time of day reads as the date alone.
+            if (s.endsWith(" 00:00:00")) s.chop(9);
+            sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            // Valid UTF-8 whatever the file held.
+            const QByteArray s = QString::fromUtf8(raw).toUtf8();
+            sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        }
+    }
+
+    FILE *out_;
+    MdbHandle *mdb_ = nullptr;
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *ins_ = nullptr;
+    long long maxRows_ = 0;
+    long long totalRows_ = 0;
+    std::string made_;   // the copy's path, once this run made it
+    bool done_ = false;  // the copy is complete
+};
+
+}  // namespace
+
+int accessReaderMain(int argc, char **argv) {
+    if (argc != 3) {
+        std::fputs("uso: duvo-access-reader <archivo de Access> <copia SQLite nueva>\n", stderr);
+        return 64;
+    }
+    // The lines for the program that started us go to the standard output as it
+    // was; the parser's own prints on that stream are dropped so they cannot be
+    // taken for ours.
+    const int fd = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (fd < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0) return 2;
+    close(null);
+    FILE *out = fdopen(fd, "w");
+    if (!out) return 2;
+    bool ok = false;
+    {
+        Copy copy(out);
+        ok = copy.run(argv[1], argv[2]);
+    }
+    std::fclose(out);
+    return ok ? 0 : 2;
+}
+
+}  // namespace duvo::access_reader

@@ -1,0 +1,38 @@
+# The Access parser lives in the reader program only: no library of the program
+# calls libmdb or glib, the program does not link them itself (Qt may bring glib
+# in on its own), and the reader does link libmdb.
+# Run as: cmake -DPROGRAM=<duvo> -DREADER=<duvo-access-reader> -DLIBS=<folder> -P program_links.cmake
+find_program(READELF readelf REQUIRED)
+find_program(NM nm REQUIRED)
+function(needed file out)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${file}")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" lines "${dyn}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE archives ${LIBS}/libduvo_*.a)
+if(NOT archives)
+  message(FATAL_ERROR "no libraries of the program under ${LIBS}")
+endif()
+foreach(a IN LISTS archives)
+  execute_process(COMMAND ${NM} -u --format=just-symbols ${a} OUTPUT_VARIABLE undefined)
+  string(REGEX MATCHALL "(^|\n)(mdb_|g_)[A-Za-z0-9_]*" calls "${undefined}")
+  if(calls)
+    message(FATAL_ERROR "${a} calls libmdb or glib:${calls}")
+  endif()
+endforeach()
+
+needed(${PROGRAM} program)
+needed(${READER} reader)
+foreach(lib libmdb libglib)
+  if(program MATCHES "\\[${lib}")
+    message(FATAL_ERROR "${PROGRAM} links ${lib}: ${program}")
+  endif()
+endforeach()
+if(NOT reader MATCHES "\\[libmdb")
+  message(FATAL_ERROR "${READER} does not link libmdb: ${reader}")
+endif()
+message(STATUS "the program links neither libmdb nor glib; the reader links libmdb")
