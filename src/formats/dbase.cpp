@@ -1,5 +1,6 @@
 #include "formats/dbase.h"
 #include "formats/fail.h"
+#include "formats/temp_target.h"
 
 #include "formats/codepage.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QUuid>
 
 #include <unistd.h>
 
@@ -157,19 +157,7 @@ bool DbfWriter::open(const QString &targetPath, const QList<DbfField> &fields, c
     d->options = options;
     d->count = 0;
     if (!prepareDbfFields(fields, &d->fields, error)) return false;
-    const QFileInfo fi(targetPath);
-    if (!fi.absoluteDir().exists())
-        return fail(error, QStringLiteral("No existe la carpeta ") + fi.absolutePath());
-    d->target = fi.absoluteFilePath();
-    d->temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
-              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
-    d->registro = std::make_unique<RegistroTemporal>(d->temp);
-    if (!d->registro->valido()) {
-        const QString why = d->registro->error();
-        d->temp.clear();
-        d->registro.reset();
-        return fail(error, why);
-    }
+    if (!preparaTemporal(targetPath, &d->target, &d->temp, &d->registro, error)) return false;
     d->file.setFileName(d->temp);
     if (!d->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString why = d->file.errorString();

@@ -2,6 +2,7 @@
 
 #include "common/work_folder.h"
 #include "formats/fail.h"
+#include "formats/temp_target.h"
 
 #include <xlsxwriter.h>
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cmath>
 #include <cstdio>
@@ -88,20 +88,8 @@ bool XlsxWriter::open(const QString &targetPath, QString *error) {
     d->drop();
     d->sheetNames.clear();
     d->nextRow = 0;
-    const QFileInfo fi(targetPath);
-    if (!fi.absoluteDir().exists())
-        return fail(error, QStringLiteral("No existe la carpeta ") + fi.absolutePath());
-    d->target = fi.absoluteFilePath();
-    d->temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
-              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
-    d->registro = std::make_unique<RegistroTemporal>(d->temp);
-    if (!d->registro->valido()) {
-        const QString why = d->registro->error();
-        d->temp.clear();
-        d->registro.reset();
-        return fail(error, why);
-    }
-    d->tmpdir = QFile::encodeName(fi.absolutePath());
+    if (!preparaTemporal(targetPath, &d->target, &d->temp, &d->registro, error)) return false;
+    d->tmpdir = QFile::encodeName(QFileInfo(d->target).absolutePath());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;
     opts.tmpdir = d->tmpdir.data();

@@ -24,12 +24,24 @@
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
 #include "exchange/reception.h"
+#include "exchange/reception_form.h"
 #include "exchange/send_package.h"
 #include "startup/param_form.h"
 #include "test_support.h"
 #include "working_db.h"
 
 namespace duvo::exchange::pruebas {
+
+// The reception window as its run sees it: the package's path and nothing drawn.
+struct FormaRecepcion : RecepcionForm {
+    QString ruta;
+    QString paquete() const override { return ruta; }
+    void setPaquete(const QString &r) override { ruta = r; }
+    void setDato(int, const QString &) override {}
+    bool revisionVisible() const override { return false; }
+    void muestraRevision(bool) override {}
+    void setOcupada(bool) override {}
+};
 
 // The decider as a test scripts it.
 struct Decisor : DecisorRecepcion {

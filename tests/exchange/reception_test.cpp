@@ -110,15 +110,7 @@ TEST(MatrizRecepcion, ReplacementColumns) {
 
 // A read-only user is refused the reception before anything is read.
 TEST_F(Recibe, AReadOnlyUserReceivesNothing) {
-    struct Forma : RecepcionForm {
-        QString ruta;
-        QString paquete() const override { return ruta; }
-        void setPaquete(const QString &r) override { ruta = r; }
-        void setDato(int, const QString &) override {}
-        bool revisionVisible() const override { return false; }
-        void muestraRevision(bool) override {}
-        void setOcupada(bool) override {}
-    } forma;
+    FormaRecepcion forma;
     forma.ruta = paquete({cert("000000001", "1")});
     duvo::test::SoloConsulta soloConsulta;
     Recepciones(forma).recibe(false);
@@ -380,15 +372,7 @@ TEST_F(Recibe, ReplacementAtAHealthUnit) {
 // replacement question answered No, and a refusal, never leave a step's
 // progress text in the status panel.
 TEST_F(Recibe, NothingReceivedIsSaidAndNoProgressTextStays) {
-    struct Forma : RecepcionForm {
-        QString ruta;
-        QString paquete() const override { return ruta; }
-        void setPaquete(const QString &r) override { ruta = r; }
-        void setDato(int, const QString &) override {}
-        bool revisionVisible() const override { return false; }
-        void muestraRevision(bool) override {}
-        void setOcupada(bool) override {}
-    } forma;
+    FormaRecepcion forma;
     session().iPerfilAcceso = 3;
     emisor.iPerfilAcceso = 1;
     inserta(db::cnBD(), QStringLiteral("DEFUNCIONES"), cert("000000001", "1"));
