@@ -176,15 +176,10 @@ void escribe(const std::vector<Fila> &filas) {
         std::map<QString, QString> h;
         for (const char *s : kSellos) h[QLatin1String(s)] = c[QLatin1String(s)];
         for (const auto &[k, v] : filas[i].historia) h[QLatin1String(k)] = QString::fromUtf8(v);
-        QStringList cols{QStringLiteral("DEFFOLIO")}, marcas{QStringLiteral("?")};
+        QStringList cols{QStringLiteral("DEFFOLIO")};
         QVariantList vals{folio};
-        for (const auto &[k, v] : h) cols << k, marcas << QStringLiteral("?"), vals << v;
-        QSqlError e;
-        ASSERT_TRUE(db::exec(db::cnBD(),
-                             QStringLiteral("INSERT INTO DEFUNCIONES_BITACORA (") + cols.join(',') +
-                                 QStringLiteral(") VALUES (") + marcas.join(',') + ')',
-                             vals, &e))
-            << e.text().toStdString();
+        for (const auto &[k, v] : h) cols << k, vals << v;
+        insertaFila(QStringLiteral("DEFUNCIONES_BITACORA"), cols, vals);
     }
 }
 

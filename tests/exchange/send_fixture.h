@@ -62,6 +62,18 @@ inline QVariantMap columnas(std::initializer_list<std::pair<const char *, const 
     return r;
 }
 
+// One row of `tabla`, its columns in the order given.
+inline void insertaFila(const QString &tabla, const QStringList &cols, const QVariantList &vals) {
+    QStringList marcas;
+    for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
+    QSqlError e;
+    ASSERT_TRUE(db::exec(db::cnBD(),
+                         QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + cols.join(',') +
+                             QStringLiteral(") VALUES (") + marcas.join(',') + ')',
+                         vals, &e))
+        << e.text().toStdString();
+}
+
 // One death certificate: the key columns and whatever else the case needs.
 inline void defuncion(const QString &folio, const QString &tipo, const QVariantMap &campos) {
     QStringList cols = {QStringLiteral("DEFFOLIO"), QStringLiteral("DEFTIPFORM")};
@@ -70,14 +82,7 @@ inline void defuncion(const QString &folio, const QString &tipo, const QVariantM
         cols << it.key();
         vals << it.value();
     }
-    QStringList marcas;
-    for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
-    QSqlError e;
-    ASSERT_TRUE(db::exec(db::cnBD(),
-                         QStringLiteral("INSERT INTO DEFUNCIONES (") + cols.join(',') +
-                             QStringLiteral(") VALUES (") + marcas.join(',') + ')',
-                         vals, &e))
-        << e.text().toStdString();
+    insertaFila(QStringLiteral("DEFUNCIONES"), cols, vals);
 }
 
 class EnvioBase : public ::testing::Test {
