@@ -191,6 +191,7 @@ private:
     void terminaModo();
     void finGrabar();
     bool reabreBusqueda(const QString &sql, const QVariantList &binds);
+    bool releeBusqueda(qint64 guardado);
     void browseTo(int command);
 
     CaptureForm &form_;

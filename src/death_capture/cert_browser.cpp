@@ -12,7 +12,7 @@ namespace duvo::capture {
 
 namespace {
 const char kHead[] = "SELECT DEFUNCIONES.rowid, DEFUNCIONES.DEFFOLIO FROM DEFUNCIONES";
-// Rows reserved beyond the count on opening: a day's keying at most, 96 KB.
+// Rows reserved beyond those read on opening: a day's keying at most, 96 KB.
 constexpr size_t kRoomForNew = 4096;
 
 sqlite3 *handleOf(QSqlDatabase &db) {
@@ -135,22 +135,15 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
         if (err) *err = QSqlError(problem, problem, QSqlError::StatementError);
         return false;
     }
-    QString countQuery;
-    const QString oneRow = rowQuery(sql, &countQuery);
+    const QString oneRow = rowQuery(sql);
     if (sqlite3 *h = handleOf(db)) {
         // Straight from SQLite: the folio's bytes go into the row as they come.
-        // The list is reserved to the row count and room for the certificates
-        // keyed while the set is open, so that taking in a new one does not
-        // copy the whole set; a count that cannot run (values bound in the
-        // order clause) only costs the reservation.
-        Statement count(h);
-        if (!countQuery.isEmpty() && count.run(countQuery, binds, nullptr) &&
-            count.step(nullptr) == SQLITE_ROW)
-            rows_.reserve(static_cast<size_t>(std::max<sqlite3_int64>(
-                              0, sqlite3_column_int64(count.st, 0))) +
-                          kRoomForNew);
-        else
-            rows_.reserve(1024);
+        // The keys are read in one pass over the selection (a count first
+        // would compute a hand-typed condition twice over the whole table);
+        // the list gets its room for the certificates keyed while the set is
+        // open afterwards, so that taking in a new one does not copy the
+        // whole set.
+        rows_.reserve(1024);
         Statement keys(h);
         if (!keys.run(q, binds, err)) return false;
         int rc;
@@ -166,6 +159,7 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
             rows_.clear();
             return false;
         }
+        rows_.reserve(rows_.size() + kRoomForNew);
     } else {
         QSqlQuery query(db);
         query.setForwardOnly(true);
@@ -407,8 +401,7 @@ bool splitTail(const QString &tail, QString *condition) {
 
 }  // namespace
 
-QString CertBrowser::rowQuery(const QString &sql, QString *countQuery) {
-    if (countQuery) countQuery->clear();
+QString CertBrowser::rowQuery(const QString &sql) {
     const QString trimmed = sql.trimmed();
     QString tail;
     if (!trimmed.isEmpty()) {
@@ -423,10 +416,6 @@ QString CertBrowser::rowQuery(const QString &sql, QString *countQuery) {
     }
     QString condition;
     if (!splitTail(tail, &condition)) return {};
-    if (countQuery) {
-        *countQuery = QStringLiteral("SELECT count(*) FROM DEFUNCIONES");
-        if (!condition.isEmpty()) *countQuery += QStringLiteral(" WHERE ") + condition;
-    }
     // The condition's own placeholders come first, the row id last.
     QString q = QString::fromLatin1(kHead) + QStringLiteral(" WHERE ");
     if (!condition.isEmpty()) q += QLatin1Char('(') + condition + QStringLiteral(") AND ");

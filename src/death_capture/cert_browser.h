@@ -87,7 +87,7 @@ private:
     static bool rowidBefore(const Row &a, qint64 rowid) { return a.rowid < rowid; }
 
     // The single-row test of the open selection ("" when it has none).
-    static QString rowQuery(const QString &sql, QString *countQuery = nullptr);
+    static QString rowQuery(const QString &sql);
     void recount(int index);
 
     // Where the row with that row id stands in rows_, -1 when the set does not

@@ -13,6 +13,7 @@
 #include "death_record/presave_check.h"
 #include "death_record/record_store.h"
 #include "search_queries/folio_dialog.h"
+#include "search_queries/query_helpers.h"
 #include "search_queries/sheet_type_dialog.h"
 
 namespace duvo::capture {
@@ -106,6 +107,35 @@ bool CaptureController::reabreBusqueda(const QString &sql, const QVariantList &b
     ui::ui().setBusy(false);
     ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
     return false;
+}
+
+// After a save, the browse set on the search in force: a set open on it takes
+// in or drops only the saved row; any other set is read again on it. Either
+// computes the search's condition, which may be one typed by hand, so it runs
+// under the watch and limits of a search run (with its Cancelar), and what
+// stopped it is told once the watch is over. A search that cannot be read
+// again leaves the window on every certificate, as Quitar Filtro does, so that
+// the saved certificate stays in view.
+bool CaptureController::releeBusqueda(qint64 guardado) {
+    Session &s = session();
+    QSqlError err;
+    bool ok;
+    {
+        search::CorridaCancelable corrida(db::cnBD());
+        ok = guardado != 0 && rsCertDef.keepsCurrent(s.sSQLCertDef, s.sSQLCertDefBinds) &&
+             rsCertDef.refreshRow(guardado);
+        if (!ok) {
+            ui::Hourglass busy;
+            ok = rsCertDef.open(db::cnBD(), s.sSQLCertDef, s.sSQLCertDefBinds, &err);
+        }
+    }
+    if (ok) return true;
+    ui::ui().setBusy(false);
+    if (!search::muestraErrorDeCorrida(err))
+        ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+    s.sSQLCertDef = QStringLiteral("Select * From DEFUNCIONES");
+    s.sSQLCertDefBinds.clear();
+    return reabreBusqueda(s.sSQLCertDef, {});
 }
 
 // ---------------------------------------------------------------- Alta
@@ -236,13 +266,7 @@ void CaptureController::Grabar() {
         // The certificate is stored: whatever the reopening meets, the window
         // goes back to browsing.
         if (alta) LimpiaDatos_CertDef();
-        // A set open on the search in force takes in or drops only the saved row;
-        // any other set is read again on that search.
-        const bool kept = guardado != 0 &&
-                          rsCertDef.keepsCurrent(s.sSQLCertDef, s.sSQLCertDefBinds) &&
-                          rsCertDef.refreshRow(guardado);
-        if ((kept || reabreBusqueda(s.sSQLCertDef, s.sSQLCertDefBinds)) &&
-            rsCertDef.RecordCount() > 0) {
+        if (releeBusqueda(guardado) && rsCertDef.RecordCount() > 0) {
             if (alta)
                 rsCertDef.MoveLast();
             else if (!rsCertDef.setBookmark(vMarcador))

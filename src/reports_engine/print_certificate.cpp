@@ -120,7 +120,7 @@ QString tituloCertificado(const CajasCertificado &c) {
 
 bool preparaDefuncionesImprime(QSqlDatabase db, const LlaveCertificado &k, QString *error, int *rows) {
     QString err;
-    db::exec(db, QStringLiteral("DROP TABLE IF EXISTS Defunciones_Imprime"));
+    db::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.Defunciones_Imprime"));
     db::Transaction tx(db);
     if (!tx.ok()) {
         if (error) *error = db::errorText(tx.error());
@@ -128,7 +128,7 @@ bool preparaDefuncionesImprime(QSqlDatabase db, const LlaveCertificado &k, QStri
     }
     int copied = 0;
     if (!run(db,
-             QStringLiteral("CREATE TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE ") +
+             QStringLiteral("CREATE TEMP TABLE Defunciones_Imprime AS SELECT * FROM DEFUNCIONES WHERE ") +
                  dondeLlave(),
              {k.DEFFOLIO.trimmed(), k.CEDOCAPT, k.DEFFECH_DEF, k.DEFNIVELCAPT, k.DEFINSTCAPT, k.DEFEDOCAPT,
               k.DEFJURCAPT, k.DEFMPOCAPT, k.DEFCLUESCAPT, k.DEFTIPFORM},
@@ -206,7 +206,7 @@ bool imprimeCertificado(const LlaveCertificado &llave, const std::optional<Cajas
         r.fileName = QStringLiteral("Certificado de Defunción ") + c.folio.trimmed();
         ok = report::reports().run(r);  // every row is read before run returns
     }
-    db::exec(db, QStringLiteral("DROP TABLE IF EXISTS Defunciones_Imprime"));
+    db::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.Defunciones_Imprime"));
     return ok;
 }
 

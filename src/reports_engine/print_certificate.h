@@ -3,7 +3,8 @@
 // is copied into the work table Defunciones_Imprime and rewritten for reading
 // (every catalogue code as "code - description", " - " for empty causes and
 // registry entries, SI/NO for the three flags); the report rptCertificado shows
-// it and the work table is dropped. The capture window's Imprimir calls
+// it and the work table is dropped. The work table is a temporary table of the
+// connection: printing never writes the working database. The capture window's Imprimir calls
 // imprimeCertificado with the key of the certificate it shows.
 
 #include "common/session.h"

@@ -17,11 +17,10 @@ void sinRegistros() {
 }
 
 // Reopens the browse set on a statement and remembers it for the capture
-// window; a failed open is shown.
-bool reabre(BrowseTarget &target, const QString &sql, const QVariantList &binds) {
-    QSqlError err;
-    if (!target.reopen(sql, binds, &err)) {
-        prMuestraError(err);
+// window; false with err when it cannot be opened. Shows nothing.
+bool reabreSinAvisar(BrowseTarget &target, const QString &sql, const QVariantList &binds,
+                     QSqlError *err) {
+    if (!target.reopen(sql, binds, err)) {
         target.updatePosition();
         return false;
     }
@@ -29,6 +28,14 @@ bool reabre(BrowseTarget &target, const QString &sql, const QVariantList &binds)
     session().sSQLCertDef = sql;
     session().sSQLCertDefBinds = binds;
     return true;
+}
+
+// The same, a failed open shown.
+bool reabre(BrowseTarget &target, const QString &sql, const QVariantList &binds) {
+    QSqlError err;
+    if (reabreSinAvisar(target, sql, binds, &err)) return true;
+    prMuestraError(err);
+    return false;
 }
 
 }  // namespace
@@ -202,7 +209,7 @@ bool FiltroConsulta::ejecuta(BrowseTarget &target, const QString &columna, const
         condicionDeEjecucion(criterio, true, comparacion(cols_, columna, operador, valor));
     QString sql;
     if (cond.aMano) {
-        const VerificacionCondicion v = verificaCondicion(db_, cond.sql);
+        const VerificacionCondicion v = verificaCriterio(db_, criterio, cond.sql);
         if (!v.ok) {
             ui::ui().beep();
             ui::ui().msgBox(v.mensaje, ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
@@ -215,17 +222,27 @@ bool FiltroConsulta::ejecuta(BrowseTarget &target, const QString &columna, const
     }
     ultimaSentencia = sql;
     ultimosValores = cond.binds;
-    // The browse set is read under the same watch: it computes the condition
-    // for every row, where the test stopped at the first.
-    CorridaCancelable corrida(db_);
-    const ConRegistros hay = consultaConRegistros(db_, sql, cond.binds);
+    ConRegistros hay;
+    QSqlError err;
+    bool abierto = false;
+    {
+        // The browse set is read under the same watch: it computes the
+        // condition for every row, where the test stopped at the first.
+        CorridaCancelable corrida(db_);
+        hay = pruebaConRegistros(db_, sql, cond.binds, &err);
+        if (hay == ConRegistros::Si) {
+            ui::Hourglass reloj;
+            abierto = reabreSinAvisar(target, sql, cond.binds, &err);
+        }
+    }
+    // The watch is over: its boxes take the keyboard.
     if (hay != ConRegistros::Si) {
-        // A failure or a cancel has said why already.
+        avisaConRegistros(hay, err);
         if (hay == ConRegistros::No) sinRegistros();
         return false;
     }
-    ui::Hourglass reloj;
-    return reabre(target, sql, cond.binds);
+    if (!abierto) prMuestraError(err);
+    return abierto;
 }
 
 }  // namespace duvo::search

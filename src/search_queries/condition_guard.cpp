@@ -302,11 +302,63 @@ db::Vigilancia::Limites limitesDeCondicion() {
     return {LimitesCondicion::kTexto, LimitesCondicion::kPatronLike};
 }
 
+QString comentarioEnCondicion(const QString &t) {
+    const int n = int(t.size());
+    for (int i = 0; i < n;) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[')) {
+            // A quoted text or name; a doubled quote stays inside it.
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (t.at(j) != cierre) {
+                    ++j;
+                } else if (cierre != QLatin1Char(']') && j + 1 < n && t.at(j + 1) == cierre) {
+                    j += 2;
+                } else {
+                    break;
+                }
+            }
+            i = j + 1;
+        } else if (t.mid(i, 2) == QLatin1String("--")) {
+            qsizetype fin = t.indexOf(QLatin1Char('\n'), i);
+            const qsizetype cr = t.indexOf(QLatin1Char('\r'), i);
+            if (fin < 0 || (cr >= 0 && cr < fin)) fin = cr;
+            return (fin < 0 ? t.mid(i) : t.mid(i, fin - i)).trimmed();
+        } else if (t.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fin = t.indexOf(QLatin1String("*/"), i + 2);
+            return fin < 0 ? t.mid(i).trimmed() : t.mid(i, fin + 2 - i);
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}
+
+VerificacionCondicion verificaCriterio(QSqlDatabase db, const QString &caja,
+                                       const QString &condicion) {
+    QString comentario = comentarioEnCondicion(caja);
+    if (comentario.isEmpty()) comentario = comentarioEnCondicion(condicion);
+    if (!comentario.isEmpty()) {
+        if (comentario.size() > 60) comentario = comentario.left(57) + QStringLiteral("...");
+        return {false,
+                QStringLiteral("La condición no puede llevar comentarios (-- o /* fuera de "
+                               "comillas) y tiene este: %1\nLos renglones del criterio se unen "
+                               "en uno solo, así que el comentario dejaría fuera todo lo que le "
+                               "sigue. Quítelo y ejecute de nuevo.")
+                    .arg(comentario)};
+    }
+    return verificaCondicion(db, condicion);
+}
+
 VerificacionCondicion verificaCondicion(QSqlDatabase db, const QString &condicion) {
     if (condicion.trimmed().isEmpty()) return {true, {}};
     if (condicion.size() > LimitesCondicion::kCondicion)
         return {false, QStringLiteral("La condición es demasiado larga: puede tener hasta %1 "
-                                      "caracteres y tiene %2.")
+                                      "caracteres y tiene %2. Divídala en varias consultas más "
+                                      "cortas: por ejemplo, una lista larga de folios en dos o "
+                                      "más partes, cada una en su propia consulta.")
                            .arg(LimitesCondicion::kCondicion)
                            .arg(condicion.size())};
     const QString archivo = db.databaseName();

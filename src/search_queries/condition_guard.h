@@ -20,13 +20,14 @@ namespace duvo::search {
 // product of two of them (instr, replace, Like, Glob), and of those it may make
 // only so many calls: the engine lets the cancel in between rows, never inside
 // the computing of one, and with these limits no row of any condition takes
-// more than a small part of a second. The connection takes the statement's
-// text as UTF-16 under the same length limit, so the condition is kept short
-// enough for the widest statement the windows build around it.
+// more than a small part of a second. The statement's own text is compiled
+// under the connection's usual limit (db::prepare), so the length of the
+// condition has a cap of its own: room for a pasted list of a few thousand
+// quoted folios.
 struct LimitesCondicion {
     static constexpr int kTexto = 16 * 1024;    // bytes of any text or blob read or made
     static constexpr int kPatronLike = 200;     // bytes of a Like or Glob pattern
-    static constexpr int kCondicion = 5000;     // characters of the condition itself
+    static constexpr int kCondicion = 60000;    // characters of the condition itself
     static constexpr int kComparaTextos = 40;   // calls of instr, replace, Like, Glob
 };
 // The same, as the run's watch takes them.
@@ -40,6 +41,17 @@ struct VerificacionCondicion {
 // Checks `condicion` (empty: no condition, always ok) against the database
 // file of `db`.
 VerificacionCondicion verificaCondicion(QSqlDatabase db, const QString &condicion);
+
+// The first comment ("--" to the end of its line, or "/*" to "*/") outside a
+// quoted text or name in `texto`, as written; empty when there is none. The
+// lines of the criteria box are joined into one before they run, so a "--"
+// would silently end the condition at its own line.
+QString comentarioEnCondicion(const QString &texto);
+
+// The criteria box's condition checked as it will run: a box holding a comment
+// is refused, naming it; otherwise verificaCondicion of the condition.
+VerificacionCondicion verificaCriterio(QSqlDatabase db, const QString &caja,
+                                       const QString &condicion);
 
 // The statement of a checked condition: "SELECT * FROM DEFUNCIONES", and, for a
 // condition, " WHERE (" + the condition on lines of its own + ")", so that a

@@ -24,7 +24,7 @@ QString tituloGeneraConsultas() { return QStringLiteral("Genera Consultas"); }
 void eliminaGenConsul(QSqlDatabase db) {
     if (!db.isOpen()) return;
     QSqlQuery q(db);
-    q.exec(QStringLiteral("DROP TABLE IF EXISTS GenConsul"));
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS temp.GenConsul"));
 }
 
 bool creaGenConsul(QSqlDatabase db, const QString &sqlSelect, const QVariantList &binds,
@@ -43,12 +43,12 @@ bool creaGenConsul(QSqlDatabase db, const QString &sqlSelect, const QVariantList
     {
         db::Transaction tx(db);
         QSqlError e;
-        if (!db::exec(db, QStringLiteral("CREATE TABLE GenConsul (") + defs.join(QStringLiteral(", ")) +
+        if (!db::exec(db, QStringLiteral("CREATE TEMP TABLE GenConsul (") + defs.join(QStringLiteral(", ")) +
                               QLatin1Char(')'),
                       {}, &e) ||
             ![&] {
                 CorridaCancelable corrida(db);
-                return db::exec(db, QStringLiteral("INSERT INTO GenConsul ") + sqlSelect, binds, &e);
+                return db::exec(db, QStringLiteral("INSERT INTO temp.GenConsul ") + sqlSelect, binds, &e);
             }()) {
             if (err) *err = e;
         } else if (tx.commit()) {
@@ -117,7 +117,7 @@ GeneradorConsultas::Resultado GeneradorConsultas::ejecuta(const QString &columna
         condicionDeEjecucion(criterio, false, comparacion(cols_, columna, operador, valor));
     QString donde;
     if (cond.aMano) {
-        const VerificacionCondicion v = verificaCondicion(db_, cond.sql);
+        const VerificacionCondicion v = verificaCriterio(db_, criterio, cond.sql);
         if (!v.ok) {
             ui::ui().beep();
             ui::ui().msgBox(v.mensaje, ui::Icon::Critical, ui::Buttons::OK, tituloGeneraConsultas());
@@ -142,9 +142,16 @@ GeneradorConsultas::Resultado GeneradorConsultas::ejecuta(const QString &columna
     ce.bindsInto = cond.binds;
     ce.columnas = seleccion_;
     ultima_ = sql;
+    ConRegistros hay;
+    QSqlError err;
     {
         CorridaCancelable corrida(db_);
-        if (!fnConsultaConRegistros(db_, sql, cond.binds, true)) return Resultado::Detenido;
+        hay = pruebaConRegistros(db_, sql, cond.binds, &err);
+    }
+    // Told once the watch is over, so that its box takes the keyboard.
+    if (hay != ConRegistros::Si) {
+        avisaConRegistros(hay, err);
+        return Resultado::Detenido;
     }
     ce.formato = formato;
     if (formato == FormatoSalida::Imprimir) return Resultado::Imprimir;
@@ -162,8 +169,9 @@ bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *col
     QSqlError err;
     ui::Hourglass reloj;
     if (!creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
-        ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK,
-                        QStringLiteral("Exportar"));
+        if (!muestraErrorDeCorrida(err))
+            ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK,
+                            QStringLiteral("Exportar"));
         return false;
     }
     columnas->clear();

@@ -4,7 +4,10 @@
 // order and an output; its run leaves the query's statements in
 // consultaExportada() and says which window comes next (the result grid or the
 // printed list). The work table GenConsul holds the query's rows while they
-// are exported or printed; the window drops it when it closes.
+// are exported or printed; the window drops it when it closes. It is a
+// temporary table of the connection, so a query never writes the working
+// database (a read-only user's file stays as it was, and another writer's
+// lock does not stop it).
 //
 // Column names come only from the table's own columns; the condition is the
 // builder's (values bound) or a hand-edited criteria text that

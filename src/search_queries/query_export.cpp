@@ -18,6 +18,7 @@
 #include "common/ui/ui.h"
 #include "formats/dbase.h"
 #include "formats/xlsx_writer.h"
+#include "search_queries/query_helpers.h"
 
 namespace duvo::search {
 
@@ -454,9 +455,10 @@ ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance) {
     {
         ui::Hourglass reloj;
         QSqlError err;
-        const bool propia = !db::tableExists(db, tablaGenConsul());
+        const bool propia = !db::tempTableExists(db, tablaGenConsul());
         if (propia && !creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
-            ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, titulo);
+            if (!muestraErrorDeCorrida(err))
+                ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, titulo);
             return ResultadoGuardar::Fallo;
         }
         r = exportaGenConsul(db, f, ruta, avance);

@@ -22,28 +22,33 @@ CorridaCancelable::CorridaCancelable(QSqlDatabase db)
     : aviso_(ui::ui().startCancelable(QStringLiteral("Ejecutando la consulta..."))),
       vigilancia_(db, [this] { return aviso_->cancelled(); }, limitesDeCondicion()) {}
 
-void prMuestraError(const QSqlError &err) {
-    ui::ui().setBusy(false);
+bool muestraErrorDeCorrida(const QSqlError &err) {
     if (db::esInterrupcion(err)) {
+        ui::ui().setBusy(false);
         ui::ui().msgBox(kConsultaCancelada, ui::Icon::Information, ui::Buttons::OK,
                         tituloConsultas());
-        return;
+        return true;
     }
     // The limits of a condition typed by hand, which only such a run meets.
     const bool patron = db::errorDescription(err).contains(
         QLatin1String("LIKE or GLOB pattern too complex"), Qt::CaseInsensitive);
-    if (db::esDemasiadoGrande(err) || patron) {
-        ui::ui().beep();
-        ui::ui().msgBox(
-            patron ? QStringLiteral("La condición usa un patrón de Like o Glob demasiado largo: "
-                                    "ninguno puede pasar de %1 caracteres.")
-                         .arg(LimitesCondicion::kPatronLike)
-                   : QStringLiteral("La condición produce un texto demasiado largo: ningún "
-                                    "texto de una condición puede pasar de %1 caracteres.")
-                         .arg(LimitesCondicion::kTexto),
-            ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
-        return;
-    }
+    if (!db::esDemasiadoGrande(err) && !patron) return false;
+    ui::ui().setBusy(false);
+    ui::ui().beep();
+    ui::ui().msgBox(
+        patron ? QStringLiteral("La condición usa un patrón de Like o Glob demasiado largo: "
+                                "ninguno puede pasar de %1 caracteres.")
+                     .arg(LimitesCondicion::kPatronLike)
+               : QStringLiteral("La condición produce un texto demasiado largo: ningún "
+                                "texto de una condición puede pasar de %1 caracteres.")
+                     .arg(LimitesCondicion::kTexto),
+        ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
+    return true;
+}
+
+void prMuestraError(const QSqlError &err) {
+    ui::ui().setBusy(false);
+    if (muestraErrorDeCorrida(err)) return;
     const QString text = QStringLiteral("The following Error occurred:\r\n\r\n") +
                          db::errorDescription(err) + QStringLiteral("\r\nNumber: ") +
                          QString::number(db::errorNumber(err));
@@ -51,25 +56,39 @@ void prMuestraError(const QSqlError &err) {
     ui::ui().msgBox(text, ui::Icon::None, ui::Buttons::OK);
 }
 
-ConRegistros consultaConRegistros(QSqlDatabase db, const QString &sSQL,
-                                  const QVariantList &binds) {
+ConRegistros pruebaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
+                                QSqlError *err) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    QSqlError err;
-    if (!db::execQuery(q, sSQL, binds, &err)) {
-        prMuestraError(err);
-        return ConRegistros::Error;
-    }
+    if (!db::execQuery(q, sSQL, binds, err)) return ConRegistros::Error;
     if (q.next()) return ConRegistros::Si;
     if (q.lastError().isValid()) {
-        prMuestraError(q.lastError());
+        if (err) *err = q.lastError();
         return ConRegistros::Error;
     }
-    ui::ui().beep();
-    ui::ui().msgBox(QStringLiteral("La consulta creada no encontro registros\r"
-                                   "que cumplan las condiciones señaladas"),
-                    ui::Icon::Information, ui::Buttons::OK, tituloConsultas());
     return ConRegistros::No;
+}
+
+void avisaConRegistros(ConRegistros hay, const QSqlError &err) {
+    switch (hay) {
+    case ConRegistros::Si: return;
+    case ConRegistros::Error: prMuestraError(err); return;
+    case ConRegistros::No:
+        ui::ui().setBusy(false);
+        ui::ui().beep();
+        ui::ui().msgBox(QStringLiteral("La consulta creada no encontro registros\r"
+                                       "que cumplan las condiciones señaladas"),
+                        ui::Icon::Information, ui::Buttons::OK, tituloConsultas());
+        return;
+    }
+}
+
+ConRegistros consultaConRegistros(QSqlDatabase db, const QString &sSQL,
+                                  const QVariantList &binds) {
+    QSqlError err;
+    const ConRegistros hay = pruebaConRegistros(db, sSQL, binds, &err);
+    avisaConRegistros(hay, err);
+    return hay;
 }
 
 bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,

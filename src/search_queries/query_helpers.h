@@ -57,11 +57,19 @@ void prMuestraError(const QSqlError &err);
 inline const QString kConsultaCancelada =
     QStringLiteral("Se canceló la consulta.");
 
+// Shows the box of a run that the user cancelled or that passed the limits of a
+// hand-written condition, in Spanish; false, showing nothing, for any other
+// error.
+bool muestraErrorDeCorrida(const QSqlError &err);
+
 // A run of a query window's statements that the user may stop: a window with
 // "Cancelar" after a second, the statements interrupted when it is pressed,
 // and no value or pattern past the limits of a condition (LimitesCondicion).
 // The condition typed by hand decides what they cost, so every run of it goes
 // under one, from its first row to the last.
+//
+// While it lives only its cancel window takes the user's input: the boxes that
+// tell how the run ended are shown after it is gone.
 class CorridaCancelable {
 public:
     explicit CorridaCancelable(QSqlDatabase db);
@@ -84,5 +92,11 @@ bool fnConsultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariant
 // its own "nothing found" message only for the first.
 enum class ConRegistros { Si, No, Error };
 ConRegistros consultaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds);
+
+// The test alone, showing nothing (err says why on Error), for a run under a
+// CorridaCancelable; avisaConRegistros shows its boxes once the run is over.
+ConRegistros pruebaConRegistros(QSqlDatabase db, const QString &sSQL, const QVariantList &binds,
+                                QSqlError *err);
+void avisaConRegistros(ConRegistros hay, const QSqlError &err);
 
 }  // namespace duvo::search

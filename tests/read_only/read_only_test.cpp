@@ -38,6 +38,10 @@
 #include "mmds/reception.h"
 #include "mmds/review.h"
 #include "reports/pivot_table.h"
+#include "reports_engine/print_certificate.h"
+#include "reports_engine/report_service.h"
+#include "search_queries/gen_consultas.h"
+#include "search_queries/query_export.h"
 #include "startup/apply_params.h"
 #include "startup/param_form.h"
 #include "startup/param_store.h"
@@ -477,15 +481,58 @@ TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
           no("reemplazar el respaldo J1209.mdb")}},
         {"Tabla dinámica", [] { reportes::prGeneraTablaDinamica(); },
          {no("generar la tabla dinámica")}},
+        // Reading actions a read-only user may take: their work tables live
+        // with the connection and never reach the working database.
+        {"Impresión del certificado",
+         [] {
+             report::RecordingPresenter vista;
+             LlaveCertificado k;
+             k.DEFFOLIO = QStringLiteral("120000001");
+             k.CEDOCAPT = QStringLiteral("09");
+             k.DEFFECH_DEF = QStringLiteral("10/03/2012");
+             k.DEFTIPFORM = QStringLiteral("1");
+             EXPECT_TRUE(imprimeCertificado(k));
+             EXPECT_EQ(vista.shown.size(), 1);
+         },
+         {}},
+        {"Generador de consultas: tabla y lista impresa",
+         [this] {
+             report::RecordingPresenter vista;
+             search::GeneradorConsultas g(db::cnBD());
+             g.agrega(QStringLiteral("DEFFOLIO"));
+             using R = search::GeneradorConsultas::Resultado;
+             EXPECT_EQ(g.ejecuta(QStringLiteral("DEFSEXO"), QStringLiteral("="), QStringLiteral("1"),
+                                 {}, {}, false, search::FormatoSalida::Excel),
+                       R::Grid);
+             const search::ConsultaExportada &ce = search::consultaExportada();
+             QSqlError err;
+             EXPECT_TRUE(search::creaGenConsul(db::cnBD(), ce.sSQLConsulta, ce.binds,
+                                               ce.columnasGrid, &err))
+                 << db::errorText(err).toStdString();
+             EXPECT_EQ(search::FilasGenConsul(db::cnBD()).filas(), 1);
+             search::eliminaGenConsul(db::cnBD());
+             EXPECT_EQ(g.ejecuta(QStringLiteral("DEFSEXO"), QStringLiteral("="), QStringLiteral("1"),
+                                 {}, {}, false, search::FormatoSalida::Imprimir),
+                       R::Imprimir);
+             ui_.inputs.enqueue(QStringLiteral("Lista"));
+             QString titulo;
+             QList<search::ColumnaReporte> columnas;
+             EXPECT_TRUE(search::preparaReporte(db::cnBD(), &titulo, &columnas));
+             search::eliminaGenConsul(db::cnBD());
+         },
+         {}},
     };
 
     for (const Accion &a : acciones) {
         SCOPED_TRACE(a.nombre);
         const QString antes = huella(home_.path());
+        const QByteArray bytes = test::fileBytes(session().sRutaBD);
         ui_.clear();
         a.corre();
         EXPECT_EQ(ui_.messages(), a.mensajes);
         EXPECT_EQ(huella(home_.path()), antes);
+        // Not a page of the working database changed, its schema included.
+        EXPECT_TRUE(test::fileBytes(session().sRutaBD) == bytes);
         ASSERT_TRUE(db::cnBDOpen());
     }
 }

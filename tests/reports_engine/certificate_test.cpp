@@ -199,7 +199,7 @@ TEST_F(CertificateTest, ImprimirShowsTheCertificateAndDropsTheTable) {
                                             QStringLiteral("PEREZ"), QStringLiteral("LOPEZ")}))
         << ui.lastMessage().toStdString();
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
+    EXPECT_FALSE(db::tempTableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
     ASSERT_EQ(shown.shown.size(), 1);
     const auto &s = shown.shown.first();
     EXPECT_EQ(s.request.windowTitle,
@@ -243,7 +243,7 @@ TEST_F(CertificateTest, FailuresAreShownAndNothingIsLeftBehind) {
     EXPECT_TRUE(ui.lastMessage().startsWith(
         QStringLiteral("No se encontró la definición del reporte rptCertificado")));
     EXPECT_TRUE(shown.shown.isEmpty());
-    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
+    EXPECT_FALSE(db::tempTableExists(db::cnBD(), QStringLiteral("Defunciones_Imprime")));
 }
 
 TEST_F(CertificateTest, PdfReadsBackWithItsTextAndPageCount) {

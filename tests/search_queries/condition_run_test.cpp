@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QSqlDriver>
 
 #include "search_fixture.h"
 #include "search_queries/cert_search.h"
 #include "search_queries/condition_guard.h"
 #include "search_queries/gen_consultas.h"
+#include "search_queries/query_export.h"
 
 namespace duvo::search::test {
 namespace {
@@ -165,22 +167,36 @@ TEST_F(HandCondition, ARunEndsOrStopsAndGivesTheConnectionItsLimitsBack) {
     limitsBack();
 }
 
-TEST_F(HandCondition, AHugeLiteralGetsASpanishMessageAndNothingElse) {
-    const QString huge =
-        QStringLiteral("DEFNOMBRE = '") + QString(20 * 1000 * 1000, QLatin1Char('x')) + "'";
+TEST_F(HandCondition, ALongPastedListRunsAndOnlyWhatIsTooLongIsRefusedInSpanish) {
+    // A literal past the length limit of a value: a Spanish message, nothing else.
+    const QString huge = QStringLiteral("DEFNOMBRE = '") + QString(40000, QLatin1Char('x')) + "'";
     EXPECT_FALSE(filter(huge));
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.lastMessage().contains("demasiado larga")) << ui_.lastMessage().left(200).toStdString();
-    EXPECT_FALSE(ui_.messages().contains(textoSinRegistros()));
+    EXPECT_TRUE(ui_.lastMessage().contains("demasiado largo")) << ui_.lastMessage().left(200).toStdString();
+    EXPECT_FALSE(ui_.lastMessage().contains("Error occurred"));
+    EXPECT_EQ(target_.reopens, 0);
+
+    // A pasted list of 2,000 quoted folios (its statement is longer than the
+    // length limit of a value) finds its rows.
+    ui_.clear();
+    QStringList folios;
+    for (int i = 0; i < 2000; ++i) folios << QStringLiteral("'%1'").arg(130000000 + i);
+    folios << QStringLiteral("'120000002'");
+    EXPECT_TRUE(filter("DEFFOLIO IN (" + folios.join(",\n") + ")"));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.lastMessage().left(200).toStdString();
+    EXPECT_EQ(target_.folio(), "120000002");
+    EXPECT_EQ(target_.recordCount(), 1);
 
     // The longest condition allowed runs in the widest statement the export
-    // query window builds around it; one character more is refused before.
+    // query window builds around it; one character more is refused before,
+    // saying how to split it.
     ui_.clear();
     GeneradorConsultas g(db_);
     g.agregaTodas();
-    const QString prefijo = QStringLiteral("DEFNOMBRE <> '");
-    const QString larga =
-        prefijo + QString(LimitesCondicion::kCondicion - prefijo.size() - 1, QChar(0x00D1)) + "'";
+    QString larga = QStringLiteral("DEFFOLIO IN ('120000001'");
+    for (int i = 0; larga.size() < LimitesCondicion::kCondicion - 20; ++i)
+        larga += QStringLiteral(", '%1'").arg(140000000 + i);
+    larga += QString(LimitesCondicion::kCondicion - larga.size() - 1, QLatin1Char(' ')) + ")";
     ASSERT_EQ(larga.size(), LimitesCondicion::kCondicion);
     EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", larga, "DEFFOLIO", true, FormatoSalida::Excel),
               GeneradorConsultas::Resultado::Grid)
@@ -190,6 +206,94 @@ TEST_F(HandCondition, AHugeLiteralGetsASpanishMessageAndNothingElse) {
               GeneradorConsultas::Resultado::Detenido);
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.lastMessage().contains("demasiado larga")) << ui_.lastMessage().toStdString();
+    EXPECT_TRUE(ui_.lastMessage().contains("Divídala")) << ui_.lastMessage().toStdString();
+}
+
+// The lines of the criteria box are joined into one before they run: a comment
+// would silently drop every line after its own, so a box with one is refused,
+// naming it, and nothing runs. Quoted texts and names are no comments.
+TEST_F(HandCondition, ACommentInTheCriteriaBoxIsRefusedNamingIt) {
+    struct Case {
+        const char *box;
+        const char *comment;  // "": none
+    } cases[] = {
+        {"DEFSEXO = '2' -- mujeres\nAnd DEFEDAD > 90", "-- mujeres"},
+        {"DEFSEXO = '2' -- mujeres\r\nAnd DEFEDAD > 90", "-- mujeres"},
+        {"DEFSEXO = '2' /* mujeres */ And DEFEDAD > 90", "/* mujeres */"},
+        {"DEFSEXO = '2' And DEFEDAD > 90 /* sin cerrar", "/* sin cerrar"},
+        {"DEFNOMBRE <> 'A--B' And DEFNOMBRE <> 'C/*D'", ""},
+        {"DEFNOMBRE <> 'O''--NEIL' And \"DEFSEXO\" = '2'", ""},
+        {"[DEF--X] = 1 Or DEFEDAD - -1 > 0", ""},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.box);
+        EXPECT_EQ(comentarioEnCondicion(QString::fromUtf8(k.box)), QString::fromUtf8(k.comment));
+    }
+    EXPECT_FALSE(filter("DEFSEXO = '2' -- mujeres\nAnd DEFEDAD > 90"));
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("comentarios")) << ui_.lastMessage().toStdString();
+    EXPECT_TRUE(ui_.lastMessage().contains("-- mujeres")) << ui_.lastMessage().toStdString();
+    EXPECT_FALSE(ui_.lastMessage().contains("And DEFEDAD")) << ui_.lastMessage().toStdString();
+    EXPECT_TRUE(ui_.cancelables.isEmpty());
+    EXPECT_EQ(target_.reopens, 0);
+    // The export query window refuses it the same way.
+    ui_.clear();
+    GeneradorConsultas g(db_);
+    g.agregaTodas();
+    EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", "DEFEDAD > 1 /* todos */", {}, false,
+                        FormatoSalida::Excel),
+              GeneradorConsultas::Resultado::Detenido);
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(ui_.lastMessage().contains("/* todos */")) << ui_.lastMessage().toStdString();
+}
+
+// The printed list and the direct export make their rows anew under the run's
+// watch: a cancel there, or a value past the length limit, says so in the same
+// Spanish as the search run, never the engine's own text. The first row comes
+// at once (the test run stops there); the second one runs for hours or grows
+// past the limit.
+TEST_F(HandCondition, ThePrintedListAndTheDirectExportSayWhyAStopInSpanish) {
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    QString crece = QStringLiteral("DEFFOLIO");
+    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
+    const QString primero = QStringLiteral("DEFFOLIO = '120000001' OR ");
+    struct Case {
+        QString condition;
+        int cancelAt;
+        QString message;
+    } cases[] = {
+        {primero + "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
+             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)",
+         1, kConsultaCancelada},
+        {primero + "length(" + crece + ") > 0", -1, QStringLiteral("demasiado largo")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.message.toStdString());
+        GeneradorConsultas g(db_);
+        g.agrega("DEFFOLIO");
+        ui_.clear();
+        ASSERT_EQ(g.ejecuta("DEFSEXO", "=", "1", k.condition, {}, false, FormatoSalida::Imprimir),
+                  GeneradorConsultas::Resultado::Imprimir)
+            << ui_.lastMessage().toStdString();
+        ui_.cancelAtCheck = k.cancelAt;
+        ui_.inputs.enqueue(QStringLiteral("Lista"));
+        QString titulo;
+        QList<ColumnaReporte> columnas;
+        EXPECT_FALSE(preparaReporte(db_, &titulo, &columnas));
+        ASSERT_EQ(ui_.messages().size(), 1);
+        EXPECT_TRUE(ui_.lastMessage().contains(k.message)) << ui_.lastMessage().toStdString();
+
+        ui_.clear();
+        ui_.cancelAtCheck = k.cancelAt;
+        consultaExportada().formato = FormatoSalida::Excel;
+        ui_.files.enqueue(home_.file("lista.xlsx"));
+        EXPECT_EQ(asignaDatos(db_), ResultadoGuardar::Fallo);
+        ASSERT_EQ(ui_.messages().size(), 1);
+        EXPECT_TRUE(ui_.lastMessage().contains(k.message)) << ui_.lastMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(home_.file("lista.xlsx")));
+        ui_.cancelAtCheck = -1;
+    }
 }
 
 TEST_F(HandCondition, AFailedRunSaysWhyAndNotThatNothingWasFound) {

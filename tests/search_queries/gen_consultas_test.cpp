@@ -27,7 +27,7 @@ protected:
         insert({{"DEFFOLIO", "120000002"}, {"DEFNOMBRE", "JOSÉ"}, {"DEFSEXO", "1"}, {"DEFEDAD", "9"}});
         ASSERT_TRUE(QDir().mkpath(paths::datosDir()));
     }
-    bool genConsulExists() { return db::tableExists(db_, QStringLiteral("GenConsul")); }
+    bool genConsulExists() { return db::tempTableExists(db_, QStringLiteral("GenConsul")); }
 
     // A grid run over DEFFOLIO, DEFNOMBRE for the men, in folio order.
     void runMen(GeneradorConsultas &g, FormatoSalida f) {

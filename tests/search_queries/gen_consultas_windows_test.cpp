@@ -77,7 +77,7 @@ TEST_F(GenConsultasWindows, ARunShowsTheGridInTheChosenColumnOrder) {
         }
         r.tbrDatos_ButtonClick(4);
         caption += " / " + r.windowTitle();
-        workTableWhileOpen = db::tableExists(db_, "GenConsul");
+        workTableWhileOpen = db::tempTableExists(db_, "GenConsul");
         // A refused target keeps the window open; the next export still works.
         ui_.files.enqueue(db_.databaseName());
         r.tbrDatos_ButtonClick(6);
@@ -89,7 +89,7 @@ TEST_F(GenConsultasWindows, ARunShowsTheGridInTheChosenColumnOrder) {
     EXPECT_TRUE(workTableWhileOpen);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(QFile::exists(home_.file("mujeres.xlsx")));
-    EXPECT_FALSE(db::tableExists(db_, "GenConsul")) << "dropped when the result window closes";
+    EXPECT_FALSE(db::tempTableExists(db_, "GenConsul")) << "dropped when the result window closes";
     EXPECT_EQ(headers, (QStringList{"DEFNOMBRE", "DEFFOLIO"}));
     EXPECT_EQ(first, (QStringList{"N120000001", "120000001"}));
     EXPECT_EQ(formato, "E x c e l");
@@ -113,7 +113,7 @@ TEST_F(GenConsultasWindows, ThePrintedListGoesToThePreviewTitledAndTheWorkTableG
     EXPECT_TRUE(text.contains("DEFNOMBRE"));
     EXPECT_TRUE(text.contains("Total de Registros = 2")) << text.toStdString();
     EXPECT_TRUE(rec.shown[0].request.definition->landscape);
-    EXPECT_FALSE(db::tableExists(db_, "GenConsul"));
+    EXPECT_FALSE(db::tempTableExists(db_, "GenConsul"));
 }
 
 }  // namespace

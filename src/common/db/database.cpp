@@ -2,6 +2,7 @@
 #include "common/db/declared_columns.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <sqlite3.h>
 
@@ -33,11 +34,25 @@ FileKind sniff(const QString &path) {
 
 namespace {
 
-sqlite3 *handleOf(QSqlDatabase &db) {
-    QVariant v = db.driver()->handle();
+sqlite3 *handleOfDriver(const QSqlDriver *driver) {
+    if (!driver) return nullptr;
+    const QVariant v = driver->handle();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3 *const *>(v.data());
     return nullptr;
+}
+
+sqlite3 *handleOf(QSqlDatabase &db) { return handleOfDriver(db.driver()); }
+
+// The connections under a watch (Vigilancia), with the length limit each had
+// before it: a statement is prepared under that one (see prepare).
+struct Vigiladas {
+    QMutex mutex;
+    QHash<sqlite3 *, int> longitudUsual;
+};
+Vigiladas &vigiladas() {
+    static Vigiladas v;
+    return v;
 }
 
 // dd/mm/yyyy -> yyyy-mm-dd; NULL when coded or not a real date.
@@ -257,8 +272,27 @@ bool isUniqueViolation(const QSqlError &e) {
     return n == SQLITE_CONSTRAINT_UNIQUE || n == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+bool prepare(QSqlQuery &q, const QString &sql) {
+    sqlite3 *h = handleOfDriver(q.driver());
+    int usual = -1;
+    if (h) {
+        QMutexLocker lock(&vigiladas().mutex);
+        usual = vigiladas().longitudUsual.value(h, -1);
+    }
+    if (usual < 0) return q.prepare(sql);
+    // The driver hands the statement's text over as UTF-16, and the engine
+    // holds that text to the length limit like any value: under a watch's low
+    // limit a long condition could not even be compiled. The watch's limit is
+    // back before the statement's first step, so every value it computes is
+    // held to it.
+    const int enVigor = sqlite3_limit(h, SQLITE_LIMIT_LENGTH, usual);
+    const bool ok = q.prepare(sql);
+    sqlite3_limit(h, SQLITE_LIMIT_LENGTH, enVigor);
+    return ok;
+}
+
 bool execQuery(QSqlQuery &q, const QString &sql, const QVariantList &values, QSqlError *err) {
-    if (!q.prepare(sql)) {
+    if (!prepare(q, sql)) {
         if (err) *err = q.lastError();
         return false;
     }
@@ -346,6 +380,14 @@ bool execScript(QSqlDatabase db, const QString &script, QSqlError *err) {
 bool tableExists(QSqlDatabase db, const QString &table) {
     return scalar(db,
                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+bool tempTableExists(QSqlDatabase db, const QString &table) {
+    return scalar(db,
+                  QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' "
                                  "AND name = ? COLLATE NOCASE"),
                   {table})
                .toInt() > 0;
@@ -484,12 +526,24 @@ Vigilancia::Vigilancia(QSqlDatabase db, std::function<bool()> cancela, Limites l
     if (!h_) return;
     longitudAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, limites.longitud);
     patronAnterior_ = sqlite3_limit(h_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, limites.patronLike);
+    {
+        // An inner watch keeps the outer one's usual limit.
+        QMutexLocker lock(&vigiladas().mutex);
+        if (!vigiladas().longitudUsual.contains(h_)) {
+            vigiladas().longitudUsual.insert(h_, longitudAnterior_);
+            registrada_ = true;
+        }
+    }
     ultima_ = relojGrueso();
     if (cancela_) sqlite3_progress_handler(h_, kPasos, &Vigilancia::progreso, this);
 }
 
 Vigilancia::~Vigilancia() {
     if (!h_) return;
+    if (registrada_) {
+        QMutexLocker lock(&vigiladas().mutex);
+        vigiladas().longitudUsual.remove(h_);
+    }
     if (cancela_) sqlite3_progress_handler(h_, 0, nullptr, nullptr);
     sqlite3_limit(h_, SQLITE_LIMIT_LENGTH, longitudAnterior_);
     sqlite3_limit(h_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, patronAnterior_);

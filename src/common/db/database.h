@@ -62,8 +62,14 @@ bool isUniqueViolation(const QSqlError &e);
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values = {},
           QSqlError *err = nullptr, int *rowsAffected = nullptr);
 
-// Prepares sql on q, binds the values in order and runs it, leaving q on its
-// result. Returns false and fills err (when given) with q's error on failure.
+// Prepares sql on q. Under a watch (Vigilancia) on q's connection the text is
+// compiled under the length limit the connection had before the watch, which
+// is back before the statement runs.
+bool prepare(QSqlQuery &q, const QString &sql);
+
+// Prepares sql on q (as prepare), binds the values in order and runs it,
+// leaving q on its result. Returns false and fills err (when given) with q's
+// error on failure.
 bool execQuery(QSqlQuery &q, const QString &sql, const QVariantList &values = {},
                QSqlError *err = nullptr);
 
@@ -100,6 +106,9 @@ private:
 
 // True when the table exists in the main schema of the connection.
 bool tableExists(QSqlDatabase db, const QString &table);
+// True when the connection has a temporary table of that name (a work table
+// that lives with the connection and never reaches the database file).
+bool tempTableExists(QSqlDatabase db, const QString &table);
 // Column names of a table, in their declared order. On the shared connection the
 // list is kept while the database's structure stays the same.
 QStringList columns(QSqlDatabase db, const QString &table);
@@ -122,7 +131,9 @@ bool registerFunctions(QSqlDatabase db);
 // (SQLITE_LIMIT_LIKE_PATTERN_LENGTH), so that one function call, where the
 // handler cannot run, ends soon. Handler and limits go back as they were with
 // the object, whatever way the run leaves. For statements whose cost the user
-// decides (a condition typed by hand).
+// decides (a condition typed by hand). A statement prepared through prepare()
+// or execQuery() is compiled under the connection's usual length limit, so that
+// a long statement's text is not held to the limit on values.
 class Vigilancia {
 public:
     struct Limites {
@@ -147,6 +158,7 @@ private:
     std::function<bool()> cancela_;
     bool cancelada_ = false;
     int longitudAnterior_ = -1;
+    bool registrada_ = false;  // the outermost watch of its connection
     int patronAnterior_ = -1;
     qint64 ultima_ = 0;
 };

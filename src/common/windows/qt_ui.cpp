@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -193,32 +194,54 @@ bool esEntradaDelUsuario(QEvent::Type t) {
     }
 }
 
+// Whether o is the window w, one of its widgets, or the native window of
+// either.
+bool esDe(QObject *o, const QWidget *w) {
+    if (auto *ventana = qobject_cast<QWindow *>(o)) {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == ventana) {
+                o = t;
+                break;
+            }
+    }
+    for (; o; o = o->parent())
+        if (o == w) return true;
+    return false;
+}
+
 // While a long run polls for its cancel, the poll processes events inside the
 // running statement: a press of another window's button there would start
 // other work on the same connection. So the user's input reaches the cancel
 // window only, before it shows as after; what is pressed elsewhere meanwhile is
 // dropped, as a modal window drops it.
+//
+// A modal window that the run itself opens while the watch lives (a message
+// box between two statements) takes the input too: nothing else can have opened
+// it, since the user's input went nowhere else, and a box that no key reaches
+// would hold the program for good.
 class SoloVentanaCancelar : public QObject {
 public:
-    explicit SoloVentanaCancelar(QWidget *ventana) : ventana_(ventana) {
+    explicit SoloVentanaCancelar(QWidget *ventana)
+        : ventana_(ventana), modalAlEmpezar_(QApplication::activeModalWidget()) {
         qApp->installEventFilter(this);
     }
     ~SoloVentanaCancelar() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (!esEntradaDelUsuario(e->type()) || deLaVentana(o)) return false;
+        if (!esEntradaDelUsuario(e->type()) || deLaVentana(o) || deUnaVentanaDeLaCorrida(o))
+            return false;
         // An accepted override keeps a shortcut from firing on the key.
         if (e->type() == QEvent::ShortcutOverride) e->accept();
         return true;
     }
 
 private:
-    bool deLaVentana(QObject *o) const {
-        if (ventana_->isVisible() && o == ventana_->windowHandle()) return true;
-        for (; o; o = o->parent())
-            if (o == ventana_) return ventana_->isVisible();
-        return false;
+    bool deLaVentana(QObject *o) const { return ventana_->isVisible() && esDe(o, ventana_); }
+    bool deUnaVentanaDeLaCorrida(QObject *o) const {
+        QWidget *m = QApplication::activeModalWidget();
+        return m && m != ventana_ && m != modalAlEmpezar_ && esDe(o, m);
     }
     QWidget *ventana_;
+    QPointer<QWidget> modalAlEmpezar_;
 };
 
 // An application-modal progress window without steps (a busy bar), shown once

@@ -1,0 +1,150 @@
+// The boxes that end a search run, with the real Qt message boxes: a run that
+// finds nothing, a cancelled run and a run stopped by a length limit each show
+// their box, Enter closes it, and the window the run started from takes keys
+// again. The run's cancel window lets no other input through while it lives,
+// so a box that it kept from the keyboard would hold the program for good.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/windows/qt_ui.h"
+#include "modal_driver.h"
+#include "search_fixture.h"
+#include "search_queries/windows/cert_search_windows.h"
+#include "search_queries/windows/gen_consultas_window.h"
+
+namespace duvo::search::test {
+namespace {
+
+// A condition that runs for hours: a cross join of the table forty times over.
+QString sinFin() {
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    return "EXISTS (SELECT 1 FROM " + tablas.join(", ") + " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)";
+}
+
+// A condition whose value grows tenfold at each step, past the run's length limit.
+QString creceDeMas() {
+    QString crece = QStringLiteral("DEFFOLIO");
+    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
+    return "length(" + crece + ") > 0";
+}
+
+class RunBoxes : public SearchDb {
+protected:
+    void SetUp() override {
+        SearchDb::SetUp();
+        insert({{"DEFFOLIO", "120000001"}, {"DEFSEXO", "2"}, {"DEFEDAD", 70}});
+        insert({{"DEFFOLIO", "120000002"}, {"DEFSEXO", "1"}, {"DEFEDAD", 40}});
+        ASSERT_TRUE(target.reopen("SELECT * FROM DEFUNCIONES", {}, nullptr));
+    }
+    void TearDown() override { driver.stop(); }
+
+    // The next `n` message boxes: each one's text is noted and Enter pressed
+    // on its window, as a user would.
+    void enterOnBoxes(int n) {
+        if (n <= 0) return;
+        driver.next<QMessageBox>([this, n](QMessageBox &box) {
+            boxes << box.text();
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            enterOnBoxes(n - 1);
+        });
+    }
+    // "Cancelar" on the run's cancel window once it shows.
+    void cancelWhenShown() {
+        driver.next<QProgressDialog>([](QProgressDialog &w) {
+            auto *cancelar = w.findChild<QPushButton *>();
+            ASSERT_TRUE(cancelar);
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        });
+    }
+    // The window, modal as the program opens it, takes typed keys.
+    static void takesKeys(QDialog &w, QPlainTextEdit *box) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClick(w.windowHandle(), Qt::Key_A);
+        QTest::keyClick(w.windowHandle(), Qt::Key_B);
+        EXPECT_EQ(box->toPlainText(), "ab");
+    }
+
+    ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
+    duvo::test::ModalDriver driver{std::chrono::seconds(30), std::chrono::seconds(5)};
+    FakeTarget target;
+    QStringList boxes;
+};
+
+TEST_F(RunBoxes, TheFilterWindowsBoxesTakeEnterAndTheWindowTakesKeysAgain) {
+    frmQuery w(target, db_);
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.criterio->cboField->setCurrentText("DEFSEXO");
+    struct Case {
+        const char *what;
+        QString condition;
+        bool cancel;
+        QStringList expected;
+    } cases[] = {
+        {"nothing found", "DEFFOLIO = '999999999'", false,
+         {"La consulta creada no encontro registros\nque cumplan las condiciones señaladas",
+          textoSinRegistros()}},
+        {"cancelled", sinFin(), true, {kConsultaCancelada}},
+        {"past the length limit", creceDeMas(), false,
+         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
+          "pasar de 16384 caracteres."}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        boxes.clear();
+        w.txtCriteria->setPlainText(k.condition);
+        if (k.cancel) cancelWhenShown();
+        enterOnBoxes(int(k.expected.size()));
+        w.cmdRunQuery->click();
+        EXPECT_EQ(boxes, k.expected);
+        EXPECT_EQ(driver.waiting(), 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(target.reopens, 1);
+        takesKeys(w, w.txtCriteria);
+    }
+}
+
+TEST_F(RunBoxes, TheExportQueryWindowsBoxesTakeEnterAndTheWindowTakesKeysAgain) {
+    frmGenConsultas w(db_);
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.cmdSeleccion.at(1)->click();  // every column
+    w.criterio->cboField->setCurrentText("DEFSEXO");
+    struct Case {
+        const char *what;
+        QString condition;
+        bool cancel;
+        QStringList expected;
+    } cases[] = {
+        {"nothing found", "DEFFOLIO = '999999999'", false,
+         {"La consulta creada no encontro registros\nque cumplan las condiciones señaladas"}},
+        {"cancelled", sinFin(), true, {kConsultaCancelada}},
+        {"past the length limit", creceDeMas(), false,
+         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
+          "pasar de 16384 caracteres."}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        boxes.clear();
+        w.txtCriteria->setPlainText(k.condition);
+        if (k.cancel) cancelWhenShown();
+        enterOnBoxes(int(k.expected.size()));
+        w.cmdRunQuery->click();
+        EXPECT_EQ(boxes, k.expected);
+        EXPECT_EQ(driver.waiting(), 0);
+        EXPECT_TRUE(w.isVisible());
+        takesKeys(w, w.txtCriteria);
+    }
+}
+
+}  // namespace
+}  // namespace duvo::search::test
