@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include "bench_db.h"
 #include "common/db/database.h"
@@ -71,6 +74,58 @@ void BM_FilterFullScan(benchmark::State &state) {
     state.counters["rows"] = target.recordCount();
 }
 BENCHMARK(BM_FilterFullScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The key scan of a condition with nothing of the program around it: the rows'
+// row ids and folios read straight from SQLite, in table order, on the same
+// connection. The anchor a filter's run is measured against.
+double bareKeyScanMs(const QString &condition, long long *rows) {
+    const QVariant v = db::cnBD().driver()->handle();
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.data());
+    const QByteArray sql =
+        (QStringLiteral("SELECT rowid, DEFFOLIO FROM DEFUNCIONES WHERE ") + condition).toUtf8();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+    long long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+        ++n;
+    }
+    sqlite3_finalize(st);
+    *rows = n;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A hand-typed condition no index serves, as an office types it: the run
+// (its check, its test for a first row, the browse set's keys under the
+// watch) against a bare key scan of the same condition, taken in turns.
+// ratio_to_bare is the sum of the runs over the sum of the bare scans.
+void BM_FilterHandTypedAgainstBareScan(benchmark::State &state) {
+    capture::BusquedaCaptura target(window().controller());
+    search::FiltroConsulta filtro(db::cnBD());
+    const QString condicion = QStringLiteral(
+        "DEFNOMBRE Like 'MARIA%' AND fecha_iso(DEFFECH_DEF) BETWEEN '2012-03-01' AND "
+        "'2012-08-31'");
+    double bare = 0, run = 0;
+    long long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bare += bareKeyScanMs(condicion, &rows);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        filtro.ejecuta(target, QStringLiteral("DEFCAUSABAS"), QStringLiteral("="), QString(),
+                       condicion);
+        run += double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["rows"] = target.recordCount();
+    state.counters["bare_rows"] = double(rows);
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["ratio_to_bare"] = bare > 0 ? run / bare : 0;
+}
+BENCHMARK(BM_FilterHandTypedAgainstBareScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_UncodedSearch(benchmark::State &state) {
     capture::BusquedaCaptura target(window().controller());

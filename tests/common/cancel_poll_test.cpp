@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +76,50 @@ TEST(CancelPoll, TakesNoUserInputButTheCancelWindows) {
     press();
     QTest::qWait(300);
     EXPECT_GT(runs, outside);
+}
+
+// A box that the run itself opens while its poll lives (a message between two
+// statements) takes the keyboard; the window the run started from still takes
+// nothing until the poll is over.
+TEST(CancelPoll, ABoxTheRunOpensTakesEnterAndTheWindowBeforeItWaits) {
+    QDialog ventana;
+    auto *texto = new QLineEdit(&ventana);
+    ventana.setWindowModality(Qt::ApplicationModal);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    texto->setFocus();
+    {
+        std::unique_ptr<Ui::Cancelable> poll = qtUi().startCancelable(QStringLiteral("Ejecutando"));
+        EXPECT_FALSE(poll->cancelled());
+        QTest::keyClick(ventana.windowHandle(), Qt::Key_A);
+        EXPECT_EQ(texto->text(), "");
+        bool enter = false;
+        QTimer pulsa;
+        QObject::connect(&pulsa, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || enter) return;
+            enter = true;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        pulsa.start(10);
+        // Should Enter not reach it, the box is closed after a while, and the
+        // test fails.
+        bool rescatada = false;
+        QTimer::singleShot(5000, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                rescatada = true;
+                box->reject();
+            }
+        });
+        qtUi().msgBox(QStringLiteral("No se encontró nada."), Icon::Information, Buttons::OK,
+                      QStringLiteral("Consultas"), 0);
+        EXPECT_TRUE(enter);
+        EXPECT_FALSE(rescatada) << "Enter did not close the box";
+        QTest::keyClick(ventana.windowHandle(), Qt::Key_B);
+        EXPECT_EQ(texto->text(), "");
+    }
+    QTest::keyClick(ventana.windowHandle(), Qt::Key_C);
+    EXPECT_EQ(texto->text(), "c");
 }
 
 }  // namespace

@@ -261,4 +261,36 @@ TEST_F(UpkeepTest, SaveOnASelectionAndDeleteShowingEveryCertificate) {
     EXPECT_EQ(form.position, "2 de 2");
 }
 
+// A save reads the search in force again, which may be a condition typed by
+// hand: under the watch of a search run. A cancel there says so once the watch
+// is over and leaves the window on every certificate, the saved one counted.
+TEST_F(UpkeepTest, ASaveReadsATypedSearchAgainUnderTheWatchAndACancelShowsEveryCertificate) {
+    insert({{"DEFFOLIO", "120000005"}, {"DEFNOMBRE", "ELENA"}});
+    browse();
+    // Every folio but one is in at once; that one runs a cross join of hours.
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    const QString tecleada = "SELECT * FROM DEFUNCIONES WHERE (\nDEFFOLIO <> '120000009' OR "
+                             "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
+                             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)\n)";
+    opensOn(tecleada);
+    ASSERT_EQ(c.rsCertDef.RecordCount(), 1);
+    sui.cancelables.clear();
+    alta("120000003");
+    EXPECT_EQ(sui.cancelables, QStringList{"Ejecutando la consulta..."});
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 2);
+    EXPECT_EQ(session().sSQLCertDef, tecleada);
+
+    sui.clear();
+    sui.cancelAtCheck = 1;
+    alta("120000009");
+    sui.cancelAtCheck = -1;
+    EXPECT_EQ(sui.messages(), (QStringList{"Registro guardado exitosamente", "Se canceló la consulta."}));
+    EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES"), 3);
+    EXPECT_EQ(session().sSQLCertDef, "Select * From DEFUNCIONES");
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 3);
+    EXPECT_EQ(form.position, "3 de 3");
+    EXPECT_EQ(t(0), "120000009");
+}
+
 }  // namespace duvo::capture::test
