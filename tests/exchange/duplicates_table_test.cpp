@@ -101,6 +101,12 @@ const CasoFusion kCasosFusion[] = {
     {"OriginalRecibeOriginalYHojaVerde", {hoja("1", "1", "E")},
      {hoja("1", "1", "R1"), hoja("1", "2", "V", kOtroLugar)}, {},
      m11("11:E:--", 0), m12("11:V:--", 1, 0, 0, 0, 0, 1, 0), m13("12:V:--", 0, 1)},
+    // Both received rows stay (another sheet type than the stored one): the
+    // stored record takes the first one the package carries, in a replacement
+    // and in the review's copy alike.
+    {"OriginalRecibeDosHojasVerdes", {hoja("1", "1", "E")},
+     {hoja("1", "2", "V1"), hoja("1", "2", "V2", kOtroLugar)}, {},
+     m11("11:E:--", 0), m12("11:V1:--", 2, 0, 0, 0, 0, 2, 0), m13("12:V1:--", 0, 2)},
     {"HojaVerdeRecibeOriginal", {hoja("1", "2", "E")}, {hoja("1", "1", "R1")}, {},
      m11("12:E:--", 0), m12("11:R1:--", 1, 0, 0, 0, 1, 0, 0), m13("11:R1:--", 0, 1)},
     {"GuardadoDosVecesRecibidoUnaVez", {hoja("1", "1", "A"), hoja("1", "2", "B", kOtroLugar)}, {hoja("1", "1", "C")},
