@@ -15,6 +15,7 @@ namespace {
 const QString kVacia = QStringLiteral("__/__/____");
 const QString kNoEspecificada = QStringLiteral("88/88/8888");
 const QString kIgnorada = QStringLiteral("99/99/9999");
+const QString kErrorFecha = QStringLiteral("Error en la fecha");
 
 QString dia(const QString &t) {
     return t.mid(0, 2);
@@ -204,6 +205,9 @@ bool reglaRegistro(Contexto &ctx, const QString &t) {
 bool reglaFecha(Contexto &ctx) {
     const int i = ctx.index;
     const QString t = ctx.msk(i);
+    // The status of an earlier refusal by the date check goes: the check below
+    // sets it again while the date is still no date.
+    if (ui::ui().status() == kErrorFecha) ui::ui().setStatus(QString());
 
     // Step 1: whole coded values that end the rule.
     if (i == 0 && t == kIgnorada) {
@@ -224,7 +228,7 @@ bool reglaFecha(Contexto &ctx) {
     if (t != kNoEspecificada && t != kIgnorada) {
         if (!fnValidaFecha(t, i == 3 || i == 4)) {
             if (!ctx.silent) ui::ui().beep();
-            ui::ui().setStatus(QStringLiteral("Error en la fecha"));
+            ui::ui().setStatus(kErrorFecha);
             ctx.focoSiempre = true;
             ctx.cancel = !ctx.silent;
             return false;

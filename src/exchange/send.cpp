@@ -565,10 +565,10 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
                 QStringLiteral("  ***\r\rTotal DEFUNCIONES = ") + miles(cuentas.defunciones);
     if (conFetales)
         m += QStringLiteral("\r\rTotal DEFUNCIONES FETALES = ") + miles(cuentas.fetales);
-    u.message(m, ui::Icon::Information, kTituloInformacion);
-
-    u.beep();
+    // The send is over while its closing message is up: the status says so.
     u.setStatus(QStringLiteral("Listo.........."));
+    u.message(m, ui::Icon::Information, kTituloInformacion);
+    u.beep();
     return true;
 }
 

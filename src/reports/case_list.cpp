@@ -529,6 +529,9 @@ void generaCasos(QSqlDatabase db, ListaCasos lista, const CamposCasos &campos) {
         avisaSinCasos();
         return;
     }
+    // Deaths were found: what an earlier run left in the status ("No hay
+    // defunciones...", an error, its end) no longer says what is true.
+    if (!ui::ui().status().isEmpty()) ui::ui().setStatus(QString());
     const QString ruta = pideArchivoCasos(lista);
     if (ruta.isEmpty()) return;
     {

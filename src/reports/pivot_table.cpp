@@ -5,6 +5,7 @@
 #include "common/ui/ui.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSqlDriver>
@@ -519,12 +520,16 @@ void prGeneraTablaDinamica() {
         u.setStatus(QStringLiteral("Error....."));
         return;
     }
+    // The program writes no spreadsheet: what the user refreshes is the pivot
+    // table of the spreadsheet that reads TABDIN_DUVO, named with its database.
     u.beep();
-    u.setStatus(QStringLiteral("Generación de Tabla Dinámica finalizada - Proceda a actualizar el "
-                               "archivo TABLADIN_DUVO.xls, para consultar la información."));
+    u.setStatus(QStringLiteral("Generación de Tabla Dinámica finalizada - Proceda a actualizar la "
+                               "tabla dinámica que lee TABDIN_DUVO."));
     u.message(QStringLiteral("Generación de Tabla Dinámica finalizada.") + QLatin1Char('\r') +
-                  QStringLiteral("Proceda a actualizar el archivo TABLADIN_DUVO.xls contenido en "
-                                 "la carpeta DATOS, para consultar la información."),
+                  QStringLiteral("Proceda a actualizar la tabla dinámica de su hoja de cálculo, que "
+                                 "lee la tabla TABDIN_DUVO de la base de datos ") +
+                  QDir::toNativeSeparators(db::cnBD().databaseName()) +
+                  QStringLiteral(", para consultar la información."),
               ui::Icon::Information, QStringLiteral("DUVO"));
 }
 

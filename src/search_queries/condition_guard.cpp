@@ -22,7 +22,8 @@ const char kConexion[] = "duvo_condicion_lectura";
 // (sqlite_version, changes, load_extension ...). replace is here: the engine
 // stops its result at the length limit and its work is at most the product of
 // its arguments' lengths, both bounded by that limit; the same bounds hold for
-// instr, Like, Glob and the two-argument trims.
+// instr, Like and Glob. The trims are here with one argument only: a
+// two-argument trim is refused (revisaRecortes, below).
 const QSet<QString> &funcionesPermitidas() {
     static const QSet<QString> s = {
         // text

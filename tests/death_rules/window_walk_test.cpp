@@ -45,4 +45,23 @@ TEST_F(WindowWalk, ARefusedHourKeepsTheFocus) {
     EXPECT_EQ(s(sui.status()), "Hora invalida....");
 }
 
+TEST_F(WindowWalk, ACorrectedDateClearsTheDateError) {
+    capture::frmCapCerDef &f = adding();
+    f.mskDatos[0]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(f.mskDatos[0], "31021990");
+    QTest::keyClick(f.mskDatos[0], Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), f.mskDatos[0]);
+    ASSERT_EQ(s(sui.status()), "Error en la fecha");
+
+    f.mskDatos[0]->setText("__/__/____");
+    f.mskDatos[0]->setCursorPosition(0);
+    QTest::keyClicks(f.mskDatos[0], "28021990");
+    QTest::keyClick(f.mskDatos[0], Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(focus(), f.mskDatos[0]);
+    EXPECT_EQ(s(sui.status()), "");
+}
+
 }  // namespace duvo::death_rules::test

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "reception_fixture.h"
+#include "table_rows.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -104,13 +105,12 @@ struct CasoReclamo {
     Variante variante;
     int receptor;
     int columna;  // into kRemitentes
+    std::string nombreFila() const {
+        const int rem = kRemitentes[columna];
+        return std::string(kNombreVariante[variante]) + "_recibe" + std::to_string(receptor) + "_de" +
+               (rem < 0 ? std::string("Antiguo") : std::to_string(rem));
+    }
 };
-
-std::string nombreCaso(const ::testing::TestParamInfo<CasoReclamo> &i) {
-    const int rem = kRemitentes[i.param.columna];
-    return std::string(kNombreVariante[i.param.variante]) + "_recibe" + std::to_string(i.param.receptor) + "_de" +
-           (rem < 0 ? std::string("Antiguo") : std::to_string(rem));
-}
 
 std::vector<CasoReclamo> casosReclamo() {
     std::vector<CasoReclamo> r;
@@ -121,11 +121,6 @@ std::vector<CasoReclamo> casosReclamo() {
 }
 
 class ReclamoTabla : public Recibe, public ::testing::WithParamInterface<CasoReclamo> {};
-
-// The case as the test's name reads it (ctest lists it beside the name).
-void PrintTo(const CasoReclamo &c, std::ostream *os) {
-    *os << nombreCaso(::testing::TestParamInfo<CasoReclamo>(c, 0));
-}
 
 // An office of profile p: in state 01 and jurisdiction 01, or as the variant
 // moves the sender.
@@ -227,6 +222,6 @@ TEST_P(ReclamoTabla, Cell) {
               celda == 'R' ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reclamo, ReclamoTabla, ::testing::ValuesIn(casosReclamo()), nombreCaso);
+INSTANTIATE_TEST_SUITE_P(Reclamo, ReclamoTabla, ::testing::ValuesIn(casosReclamo()), NombreFila());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "reception_fixture.h"
+#include "table_rows.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -100,6 +101,12 @@ const CasoFusion kCasosFusion[] = {
     {"OriginalRecibeOriginalYHojaVerde", {hoja("1", "1", "E")},
      {hoja("1", "1", "R1"), hoja("1", "2", "V", kOtroLugar)}, {},
      m11("11:E:--", 0), m12("11:V:--", 1, 0, 0, 0, 0, 1, 0), m13("12:V:--", 0, 1)},
+    // Both received rows stay (another sheet type than the stored one): the
+    // stored record takes the first one the package carries, in a replacement
+    // and in the review's copy alike.
+    {"OriginalRecibeDosHojasVerdes", {hoja("1", "1", "E")},
+     {hoja("1", "2", "V1"), hoja("1", "2", "V2", kOtroLugar)}, {},
+     m11("11:E:--", 0), m12("11:V1:--", 2, 0, 0, 0, 0, 2, 0), m13("12:V1:--", 0, 2)},
     {"HojaVerdeRecibeOriginal", {hoja("1", "2", "E")}, {hoja("1", "1", "R1")}, {},
      m11("12:E:--", 0), m12("11:R1:--", 1, 0, 0, 0, 1, 0, 0), m13("11:R1:--", 0, 1)},
     {"GuardadoDosVecesRecibidoUnaVez", {hoja("1", "1", "A"), hoja("1", "2", "B", kOtroLugar)}, {hoja("1", "1", "C")},
@@ -134,6 +141,7 @@ const CasoFusion kCasosFusion[] = {
 struct CasoModo {
     const CasoFusion *caso;
     int modo;
+    std::string nombreFila() const { return std::string(caso->nombre) + "_modo" + std::to_string(modo); }
 };
 
 std::vector<CasoModo> casosFusion() {
@@ -144,8 +152,6 @@ std::vector<CasoModo> casosFusion() {
 }
 
 class FusionTabla : public Recibe, public ::testing::WithParamInterface<CasoModo> {};
-
-void PrintTo(const CasoModo &c, std::ostream *os) { *os << c.caso->nombre << " modo " << c.modo; }
 
 TEST_P(FusionTabla, Row) {
     const CasoFusion &c = *GetParam().caso;
@@ -197,10 +203,7 @@ TEST_P(FusionTabla, Row) {
               modo == ModoReemplazo ? 0 : c.recibidos.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fusion, FusionTabla, ::testing::ValuesIn(casosFusion()),
-                         [](const ::testing::TestParamInfo<CasoModo> &i) {
-                             return std::string(i.param.caso->nombre) + "_modo" + std::to_string(i.param.modo);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fusion, FusionTabla, ::testing::ValuesIn(casosFusion()), NombreFila());
 
 // ---------------------------------------------------------------- cancellations in a review
 
@@ -214,6 +217,7 @@ struct ParCancelacion {
     const char *nombre;
     int receptor, remitente;  // -1: the older sender, without settings
     const char *borrados;     // of the locks "00", "10", "01", "11", "--" (state, national): 'x' deleted
+    std::string nombreFila() const { return nombre; }
 };
 
 const ParCancelacion kPares[] = {
@@ -228,8 +232,6 @@ const ParCancelacion kPares[] = {
 };
 
 class CancelacionTabla : public Recibe, public ::testing::WithParamInterface<ParCancelacion> {};
-
-void PrintTo(const ParCancelacion &p, std::ostream *os) { *os << p.nombre; }
 
 TEST_P(CancelacionTabla, Locks) {
     const ParCancelacion &p = GetParam();
@@ -261,7 +263,6 @@ TEST_P(CancelacionTabla, Locks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cancelacion, CancelacionTabla, ::testing::ValuesIn(kPares),
-                         [](const ::testing::TestParamInfo<ParCancelacion> &i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Cancelacion, CancelacionTabla, ::testing::ValuesIn(kPares), NombreFila());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "send_fixture.h"
+#include "table_rows.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -48,6 +49,7 @@ struct TablaSeleccion {
     const char *nombre;
     const char *estado, *perfil, *sitio, *entidad, *jur, *mpo, *clues;
     std::vector<Fila> filas;
+    std::string nombreFila() const { return nombre; }
 };
 
 // The history row's stamps start as kNinguno's.
@@ -194,8 +196,6 @@ std::multiset<QString> foliosDelPaquete(QSqlDatabase d) {
 
 class SeleccionTabla : public EnvioBase, public ::testing::WithParamInterface<TablaSeleccion> {};
 
-void PrintTo(const TablaSeleccion &t, std::ostream *os) { *os << t.nombre; }
-
 TEST_P(SeleccionTabla, Rows) {
     const TablaSeleccion &t = GetParam();
     escribe(t.filas);
@@ -221,8 +221,7 @@ TEST_P(SeleccionTabla, Rows) {
     EXPECT_LE(enviados.size(), t.filas.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seleccion, SeleccionTabla, ::testing::ValuesIn(kTablas),
-                         [](const ::testing::TestParamInfo<TablaSeleccion> &i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Seleccion, SeleccionTabla, ::testing::ValuesIn(kTablas), NombreFila());
 
 // ---------------------------------------------------------------- external causes
 

@@ -76,7 +76,13 @@ TEST_F(VentanaEnvio, OpensWithItsDefaultsAndSends) {
     const QString destino = home.file(QStringLiteral("salida"));
     QDir().mkpath(destino);
     w.txtDatos[CajaCarpeta]->setText(destino);
+    // While the closing message is up, the status no longer reads the progress.
+    QString estadoAlCerrar;
+    u.onShow = [&](const ui::UiCall &c) {
+        if (c.text.startsWith(QStringLiteral("Se terminó la generación"))) estadoAlCerrar = u.status();
+    };
     w.cmdAceptar->click();
+    EXPECT_EQ(estadoAlCerrar, QStringLiteral("Listo.........."));
     EXPECT_TRUE(QFileInfo::exists(
         QDir(destino).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"))))
         << u.lastMessage().toStdString();

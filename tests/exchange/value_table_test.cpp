@@ -23,6 +23,7 @@
 #include <string>
 
 #include "reception_fixture.h"
+#include "table_rows.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -110,6 +111,7 @@ const char *const kNombreLector[] = {"SQLite_", "SQLiteComoEnviado_", "Access_"}
 struct CasoLector {
     CasoValor valor;
     Lector lector;
+    std::string nombreFila() const { return std::string(kNombreLector[lector]) + valor.nombre; }
 };
 
 std::vector<CasoLector> casosValor() {
@@ -120,8 +122,6 @@ std::vector<CasoLector> casosValor() {
 }
 
 class ValorTabla : public Recibe, public ::testing::WithParamInterface<CasoLector> {};
-
-void PrintTo(const CasoLector &c, std::ostream *os) { *os << kNombreLector[c.lector] << c.valor.nombre; }
 
 TEST_P(ValorTabla, Row) {
     const CasoValor &c = GetParam().valor;
@@ -155,9 +155,6 @@ TEST_P(ValorTabla, Row) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, ValorTabla, ::testing::ValuesIn(casosValor()),
-                         [](const ::testing::TestParamInfo<CasoLector> &i) {
-                             return std::string(kNombreLector[i.param.lector]) + i.param.valor.nombre;
-                         });
+INSTANTIATE_TEST_SUITE_P(Valores, ValorTabla, ::testing::ValuesIn(casosValor()), NombreFila());
 
 }  // namespace

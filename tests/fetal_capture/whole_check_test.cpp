@@ -228,6 +228,9 @@ TEST_F(WholeCheck, QuestionsGoOnWithYesAndStopWithNo) {
         {"menor casada", y(txt("txt_21", "12"), cbo("cbo_22", claves::kEstadoConyugalCasada)), 41, "cbo_20",
          "Error Pregunta 22)\rSe modificara el estado conyugal a -9 Se ignora- ya que no puede estar "
          "casada al ser menor de 14 años "},
+        {"casada de 13", y(txt("txt_21", "13"), cbo("cbo_22", claves::kEstadoConyugalCasada)), 41, "cbo_20",
+         "Error Pregunta 22)\rSe modificara el estado conyugal a -9 Se ignora- ya que no puede estar "
+         "casada al ser menor de 14 años "},
         {"profesional joven", y(txt("txt_21", "20"), cbo("cbo_24", claves::kEscolaridadProfesional)), 49,
          "cbo_24", "Pregunta 24)\rSelecciono Profesional en la ocupación y tiene: 20como edad \rEs correcto este dato ?"},
     };
@@ -275,6 +278,7 @@ TEST_F(WholeCheck, ValuesAtTheEdgesPassWithoutAQuestion) {
         {"madre 10", txt("txt_21", "10")}, {"madre 54", txt("txt_21", "54")},
         {"madre 88", txt("txt_21", "88")}, {"madre 99", txt("txt_21", "99")},
         {"14 anios con agresor", y(txt("txt_21", "14"), cbo("cbo_14_2", 2))},
+        {"casada de 14", y(txt("txt_21", "14"), cbo("cbo_22", claves::kEstadoConyugalCasada))},
         {"profesional 21", y(txt("txt_21", "21"), cbo("cbo_24", claves::kEscolaridadProfesional))},
         {"profesional 88", y(txt("txt_21", "88"), cbo("cbo_24", claves::kEscolaridadProfesional))},
         {"suma 25", y(txt("txt_27_1", "20"), txt("txt_27_2", "5"))},
@@ -338,6 +342,9 @@ TEST_F(WholeCheck, ChangesMadeOnTheWayStayInTheWindow) {
     scripted.answers << ui::Answer::Yes;
     corre(y(txt("txt_21", "12"), cbo("cbo_22", claves::kEstadoConyugalCasada)), &f, sinNueve);
     EXPECT_EQ(f.cbo(QStringLiteral("cbo_22")), kEntradaVacia);
+    // At 14 she may be married: nothing is asked and her status stays.
+    corre(y(txt("txt_21", "14"), cbo("cbo_22", claves::kEstadoConyugalCasada)), &f);
+    EXPECT_EQ(f.cbo(QStringLiteral("cbo_22")), claves::kEstadoConyugalCasada);
 }
 
 TEST_F(WholeCheck, AMultiplePregnancyShowsItsNoticeAndTheRunGoesOn) {

@@ -174,6 +174,23 @@ TEST_F(CaseListForm, PreliminarChecksThePeriod) {
     }
 }
 
+TEST_F(CaseListForm, TheNoDeathsStatusGoesWhenTheNextRunFindsDeaths) {
+    const CamposCasos d{"09", "", "", "", "", "__/__/____", "__/__/____"};
+    FocoCasos foco;
+    ASSERT_TRUE(preliminarCasos(db_, ListaCasos::Epidemiologicas, d, &foco));
+    ASSERT_EQ(ui_.status(), kSinDefunciones);
+
+    ASSERT_TRUE(db::exec(db_, "INSERT INTO DEFUNCIONES (CEDOCAPT, DEFFOLIO, DEFTIPFORM, DEFFECH_DEF, "
+                              "DEFENT_HAB, DEFENT_DEF, DEFVEREPI) VALUES ('09', '000000001', '1', "
+                              "'10/03/2014', '09', '09', '1')"));
+    ui_.clear();
+    ui_.files.enqueue(QString());  // where to save: cancelled
+    ASSERT_TRUE(preliminarCasos(db_, ListaCasos::Epidemiologicas, d, &foco));
+    // The question was the last thing the run did: the status is the one it was asked under.
+    ASSERT_EQ(ui_.calls.last().kind, "saveFile");
+    EXPECT_EQ(ui_.status(), "");
+}
+
 TEST_F(CaseListForm, WindowOpensWithTheConfiguredState) {
     frmRepDatProd w;
     w.show();

@@ -357,7 +357,8 @@ TEST_F(CaseListDb, RunAsksForTheFileAndReports) {
     ui_.answers.enqueue(ui::Answer::No);
     prGeneraMuertesMaternas(db_, {});
     EXPECT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.statusHistory.isEmpty());
+    // The end of the run before goes from the status once this run has found deaths.
+    EXPECT_EQ(ui_.statusHistory, QStringList{""});
     EXPECT_EQ(QFileInfo(sin + ".xlsx").lastModified(), antes);
 
     // A failure: the stop box titled "Reportes" and "Error......".

@@ -325,8 +325,8 @@ TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
     EXPECT_EQ(cuenta("TABDIN_DUVO"), 2);
 
     QStringList esperado = avisosTablaDinamica();
-    esperado << "Generación de Tabla Dinámica finalizada - Proceda a actualizar el archivo "
-                "TABLADIN_DUVO.xls, para consultar la información.";
+    esperado << "Generación de Tabla Dinámica finalizada - Proceda a actualizar la tabla dinámica que lee "
+                "TABDIN_DUVO.";
     EXPECT_EQ(ui_.statusHistory, esperado + esperado);
     EXPECT_EQ(esperado.first(), "Inicia generación de tabla dinámica");
     EXPECT_EQ(ui_.beeps, 2);
@@ -334,9 +334,11 @@ TEST_F(PivotTable, TheMenuItemShowsItsTextsAndASecondRunReplacesTheRows) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->icon, ui::Icon::Information);
     EXPECT_EQ(box->title, "DUVO");
+    // It names what the spreadsheet reads: the table and the working database.
     EXPECT_EQ(box->text,
-              "Generación de Tabla Dinámica finalizada.\rProceda a actualizar el archivo "
-              "TABLADIN_DUVO.xls contenido en la carpeta DATOS, para consultar la información.");
+              "Generación de Tabla Dinámica finalizada.\rProceda a actualizar la tabla dinámica de su hoja "
+              "de cálculo, que lee la tabla TABDIN_DUVO de la base de datos " +
+                  QDir::toNativeSeparators(db_.databaseName()) + ", para consultar la información.");
     EXPECT_EQ(ui_.busy_, 0);
 }
 

@@ -20,7 +20,6 @@
 using namespace duvo;
 using catalog::PickerAnswer;
 using startup::frmParamInicio;
-using Box = frmParamInicio::Box;
 
 namespace {
 
@@ -91,29 +90,29 @@ TEST_F(ParamFlow, FirstStartThenAClosingDateChangeFromTheMenu) {
     whenShown([&](frmParamInicio &w) {
         driven = true;
         // First configuration: view state, the user's profile filled and locked.
-        EXPECT_EQ(w.txtdatos[Box::Perfil]->text(), QStringLiteral("1"));
-        EXPECT_TRUE(w.bloqueado(Box::Perfil));
+        EXPECT_EQ(w.txtdatos[frmParamInicio::Box::Perfil]->text(), QStringLiteral("1"));
+        EXPECT_TRUE(w.bloqueado(frmParamInicio::Box::Perfil));
         QTest::mouseClick(w.cmdAccion[2], Qt::LeftButton);  // Editar
         settle();
         ASSERT_EQ(focusName(), QStringLiteral("txtdatos_2"));
-        type(w.txtdatos[Box::Ano], QStringLiteral("2012"));
+        type(w.txtdatos[frmParamInicio::Box::Ano], QStringLiteral("2012"));
         EXPECT_EQ(w.mskFechaCierre->text(), QStringLiteral("31/03/2013"));
         // The locked profile is skipped: the institution is next. An unknown
         // one opens its pick list, where the ministry is chosen.
         ASSERT_EQ(focusName(), QStringLiteral("txtdatos_3"));
         picker.answers.enqueue(PickerAnswer::byKey(QStringLiteral("01")));
-        type(w.txtdatos[Box::Institucion], QStringLiteral("55"));
-        EXPECT_EQ(w.txtdatos[Box::Institucion]->text(), QStringLiteral("01"));
+        type(w.txtdatos[frmParamInicio::Box::Institucion], QStringLiteral("55"));
+        EXPECT_EQ(w.txtdatos[frmParamInicio::Box::Institucion]->text(), QStringLiteral("01"));
         EXPECT_EQ(w.lblDatos[46]->text(), QStringLiteral("SECRETARIA DE SALUD"));
-        tab(w.txtdatos[Box::Institucion]);
+        tab(w.txtdatos[frmParamInicio::Box::Institucion]);
         ASSERT_EQ(focusName(), QStringLiteral("txtdatos_0"));
         // A state where the ministry has no unit: picked from the list.
         picker.answers.enqueue(PickerAnswer::byKey(QStringLiteral("14")));
-        type(w.txtdatos[Box::Estado], QStringLiteral("05"));
-        tab(w.txtdatos[Box::Estado]);
-        EXPECT_EQ(w.txtdatos[Box::Estado]->text(), QStringLiteral("14"));
+        type(w.txtdatos[frmParamInicio::Box::Estado], QStringLiteral("05"));
+        tab(w.txtdatos[frmParamInicio::Box::Estado]);
+        EXPECT_EQ(w.txtdatos[frmParamInicio::Box::Estado]->text(), QStringLiteral("14"));
         EXPECT_EQ(w.lblDatos[3]->text(), QStringLiteral("JALISCO"));
-        tab(w.txtdatos[Box::Estado]);
+        tab(w.txtdatos[frmParamInicio::Box::Estado]);
         // Jurisdiction, municipality and CLUES are locked for a state profile.
         ASSERT_EQ(focusName(), QStringLiteral("cmdAccion_0"));
         ui.answers.enqueue(ui::Answer::Yes);  // create the working database
@@ -146,7 +145,7 @@ TEST_F(ParamFlow, FirstStartThenAClosingDateChangeFromTheMenu) {
     whenShown([&](frmParamInicio &w) {
         driven = true;
         EXPECT_FALSE(w.enEdicion());
-        EXPECT_EQ(w.txtdatos[Box::Estado]->text(), QStringLiteral("14"));
+        EXPECT_EQ(w.txtdatos[frmParamInicio::Box::Estado]->text(), QStringLiteral("14"));
         QTest::mouseClick(w.cmdAccion[2], Qt::LeftButton);
         settle();
         EXPECT_FALSE(w.bloqueado(-1));
