@@ -127,11 +127,8 @@ TEST_F(HandCondition, ARunEndsOrStopsAndGivesTheConnectionItsLimitsBack) {
         EXPECT_EQ(limit(SQLITE_LIMIT_LIKE_PATTERN_LENGTH), like);
     };
     // A cross join of 2^40 rows, which would run for hours, stops at "Cancelar".
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
     ui_.cancelAtCheck = 3;
-    EXPECT_FALSE(filter("EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-                        " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)"));
+    EXPECT_FALSE(filter(condicionSinFin()));
     EXPECT_EQ(ui_.messages(), QStringList({kConsultaCancelada}));
     limitsBack();
 
@@ -140,9 +137,7 @@ TEST_F(HandCondition, ARunEndsOrStopsAndGivesTheConnectionItsLimitsBack) {
     // and nothing else.
     ui_.clear();
     ui_.cancelAtCheck = -1;
-    QString crece = QStringLiteral("DEFFOLIO");
-    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
-    EXPECT_FALSE(filter("length(" + crece + ") > 0"));
+    EXPECT_FALSE(filter(condicionQueCrece()));
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.lastMessage().contains("demasiado largo")) << ui_.lastMessage().toStdString();
     EXPECT_FALSE(ui_.lastMessage().contains("Error occurred"));
@@ -253,20 +248,14 @@ TEST_F(HandCondition, ACommentInTheCriteriaBoxIsRefusedNamingIt) {
 // at once (the test run stops there); the second one runs for hours or grows
 // past the limit.
 TEST_F(HandCondition, ThePrintedListAndTheDirectExportSayWhyAStopInSpanish) {
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    QString crece = QStringLiteral("DEFFOLIO");
-    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
     const QString primero = QStringLiteral("DEFFOLIO = '120000001' OR ");
     struct Case {
         QString condition;
         int cancelAt;
         QString message;
     } cases[] = {
-        {primero + "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)",
-         1, kConsultaCancelada},
-        {primero + "length(" + crece + ") > 0", -1, QStringLiteral("demasiado largo")},
+        {condicionSinFin(primero), 1, kConsultaCancelada},
+        {condicionQueCrece(primero), -1, QStringLiteral("demasiado largo")},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.message.toStdString());

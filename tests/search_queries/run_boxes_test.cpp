@@ -20,18 +20,25 @@
 namespace duvo::search::test {
 namespace {
 
-// A condition that runs for hours: a cross join of the table forty times over.
-QString sinFin() {
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    return "EXISTS (SELECT 1 FROM " + tablas.join(", ") + " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)";
-}
-
-// A condition whose value grows tenfold at each step, past the run's length limit.
-QString creceDeMas() {
-    QString crece = QStringLiteral("DEFFOLIO");
-    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
-    return "length(" + crece + ") > 0";
+// A run that finds nothing, a cancelled one and one past the length limit,
+// each from the window's criteria box; the filter window adds its own "nothing
+// found" box after the test's.
+struct Case {
+    const char *what;
+    QString condition;
+    bool cancel;
+    QStringList expected;
+};
+std::vector<Case> cases(bool filtro) {
+    QStringList nada{"La consulta creada no encontro registros\nque cumplan las condiciones señaladas"};
+    if (filtro) nada << textoSinRegistros();
+    return {
+        {"nothing found", "DEFFOLIO = '999999999'", false, nada},
+        {"cancelled", condicionSinFin(), true, {kConsultaCancelada}},
+        {"past the length limit", condicionQueCrece(), false,
+         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
+          "pasar de 16384 caracteres."}},
+    };
 }
 
 class RunBoxes : public SearchDb {
@@ -62,13 +69,27 @@ protected:
             QTest::mouseClick(cancelar, Qt::LeftButton);
         });
     }
-    // The window, modal as the program opens it, takes typed keys.
-    static void takesKeys(QDialog &w, QPlainTextEdit *box) {
-        box->clear();
-        box->setFocus();
+    // One run from the window, modal as the program opens it: its boxes take
+    // Enter, and the window then takes typed keys again.
+    void run(QDialog &w, QPlainTextEdit *caja, QPushButton *ejecutar, const Case &k) {
+        if (!w.isVisible()) {
+            w.setWindowModality(Qt::ApplicationModal);
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        }
+        boxes.clear();
+        caja->setPlainText(k.condition);
+        if (k.cancel) cancelWhenShown();
+        enterOnBoxes(int(k.expected.size()));
+        ejecutar->click();
+        EXPECT_EQ(boxes, k.expected);
+        EXPECT_EQ(driver.waiting(), 0);
+        EXPECT_TRUE(w.isVisible());
+        caja->clear();
+        caja->setFocus();
         QTest::keyClick(w.windowHandle(), Qt::Key_A);
         QTest::keyClick(w.windowHandle(), Qt::Key_B);
-        EXPECT_EQ(box->toPlainText(), "ab");
+        EXPECT_EQ(caja->toPlainText(), "ab");
     }
 
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
@@ -79,70 +100,21 @@ protected:
 
 TEST_F(RunBoxes, TheFilterWindowsBoxesTakeEnterAndTheWindowTakesKeysAgain) {
     frmQuery w(target, db_);
-    w.setWindowModality(Qt::ApplicationModal);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.criterio->cboField->setCurrentText("DEFSEXO");
-    struct Case {
-        const char *what;
-        QString condition;
-        bool cancel;
-        QStringList expected;
-    } cases[] = {
-        {"nothing found", "DEFFOLIO = '999999999'", false,
-         {"La consulta creada no encontro registros\nque cumplan las condiciones señaladas",
-          textoSinRegistros()}},
-        {"cancelled", sinFin(), true, {kConsultaCancelada}},
-        {"past the length limit", creceDeMas(), false,
-         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
-          "pasar de 16384 caracteres."}},
-    };
-    for (const Case &k : cases) {
+    for (const Case &k : cases(true)) {
         SCOPED_TRACE(k.what);
-        boxes.clear();
-        w.txtCriteria->setPlainText(k.condition);
-        if (k.cancel) cancelWhenShown();
-        enterOnBoxes(int(k.expected.size()));
-        w.cmdRunQuery->click();
-        EXPECT_EQ(boxes, k.expected);
-        EXPECT_EQ(driver.waiting(), 0);
-        EXPECT_TRUE(w.isVisible());
+        run(w, w.txtCriteria, w.cmdRunQuery, k);
         EXPECT_EQ(target.reopens, 1);
-        takesKeys(w, w.txtCriteria);
     }
 }
 
 TEST_F(RunBoxes, TheExportQueryWindowsBoxesTakeEnterAndTheWindowTakesKeysAgain) {
     frmGenConsultas w(db_);
-    w.setWindowModality(Qt::ApplicationModal);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.cmdSeleccion.at(1)->click();  // every column
     w.criterio->cboField->setCurrentText("DEFSEXO");
-    struct Case {
-        const char *what;
-        QString condition;
-        bool cancel;
-        QStringList expected;
-    } cases[] = {
-        {"nothing found", "DEFFOLIO = '999999999'", false,
-         {"La consulta creada no encontro registros\nque cumplan las condiciones señaladas"}},
-        {"cancelled", sinFin(), true, {kConsultaCancelada}},
-        {"past the length limit", creceDeMas(), false,
-         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
-          "pasar de 16384 caracteres."}},
-    };
-    for (const Case &k : cases) {
+    for (const Case &k : cases(false)) {
         SCOPED_TRACE(k.what);
-        boxes.clear();
-        w.txtCriteria->setPlainText(k.condition);
-        if (k.cancel) cancelWhenShown();
-        enterOnBoxes(int(k.expected.size()));
-        w.cmdRunQuery->click();
-        EXPECT_EQ(boxes, k.expected);
-        EXPECT_EQ(driver.waiting(), 0);
-        EXPECT_TRUE(w.isVisible());
-        takesKeys(w, w.txtCriteria);
+        run(w, w.txtCriteria, w.cmdRunQuery, k);
     }
 }
 

@@ -66,6 +66,23 @@ public:
     QString shown;
 };
 
+// A condition typed by hand that runs for hours: a cross join of the table
+// forty times over (`antes` is tried first, so a row it takes comes at once).
+inline QString condicionSinFin(const QString &antes = {}) {
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    return antes + "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
+           " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)";
+}
+
+// A condition whose value grows tenfold at each step, past the run's length
+// limit (`antes` as above).
+inline QString condicionQueCrece(const QString &antes = {}) {
+    QString crece = QStringLiteral("DEFFOLIO");
+    for (int i = 0; i < 8; ++i) crece = "replace(" + crece + ", '0', '0000000000')";
+    return antes + "length(" + crece + ") > 0";
+}
+
 class SearchDb : public ::testing::Test {
 protected:
     void SetUp() override {
