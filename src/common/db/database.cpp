@@ -377,20 +377,25 @@ bool execScript(QSqlDatabase db, const QString &script, QSqlError *err) {
     return flush();
 }
 
-bool tableExists(QSqlDatabase db, const QString &table) {
+namespace {
+// Whether the schema table `catalogo` (the main one or the temporary one) lists
+// a table or view of that name.
+bool listaTabla(QSqlDatabase db, const char *catalogo, const QString &table) {
     return scalar(db,
-                  QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
-                                 "AND name = ? COLLATE NOCASE"),
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE type IN ('table','view') "
+                                 "AND name = ? COLLATE NOCASE")
+                      .arg(QLatin1String(catalogo)),
                   {table})
                .toInt() > 0;
 }
+}  // namespace
+
+bool tableExists(QSqlDatabase db, const QString &table) {
+    return listaTabla(db, "sqlite_master", table);
+}
 
 bool tempTableExists(QSqlDatabase db, const QString &table) {
-    return scalar(db,
-                  QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' "
-                                 "AND name = ? COLLATE NOCASE"),
-                  {table})
-               .toInt() > 0;
+    return listaTabla(db, "sqlite_temp_master", table);
 }
 
 QList<DeclaredColumn> declaredColumns(QSqlDatabase db, const QString &table) {
