@@ -153,6 +153,11 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
     for (const QString &k : t_.llave)
         if (!pos.contains(k.toUpper())) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    // Every death package carries the sender's deletion log: without it the
+    // sender's deletions would never be applied here. A fetal package may
+    // lack its own cancellation table.
+    if (!o_.fetal && paquete_->findTable(t_.cancelados).isEmpty())
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
 
     const QStringList copia = columnasCopia(o_.fetal);
     for (const QString &c : copia)
@@ -232,10 +237,10 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
             const Tipo &tp = tipoDe[i];
             if (!v.isNull()) {
                 if (tp.numerico) {
-                    if (v.toString().trimmed().isEmpty()) v = QVariant();
-                    else if (!esNumero(v)) anota(&numeros, folio);
-                    // A blob is stored as its text (a number), as the set-wise copy stores it.
-                    else if (v.typeId() == QMetaType::QByteArray) v = v.toString();
+                    // Stored as the number it names (Null when blank), as the
+                    // set-wise copy stores it.
+                    if (const std::optional<QVariant> x = db::numeroDe(v)) v = *x;
+                    else anota(&numeros, folio);
                 } else {
                     // A real reads as SQLite writes it ("12.0", not "12"), so that
                     // both readers judge and store it alike.
@@ -276,8 +281,8 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
     if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
 
-    // The sender's cancellations (the folio only is used); a package without
-    // its deletion log cancels nothing.
+    // The sender's cancellations (the folio only is used); a fetal package
+    // without its cancellation table cancels nothing.
     if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         int iF = -1;

@@ -22,9 +22,6 @@ namespace duvo::exchange::recepcion {
 
 namespace {
 
-// The whitespace QString::trimmed() removes, as SQL trim() characters.
-const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
-
 // The checks of every row of a package's certificate table on a connection
 // of their own (read-only, trusting nothing the package's schema names), so
 // that they can run beside the staging copy.
@@ -232,9 +229,6 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     const QStringList copia = columnasCopia(o_.fetal);
     const auto col = [](const QString &c) { return QStringLiteral("p.") + db::ident(c); };
     const auto texto = [&](const QString &c) { return QStringLiteral("CAST(") + col(c) + QStringLiteral(" AS TEXT)"); };
-    const auto recortado = [&](const QString &c) {
-        return QStringLiteral("trim(") + texto(c) + QStringLiteral(", ") + kBlancos + ')';
-    };
 
     // What each copied column reads as (text columns as text, a blank number
     // as Null) and what it is checked for. The capture state and the state of
@@ -270,22 +264,19 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         const Tipo tp = tipos.value(c.toUpper());
         if (tp.numerico) {
             reglas.columnas[i].numerico = true;
-            // Cheapest tests first: stored numbers and plain digits settle most values.
+            // A stored number as it is; a text or blob as the number it
+            // names, Null when blank, by the rule the checks judge it by.
             valores << QStringLiteral("CASE WHEN typeof(") + col(c) +
                            QStringLiteral(") IN ('integer', 'real', 'null') THEN ") + col(c) +
-                           // A blob is judged as its text, and stored as that text (a number), not as a blob.
-                           QStringLiteral(" WHEN typeof(") + col(c) + QStringLiteral(") = 'blob' THEN CASE WHEN ") +
-                           recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + texto(c) +
-                           QStringLiteral(" END WHEN ") + col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c) +
-                           QStringLiteral(" WHEN ") + recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) +
-                           QStringLiteral(" END");
+                           QStringLiteral(" ELSE numero_de(") + col(c) + QStringLiteral(") END");
         } else {
             reglas.columnas[i].ancho = tp.ancho;
             valores << texto(c);
         }
     }
     RevisorFilas revisor(reglas);
-    if (!revisor.registra(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
+    if (!revisor.registra(st) || !db::registraEsNumero(st))
+        return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
 
     // One pass over the package: the copy checks every row it copies; a
     // package with a wrong value is refused and its copy rolled back.
@@ -341,8 +332,9 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     estadosRegistro_.clear();
     for (const auto &e : h.estados) estadosRegistro_ << EstadosRegistro{e.first, e.second};
 
-    // The sender's cancellations (the folio only is used); a package without
-    // its deletion log cancels nothing.
+    // The sender's cancellations (the folio only is used); a fetal package
+    // without its cancellation table cancels nothing (a death package without
+    // its deletion log was refused before).
     if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         QString err;

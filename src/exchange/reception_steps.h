@@ -20,6 +20,7 @@
 #include "common/db/database.h"
 #include "common/db/value_checks.h"
 #include "common/ui/ui.h"
+#include "common/work_folder.h"
 #include "exchange/reception.h"
 #include "formats/package_db.h"
 
@@ -96,7 +97,8 @@ public:
         if (integro_.valid()) integro_.wait();
         if (definicion_.valid()) definicion_.wait();
         paquete_.reset();
-        if (!carpeta_.isEmpty()) QDir(carpeta_).removeRecursively();
+        // Its folder, and the work folder when nothing else is left in it.
+        if (!carpeta_.isEmpty()) CarpetaTrabajo::barre(kOperacionRecepcion, o_.rutaDatos);
     }
 
     ResultadoRecepcion corre();

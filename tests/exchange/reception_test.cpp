@@ -25,6 +25,7 @@
 #include "common/paths.h"
 #include "common/read_only.h"
 #include "common/session.h"
+#include "common/work_folder.h"
 #include "common/testing/scripted_ui.h"
 #include "exchange/reception.h"
 #include "exchange/reception_form.h"
@@ -148,6 +149,8 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
     for (const char *t : {"DEFUNCIONESORIG", "DEF_BC", "DEFUNCIONES_BP", "DEF_SINDUPLICAR"})
         EXPECT_FALSE(db::tableExists(db::cnBD(), QString::fromLatin1(t))) << t;
     EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    // Nor the work folder it was in, emptied.
+    EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz(session().sRutaDatos)));
     EXPECT_TRUE(QFile::exists(zip));
 
     r = recibe(zip);
@@ -844,12 +847,30 @@ TEST_F(Recibe, HostilePackages) {
          },
          "La configuración del equipo"},
         {"oversize member", [&] { return cruda(stem + ".ZIP", {{mdb, QByteArray(4096, 'x')}}); }, "1 - "},
+        // A death package whose deletion log is gone (dropped, or unseen by
+        // the Access reader in a damaged catalogue) would cancel nothing.
+        {"no deletion log",
+         [&] {
+             return paquete({cert("000000002", "1")}, {QStringLiteral("000000001")}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("DROP TABLE DEFUNCIONESBorradosCancelados"));
+             });
+         },
+         "El archivo de base"},
+        {"no deletion log, read row by row",
+         [&] {
+             return paquete({cert("000000002", "1")}, {QStringLiteral("000000001")}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("DROP TABLE DEFUNCIONESBorradosCancelados"));
+             });
+         },
+         "El archivo de base"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         OrdenRecepcion o = orden(c.hace());
         if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
+        leePaqueteFilaPorFila() = QString::fromLatin1(c.nombre).endsWith(QLatin1String("row by row"));
         const ResultadoRecepcion r = rechazada(o);
+        leePaqueteFilaPorFila() = false;
         EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
     }
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);
