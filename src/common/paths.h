@@ -36,6 +36,15 @@ bool ensureDataDirs(QString *error = nullptr);
 // often shared by several accounts. The start-up calls it first.
 void restrictNewFilesToUser();
 
+// The file mode creation mask the user started the program with (the one in
+// force now when restrictNewFilesToUser() was not called). Files written
+// outside Datos (packages, backups, exports to a folder of the user's
+// choosing) take the mode it gives a new file.
+unsigned umaskDelUsuario();
+
+// Whether a path lies in Datos or below it.
+bool dentroDeDatos(const QString &path);
+
 // Gives a file copied into the data folder the mode of one made there
 // (0600): a copy keeps its source's mode. False when it cannot be set.
 bool makeFilePrivate(const QString &path);

@@ -413,10 +413,11 @@ void borraPaquete(const QString &rutaBase) {
 ResultadoEnvio generaEnvio(OrdenPaquete orden, const ArchivosEnvio &a, const QString &rutaDatos) {
     ResultadoEnvio r;
     // Part files of our archive writer (".ENVIOCD<stem>.ZIP.<8 hex>.part")
-    // left in the destination by a killed send.
-    static const QRegularExpression parte(
-        QStringLiteral("^\\.ENVIOCD.+\\.ZIP\\.[0-9a-f]{8}\\.part$"));
-    RegistroTemporal::barreCarpeta(QFileInfo(a.rutaZip).absolutePath(), parte, rutaDatos);
+    // left in the destination by a killed send of this installation: only
+    // those it recorded, for the destination may be a folder other
+    // workstations send to as well.
+    static const QRegularExpression parte = temporal::formaDe(QStringLiteral("ENVIOCD.+\\.ZIP"), temporal::Clase::Part);
+    RegistroTemporal::barreCarpeta(QFileInfo(a.rutaZip).absolutePath(), parte, rutaDatos, true);
 
     CarpetaTrabajo trabajo(QStringLiteral("envio"), rutaDatos);
     if (!trabajo.valida()) {

@@ -318,10 +318,10 @@ bool DbfWriter::close(QString *error) {
         d->registro.reset();
         return true;
     }
-    if (std::rename(QFile::encodeName(d->temp).constData(),
-                    QFile::encodeName(d->target).constData()) != 0) {
+    QString razon;
+    if (!temporal::renombra(d->temp, d->target, &razon)) {
         d->drop();
-        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
+        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target + QStringLiteral(": ") + razon);
     }
     d->temp.clear();
     d->registro.reset();

@@ -220,10 +220,10 @@ bool XlsxWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo escribir el libro de Excel ") + d->target +
                                QStringLiteral(": ") + lxwText(e));
     }
-    if (std::rename(QFile::encodeName(d->temp).constData(),
-                    QFile::encodeName(d->target).constData()) != 0) {
+    QString razon;
+    if (!temporal::renombra(d->temp, d->target, &razon)) {
         d->drop();
-        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
+        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target + QStringLiteral(": ") + razon);
     }
     d->temp.clear();
     d->registro.reset();
