@@ -144,11 +144,9 @@ QRegularExpression formaDe(const QString &patronDestino, Clase clase) {
 
 bool renombra(const QString &temporal, const QString &destino, QString *razon) {
     const QByteArray t = QFile::encodeName(temporal);
-    if (!paths::dentroDeDatos(destino) &&
-        ::chmod(t.constData(), mode_t(0666 & ~paths::umaskDelUsuario())) != 0) {
-        if (razon) *razon = qt_error_string(errno);
-        return false;
-    }
+    // Best effort: a file system without modes (a FAT stick) refuses it and
+    // gives its files the mode of its mount.
+    if (!paths::dentroDeDatos(destino)) (void)::chmod(t.constData(), mode_t(0666 & ~paths::umaskDelUsuario()));
     // rename(2) replaces an existing target in one step.
     if (::rename(t.constData(), QFile::encodeName(destino).constData()) != 0) {
         if (razon) *razon = qt_error_string(errno);

@@ -72,7 +72,8 @@ bool esNombre(const QString &nombre, bool diarios = false);
 QRegularExpression formaDe(const QString &patronDestino, Clase clase);
 // Renames the whole temporary file over its target. A target outside Datos
 // takes the mode the user's own mask gives a new file (the process itself
-// makes its files its user's alone). False with the system's reason.
+// makes its files its user's alone; where the file system keeps no modes, the
+// mount's). False with the system's reason.
 bool renombra(const QString &temporal, const QString &destino, QString *razon);
 
 }  // namespace temporal
