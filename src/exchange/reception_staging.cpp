@@ -377,11 +377,9 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
 // comes from the package. True only when SQLite took that path; otherwise the
 // staging table is put back as it was and nothing is copied.
 bool Recepcion::transfiereCrudo(QSqlDatabase st) {
-    QString definicion = definicion_.valid() ? definicion_.get() : definicionPropia(t_.paquete);
+    const QString definicion =
+        db::definicionSinLlave(definicion_.valid() ? definicion_.get() : definicionPropia(t_.paquete));
     if (definicion.isEmpty()) return false;
-    static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    definicion.remove(llave);
     const QString T = db::ident(t_.paquete);
     QSqlError se;
     const auto deshace = [&] {

@@ -198,11 +198,8 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
                                      [&](const QVariantList &) { return ++n, true; }, &err));
         EXPECT_EQ(n, 6);
     }
-    // No secondary index travels.
-    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
-                                           "AND sql IS NOT NULL"))
-                  .toInt(),
-              0);
+    // No key and no index travel (a key's own index included).
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 0);
     d = QSqlDatabase();
     cierraPaquete();
 }

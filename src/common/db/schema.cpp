@@ -1,5 +1,7 @@
 #include "common/db/schema.h"
 
+#include <QRegularExpression>
+
 #include "common/db/database.h"
 #include "common/paths.h"
 #include "common/work_folder.h"
@@ -169,6 +171,13 @@ bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int 
     *numero = errorNumber(e);
     *texto = errorDescription(e);
     return false;
+}
+
+
+QString definicionSinLlave(QString definicion) {
+    static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return definicion.remove(llave);
 }
 
 }  // namespace duvo::db
