@@ -117,6 +117,10 @@ struct RevisorFilas::Estado {
     std::string ultimoA, ultimoB;
     bool hayUltimo = false;
 
+    void columnaNoNumero(const ColumnaRevisada &col) {
+        if (!hallazgos.columnasNumeros.contains(col.nombre)) hallazgos.columnasNumeros << col.nombre;
+    }
+
     static void anota(QStringList *l, sqlite3_value *folio) {
         if (l->size() >= 10) return;
         const QString f = sqlite3_value_type(folio) == SQLITE_NULL ? QString() : qtexto(texto(folio));
@@ -199,9 +203,10 @@ struct RevisorFilas::Estado {
             if (col.numerico) {
                 if (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) {
                     e->hallazgos.otraForma = true;
-                    if (!numeroOBlanco(v)) fallas |= Numero;
+                    // An infinity is no number a certificate holds.
+                    if (!numeroOBlanco(v)) e->columnaNoNumero(col), fallas |= Numero;
                 } else if (tipo == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) {
-                    fallas |= Numero;  // an infinity is no number a certificate holds
+                    e->columnaNoNumero(col), fallas |= Numero;
                 }
             } else {
                 if (tipo != SQLITE_TEXT && tipo != SQLITE_NULL) e->hallazgos.otraForma = true;

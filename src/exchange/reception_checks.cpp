@@ -53,6 +53,19 @@ bool sqliteIntegro(sqlite3 *h) {
 
 }  // namespace
 
+QString mensajeValores(const QStringList &anchos, const QStringList &numeros, QStringList columnasNumeros) {
+    QString m = kFormato;
+    if (!anchos.isEmpty())
+        m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + anchos.join(QStringLiteral(", "));
+    if (!numeros.isEmpty()) {
+        columnasNumeros.sort();
+        m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") +
+             numeros.join(QStringLiteral(", ")) + QStringLiteral(" (campos: ") +
+             columnasNumeros.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return m;
+}
+
 sqlite3 *abreParaRevisar(const QString &ruta) {
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -217,7 +230,7 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
     QSqlQuery ins(st);
     ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.paquete) + QStringLiteral(" VALUES (") +
                 marcas.join(',') + ')');
-    QStringList anchos, numeros, llaves, anos;
+    QStringList anchos, numeros, llaves, anos, columnasNumeros;
     QString fallo;
     // A real as SQLite's CAST(x AS TEXT) writes it.
     QSqlQuery comoTexto(st);
@@ -239,8 +252,12 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
                 if (tp.numerico) {
                     // Stored as the number it names (Null when blank), as the
                     // set-wise copy stores it.
-                    if (const std::optional<QVariant> x = db::numeroDe(v)) v = *x;
-                    else anota(&numeros, folio);
+                    if (const std::optional<QVariant> x = db::numeroDe(v)) {
+                        v = *x;
+                    } else {
+                        anota(&numeros, folio);
+                        if (!columnasNumeros.contains(copia[i])) columnasNumeros << copia[i];
+                    }
                 } else {
                     // A real reads as SQLite writes it ("12.0", not "12"), so that
                     // both readers judge and store it alike.
@@ -270,14 +287,8 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
     if (!fallo.isEmpty()) return falla(1, fallo);
 
     const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
-    if (!anchos.isEmpty() || !numeros.isEmpty()) {
-        QString m = kFormato;
-        if (!anchos.isEmpty())
-            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(anchos);
-        if (!numeros.isEmpty())
-            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(numeros);
-        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
-    }
+    if (!anchos.isEmpty() || !numeros.isEmpty())
+        return rechazo(mensajeValores(anchos, numeros, columnasNumeros), kTituloEnvio, int(ui::Icon::Critical));
     if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
 

@@ -121,6 +121,8 @@ void sigue(RevisionAparte *a, const RevisionAparte &b) {
     };
     mas(&h.anchos, s.anchos);
     mas(&h.numeros, s.numeros);
+    for (const QString &c : s.columnasNumeros)
+        if (!h.columnasNumeros.contains(c)) h.columnasNumeros << c;
     mas(&h.llaves, s.llaves);
     mas(&h.anos, s.anos);
     for (const auto &p : s.estados)
@@ -318,14 +320,8 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         return formato(db::errorText(se));
     if (!copiado) h = revisor.hallazgos();
     const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
-    if (!h.anchos.isEmpty() || !h.numeros.isEmpty()) {
-        QString m = kFormato;
-        if (!h.anchos.isEmpty())
-            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(h.anchos);
-        if (!h.numeros.isEmpty())
-            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(h.numeros);
-        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
-    }
+    if (!h.anchos.isEmpty() || !h.numeros.isEmpty())
+        return rechazo(mensajeValores(h.anchos, h.numeros, h.columnasNumeros), kTituloEnvio, int(ui::Icon::Critical));
     if (!h.anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!h.llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
     registros_ = filas;

@@ -84,6 +84,11 @@ using db::esNumero;
 // The width of the folio column of the working table (9 when it declares none).
 int anchoFolio(const QHash<QString, Tipo> &tipos, const QString &folio);
 
+// The refusal of a package whose values break their columns: kFormato, then
+// the folios of values longer than their field, then the folios of values
+// that are no number and their columns (in name order).
+QString mensajeValores(const QStringList &anchos, const QStringList &numeros, QStringList columnasNumeros);
+
 // A read-only connection of our own to a package file that trusts nothing
 // its schema names; null when it cannot be opened.
 sqlite3 *abreParaRevisar(const QString &ruta);

@@ -246,7 +246,8 @@ TEST_F(Recibe, NewRecordsAreStoredAlikeWhateverThePackagesLayout) {
 // a spaced decimal number passes, a date that is no real date skips the year
 // test; a text that is no plain decimal number ("nan", "-INF", hexadecimal, a
 // word) and an infinite stored number are refused, and the refusal names the
-// wrong folios, each once, in package order.
+// wrong folios, each once, in package order, and the columns of the values
+// that are no number.
 TEST_F(Recibe, ValueChecksNameTheFolios) {
     ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFEDAD", " +10.0 "}, {"DEFFECH_DEF", "30/02/2011"}}),
                                            cert("000000003", "1", {{"DEFEDAD", "  "}})}));
@@ -259,7 +260,7 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
                         cert("000000005", "2", {{"DEFEDAD", "x"}, {"DEFINSTCAPT_CRE", "02"}}),
                         cert("000000006", "1", {{"DEFSEXO", "MUY LARGO"}}), cert("000000007", "1", {{"DEFEDAD", "nan"}}),
                         cert("000000008", "1", {{"DEFEDAD", "-INF"}}), cert("000000010", "1"),
-                        cert("000000011", "1", {{"DEFEDAD", "0x1A"}})},
+                        cert("000000011", "1", {{"DEFEDAD", "0x1A"}, {"DEFTALLA_CM", "1,5"}})},
                        {}, [](QSqlDatabase p) {
                            db::exec(p, QStringLiteral("UPDATE DEFUNCIONES SET DEFEDAD = 9e999 "
                                                       "WHERE DEFFOLIO = '000000010'"));
@@ -268,7 +269,7 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
     EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\rValores más largos que su campo en los folios: 000000006"
                                                   "\r\rValores no numéricos en campos numéricos en los folios: "
                                                   "000000005, 000000004, 000000007, 000000008, 000000010, "
-                                                  "000000011")))
+                                                  "000000011 (campos: DEFEDAD, DEFTALLA_CM)")))
         << r.mensaje.toStdString();
 }
 

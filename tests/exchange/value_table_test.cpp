@@ -158,7 +158,7 @@ TEST_P(ValorTabla, Row) {
         EXPECT_TRUE(r.mensaje.endsWith(
             (c.fin == Ancho ? QStringLiteral("\r\rValores más largos que su campo en los folios: ")
                             : QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ")) +
-            QStringLiteral("000000002")))
+            QStringLiteral("000000002") + (c.fin == Numero ? QStringLiteral(" (campos: DEFEDAD)") : QString())))
             << r.mensaje.toStdString();
         EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
         break;
