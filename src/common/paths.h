@@ -33,7 +33,9 @@ bool ensureDataDirs(QString *error = nullptr);
 // Files and folders the process creates from now on are its user's alone
 // (files 0600, folders 0700): the file mode creation mask becomes 077. The
 // data folder holds names, CURP and causes of death, and one workstation is
-// often shared by several accounts. The start-up calls it first.
+// often shared by several accounts. The start-up calls it first. The mask the
+// user started with is kept (umaskDelUsuario): the writers give it back to
+// the files they put outside Datos (temporal::renombra).
 void restrictNewFilesToUser();
 
 // The file mode creation mask the user started the program with (the one in
