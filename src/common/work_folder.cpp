@@ -142,13 +142,25 @@ QRegularExpression formaDe(const QString &patronDestino, Clase clase) {
                               sufijo(clase) + QLatin1Char('$'));
 }
 
-bool renombra(const QString &temporal, const QString &destino, QString *razon) {
+bool renombra(const QString &temporal, const QString &destino, QString *razon, bool reemplaza, bool *existe) {
     const QByteArray t = QFile::encodeName(temporal);
     // Best effort: a file system without modes (a FAT stick) refuses it and
     // gives its files the mode of its mount.
     if (!paths::dentroDeDatos(destino)) (void)::chmod(t.constData(), mode_t(0666 & ~paths::umaskDelUsuario()));
+    const QByteArray d = QFile::encodeName(destino);
+    if (!reemplaza) {
+        // link(2) refuses an existing target; the temporary name then goes.
+        if (::link(t.constData(), d.constData()) != 0) {
+            const int e = errno;
+            if (existe) *existe = e == EEXIST;
+            if (razon) *razon = qt_error_string(e);
+            return false;
+        }
+        ::unlink(t.constData());
+        return true;
+    }
     // rename(2) replaces an existing target in one step.
-    if (::rename(t.constData(), QFile::encodeName(destino).constData()) != 0) {
+    if (::rename(t.constData(), d.constData()) != 0) {
         if (razon) *razon = qt_error_string(errno);
         return false;
     }

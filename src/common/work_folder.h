@@ -70,11 +70,14 @@ bool esNombre(const QString &nombre, bool diarios = false);
 // The temporary names of the targets whose names match the regular
 // expression `patronDestino` (unanchored text, anchored here).
 QRegularExpression formaDe(const QString &patronDestino, Clase clase);
-// Renames the whole temporary file over its target. A target outside Datos
-// takes the mode the user's own mask gives a new file (the process itself
-// makes its files its user's alone; where the file system keeps no modes, the
-// mount's). False with the system's reason.
-bool renombra(const QString &temporal, const QString &destino, QString *razon);
+// Puts the whole temporary file in place under its target's name: over an
+// existing target, or, without `reemplaza`, only where no file of that name
+// exists (one that appeared meanwhile is kept, and *existe tells it). A
+// target outside Datos takes the mode the user's own mask gives a new file
+// (the process itself makes its files its user's alone; where the file
+// system keeps no modes, the mount's). False with the system's reason.
+bool renombra(const QString &temporal, const QString &destino, QString *razon, bool reemplaza = true,
+              bool *existe = nullptr);
 
 }  // namespace temporal
 
