@@ -24,8 +24,12 @@ namespace duvo::access_reader {
 
 namespace {
 
-// Room for one bound value: text and memo columns of a package stay far below.
+// Room for one bound value: a text column's value always fits; a longer memo
+// is read again whole (Copy::memoEntero).
 constexpr size_t kBindSize = 64 * 1024;
+// The longest memo read: 64 MiB in the file (Access's own limit is far above
+// anything a package holds).
+constexpr size_t kMemoLimit = 64u << 20;
 // A progress line every so many rows.
 constexpr long kRowsPerLine = 500;
 
@@ -327,7 +331,12 @@ private:
                 return fail("la tabla " + name + " tiene más registros de los que caben en el archivo");
             if (!nulls(t, fields, &isNull))
                 return fail("un registro de la tabla " + name + " no se pudo separar en sus columnas");
-            for (unsigned i = 0; i < n; ++i) bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i]);
+            for (unsigned i = 0; i < n; ++i) {
+                const std::string why = bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i]);
+                if (!why.empty())
+                    return fail("el valor de la columna " + std::string(cols[i]->name) + " de la tabla " + name +
+                                " en el registro " + std::to_string(rows + 1) + ' ' + why);
+            }
             if (sqlite3_step(ins_) != SQLITE_DONE)
                 return fail(std::string("la copia no se pudo escribir (") + sqlite3_errmsg(db_) + ")");
             sqlite3_reset(ins_);
@@ -363,59 +372,103 @@ private:
         return true;
     }
 
-    void bind(int at, MdbColumn *c, bool null, const char *buf, int len) {
+    // The whole text of the memo value of the row just fetched: the bound
+    // copy holds at most the bind size. Empty when it cannot be read.
+    bool memoEntero(MdbColumn *c, QByteArray *texto) {
+        const int start = c->cur_value_start, size = c->cur_value_len;
+        if (size < 12 || start < 0 || size_t(start) + 4 > size_t(mdb_->fmt->pg_size)) return false;
+        // The memo's length in the file's bytes; as text, each byte or pair of
+        // bytes is at most three bytes of UTF-8.
+        const size_t largo = size_t(mdb_get_int32(mdb_->pg_buf, start)) & 0x3fffffffu;
+        if (largo > kMemoLimit) return false;
+        const size_t antes = mdb_->bind_size;
+        mdb_set_bind_size(mdb_, 3 * largo + 16);
+        char *s = mdb_col_to_string(mdb_, mdb_->pg_buf, start, MDB_MEMO, size);
+        mdb_set_bind_size(mdb_, antes);
+        if (!s) return false;
+        *texto = QByteArray(s);
+        g_free(s);
+        return true;
+    }
+
+    // Binds one value of the row just fetched; a reason when the value cannot
+    // be read as its column's type (the file is then refused: a guess would
+    // copy another value than the file holds).
+    std::string bind(int at, MdbColumn *c, bool null, const char *buf, int len) {
         if (c->col_type == MDB_OLE) {
-            if (null || len <= 0) return;  // left NULL
+            if (null || len <= 0) return {};  // left NULL
+            // The value's header (12 bytes in the row) declares its length; a
+            // read that gives nothing for a value of some length failed.
+            const int start = c->cur_value_start, field = c->cur_value_len;
+            if (field < 12 || start < 0 || size_t(start) + 4 > size_t(mdb_->fmt->pg_size))
+                return "no se pudo leer (objeto OLE dañado)";
+            const size_t declarado = size_t(mdb_get_int32(mdb_->pg_buf, start)) & 0x3fffffffu;
             size_t size = 0;
             void *data = mdb_ole_read_full(mdb_, c, &size);
-            if (data) sqlite3_bind_blob64(ins_, at, data, size, SQLITE_TRANSIENT);
+            if (!data || (size == 0 && declarado != 0)) {
+                std::free(data);
+                return "no se pudo leer (objeto OLE dañado)";
+            }
+            sqlite3_bind_blob64(ins_, at, data, size, SQLITE_TRANSIENT);
             std::free(data);
-            return;
+            return {};
         }
         if (c->col_type == MDB_BOOL) {
             // A yes/no is kept in the null mask: its bound text is its value.
             const QByteArray v = QByteArray(buf, len).trimmed();
             sqlite3_bind_int(ins_, at, v == "1" || v == "-1" ? 1 : 0);
-            return;
+            return {};
         }
-        if (null) return;
+        if (null) return {};
         if (len <= 0) {
             // Only a text can be empty; any other empty value reads as NULL.
             if (isText(c)) sqlite3_bind_text(ins_, at, "", 0, SQLITE_STATIC);
-            return;
+            return {};
         }
-        const QByteArray raw(buf, len);
+        QByteArray raw(buf, len);
+        bool ok = false;
         switch (c->col_type) {
         case MDB_BYTE:
         case MDB_INT:
-        case MDB_LONGINT: sqlite3_bind_int64(ins_, at, raw.trimmed().toLongLong()); return;
+        case MDB_LONGINT: {
+            const qlonglong v = raw.trimmed().toLongLong(&ok);
+            if (!ok) return "no es un número entero";
+            sqlite3_bind_int64(ins_, at, v);
+            return {};
+        }
         case MDB_NUMERIC:
             if (c->col_scale == 0) {
-                bool ok = false;
                 const qlonglong v = raw.trimmed().toLongLong(&ok);
                 if (ok) {
                     sqlite3_bind_int64(ins_, at, v);
-                    return;
+                    return {};
                 }
             }
-            sqlite3_bind_double(ins_, at, raw.trimmed().toDouble());
-            return;
+            [[fallthrough]];
         case MDB_MONEY:
         case MDB_FLOAT:
-        case MDB_DOUBLE: sqlite3_bind_double(ins_, at, raw.trimmed().toDouble()); return;
-        case MDB_BINARY: sqlite3_bind_blob(ins_, at, raw.constData(), int(raw.size()), SQLITE_TRANSIENT); return;
+        case MDB_DOUBLE: {
+            const double v = raw.trimmed().toDouble(&ok);
+            if (!ok) return "no es un número";
+            sqlite3_bind_double(ins_, at, v);
+            return {};
+        }
+        case MDB_BINARY: sqlite3_bind_blob(ins_, at, raw.constData(), int(raw.size()), SQLITE_TRANSIENT); return {};
         case MDB_DATETIME: {
             QByteArray s = raw;
             // A date without a time of day reads as the date alone.
             if (s.endsWith(" 00:00:00")) s.chop(9);
             sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-            return;
+            return {};
         }
         default: {
+            // A memo the bound copy may have cut is read again whole.
+            if (c->col_type == MDB_MEMO && size_t(len) + 1 >= kBindSize && !memoEntero(c, &raw))
+                return "no se pudo leer entero (texto largo dañado)";
             // Valid UTF-8 whatever the file held.
             const QByteArray s = QString::fromUtf8(raw).toUtf8();
             sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-            return;
+            return {};
         }
         }
     }

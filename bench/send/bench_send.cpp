@@ -94,11 +94,13 @@ double desnudo(const QString &fuente, const QString &dir, QString *error) {
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("desnudo"));
+    const double copiado = t.nsecsElapsed() / 1e9;
     const QString zip = QDir(dir).filePath(QStringLiteral("desnudo.zip"));
     QString e;
     if (!formats::writeZip(zip, {formats::ZipMember{QStringLiteral("desnudo.mdb"), base, {}}}, &e))
         *error = e;
     const double s = t.nsecsElapsed() / 1e9;
+    std::printf("  bare: database %.3f s, archive %.3f s\n", copiado, s - copiado);
     QFile::remove(base);
     QFile::remove(zip);
     return error->isEmpty() ? s : -1;

@@ -59,7 +59,35 @@ bool ensureDataDirs(QString *error) {
     return true;
 }
 
-void restrictNewFilesToUser() { ::umask(077); }
+namespace {
+// The user's own mask, saved when the process restricts its own.
+int gUmaskUsuario = -1;
+}  // namespace
+
+void restrictNewFilesToUser() {
+    const mode_t antes = ::umask(077);
+    if (gUmaskUsuario < 0) gUmaskUsuario = int(antes);
+}
+
+unsigned umaskDelUsuario() {
+    if (gUmaskUsuario >= 0) return unsigned(gUmaskUsuario);
+    const mode_t actual = ::umask(077);
+    ::umask(actual);
+    return unsigned(actual);
+}
+
+bool dentroDeDatos(const QString &path) {
+    const auto limpia = [](const QString &p) {
+        const QFileInfo fi(p);
+        const QString c = fi.canonicalFilePath();
+        return QDir::cleanPath(c.isEmpty() ? fi.absoluteFilePath() : c);
+    };
+    const QString datos = limpia(datosDir());
+    // The file itself may not exist yet: its folder decides.
+    const QFileInfo fi(path);
+    const QString ruta = limpia(fi.absolutePath()) + QLatin1Char('/') + fi.fileName();
+    return ruta == datos || ruta.startsWith(datos + QLatin1Char('/'));
+}
 
 bool makeFilePrivate(const QString &path) {
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -33,8 +33,19 @@ bool ensureDataDirs(QString *error = nullptr);
 // Files and folders the process creates from now on are its user's alone
 // (files 0600, folders 0700): the file mode creation mask becomes 077. The
 // data folder holds names, CURP and causes of death, and one workstation is
-// often shared by several accounts. The start-up calls it first.
+// often shared by several accounts. The start-up calls it first. The mask the
+// user started with is kept (umaskDelUsuario): the writers give it back to
+// the files they put outside Datos (temporal::renombra).
 void restrictNewFilesToUser();
+
+// The file mode creation mask the user started the program with (the one in
+// force now when restrictNewFilesToUser() was not called). Files written
+// outside Datos (packages, backups, exports to a folder of the user's
+// choosing) take the mode it gives a new file.
+unsigned umaskDelUsuario();
+
+// Whether a path lies in Datos or below it.
+bool dentroDeDatos(const QString &path);
 
 // Gives a file copied into the data folder the mode of one made there
 // (0600): a copy keeps its source's mode. False when it cannot be set.

@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QtGlobal>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/paths.h"
@@ -29,8 +33,13 @@ QString CarpetaTrabajo::prepara(const QString &operacion, const QString &rutaDat
     const auto privada = [](const QString &d) {
         return QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
+    errno = 0;
     if (!QDir().mkpath(c) || !privada(r) || !privada(c)) {
-        if (error) *error = QStringLiteral("No se pudo crear la carpeta de trabajo ") + c;
+        // The system's reason (a full disk is not a refused permission).
+        const int e = errno;
+        if (error)
+            *error = QStringLiteral("No se pudo crear la carpeta de trabajo ") + c +
+                     (e ? QStringLiteral(": ") + qt_error_string(e) : QString());
         return {};
     }
     return c;
@@ -68,8 +77,12 @@ bool escribeRegistro(const QString &ruta, const QByteArray &texto) {
     if (fd < 0) return false;
     bool ok = ::write(fd, texto.constData(), size_t(texto.size())) == texto.size();
     ok = ::fsync(fd) == 0 && ok;
+    const int e = errno;
     ::close(fd);
-    if (!ok) QFile::remove(ruta);
+    if (!ok) {
+        QFile::remove(ruta);
+        errno = e ? e : EIO;  // a short write of a full disk sets none
+    }
     return ok;
 }
 
@@ -103,11 +116,58 @@ int CarpetaTrabajo::barreAlArrancar(const QString &rutaDatos) {
     return quitado ? n + 1 : n;
 }
 
-bool RegistroTemporal::nombreTemporal(const QString &nombre) {
-    static const QRegularExpression forma(
-        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp|part)$"));
-    return forma.match(nombre).hasMatch();
+namespace temporal {
+
+namespace {
+
+QString sufijo(Clase clase) { return clase == Clase::Tmp ? QStringLiteral("tmp") : QStringLiteral("part"); }
+
+}  // namespace
+
+QString junto(const QString &destino, Clase clase) {
+    const QFileInfo fi(destino);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char('.') + sufijo(clase);
 }
+
+bool esNombre(const QString &nombre, bool diarios) {
+    static const QRegularExpression forma(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp|part)$"));
+    static const QRegularExpression conDiarios(
+        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp(-journal|-wal|-shm)?|part)$"));
+    return (diarios ? conDiarios : forma).match(nombre).hasMatch();
+}
+
+QRegularExpression formaDe(const QString &patronDestino, Clase clase) {
+    return QRegularExpression(QStringLiteral("^\\.(?:") + patronDestino + QStringLiteral(")\\.[0-9a-f]{8}\\.") +
+                              sufijo(clase) + QLatin1Char('$'));
+}
+
+bool renombra(const QString &temporal, const QString &destino, QString *razon, bool reemplaza, bool *existe) {
+    const QByteArray t = QFile::encodeName(temporal);
+    // Best effort: a file system without modes (a FAT stick) refuses it and
+    // gives its files the mode of its mount.
+    if (!paths::dentroDeDatos(destino)) (void)::chmod(t.constData(), mode_t(0666 & ~paths::umaskDelUsuario()));
+    const QByteArray d = QFile::encodeName(destino);
+    if (!reemplaza) {
+        // link(2) refuses an existing target; the temporary name then goes.
+        if (::link(t.constData(), d.constData()) != 0) {
+            const int e = errno;
+            if (existe) *existe = e == EEXIST;
+            if (razon) *razon = qt_error_string(e);
+            return false;
+        }
+        ::unlink(t.constData());
+        return true;
+    }
+    // rename(2) replaces an existing target in one step.
+    if (::rename(t.constData(), d.constData()) != 0) {
+        if (razon) *razon = qt_error_string(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace temporal
 
 RegistroTemporal::RegistroTemporal(const QString &temporal, const QString &rutaDatos)
     : rutaDatos_(rutaDatos) {
@@ -120,7 +180,7 @@ RegistroTemporal::RegistroTemporal(const QString &temporal, const QString &rutaD
     if (carpeta == datos || carpeta == raiz || carpeta.startsWith(raiz + QLatin1Char('/')) ||
         !QFileInfo(datos).isDir())
         return;
-    if (!nombreTemporal(fi.fileName())) {
+    if (!temporal::esNombre(fi.fileName())) {
         error_ = QStringLiteral("El nombre del archivo temporal no es válido: ") + temporal;
         return;
     }
@@ -133,15 +193,18 @@ RegistroTemporal::RegistroTemporal(const QString &temporal, const QString &rutaD
     };
     // A second try covers the folder removed meanwhile by an operation that
     // just ended.
+    int razon = 0;
     for (int intento = 0; intento < 2; ++intento) {
+        errno = 0;
         if (QDir().mkpath(carpetaRegistros) && privada(raiz) && privada(carpetaRegistros) &&
             escribeRegistro(ruta, texto)) {
             registro_ = ruta;
             return;
         }
+        razon = errno;
     }
     error_ = QStringLiteral("No se pudo registrar el archivo temporal en la carpeta de trabajo ") +
-             carpetaRegistros;
+             carpetaRegistros + (razon ? QStringLiteral(": ") + qt_error_string(razon) : QString());
 }
 
 RegistroTemporal::~RegistroTemporal() {
@@ -151,14 +214,15 @@ RegistroTemporal::~RegistroTemporal() {
 }
 
 void RegistroTemporal::barreCarpeta(const QString &carpeta, const QRegularExpression &forma,
-                                    const QString &rutaDatos) {
+                                    const QString &rutaDatos, bool soloRegistrados) {
     const auto quita = [](const QString &temporal) {
         for (const char *sufijo : {"", "-journal", "-wal", "-shm"})
             QFile::remove(temporal + QLatin1String(sufijo));
     };
     const QDir dir(carpeta);
-    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (nombreTemporal(f) && forma.match(f).hasMatch()) quita(dir.filePath(f));
+    if (!soloRegistrados)
+        for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (temporal::esNombre(f) && forma.match(f).hasMatch()) quita(dir.filePath(f));
     QDir registros(QDir(CarpetaTrabajo::raiz(rutaDatos)).filePath(kRegistros));
     if (!registros.exists()) return;
     const QString aqui = QDir::cleanPath(dir.absolutePath());
@@ -167,7 +231,7 @@ void RegistroTemporal::barreCarpeta(const QString &carpeta, const QRegularExpres
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QFileInfo fi(QFile::decodeName(f.read(4096)));
         f.close();
-        if (QDir::cleanPath(fi.absolutePath()) == aqui && nombreTemporal(fi.fileName()) &&
+        if (QDir::cleanPath(fi.absolutePath()) == aqui && temporal::esNombre(fi.fileName()) &&
             forma.match(fi.fileName()).hasMatch()) {
             quita(fi.filePath());
             registros.remove(r);
@@ -186,7 +250,7 @@ int RegistroTemporal::barreRegistrados(const QString &rutaDatos) {
             f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.read(4096)) : QString();
         f.close();
         const QFileInfo fi(temporal);
-        if (fi.isAbsolute() && nombreTemporal(fi.fileName())) {
+        if (fi.isAbsolute() && temporal::esNombre(fi.fileName())) {
             // Removable media that is not there now: its file waits for a
             // later start.
             if (!QFileInfo(fi.absolutePath()).isDir()) continue;

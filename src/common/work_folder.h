@@ -53,6 +53,34 @@ private:
 // those by their names), and only when Datos exists. The temporary file's name
 // must have the writers' hidden form ".<name>.<8 hex digits>.tmp" or ".part":
 // the sweep removes nothing else.
+// The writers' temporary files: a file is filled under a hidden name beside
+// its target, ".<name>.<8 hex digits>.tmp" (a database, with its journals) or
+// ".part" (any other file), and renamed over the target when whole, so that
+// the target is only ever the old file or the new one. This is the one place
+// that builds and recognises that name.
+namespace temporal {
+
+enum class Clase { Tmp, Part };
+
+// A new temporary name beside `destino`.
+QString junto(const QString &destino, Clase clase);
+// Whether a file name has the temporary form; with `diarios`, a ".tmp" one's
+// journals ("-journal", "-wal", "-shm") too.
+bool esNombre(const QString &nombre, bool diarios = false);
+// The temporary names of the targets whose names match the regular
+// expression `patronDestino` (unanchored text, anchored here).
+QRegularExpression formaDe(const QString &patronDestino, Clase clase);
+// Puts the whole temporary file in place under its target's name: over an
+// existing target, or, without `reemplaza`, only where no file of that name
+// exists (one that appeared meanwhile is kept, and *existe tells it). A
+// target outside Datos takes the mode the user's own mask gives a new file
+// (the process itself makes its files its user's alone; where the file
+// system keeps no modes, the mount's). False with the system's reason.
+bool renombra(const QString &temporal, const QString &destino, QString *razon, bool reemplaza = true,
+              bool *existe = nullptr);
+
+}  // namespace temporal
+
 class RegistroTemporal {
 public:
     explicit RegistroTemporal(const QString &temporal, const QString &rutaDatos = {});
@@ -64,8 +92,6 @@ public:
     bool valido() const { return error_.isEmpty(); }
     const QString &error() const { return error_; }
 
-    // Whether a file name has the writers' temporary form.
-    static bool nombreTemporal(const QString &nombre);
     // Removes the files recorded by runs that did not end, with their
     // journals, and their records. A record whose file's folder is missing
     // (removable media not mounted) is kept for a later start. Returns how
@@ -75,9 +101,12 @@ public:
     // Removes what killed runs left in `carpeta` for a writer about to write
     // there again: the files whose names `forma` matches (of the temporary
     // form only), with their journals, and the records naming such a file in
-    // that folder, also when the file is gone.
+    // that folder, also when the file is gone. With `soloRegistrados`, only
+    // the files this installation recorded: in a folder others write to too
+    // (a shared network folder), an unrecorded one may be another
+    // workstation's file being written.
     static void barreCarpeta(const QString &carpeta, const QRegularExpression &forma,
-                             const QString &rutaDatos = {});
+                             const QString &rutaDatos = {}, bool soloRegistrados = false);
 
 private:
     QString registro_, rutaDatos_, error_;

@@ -124,9 +124,7 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
                            "dañado. No se reemplaza: retírelo o restáurelo desde un respaldo."));
     }
 
-    const QString tmp = paths::datosDir() + QStringLiteral("/.") + simple + QLatin1Char('.') +
-                        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
-                        QStringLiteral(".tmp");
+    const QString tmp = temporal::junto(paths::datosDir() + QLatin1Char('/') + simple, temporal::Clase::Tmp);
     auto limpia = [&]() {
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
@@ -171,9 +169,9 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
         }
     }
     db::closeConnection(conn);
-    if (message.isEmpty() && std::rename(QFile::encodeName(tmp).constData(),
-                                         QFile::encodeName(destino).constData()) != 0)
-        message = QStringLiteral("No se pudo crear el archivo ") + destino;
+    QString razon;
+    if (message.isEmpty() && !temporal::renombra(tmp, destino, &razon))
+        message = QStringLiteral("No se pudo crear el archivo ") + destino + QStringLiteral(": ") + razon;
     if (!message.isEmpty()) {
         limpia();
         return fail(message);
@@ -182,8 +180,6 @@ bool prCopiaBaseDatos(const QString &nombre, int propietario) {
 }
 
 int limpiaTemporales() {
-    static const QRegularExpression temporal(
-        QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.(tmp(-journal|-wal|-shm)?|part)$"));
     // The compaction's copy "RDO<rest>.mdb" of the working database
     // "DUVO<rest>.mdb"; the copy is renamed over its database when complete.
     static const QRegularExpression compacta(
@@ -193,7 +189,7 @@ int limpiaTemporales() {
     const QStringList nombres =
         datos.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &f : nombres) {
-        if (temporal.match(f).hasMatch()) {
+        if (temporal::esNombre(f, true)) {
             if (datos.remove(f)) ++n;
             continue;
         }

@@ -21,8 +21,8 @@ namespace {
 
 const char kFuncion[] = "revisa_fila";
 
-// The whitespace QString::trimmed() removes that the SQL checks trim: space,
-// tab, line feed, vertical tab, form feed and carriage return.
+// The ASCII whitespace QString::trimmed() removes: space, tab, line feed,
+// vertical tab, form feed and carriage return (the year checks trim these).
 bool blanco(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // Characters before the first NUL, as SQL length() counts them: a byte that
@@ -71,18 +71,18 @@ bool igual(const Texto &t, const QByteArray &b) {
     return t.n == b.size() && std::memcmp(t.z, b.constData(), size_t(t.n)) == 0;
 }
 
-// A text or blob value in a numeric column: plain digits, blank, or a plain
-// decimal number once trimmed (db::esNumeroDecimal: no "nan", "inf" or
-// exponent).
+// A text or blob value in a numeric column: blank, or a plain decimal number
+// with a finite value, by the rule the copy stores it by (db::numeroDeTexto:
+// Unicode blanks around it, no "nan", "inf", exponent or NUL). Plain digits,
+// every byte of them and few enough to be finite, settle most values.
 bool numeroOBlanco(sqlite3_value *v) {
     const Texto t = texto(v);
-    if (t.n > 0 && digito(t.z[0])) {
-        const unsigned char *z = t.z;
-        while (digito(*z)) ++z;
-        if (!*z) return true;
+    if (t.n > 0 && t.n <= 300) {
+        int i = 0;
+        while (i < t.n && digito(t.z[i])) ++i;
+        if (i == t.n) return true;
     }
-    if (recorta(t).n == 0) return true;
-    return db::esNumeroDecimal(qtexto(t));
+    return db::numeroDeTexto(qtexto(t)).has_value();
 }
 
 bool masLargo(sqlite3_value *v, int ancho) {
@@ -116,6 +116,10 @@ struct RevisorFilas::Estado {
     std::set<std::pair<std::string, std::string>> pares;  // bytes of the pairs seen
     std::string ultimoA, ultimoB;
     bool hayUltimo = false;
+
+    void columnaNoNumero(const ColumnaRevisada &col) {
+        if (!hallazgos.columnasNumeros.contains(col.nombre)) hallazgos.columnasNumeros << col.nombre;
+    }
 
     static void anota(QStringList *l, sqlite3_value *folio) {
         if (l->size() >= 10) return;
@@ -199,9 +203,10 @@ struct RevisorFilas::Estado {
             if (col.numerico) {
                 if (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) {
                     e->hallazgos.otraForma = true;
-                    if (!numeroOBlanco(v)) fallas |= Numero;
+                    // An infinity is no number a certificate holds.
+                    if (!numeroOBlanco(v)) e->columnaNoNumero(col), fallas |= Numero;
                 } else if (tipo == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) {
-                    fallas |= Numero;  // an infinity is no number a certificate holds
+                    e->columnaNoNumero(col), fallas |= Numero;
                 }
             } else {
                 if (tipo != SQLITE_TEXT && tipo != SQLITE_NULL) e->hallazgos.otraForma = true;

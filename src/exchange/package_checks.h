@@ -43,6 +43,8 @@ struct ReglasFilas {
 struct HallazgosFilas {
     // Up to ten folios each, each once, in package order.
     QStringList anchos, numeros, llaves, anos;
+    // The numeric columns holding a value that is no number, each once.
+    QStringList columnasNumeros;
     // The distinct (capture state, state of occurrence) pairs, trimmed; Null as empty.
     QList<QPair<QString, QString>> estados;
     // Some value is stored in another form than the staging copy gives it: a

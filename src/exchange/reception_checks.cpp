@@ -53,6 +53,19 @@ bool sqliteIntegro(sqlite3 *h) {
 
 }  // namespace
 
+QString mensajeValores(const QStringList &anchos, const QStringList &numeros, QStringList columnasNumeros) {
+    QString m = kFormato;
+    if (!anchos.isEmpty())
+        m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + anchos.join(QStringLiteral(", "));
+    if (!numeros.isEmpty()) {
+        columnasNumeros.sort();
+        m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") +
+             numeros.join(QStringLiteral(", ")) + QStringLiteral(" (campos: ") +
+             columnasNumeros.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return m;
+}
+
 sqlite3 *abreParaRevisar(const QString &ruta) {
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -153,6 +166,11 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
     for (const QString &k : t_.llave)
         if (!pos.contains(k.toUpper())) return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
+    // Every death package carries the sender's deletion log: without it the
+    // sender's deletions would never be applied here. A fetal package may
+    // lack its own cancellation table.
+    if (!o_.fetal && paquete_->findTable(t_.cancelados).isEmpty())
+        return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
 
     const QStringList copia = columnasCopia(o_.fetal);
     for (const QString &c : copia)
@@ -212,7 +230,7 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
     QSqlQuery ins(st);
     ins.prepare(QStringLiteral("INSERT INTO ") + db::ident(t_.paquete) + QStringLiteral(" VALUES (") +
                 marcas.join(',') + ')');
-    QStringList anchos, numeros, llaves, anos;
+    QStringList anchos, numeros, llaves, anos, columnasNumeros;
     QString fallo;
     // A real as SQLite's CAST(x AS TEXT) writes it.
     QSqlQuery comoTexto(st);
@@ -232,10 +250,14 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
             const Tipo &tp = tipoDe[i];
             if (!v.isNull()) {
                 if (tp.numerico) {
-                    if (v.toString().trimmed().isEmpty()) v = QVariant();
-                    else if (!esNumero(v)) anota(&numeros, folio);
-                    // A blob is stored as its text (a number), as the set-wise copy stores it.
-                    else if (v.typeId() == QMetaType::QByteArray) v = v.toString();
+                    // Stored as the number it names (Null when blank), as the
+                    // set-wise copy stores it.
+                    if (const std::optional<QVariant> x = db::numeroDe(v)) {
+                        v = *x;
+                    } else {
+                        anota(&numeros, folio);
+                        if (!columnasNumeros.contains(copia[i])) columnasNumeros << copia[i];
+                    }
                 } else {
                     // A real reads as SQLite writes it ("12.0", not "12"), so that
                     // both readers judge and store it alike.
@@ -265,19 +287,13 @@ std::optional<ResultadoRecepcion> Recepcion::copiaFilas(QSqlDatabase st, const Q
     if (!fallo.isEmpty()) return falla(1, fallo);
 
     const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
-    if (!anchos.isEmpty() || !numeros.isEmpty()) {
-        QString m = kFormato;
-        if (!anchos.isEmpty())
-            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(anchos);
-        if (!numeros.isEmpty())
-            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(numeros);
-        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
-    }
+    if (!anchos.isEmpty() || !numeros.isEmpty())
+        return rechazo(mensajeValores(anchos, numeros, columnasNumeros), kTituloEnvio, int(ui::Icon::Critical));
     if (!anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
 
-    // The sender's cancellations (the folio only is used); a package without
-    // its deletion log cancels nothing.
+    // The sender's cancellations (the folio only is used); a fetal package
+    // without its cancellation table cancels nothing.
     if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         int iF = -1;

@@ -22,9 +22,6 @@ namespace duvo::exchange::recepcion {
 
 namespace {
 
-// The whitespace QString::trimmed() removes, as SQL trim() characters.
-const QString kBlancos = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
-
 // The checks of every row of a package's certificate table on a connection
 // of their own (read-only, trusting nothing the package's schema names), so
 // that they can run beside the staging copy.
@@ -124,6 +121,8 @@ void sigue(RevisionAparte *a, const RevisionAparte &b) {
     };
     mas(&h.anchos, s.anchos);
     mas(&h.numeros, s.numeros);
+    for (const QString &c : s.columnasNumeros)
+        if (!h.columnasNumeros.contains(c)) h.columnasNumeros << c;
     mas(&h.llaves, s.llaves);
     mas(&h.anos, s.anos);
     for (const auto &p : s.estados)
@@ -232,9 +231,6 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
     const QStringList copia = columnasCopia(o_.fetal);
     const auto col = [](const QString &c) { return QStringLiteral("p.") + db::ident(c); };
     const auto texto = [&](const QString &c) { return QStringLiteral("CAST(") + col(c) + QStringLiteral(" AS TEXT)"); };
-    const auto recortado = [&](const QString &c) {
-        return QStringLiteral("trim(") + texto(c) + QStringLiteral(", ") + kBlancos + ')';
-    };
 
     // What each copied column reads as (text columns as text, a blank number
     // as Null) and what it is checked for. The capture state and the state of
@@ -270,22 +266,19 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         const Tipo tp = tipos.value(c.toUpper());
         if (tp.numerico) {
             reglas.columnas[i].numerico = true;
-            // Cheapest tests first: stored numbers and plain digits settle most values.
+            // A stored number as it is; a text or blob as the number it
+            // names, Null when blank, by the rule the checks judge it by.
             valores << QStringLiteral("CASE WHEN typeof(") + col(c) +
                            QStringLiteral(") IN ('integer', 'real', 'null') THEN ") + col(c) +
-                           // A blob is judged as its text, and stored as that text (a number), not as a blob.
-                           QStringLiteral(" WHEN typeof(") + col(c) + QStringLiteral(") = 'blob' THEN CASE WHEN ") +
-                           recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + texto(c) +
-                           QStringLiteral(" END WHEN ") + col(c) + QStringLiteral(" GLOB '[0-9]*' THEN ") + col(c) +
-                           QStringLiteral(" WHEN ") + recortado(c) + QStringLiteral(" = '' THEN NULL ELSE ") + col(c) +
-                           QStringLiteral(" END");
+                           QStringLiteral(" ELSE numero_de(") + col(c) + QStringLiteral(") END");
         } else {
             reglas.columnas[i].ancho = tp.ancho;
             valores << texto(c);
         }
     }
     RevisorFilas revisor(reglas);
-    if (!revisor.registra(st)) return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
+    if (!revisor.registra(st) || !db::registraEsNumero(st))
+        return falla(1, QStringLiteral("No se pudo preparar la revisión del envío"));
 
     // One pass over the package: the copy checks every row it copies; a
     // package with a wrong value is refused and its copy rolled back.
@@ -327,22 +320,17 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
         return formato(db::errorText(se));
     if (!copiado) h = revisor.hallazgos();
     const auto folios = [](const QStringList &l) { return l.join(QStringLiteral(", ")); };
-    if (!h.anchos.isEmpty() || !h.numeros.isEmpty()) {
-        QString m = kFormato;
-        if (!h.anchos.isEmpty())
-            m += QStringLiteral("\r\rValores más largos que su campo en los folios: ") + folios(h.anchos);
-        if (!h.numeros.isEmpty())
-            m += QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ") + folios(h.numeros);
-        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
-    }
+    if (!h.anchos.isEmpty() || !h.numeros.isEmpty())
+        return rechazo(mensajeValores(h.anchos, h.numeros, h.columnasNumeros), kTituloEnvio, int(ui::Icon::Critical));
     if (!h.anos.isEmpty()) return rechazo(kAno, kTituloRecepcion, int(ui::Icon::Critical), false);
     if (!h.llaves.isEmpty()) return rechazo(kLlave, ui::defaultTitle(), int(ui::Icon::Critical));
     registros_ = filas;
     estadosRegistro_.clear();
     for (const auto &e : h.estados) estadosRegistro_ << EstadosRegistro{e.first, e.second};
 
-    // The sender's cancellations (the folio only is used); a package without
-    // its deletion log cancels nothing.
+    // The sender's cancellations (the folio only is used); a fetal package
+    // without its cancellation table cancels nothing (a death package without
+    // its deletion log was refused before).
     if (const QString tc = paquete_->findTable(t_.cancelados); !tc.isEmpty()) {
         QList<formats::PackageColumn> cc;
         QString err;
@@ -385,11 +373,9 @@ std::optional<ResultadoRecepcion> Recepcion::copiaSqlite(QSqlDatabase st, const 
 // comes from the package. True only when SQLite took that path; otherwise the
 // staging table is put back as it was and nothing is copied.
 bool Recepcion::transfiereCrudo(QSqlDatabase st) {
-    QString definicion = definicion_.valid() ? definicion_.get() : definicionPropia(t_.paquete);
+    const QString definicion =
+        db::definicionSinLlave(definicion_.valid() ? definicion_.get() : definicionPropia(t_.paquete));
     if (definicion.isEmpty()) return false;
-    static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    definicion.remove(llave);
     const QString T = db::ident(t_.paquete);
     QSqlError se;
     const auto deshace = [&] {

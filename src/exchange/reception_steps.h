@@ -20,6 +20,7 @@
 #include "common/db/database.h"
 #include "common/db/value_checks.h"
 #include "common/ui/ui.h"
+#include "common/work_folder.h"
 #include "exchange/reception.h"
 #include "formats/package_db.h"
 
@@ -83,6 +84,11 @@ using db::esNumero;
 // The width of the folio column of the working table (9 when it declares none).
 int anchoFolio(const QHash<QString, Tipo> &tipos, const QString &folio);
 
+// The refusal of a package whose values break their columns: kFormato, then
+// the folios of values longer than their field, then the folios of values
+// that are no number and their columns (in name order).
+QString mensajeValores(const QStringList &anchos, const QStringList &numeros, QStringList columnasNumeros);
+
 // A read-only connection of our own to a package file that trusts nothing
 // its schema names; null when it cannot be opened.
 sqlite3 *abreParaRevisar(const QString &ruta);
@@ -96,7 +102,8 @@ public:
         if (integro_.valid()) integro_.wait();
         if (definicion_.valid()) definicion_.wait();
         paquete_.reset();
-        if (!carpeta_.isEmpty()) QDir(carpeta_).removeRecursively();
+        // Its folder, and the work folder when nothing else is left in it.
+        if (!carpeta_.isEmpty()) CarpetaTrabajo::barre(kOperacionRecepcion, o_.rutaDatos);
     }
 
     ResultadoRecepcion corre();

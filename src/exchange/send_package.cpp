@@ -76,7 +76,8 @@ Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
 }
 
 // The definitions (CREATE TABLE) of schema.sql's tables, read back from a
-// scratch database in memory.
+// scratch database in memory, without their keys: a package table has the
+// columns of ours (types, collations, defaults) and no key or index.
 std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias) {
     FalloEnvio fallo;
     const bool ok = db::leeEsquemaEnMemoria(
@@ -87,7 +88,7 @@ std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *s
                     mem, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
                     {t}, &e);
                 if (e.isValid()) break;
-                *sentencias << sql.toString();
+                *sentencias << db::definicionSinLlave(sql.toString());
             }
             return e;
         },
@@ -128,9 +129,32 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
             cols << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + db::ident(c);
         return cols.join(QStringLiteral(", "));
     };
+    // A whole table of the working database laid out as the package's (the
+    // same columns in the same order) comes over record by record without
+    // being decoded: SQLite's transfer between tables of one layout. False
+    // when SQLite cannot take that path; then nothing was copied (the failed
+    // statement undoes itself) and the copy by columns follows.
+    const auto forma = [&](const char *esquema, const QString &tabla) {
+        QStringList cols;
+        QSqlQuery q(d);
+        if (q.exec(QStringLiteral("PRAGMA ") + QLatin1String(esquema) + QStringLiteral(".table_xinfo(") +
+                   db::ident(tabla) + QLatin1Char(')')))
+            while (q.next())
+                cols << q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString() + QLatin1Char(' ') +
+                            q.value(6).toString();
+        return cols;
+    };
+    const auto entera = [&](const QString &tabla) {
+        const QStringList nuestra = forma("main", tabla);
+        return !nuestra.isEmpty() && nuestra == forma("origen", tabla) &&
+               db::exec(d, QStringLiteral("INSERT INTO main.") + db::ident(tabla) + QStringLiteral(" SELECT * FROM origen.") +
+                               db::ident(tabla));
+    };
 
     // The selected death certificates, statement by statement and block by
-    // block of the source's rows.
+    // block of the source's rows. Each row of the source is taken once: by
+    // the first condition it meets (a condition that is Null for it is not
+    // met), so that the package needs no key to hold each record once.
     const QString destino = lista(QStringLiteral("DEFUNCIONES"), {});
     const QString origen = lista(QStringLiteral("DEFUNCIONES"), QStringLiteral("d"));
     // The ends of the source's row ids, each read from one end of the table's
@@ -148,26 +172,46 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     const qint64 bloques = ultimo >= primero ? (ultimo - primero) / kBloque + 1 : 0;
     const qint64 total = bloques * orden.condiciones.size();
     qint64 hechos = 0;
+    QStringList previas;        // the conditions before this one, not met
+    QVariantList valoresPrevios;
+    bool todas = false;         // an earlier condition took every row
+    // Every record: the table whole, when it can be.
+    if (!orden.condiciones.isEmpty() && orden.condiciones.first().sql.isEmpty() &&
+        entera(QStringLiteral("DEFUNCIONES"))) {
+        todas = true;
+        hechos = bloques;
+        if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
+    }
     for (const Condicion &c : orden.condiciones) {
-        const QString sql = QStringLiteral("INSERT OR IGNORE INTO main.DEFUNCIONES (") + destino +
+        if (todas) {
+            hechos += bloques;
+            continue;
+        }
+        QStringList partes;
+        if (!c.sql.isEmpty()) partes << QLatin1Char('(') + c.sql + QLatin1Char(')');
+        partes << previas << QStringLiteral("d.rowid BETWEEN ? AND ?");
+        const QString sql = QStringLiteral("INSERT INTO main.DEFUNCIONES (") + destino +
                             QStringLiteral(") SELECT ") + origen +
-                            QStringLiteral(" FROM origen.DEFUNCIONES d WHERE ") +
-                            (c.sql.isEmpty() ? QString() : QLatin1Char('(') + c.sql + QStringLiteral(") AND ")) +
-                            QStringLiteral("d.rowid BETWEEN ? AND ?");
+                            QStringLiteral(" FROM origen.DEFUNCIONES d WHERE ") + partes.join(QStringLiteral(" AND "));
         QSqlQuery q(d);
         if (!q.prepare(sql)) return deSql(q.lastError());
+        const QVariantList propios = c.valores + valoresPrevios;
         for (qint64 desde = primero; desde <= ultimo; desde += kBloque) {
-            QVariantList valores = c.valores;
+            QVariantList valores = propios;
             valores << desde << desde + kBloque - 1;
             for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
             if (!q.exec()) return deSql(q.lastError());
             ++hechos;
             if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
         }
+        if (c.sql.isEmpty()) todas = true;
+        else previas << QStringLiteral("NOT coalesce((") + c.sql + QStringLiteral("), 0)");
+        valoresPrevios += c.valores;
     }
 
     // The fetal certificates and the deletion logs, whole.
     for (const QString &t : copias) {
+        if (entera(t)) continue;
         const QString cols = lista(t, {});
         if (!db::exec(d,
                       QStringLiteral("INSERT INTO main.") + db::ident(t) + QStringLiteral(" (") + cols +
@@ -413,10 +457,11 @@ void borraPaquete(const QString &rutaBase) {
 ResultadoEnvio generaEnvio(OrdenPaquete orden, const ArchivosEnvio &a, const QString &rutaDatos) {
     ResultadoEnvio r;
     // Part files of our archive writer (".ENVIOCD<stem>.ZIP.<8 hex>.part")
-    // left in the destination by a killed send.
-    static const QRegularExpression parte(
-        QStringLiteral("^\\.ENVIOCD.+\\.ZIP\\.[0-9a-f]{8}\\.part$"));
-    RegistroTemporal::barreCarpeta(QFileInfo(a.rutaZip).absolutePath(), parte, rutaDatos);
+    // left in the destination by a killed send of this installation: only
+    // those it recorded, for the destination may be a folder other
+    // workstations send to as well.
+    static const QRegularExpression parte = temporal::formaDe(QStringLiteral("ENVIOCD.+\\.ZIP"), temporal::Clase::Part);
+    RegistroTemporal::barreCarpeta(QFileInfo(a.rutaZip).absolutePath(), parte, rutaDatos, true);
 
     CarpetaTrabajo trabajo(QStringLiteral("envio"), rutaDatos);
     if (!trabajo.valida()) {

@@ -106,15 +106,6 @@ bool plainRelativeName(const QString &name) {
     return true;
 }
 
-QString tempNameBeside(const QString &path) {
-    const QFileInfo fi(path);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
-           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
-}
-
-bool renameOver(const QString &from, const QString &to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 }  // namespace
 
@@ -182,7 +173,7 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
                                    QStringLiteral(" excede el tamaño permitido (%1 bytes)")
                                        .arg(maxSize));
         const QString target = QDir(destDir).filePath(destName);
-        const QString part = tempNameBeside(target);
+        const QString part = temporal::junto(target, temporal::Clase::Part);
         // Recorded before it exists when outside Datos: the next start removes
         // it if this run is killed.
         const RegistroTemporal registro(part);
@@ -218,8 +209,9 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
         if (problem.isEmpty() && !out.flush())
             problem = QStringLiteral("No se pudo escribir ") + part;
         out.close();
-        if (problem.isEmpty() && !renameOver(part, target))
-            problem = QStringLiteral("No se pudo escribir ") + target;
+        QString razon;
+        if (problem.isEmpty() && !temporal::renombra(part, target, &razon))
+            problem = withDetail(QStringLiteral("No se pudo escribir ") + target + QLatin1Char('.'), razon);
         if (!problem.isEmpty()) {
             QFile::remove(part);
             return fail(error, problem);
@@ -236,7 +228,7 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
         if (!plainRelativeName(m.name))
             return fail(error, QStringLiteral("Nombre no válido para un archivo comprimido: ") +
                                    m.name);
-    const QString part = tempNameBeside(zipPath);
+    const QString part = temporal::junto(zipPath, temporal::Clase::Part);
     const RegistroTemporal registro(part);
     if (!registro.valido()) return fail(error, withDetail(cannotWrite(zipPath), registro.error()));
     QString problem;
@@ -263,7 +255,9 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
             archive_entry *e = archive_entry_new();
             archive_entry_set_pathname_utf8(e, m.name.toUtf8().constData());
             archive_entry_set_filetype(e, AE_IFREG);
-            archive_entry_set_perm(e, 0644);
+            // The user's alone, also when the package is unzipped by hand:
+            // a package database holds certificates.
+            archive_entry_set_perm(e, 0600);
             archive_entry_set_size(e, size);
             archive_entry_set_mtime(e, now, 0);
             const bool headerOk = archive_write_header(a.get(), e) == ARCHIVE_OK;
@@ -288,8 +282,9 @@ bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *
         if (problem.isEmpty() && archive_write_close(a.get()) != ARCHIVE_OK)
             problem = libraryText(a.get());
     }
-    if (problem.isEmpty() && !renameOver(part, zipPath))
-        problem = QStringLiteral("No se pudo escribir ") + zipPath;
+    QString razon;
+    if (problem.isEmpty() && !temporal::renombra(part, zipPath, &razon))
+        problem = withDetail(QStringLiteral("No se pudo escribir ") + zipPath + QLatin1Char('.'), razon);
     if (!problem.isEmpty()) {
         QFile::remove(part);
         return fail(error, withDetail(cannotWrite(zipPath), problem));

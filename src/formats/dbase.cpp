@@ -303,25 +303,15 @@ bool DbfWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo escribir ") + d->target + QStringLiteral(": ") + why);
     }
     d->file.close();
-    if (!d->options.replace) {
-        // link() refuses an existing target, so a file that appeared meanwhile
-        // is never overwritten.
-        if (::link(QFile::encodeName(d->temp).constData(),
-                   QFile::encodeName(d->target).constData()) != 0) {
-            const bool exists = errno == EEXIST;
-            d->drop();
-            return fail(error, exists ? QStringLiteral("Ya existe el archivo ") + d->target
-                                      : QStringLiteral("No se pudo crear el archivo ") + d->target);
-        }
-        QFile::remove(d->temp);
-        d->temp.clear();
-        d->registro.reset();
-        return true;
-    }
-    if (std::rename(QFile::encodeName(d->temp).constData(),
-                    QFile::encodeName(d->target).constData()) != 0) {
+    // Without replace, a file that appeared meanwhile is never overwritten.
+    QString razon;
+    bool existe = false;
+    if (!temporal::renombra(d->temp, d->target, &razon, d->options.replace, &existe)) {
         d->drop();
-        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
+        if (existe) return fail(error, QStringLiteral("Ya existe el archivo ") + d->target);
+        return fail(error, (d->options.replace ? QStringLiteral("No se pudo reemplazar el archivo ")
+                                               : QStringLiteral("No se pudo crear el archivo ")) +
+                               d->target + QStringLiteral(": ") + razon);
     }
     d->temp.clear();
     d->registro.reset();

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
-#include <QUuid>
 #include <memory>
 
 #include "common/work_folder.h"
@@ -19,10 +18,7 @@ inline bool preparaTemporal(const QString &targetPath, QString *target, QString 
     const QFileInfo fi(targetPath);
     if (!fi.absoluteDir().exists())
         return fail(error, QStringLiteral("No existe la carpeta ") + fi.absolutePath());
-    const QString nombre = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                           QStringLiteral(".") +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
-                           QStringLiteral(".part");
+    const QString nombre = temporal::junto(targetPath, temporal::Clase::Part);
     auto nuevo = std::make_unique<RegistroTemporal>(nombre);
     if (!nuevo->valido()) return fail(error, nuevo->error());
     *target = fi.absoluteFilePath();

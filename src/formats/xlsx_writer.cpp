@@ -4,6 +4,7 @@
 #include "formats/fail.h"
 #include "formats/temp_target.h"
 
+#include <cerrno>
 #include <xlsxwriter.h>
 
 #include <QDate>
@@ -94,11 +95,14 @@ bool XlsxWriter::open(const QString &targetPath, QString *error) {
     opts.constant_memory = LXW_TRUE;
     opts.tmpdir = d->tmpdir.data();
     opts.use_zip64 = LXW_TRUE;
+    errno = 0;
     d->wb = workbook_new_opt(QFile::encodeName(d->temp).constData(), &opts);
     if (!d->wb) {
+        const int e = errno;
         d->temp.clear();
         d->registro.reset();
-        return fail(error, QStringLiteral("No se pudo crear el libro de Excel ") + targetPath);
+        return fail(error, QStringLiteral("No se pudo crear el libro de Excel ") + targetPath +
+                               (e ? QStringLiteral(": ") + qt_error_string(e) : QString()));
     }
     d->bold = workbook_add_format(d->wb);
     format_set_bold(d->bold);
@@ -220,10 +224,10 @@ bool XlsxWriter::close(QString *error) {
         return fail(error, QStringLiteral("No se pudo escribir el libro de Excel ") + d->target +
                                QStringLiteral(": ") + lxwText(e));
     }
-    if (std::rename(QFile::encodeName(d->temp).constData(),
-                    QFile::encodeName(d->target).constData()) != 0) {
+    QString razon;
+    if (!temporal::renombra(d->temp, d->target, &razon)) {
         d->drop();
-        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target);
+        return fail(error, QStringLiteral("No se pudo reemplazar el archivo ") + d->target + QStringLiteral(": ") + razon);
     }
     d->temp.clear();
     d->registro.reset();

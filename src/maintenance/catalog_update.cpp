@@ -77,6 +77,7 @@ struct SchemaTable {
     QStringList indexSql;
     QStringList columns;
     QSet<QString> notNull;  // upper-cased
+    QSet<QString> numeric;  // upper-cased: filled by the number rule of values from outside
 };
 
 class SchemaTables {
@@ -99,7 +100,10 @@ public:
                 QSqlQuery q(mem);
                 q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
                 while (q.next()) {
-                    SchemaTable t{q.value(0).toString(), q.value(1).toString(), {}, {}, {}};
+                    SchemaTable t{q.value(0).toString(), q.value(1).toString(), {}, {}, {}, {}};
+                    const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(mem, t.name);
+                    for (auto it = tipos.cbegin(); it != tipos.cend(); ++it)
+                        if (it->numerico) t.numeric.insert(it.key());
                     QSqlQuery c(mem);
                     c.exec(QStringLiteral("PRAGMA table_info(") + db::ident(t.name) +
                            QStringLiteral(")"));
@@ -157,6 +161,7 @@ struct Plan {
     QStringList targetColumns;  // INSERT list
     QStringList sourceColumns;  // SELECT list, parallel
     QStringList createColumns;  // "name" TYPE, for a target outside the schema
+    QStringList missingColumns; // columns of the schema's table the package does not bring
 
     QString label() const {
         return QStringLiteral("CAT%1: %2;%3").arg(entry.number).arg(entry.source, entry.target);
@@ -185,6 +190,8 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
         q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
     }
     QSqlError e;
+    if (!db::registraEsNumero(db))
+        return {err::kNoEsBase, QStringLiteral("No se pudo preparar la copia de los catálogos")};
     if (!db::exec(db, QStringLiteral("ATTACH DATABASE ? AS ") + kAlias, {stagingPath}, &e))
         return sqlError(e);
     UpdateError result;
@@ -198,7 +205,12 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
                 const QString target = QStringLiteral("main.") + db::ident(p.target);
                 QStringList tcols, scols;
                 for (const QString &col : p.targetColumns) tcols << db::ident(col);
-                for (const QString &col : p.sourceColumns) scols << db::ident(col);
+                // A numeric column of ours takes the number a value names (Null
+                // when blank), by the rule the values were checked by.
+                for (int i = 0; i < p.sourceColumns.size(); ++i)
+                    scols << (p.schema && p.schema->numeric.contains(p.targetColumns.at(i).toUpper())
+                                  ? QStringLiteral("numero_de(") + db::ident(p.sourceColumns.at(i)) + ')'
+                                  : db::ident(p.sourceColumns.at(i)));
                 QStringList statements;
                 statements << QStringLiteral("DROP TABLE IF EXISTS ") + target;
                 if (p.schema) {
@@ -260,8 +272,9 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
                 columnas << p.targetColumns.at(i);
             };
             if (t.numerico) {
+                // Blank (numero_de gives Null) or a finite number.
                 agrega(QStringLiteral("(typeof(%1) NOT IN ('integer', 'null') AND "
-                                      "trim(%1) <> '' AND NOT es_numero(%1))")
+                                      "numero_de(%1) IS NOT NULL AND NOT es_numero(%1))")
                            .arg(v),
                        QStringLiteral("no es un número"));
             } else {
@@ -484,6 +497,7 @@ private:
                         if (!alt.isEmpty()) from = byName.value(alt.toUpper());
                     }
                     if (from.isEmpty()) {
+                        p.missingColumns << col;
                         if (p.schema->notNull.contains(col.toUpper()))
                             return stop(UpdateStage::Package,
                                         {err::kArchivo,
@@ -532,7 +546,7 @@ private:
         }
         e = replaceTables(scratch, staging_, plans_, {});
         if (!e.isSet()) e = revisaValores(scratch, staging_, plans_);
-        if (!e.isSet()) e = catalogoVacio(scratch);
+        if (!e.isSet()) e = catalogoVaciado(scratch);
         if (e.isSet()) return stop(UpdateStage::Package, e);
         QFile::remove(scratch);
         return true;
@@ -608,34 +622,55 @@ private:
     QString datosDir() const { return opts_.datosDir.isEmpty() ? paths::datosDir() : opts_.datosDir; }
     QStringList bases() const { return opts_.onlyBases.isEmpty() ? basesDeDatos(datosDir()) : opts_.onlyBases; }
 
-    // A package table without rows would leave its catalogue empty: refused
-    // when a database of the walk has rows in that catalogue today (a damaged
-    // package reads as an empty table as easily as a missing one). scratch
-    // holds the package's tables as the walk would make them.
-    UpdateError catalogoVacio(const QString &scratch) const {
+    // A package table without rows would leave its catalogue empty, and one
+    // without a column would leave that column empty: refused when a
+    // database of the walk has rows in that catalogue, or values in that
+    // column, today (a damaged package reads as an empty table, or a table
+    // with a renamed column, as easily as a missing one). scratch holds the
+    // package's tables as the walk would make them.
+    UpdateError catalogoVaciado(const QString &scratch) const {
         OwnConnection s(QStringLiteral("vacios"));
         QString msg;
         if (!s.open(scratch, &msg)) return {err::kNoEsBase, msg};
         QSqlError e;
         for (const Plan &p : plans_) {
-            const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
-                                                      db::ident(p.target) + QStringLiteral(")"),
-                                          {}, &e);
+            const QString T = db::ident(p.target);
+            const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + T + ')', {}, &e);
             if (e.isValid()) return sqlError(e, p.label());
-            if (n.toInt() != 0) continue;
+            const bool vacia = n.toInt() == 0;
+            if (!vacia && p.missingColumns.isEmpty()) continue;
             for (const QString &b : bases()) {
                 OwnConnection c(QStringLiteral("vacio"));
                 if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;  // the walk says why
-                QSqlError be;
-                const QVariant hay = db::scalar(c.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
-                                                            db::ident(p.target) + QStringLiteral(")"),
-                                                {}, &be);
-                if (be.isValid() || hay.toInt() == 0) continue;  // no such table, or empty too
-                return {err::kArchivo,
-                        QStringLiteral("No se actualizó ningún catálogo: el catálogo %1 del paquete no "
-                                       "tiene registros y dejaría vacía la tabla %2 de %3 (CAT%4)")
-                            .arg(p.source, p.target, b)
-                            .arg(p.entry.number)};
+                // Whether the catalogue has a row (where: with a value in that column) today;
+                // no such table or column reads as none.
+                const auto hay = [&](const QString &donde) {
+                    QSqlError be;
+                    const QVariant v = db::scalar(c.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + T +
+                                                              donde + ')',
+                                                  {}, &be);
+                    return !be.isValid() && v.toInt() != 0;
+                };
+                if (vacia) {
+                    if (!hay({})) continue;
+                    return {err::kArchivo,
+                            QStringLiteral("No se actualizó ningún catálogo: el catálogo %1 del paquete no "
+                                           "tiene registros y dejaría vacía la tabla %2 de %3 (CAT%4)")
+                                .arg(p.source, p.target, b)
+                                .arg(p.entry.number)};
+                }
+                for (const QString &col : p.missingColumns) {
+                    const QString C = db::ident(col);
+                    if (!hay(QStringLiteral(" WHERE ") + C + QStringLiteral(" IS NOT NULL AND CAST(") + C +
+                             QStringLiteral(" AS TEXT) <> ''")))
+                        continue;
+                    return {err::kArchivo,
+                            QStringLiteral("No se actualizó ningún catálogo: la tabla %1 del paquete no tiene "
+                                           "la columna %2 y dejaría sin valores esa columna del catálogo %3 "
+                                           "de %4 (CAT%5)")
+                                .arg(p.source, col, p.target, b)
+                                .arg(p.entry.number)};
+                }
             }
         }
         return {};

@@ -183,9 +183,7 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
     const QString temporal =
         !orden.temporal.isEmpty()
             ? orden.temporal
-            : carpeta + QStringLiteral("/.") + destino.fileName() + QLatin1Char('.') +
-                  QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
-                  QStringLiteral(".tmp");
+            : temporal::junto(orden.destino, temporal::Clase::Tmp);
 
     // 0. The folder and its free space; nothing is written before both pass.
     if (auto f = inyecta(PasoCopia::Carpeta, temporal)) return f;
@@ -223,9 +221,7 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
     borraTemporal(temporal);
     if (orden.temporal.isEmpty())
         RegistroTemporal::barreCarpeta(
-            carpeta, QRegularExpression(QStringLiteral("^\\.") +
-                                        QRegularExpression::escape(destino.fileName()) +
-                                        QStringLiteral("\\.[0-9a-f]{8}\\.tmp$")));
+            carpeta, temporal::formaDe(QRegularExpression::escape(destino.fileName()), temporal::Clase::Tmp));
     const RegistroTemporal registro(temporal);
     if (!registro.valido()) return FalloCopia{EACCES, registro.error()};
     auto falla = [&](FalloCopia f) -> std::optional<FalloCopia> {
@@ -255,10 +251,9 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
     if (auto f = inyecta(PasoCopia::Sincroniza, temporal)) return falla(*f);
     if (auto f = sincroniza(temporal)) return falla(*f);
     if (auto f = inyecta(PasoCopia::Renombra, temporal)) return falla(*f);
-    // rename(2) replaces the target in one step: it is the old file or the new one.
-    if (std::rename(QFile::encodeName(temporal).constData(),
-                    QFile::encodeName(orden.destino).constData()) != 0)
-        return falla(deErrno(errno, orden.destino));
+    // Renamed in one step: the target is the old file or the new one.
+    QString razon;
+    if (!temporal::renombra(temporal, orden.destino, &razon)) return falla(deErrno(errno, orden.destino));
     // The copy is in place; a folder that cannot be flushed does not undo it.
     sincroniza(carpeta);
     return std::nullopt;

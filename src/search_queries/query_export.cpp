@@ -32,12 +32,6 @@ QString rutaComparable(const QString &path) {
     return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
-QString tempBeside(const QString &path) {
-    const QFileInfo fi(path);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".") +
-           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".part");
-}
-
 struct ColumnaGen {
     QString nombre;
     QString tipo;  // declared type
@@ -68,7 +62,7 @@ public:
         : destino_(std::move(destino)), tabla_(std::move(tabla)), cols_(std::move(cols)) {}
     ~DestinoBase() override { descarta(); }
     bool abre(QString *error) override {
-        temp_ = tempBeside(destino_);
+        temp_ = temporal::junto(destino_, temporal::Clase::Part);
         // Recorded before it exists when outside Datos: the next start removes
         // it if this run is killed.
         registro_ = std::make_unique<RegistroTemporal>(temp_);

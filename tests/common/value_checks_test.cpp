@@ -23,6 +23,8 @@ TEST(ValueChecks, OnlyAPlainDecimalNumberIsANumber) {
         // Digits, a sign, a decimal point, blanks around.
         {"12", true}, {"0012", true}, {" 12 ", true}, {"\t7\r\n", true}, {"-3", true}, {"+0.5", true},
         {"7.", true}, {".25", true}, {"-.5", true}, {"123456789012345678901234567890", true},
+        // Unicode blanks around it: the no-break space, the ideographic space.
+        {"\xc2\xa0" "12" "\xc2\xa0", true}, {"\xe3\x80\x80" "12", true}, {"\xc2\xa0", false},
         // Not a number: no digits, words, special values, other notations.
         {"", false}, {"   ", false}, {".", false}, {"-", false}, {"+.", false}, {"--1", false},
         {"inf", false}, {"-INF", false}, {"+Inf", false}, {"infinity", false}, {"nan", false},
@@ -42,6 +44,24 @@ TEST(ValueChecks, OnlyAPlainDecimalNumberIsANumber) {
         EXPECT_EQ(db::esNumero(QVariant(t)), c.numero);
         EXPECT_EQ(db::scalar(d, "SELECT es_numero(?)", {t}).toInt(), c.numero ? 1 : 0);
     }
+
+    // A NUL inside, and a text whose value is no finite number.
+    for (const QString &t : {QStringLiteral("12") + QChar(0) + QStringLiteral("x"), QStringLiteral("1") + QString(400, u'0')}) {
+        EXPECT_FALSE(db::esNumero(QVariant(t)));
+        EXPECT_EQ(db::scalar(d, "SELECT es_numero(?)", {t}).toInt(), 0);
+    }
+
+    // What a copy stores: the number the text names, Null when blank, and a
+    // value that is no number unchanged (for the check to refuse).
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT quote(numero_de(?)) || ' ' || quote(numero_de(' 40.5 ')) || ' ' || "
+                                           "quote(numero_de(?)) || ' ' || quote(numero_de(CAST('7' AS BLOB))) || ' ' || "
+                                           "quote(numero_de('doce')) || ' ' || quote(numero_de(3))"),
+                         {QStringLiteral("\u00a012\u3000"), QStringLiteral("\u00a0")})
+                  .toString(),
+              QStringLiteral("12 40.5 NULL 7 'doce' 3"));
+    EXPECT_EQ(db::numeroDe(QVariant(QStringLiteral("\u3000 12"))), QVariant(qlonglong(12)));
+    EXPECT_EQ(db::numeroDe(QVariant(QStringLiteral("\u00a0"))), QVariant());
+    EXPECT_EQ(db::numeroDe(QVariant(QStringLiteral("12x"))), std::nullopt);
 
     // Stored numbers: finite ones only.
     const double inf = std::numeric_limits<double>::infinity();

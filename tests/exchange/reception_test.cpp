@@ -25,6 +25,7 @@
 #include "common/paths.h"
 #include "common/read_only.h"
 #include "common/session.h"
+#include "common/work_folder.h"
 #include "common/testing/scripted_ui.h"
 #include "exchange/reception.h"
 #include "exchange/reception_form.h"
@@ -148,6 +149,8 @@ TEST_F(Recibe, NewRecordsAtTheStateOfficeAndAgain) {
     for (const char *t : {"DEFUNCIONESORIG", "DEF_BC", "DEFUNCIONES_BP", "DEF_SINDUPLICAR"})
         EXPECT_FALSE(db::tableExists(db::cnBD(), QString::fromLatin1(t))) << t;
     EXPECT_FALSE(QDir(carpetaPrivada(session().sRutaDatos)).exists());
+    // Nor the work folder it was in, emptied.
+    EXPECT_FALSE(QFileInfo::exists(CarpetaTrabajo::raiz(session().sRutaDatos)));
     EXPECT_TRUE(QFile::exists(zip));
 
     r = recibe(zip);
@@ -243,7 +246,8 @@ TEST_F(Recibe, NewRecordsAreStoredAlikeWhateverThePackagesLayout) {
 // a spaced decimal number passes, a date that is no real date skips the year
 // test; a text that is no plain decimal number ("nan", "-INF", hexadecimal, a
 // word) and an infinite stored number are refused, and the refusal names the
-// wrong folios, each once, in package order.
+// wrong folios, each once, in package order, and the columns of the values
+// that are no number.
 TEST_F(Recibe, ValueChecksNameTheFolios) {
     ResultadoRecepcion r = recibe(paquete({cert("000000002", "1", {{"DEFEDAD", " +10.0 "}, {"DEFFECH_DEF", "30/02/2011"}}),
                                            cert("000000003", "1", {{"DEFEDAD", "  "}})}));
@@ -256,7 +260,7 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
                         cert("000000005", "2", {{"DEFEDAD", "x"}, {"DEFINSTCAPT_CRE", "02"}}),
                         cert("000000006", "1", {{"DEFSEXO", "MUY LARGO"}}), cert("000000007", "1", {{"DEFEDAD", "nan"}}),
                         cert("000000008", "1", {{"DEFEDAD", "-INF"}}), cert("000000010", "1"),
-                        cert("000000011", "1", {{"DEFEDAD", "0x1A"}})},
+                        cert("000000011", "1", {{"DEFEDAD", "0x1A"}, {"DEFTALLA_CM", "1,5"}})},
                        {}, [](QSqlDatabase p) {
                            db::exec(p, QStringLiteral("UPDATE DEFUNCIONES SET DEFEDAD = 9e999 "
                                                       "WHERE DEFFOLIO = '000000010'"));
@@ -265,7 +269,7 @@ TEST_F(Recibe, ValueChecksNameTheFolios) {
     EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\rValores más largos que su campo en los folios: 000000006"
                                                   "\r\rValores no numéricos en campos numéricos en los folios: "
                                                   "000000005, 000000004, 000000007, 000000008, 000000010, "
-                                                  "000000011")))
+                                                  "000000011 (campos: DEFEDAD, DEFTALLA_CM)")))
         << r.mensaje.toStdString();
 }
 
@@ -844,12 +848,30 @@ TEST_F(Recibe, HostilePackages) {
          },
          "La configuración del equipo"},
         {"oversize member", [&] { return cruda(stem + ".ZIP", {{mdb, QByteArray(4096, 'x')}}); }, "1 - "},
+        // A death package whose deletion log is gone (dropped, or unseen by
+        // the Access reader in a damaged catalogue) would cancel nothing.
+        {"no deletion log",
+         [&] {
+             return paquete({cert("000000002", "1")}, {QStringLiteral("000000001")}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("DROP TABLE DEFUNCIONESBorradosCancelados"));
+             });
+         },
+         "El archivo de base"},
+        {"no deletion log, read row by row",
+         [&] {
+             return paquete({cert("000000002", "1")}, {QStringLiteral("000000001")}, [](QSqlDatabase p) {
+                 p.exec(QStringLiteral("DROP TABLE DEFUNCIONESBorradosCancelados"));
+             });
+         },
+         "El archivo de base"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         OrdenRecepcion o = orden(c.hace());
         if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
+        leePaqueteFilaPorFila() = QString::fromLatin1(c.nombre).endsWith(QLatin1String("row by row"));
         const ResultadoRecepcion r = rechazada(o);
+        leePaqueteFilaPorFila() = false;
         EXPECT_TRUE(r.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << r.mensaje.toStdString();
     }
     EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 1);

@@ -84,6 +84,9 @@ const TablaSeleccion kTablas[] = {
         {"sólo la entidad", {{"DEFEDOCAPT_CRE", "09"}}, {}, false},
         {"historia con ambos sellos", {}, {{"DEFINSTCAPT_CRE", "01"}, {"DEFEDOCAPT_CRE", "09"}}, true},
         {"historia de otra entidad", {}, {{"DEFINSTCAPT", "01"}, {"DEFEDOCAPT", "14"}}, false},
+        // Its own place neither met nor failed (a Null site): its stamps send it.
+        {"sitio nulo, sellos de creación",
+         {{"DEFSITIO", nullptr}, {"DEFENT_DEF", "09"}, {"DEFINSTCAPT_CRE", "01"}, {"DEFEDOCAPT_CRE", "09"}}, {}, true},
         {"nada coincide", {}, {}, false},
     }},
     {"Perfil2_Entidad09_Jurisdiccion03", "09", "2", "", "09", "03", "", "", {

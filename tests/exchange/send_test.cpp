@@ -3,6 +3,10 @@
 // database, the profile rule, the duplicate-folio warning and the place fields.
 #include <gtest/gtest.h>
 
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,8 +130,34 @@ TEST(EnvioPerfil, WhoMaySendForWhichProfile) {
 
 TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
     session().iPerfilAcceso = 1;
-    ASSERT_TRUE(forma.envios.cmdAceptar()) << u.lastMessage().toStdString();
+    // Another workstation's send in progress in the same (shared) folder:
+    // this installation never recorded it, and leaves it alone.
+    const QString ajena = QDir(destino).filePath(QStringLiteral(".ENVIOCD0901_25032012_143000.ZIP.0123abcd.part"));
+    {
+        QFile f(ajena);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The user's own mask (the process itself runs under 077).
+    const mode_t mascara = ::umask(022);
+    const bool aceptado = forma.envios.cmdAceptar();
+    ::umask(mascara);
+    ASSERT_TRUE(aceptado) << u.lastMessage().toStdString();
     EXPECT_TRUE(QFileInfo::exists(zip()));
+    EXPECT_TRUE(QFileInfo::exists(ajena));
+    // The package outside Datos takes the user's mask; the database inside it
+    // is the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(zip()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    {
+        archive *a = archive_read_new();
+        archive_read_support_format_zip(a);
+        ASSERT_EQ(archive_read_open_filename(a, QFile::encodeName(zip()).constData(), 10240), ARCHIVE_OK);
+        archive_entry *e = nullptr;
+        ASSERT_EQ(archive_read_next_header(a, &e), ARCHIVE_OK);
+        EXPECT_EQ(archive_entry_perm(e), 0600u);
+        archive_read_free(a);
+    }
     EXPECT_FALSE(QFileInfo::exists(baseEnDatos()));
     EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES = 6")));
     EXPECT_TRUE(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES FETALES = 3")));
@@ -168,11 +198,8 @@ TEST_F(Envio, FullSendWritesEveryTableAndRemovesThePackageDatabase) {
                                      [&](const QVariantList &) { return ++n, true; }, &err));
         EXPECT_EQ(n, 6);
     }
-    // No secondary index travels.
-    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
-                                           "AND sql IS NOT NULL"))
-                  .toInt(),
-              0);
+    // No key and no index travel (a key's own index included).
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt(), 0);
     d = QSqlDatabase();
     cierraPaquete();
 }

@@ -98,9 +98,19 @@ const CasoValor kCasosValor[] = {
     {"NumeroTextoVacio", "DEFEDAD", "''", Pasa, "NULL"},
     {"NumeroTextoNoNumero", "DEFEDAD", "'40a'", Numero, nullptr},
     {"NumeroTextoLetras", "DEFEDAD", "'CUARENTA'", Numero, nullptr},
+    // one rule from the check to the copy: Unicode blanks around a number, a
+    // NUL inside one, a value that is no finite number
+    {"NumeroTextoEspacioDuro", "DEFEDAD", "char(160) || '12' || char(160)", Pasa, "12"},
+    {"NumeroTextoEspacioIdeografico", "DEFEDAD", "char(12288) || '12'", Pasa, "12"},
+    {"NumeroTextoSoloEspacioDuro", "DEFEDAD", "char(160)", Pasa, "NULL"},
+    {"NumeroTextoConNulo", "DEFEDAD", "'12' || char(0) || 'x'", Numero, nullptr},
+    {"NumeroTextoInfinito", "DEFEDAD", "'1' || printf('%.400c', '0')", Numero, nullptr},
+    {"NumeroRealInfinito", "DEFEDAD", "9e999", Numero, nullptr},
     // numeric column, blob (read as its text)
     {"NumeroBlobDigitos", "DEFEDAD", "CAST('40' AS BLOB)", Pasa, "40"},
     {"NumeroBlobNoNumero", "DEFEDAD", "CAST('4O' AS BLOB)", Numero, nullptr},
+    {"NumeroBlobConNulo", "DEFEDAD", "CAST('12' || char(0) || 'x' AS BLOB)", Numero, nullptr},
+    {"NumeroBlobEspacioDuro", "DEFEDAD", "CAST(char(160) || '12' AS BLOB)", Pasa, "12"},
     // numeric column, null
     {"NumeroNulo", "DEFEDAD", "NULL", Pasa, "NULL"},
 };
@@ -148,7 +158,7 @@ TEST_P(ValorTabla, Row) {
         EXPECT_TRUE(r.mensaje.endsWith(
             (c.fin == Ancho ? QStringLiteral("\r\rValores más largos que su campo en los folios: ")
                             : QStringLiteral("\r\rValores no numéricos en campos numéricos en los folios: ")) +
-            QStringLiteral("000000002")))
+            QStringLiteral("000000002") + (c.fin == Numero ? QStringLiteral(" (campos: DEFEDAD)") : QString())))
             << r.mensaje.toStdString();
         EXPECT_EQ(n(QStringLiteral("SELECT count(*) FROM DEFUNCIONES")), 0);
         break;

@@ -274,7 +274,8 @@ QByteArray patched(const QByteArray &bytes, std::initializer_list<Patch> patches
 // 0x92b1, its first byte the row's column count; Table1's row at 0x937a, Table2's at 0x9337, MSysACEs' at 0x9699;
 // a row's fixed columns start one byte in: Id at +0, Type at +8, Flags at +26;
 // Table1's name at 0x9399), its row list at 0x900a; Table1's rows on page 31
-// (row list at 0xf80a, its second row at 0xffa2).
+// (row list at 0xf80a, its second row at 0xffa2); Table1's definition on
+// page 29 (its text column A's type at 0xe83b).
 TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
     const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
     ASSERT_FALSE(jet3.isEmpty());
@@ -304,6 +305,10 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
          "la tabla Table1 declara 2 registros y se leyeron 1"},
         {"a row that cannot be taken apart", patched(jet3, {{0xffa2, char(0x89)}}),
          "la tabla Table1 declara 2 registros y se leyeron 1"},
+        // A one-byte text read as an OLE object: no object can be read from
+        // it, and no value is guessed for it.
+        {"a value that cannot be read as its column's type", patched(jet3, {{0xe83b, 0x0b}}),
+         "el valor de la columna A de la tabla Table1 en el registro 1 no se pudo leer (objeto OLE dañado)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -399,6 +399,14 @@ TEST_F(CatalogUpdate, DamagedValuesStopTheUpdateNamingRowAndColumn) {
          QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
                         "('A00', '12'), ('A01', 'nan');"),
          "fila 2, columna EDAD_I: no es un número"},
+        {"a text whose value is no finite number", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                        "('A00', '12'), ('A01', '1' || printf('%.400c', '0'));"),
+         "fila 2, columna EDAD_I: no es un número"},
+        {"a NUL inside a number", "CAT1|LD;LISTADET\r\n",
+         QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                        "('A00', '12' || char(0) || 'x');"),
+         "fila 1, columna EDAD_I: no es un número"},
         {"an infinite stored number", "CAT1|LD;LISTADET\r\n",
          QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I REAL); INSERT INTO LD VALUES "
                         "('A00', 12.5), ('A01', -9e999);"),
@@ -421,6 +429,17 @@ TEST_F(CatalogUpdate, DamagedValuesStopTheUpdateNamingRowAndColumn) {
                   QStringList{QStringLiteral("2")});
         EXPECT_TRUE(leftovers().isEmpty());
     }
+
+    // A number with Unicode blanks around it passes the check, and goes in as
+    // the number it names; a blank one as Null.
+    const UpdateResult r = actualizaCatalogos(
+        zip(head + "CAT1|LD;LISTADET\r\n",
+            packageDb(QStringLiteral("CREATE TABLE LD (CAUSA TEXT, EDAD_I TEXT); INSERT INTO LD VALUES "
+                                     "('A00', char(160) || '12' || char(12288)), ('A01', char(160)), ('A02', ' 7 ');"))));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")),
+                   QStringLiteral("SELECT CAUSA, quote(EDAD_I) FROM LISTADET ORDER BY CAUSA")),
+              (QStringList{QStringLiteral("A00|12"), QStringLiteral("A01|NULL"), QStringLiteral("A02|7")}));
 }
 
 TEST_F(CatalogUpdate, AnAccessPackageIsReadThroughLibmdb) {
@@ -528,6 +547,56 @@ TEST_F(CatalogUpdate, AnEmptyPackageTableNeverEmptiesACatalogue) {
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(rows(paths::plantillaPath(), QStringLiteral("SELECT count(*) FROM CATMPO")),
               QStringList{QStringLiteral("2")});
+}
+
+// A package table that lacks a column (renamed, or read with another table's
+// columns) never empties that column of a catalogue that holds values in it;
+// one lacking a column that is empty everywhere, or bringing extra columns,
+// goes in.
+TEST_F(CatalogUpdate, APackageTableLackingAColumnWithValuesStopsTheUpdate) {
+    const QByteArray lista = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\nCATCOUNT|1\r\nCAT1|MPOS;CATMPO\r\n";
+    const struct {
+        const char *caso;
+        const char *sql;
+    } refusals[] = {
+        {"a renamed column", "CREATE TABLE MPOS (edo TEXT, mpo TEXT, jur TEXT, descrix TEXT);"
+                             "INSERT INTO MPOS VALUES ('01', '001', '01', 'NUEVO UNO');"},
+        {"another table's columns", "CREATE TABLE MPOS (edo TEXT, mpo TEXT, IdSexo TEXT, Descripcion TEXT);"
+                                    "INSERT INTO MPOS VALUES ('01', '001', '1', 'HOMBRE');"},
+    };
+    const auto before = datosFingerprint();
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.caso);
+        const UpdateResult r = actualizaCatalogos(zip(lista, packageDb(QString::fromUtf8(c.sql))));
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->stage, UpdateStage::Package);
+        EXPECT_TRUE(r.detalle().startsWith(QStringLiteral("prActualizaCatalogo - 53: No se actualizó ningún catálogo: la tabla MPOS del paquete no tiene la columna ")))
+            << r.detalle().toStdString();
+        EXPECT_TRUE(r.detalle().endsWith(QStringLiteral(" y dejaría sin valores esa columna del catálogo CATMPO de DUVO0000.mdb (CAT1)")))
+            << r.detalle().toStdString();
+        EXPECT_TRUE(r.databases.isEmpty());
+        EXPECT_EQ(datosFingerprint(), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+    EXPECT_EQ(actualizaCatalogos(zip(lista, packageDb(QString::fromUtf8(refusals[0].sql)))).detalle(),
+              QStringLiteral("prActualizaCatalogo - 53: No se actualizó ningún catálogo: la tabla MPOS del paquete no "
+                             "tiene la columna DESCRIP y dejaría sin valores esa columna del catálogo CATMPO de "
+                             "DUVO0000.mdb (CAT1)"));
+
+    // JUR empty in every database: a package without it, with a column of its
+    // own besides, goes in.
+    for (const QString &b : basesDeDatos(paths::datosDir())) {
+        const QString conn = QStringLiteral("sinjur");
+        test::openScratch(datos(b), conn, QStringLiteral("UPDATE CATMPO SET JUR = NULL"));
+        db::closeConnection(conn);
+    }
+    const UpdateResult r = actualizaCatalogos(
+        zip(lista, packageDb(QStringLiteral("CREATE TABLE MPOS (edo TEXT, mpo TEXT, descrip TEXT, otra TEXT);"
+                                            "INSERT INTO MPOS VALUES ('01', '001', 'NUEVO UNO', 'x');"))));
+    ASSERT_FALSE(r.failure) << r.detalle().toStdString();
+    EXPECT_TRUE(r.allUpdated());
+    EXPECT_EQ(rows(datos(QStringLiteral("DUVO1214.mdb")), QStringLiteral("SELECT EDO, MPO, quote(JUR), DESCRIP FROM CATMPO")),
+              QStringList{QStringLiteral("01|001|NULL|NUEVO UNO")});
 }
 
 TEST_F(CatalogUpdate, PrincipalCausesGetBothDescriptionColumns) {

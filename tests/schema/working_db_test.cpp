@@ -374,7 +374,46 @@ TEST(WorkingDb, TheDataFolderAndTheWorkingDatabaseAreTheUsersAlone) {
 
     // From the start on, every new file and folder is.
     paths::restrictNewFilesToUser();
-    const mode_t puesta = ::umask(022);
-    ::umask(antes);
+    const mode_t puesta = ::umask(077);
     EXPECT_EQ(puesta, mode_t(077));
+
+    // A writer's file outside Datos (a package, a backup, an export) takes the
+    // mode the user's own mask gives; in Datos it stays the user's alone.
+    const auto modo = [](const QString &ruta) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    for (const QString &destino : {home.file("ENVIOCD1209.ZIP"), paths::datosDir() + "/ENVIOCD1209.mdb"}) {
+        SCOPED_TRACE(destino.toStdString());
+        const QString t = temporal::junto(destino, temporal::Clase::Part);
+        EXPECT_TRUE(temporal::esNombre(QFileInfo(t).fileName()));
+        {
+            QFile f(t);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QString razon;
+        ASSERT_TRUE(temporal::renombra(t, destino, &razon)) << razon.toStdString();
+        EXPECT_EQ(modo(destino), destino.contains("/Datos/") ? 0600u : unsigned(0666 & ~antes));
+    }
+    ::umask(antes);
+}
+
+// The work folder and the record of a temporary file that cannot be made say
+// the system's reason (a full disk is not a refused permission).
+TEST(WorkingDb, AWorkFolderThatCannotBeMadeSaysWhy) {
+    test::TempHome home;
+    ASSERT_TRUE(paths::ensureDataDirs());
+    {
+        QFile f(CarpetaTrabajo::raiz());  // a file where the folder goes
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const CarpetaTrabajo c(QStringLiteral("envio"));
+    EXPECT_FALSE(c.valida());
+    EXPECT_TRUE(c.error().startsWith(QStringLiteral("No se pudo crear la carpeta de trabajo ") +
+                                     CarpetaTrabajo::ruta(QStringLiteral("envio")) + QStringLiteral(": ")))
+        << c.error().toStdString();
+    const RegistroTemporal r(home.file(".ENVIOCD1209.ZIP.0123abcd.part"));
+    EXPECT_FALSE(r.valido());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("/temporales: "))) << r.error().toStdString();
+    QFile::remove(CarpetaTrabajo::raiz());
 }

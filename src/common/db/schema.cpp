@@ -1,7 +1,10 @@
 #include "common/db/schema.h"
 
+#include <QRegularExpression>
+
 #include "common/db/database.h"
 #include "common/paths.h"
+#include "common/work_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,10 +96,7 @@ bool buildTemplate(const QString &path, QString *error) {
 
     // A new file under a name of our own in the same folder, so the final rename
     // stays on one file system and is atomic.
-    const QString tmp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".") +
-                        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
-                        QStringLiteral(".tmp");
+    const QString tmp = temporal::junto(path, temporal::Clase::Tmp);
     const QString conn = QStringLiteral("duvo_template_build_") + QFileInfo(tmp).fileName();
     QString message;
     {
@@ -112,9 +112,8 @@ bool buildTemplate(const QString &path, QString *error) {
     }
     QSqlDatabase::removeDatabase(conn);
     if (message.isEmpty()) {
-        // rename(2) replaces an existing target atomically.
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
-            message = QStringLiteral("No se pudo escribir ") + path;
+        QString razon;
+        if (!temporal::renombra(tmp, path, &razon)) message = QStringLiteral("No se pudo escribir ") + path + QStringLiteral(": ") + razon;
     }
     if (!message.isEmpty()) {
         QFile::remove(tmp);
@@ -172,6 +171,13 @@ bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int 
     *numero = errorNumber(e);
     *texto = errorDescription(e);
     return false;
+}
+
+
+QString definicionSinLlave(QString definicion) {
+    static const QRegularExpression llave(QStringLiteral(",\\s*CONSTRAINT\\s+\\S+\\s+PRIMARY\\s+KEY\\s*\\([^)]*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return definicion.remove(llave);
 }
 
 }  // namespace duvo::db

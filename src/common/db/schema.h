@@ -30,6 +30,11 @@ bool leeEsquemaEnMemoria(const std::function<QSqlError(QSqlDatabase)> &lee, int 
                          QString *texto);
 QString seedFolder();
 
+// A table's definition (CREATE TABLE) without its key constraint
+// ("CONSTRAINT <name> PRIMARY KEY (...)"): the same columns, with their types,
+// collations and defaults, and no index.
+QString definicionSinLlave(QString definicion);
+
 // Runs schema.sql on an open database, in one transaction, and sets its
 // user_version. Tables and indexes that already exist are kept (every statement
 // is CREATE ... IF NOT EXISTS). False with err filled when anything fails; then
