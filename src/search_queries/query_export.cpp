@@ -108,8 +108,10 @@ public:
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(conexion_);
         conexion_.clear();
-        if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(destino_).constData()) != 0)
-            return falla(error, QStringLiteral("No se pudo reemplazar el archivo ") + destino_);
+        QString razon;
+        if (!temporal::renombra(temp_, destino_, &razon))
+            return falla(error, QStringLiteral("No se pudo reemplazar el archivo ") + destino_ +
+                                    QStringLiteral(": ") + razon);
         temp_.clear();
         registro_.reset();
         return true;

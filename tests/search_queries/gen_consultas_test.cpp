@@ -4,6 +4,8 @@
 // that are refused and the files that a failed or cancelled export leaves.
 #include "search_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -186,6 +188,29 @@ TEST_F(ExportQuery, EachFormatWritesTheRowsAndHeadingsInTheChosenOrderAndDropsTh
     // Nothing but the three files is left in the folder.
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"HOMBRES.dbf", "consulta.anual.mdb", "hombres.xlsx"}));
+}
+
+// An export to a folder of the user's choosing takes the mode the user's own
+// mask gives a new file, in every format (the process itself runs under 077).
+TEST_F(ExportQuery, AnExportOutsideDatosTakesTheUsersOwnMask) {
+    GeneradorConsultas g(db_);
+    runMen(g, FormatoSalida::Excel);
+    for (const auto &[formato, nombre] : {std::pair{FormatoSalida::Excel, "fuera.xlsx"},
+                                          std::pair{FormatoSalida::Dbase, "fuera.dbf"},
+                                          std::pair{FormatoSalida::Access, "fuera.mdb"}}) {
+        SCOPED_TRACE(nombre);
+        consultaExportada().formato = formato;
+        const QString ruta = home_.file(QString::fromLatin1(nombre));
+        ASSERT_FALSE(paths::dentroDeDatos(ruta));
+        ui_.files.enqueue(ruta);
+        const mode_t mascara = ::umask(022);
+        const ResultadoGuardar r = asignaDatos(db_);
+        ::umask(mascara);
+        ASSERT_EQ(r, ResultadoGuardar::Exportado) << ui_.lastMessage().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
 }
 
 // Generated columns are chosen, run and exported like stored ones, with their
