@@ -14,6 +14,37 @@ namespace {
 const char kHead[] = "SELECT DEFUNCIONES.rowid, DEFUNCIONES.DEFFOLIO FROM DEFUNCIONES";
 // Rows reserved beyond those read on opening: a day's keying at most, 96 KB.
 constexpr size_t kRoomForNew = 4096;
+// Rows of one block of the keys being read: 384 KB.
+constexpr size_t kKeysPerBlock = 16384;
+
+// The keys of a selection as they are read, in blocks that never move: the
+// list grows without copying what it holds (the selection is read once,
+// without a count first), and the browse set's own list is then allocated
+// once, at the rows read and its room for new ones, and filled in one copy.
+template <typename Row>
+class KeyBlocks {
+public:
+    void push_back(const Row &r) {
+        if (blocks_.empty() || blocks_.back().size() == kKeysPerBlock) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kKeysPerBlock);
+        }
+        blocks_.back().push_back(r);
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    // Moves the rows to the end of `out`, reserved first to hold `room` more.
+    void moveTo(std::vector<Row> &out, size_t room) {
+        out.reserve(out.size() + size_ + room);
+        for (const std::vector<Row> &b : blocks_) out.insert(out.end(), b.begin(), b.end());
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::vector<Row>> blocks_;
+    size_t size_ = 0;
+};
 
 sqlite3 *handleOf(QSqlDatabase &db) {
     if (!db.isOpen() || !db.driver()) return nullptr;
@@ -135,43 +166,58 @@ bool CertBrowser::open(QSqlDatabase db, const QString &sql, const QVariantList &
         if (err) *err = QSqlError(problem, problem, QSqlError::StatementError);
         return false;
     }
-    const QString oneRow = rowQuery(sql);
+    bool wholeTable = false;
+    const QString oneRow = rowQuery(sql, &wholeTable);
+    // The keys go straight into the set's list when it was reserved to the
+    // count, into blocks otherwise.
+    bool counted = false;
+    KeyBlocks<Row> keysRead;
+    size_t read = 0;
+    const auto take = [&](qint64 rowid, const QByteArray &folio) {
+        const Row r = makeRow(rowid, folio);
+        if (counted)
+            rows_.push_back(r);
+        else
+            keysRead.push_back(r);
+        minRowid_ = ++read == 1 ? rowid : std::min(minRowid_, rowid);
+        maxRowid_ = std::max(maxRowid_, rowid);
+    };
     if (sqlite3 *h = handleOf(db)) {
+        // Every certificate: their count is cheap (SQLite counts the entries
+        // of the table's smallest index), so the list is reserved to it and
+        // its room for new rows before the keys are read. A condition is
+        // computed once only, in the reading of the keys.
+        if (wholeTable) {
+            Statement count(h);
+            if (count.run(QStringLiteral("SELECT count(*) FROM DEFUNCIONES"), {}, nullptr) &&
+                count.step(nullptr) == SQLITE_ROW) {
+                rows_.reserve(static_cast<size_t>(std::max<sqlite3_int64>(0, sqlite3_column_int64(count.st, 0))) +
+                              kRoomForNew);
+                counted = true;
+            }
+        }
         // Straight from SQLite: the folio's bytes go into the row as they come.
-        // The keys are read in one pass over the selection (a count first
-        // would compute a hand-typed condition twice over the whole table);
-        // the list gets its room for the certificates keyed while the set is
-        // open afterwards, so that taking in a new one does not copy the
-        // whole set.
-        rows_.reserve(1024);
         Statement keys(h);
         if (!keys.run(q, binds, err)) return false;
         int rc;
         while ((rc = keys.step(err)) == SQLITE_ROW) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(keys.st, 1));
             const int n = sqlite3_column_bytes(keys.st, 1);
-            const qint64 rowid = sqlite3_column_int64(keys.st, 0);
-            rows_.push_back(makeRow(rowid, QByteArray::fromRawData(text ? text : "", text ? n : 0)));
-            minRowid_ = rows_.size() == 1 ? rowid : std::min(minRowid_, rowid);
-            maxRowid_ = std::max(maxRowid_, rowid);
+            take(sqlite3_column_int64(keys.st, 0), QByteArray::fromRawData(text ? text : "", text ? n : 0));
         }
         if (rc != SQLITE_DONE) {
             rows_.clear();
             return false;
         }
-        rows_.reserve(rows_.size() + kRoomForNew);
     } else {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!db::execQuery(query, q, binds, err)) return false;
-        rows_.reserve(1024);
-        while (query.next()) {
-            const qint64 rowid = query.value(0).toLongLong();
-            rows_.push_back(makeRow(rowid, query.value(1).toString().toUtf8()));
-            minRowid_ = rows_.size() == 1 ? rowid : std::min(minRowid_, rowid);
-            maxRowid_ = std::max(maxRowid_, rowid);
-        }
+        while (query.next()) take(query.value(0).toLongLong(), query.value(1).toString().toUtf8());
     }
+    // Room for the certificates keyed while the set is open, so that taking
+    // in a new one does not copy the whole set.
+    if (!counted) keysRead.moveTo(rows_, kRoomForNew);
     // The selection may carry an order of its own; the set is browsed by folio.
     if (!std::is_sorted(rows_.begin(), rows_.end(), less))
         std::stable_sort(rows_.begin(), rows_.end(), less);
@@ -401,7 +447,8 @@ bool splitTail(const QString &tail, QString *condition) {
 
 }  // namespace
 
-QString CertBrowser::rowQuery(const QString &sql) {
+QString CertBrowser::rowQuery(const QString &sql, bool *wholeTable) {
+    if (wholeTable) *wholeTable = false;
     const QString trimmed = sql.trimmed();
     QString tail;
     if (!trimmed.isEmpty()) {
@@ -416,6 +463,7 @@ QString CertBrowser::rowQuery(const QString &sql) {
     }
     QString condition;
     if (!splitTail(tail, &condition)) return {};
+    if (wholeTable) *wholeTable = condition.isEmpty();
     // The condition's own placeholders come first, the row id last.
     QString q = QString::fromLatin1(kHead) + QStringLiteral(" WHERE ");
     if (!condition.isEmpty()) q += QLatin1Char('(') + condition + QStringLiteral(") AND ");

@@ -86,8 +86,9 @@ private:
     static bool less(const Row &a, const Row &b);
     static bool rowidBefore(const Row &a, qint64 rowid) { return a.rowid < rowid; }
 
-    // The single-row test of the open selection ("" when it has none).
-    static QString rowQuery(const QString &sql);
+    // The single-row test of the open selection ("" when it has none);
+    // wholeTable tells whether the selection takes every certificate.
+    static QString rowQuery(const QString &sql, bool *wholeTable = nullptr);
     void recount(int index);
 
     // Where the row with that row id stands in rows_, -1 when the set does not

@@ -1,6 +1,5 @@
 #include "exchange/send_package.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -151,12 +151,24 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
                                db::ident(tabla));
     };
 
-    // The selected death certificates, statement by statement and block by
-    // block of the source's rows. Each row of the source is taken once: by
-    // the first condition it meets (a condition that is Null for it is not
-    // met), so that the package needs no key to hold each record once.
+    // The selected death certificates. Each row of the source is taken once,
+    // by the first condition it meets (a condition that is Null for it is not
+    // met), so that the package needs no key to hold each record once. The
+    // package holds the rows of the first condition, then those of the
+    // second, and so on, each condition's rows in the source's row id order:
+    // the receiver keeps the first row of a folio it meets twice.
+    //
+    // The source is read block by block of its row ids, each block statement
+    // walking its rows by row id (NOT INDEXED): an index on a condition's
+    // column would have each block walk the whole of that column's value
+    // instead of its own rows, and give them in the index's order.
     const QString destino = lista(QStringLiteral("DEFUNCIONES"), {});
     const QString origen = lista(QStringLiteral("DEFUNCIONES"), QStringLiteral("d"));
+    const QString bloque = QStringLiteral(" FROM origen.DEFUNCIONES d NOT INDEXED WHERE ");
+    const auto entre = QStringLiteral("d.rowid BETWEEN ? AND ?");
+    const auto parentesis = [](const Condicion &c) {
+        return c.sql.isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + c.sql + QLatin1Char(')');
+    };
     // The ends of the source's row ids, each read from one end of the table's
     // b-tree (an aggregate over both would scan every row).
     QSqlQuery rango(d);
@@ -170,43 +182,66 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     const qint64 ultimo = rango.value(1).isNull() ? primero - 1 : rango.value(1).toLongLong();
     rango = QSqlQuery();
     const qint64 bloques = ultimo >= primero ? (ultimo - primero) / kBloque + 1 : 0;
-    const qint64 total = bloques * orden.condiciones.size();
+    const QList<Condicion> &cs = orden.condiciones;
+    // The first condition takes every row: the later ones find none left.
+    const bool todas = cs.isEmpty() || cs.first().sql.isEmpty();
+    const qint64 n = todas ? 1 : cs.size();
+    // The package's row ids of the later conditions' rows when they are read
+    // in the same pass: condition k's row r stands at k * span + r - primero
+    // + 1, after every row of the conditions before it.
+    const qint64 span = ultimo - primero + 1;
+    const bool unaPasada = n > 1 && primero >= 0 && span < std::numeric_limits<qint64>::max() / n;
+    const qint64 total = bloques * (unaPasada ? 1 : n);
     qint64 hechos = 0;
-    QStringList previas;        // the conditions before this one, not met
-    QVariantList valoresPrevios;
-    bool todas = false;         // an earlier condition took every row
-    // Every record: the table whole, when it can be.
-    if (!orden.condiciones.isEmpty() && orden.condiciones.first().sql.isEmpty() &&
-        entera(QStringLiteral("DEFUNCIONES"))) {
-        todas = true;
-        hechos = bloques;
-        if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
-    }
-    for (const Condicion &c : orden.condiciones) {
-        if (todas) {
-            hechos += bloques;
-            continue;
-        }
-        QStringList partes;
-        if (!c.sql.isEmpty()) partes << QLatin1Char('(') + c.sql + QLatin1Char(')');
-        partes << previas << QStringLiteral("d.rowid BETWEEN ? AND ?");
-        const QString sql = QStringLiteral("INSERT INTO main.DEFUNCIONES (") + destino +
-                            QStringLiteral(") SELECT ") + origen +
-                            QStringLiteral(" FROM origen.DEFUNCIONES d WHERE ") + partes.join(QStringLiteral(" AND "));
+    const auto porBloques = [&](const QString &sql, const QVariantList &valores) -> std::optional<FalloEnvio> {
         QSqlQuery q(d);
         if (!q.prepare(sql)) return deSql(q.lastError());
-        const QVariantList propios = c.valores + valoresPrevios;
         for (qint64 desde = primero; desde <= ultimo; desde += kBloque) {
-            QVariantList valores = propios;
-            valores << desde << desde + kBloque - 1;
-            for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+            QVariantList v = valores;
+            v << desde << desde + kBloque - 1;
+            for (int i = 0; i < v.size(); ++i) q.bindValue(i, v.at(i));
             if (!q.exec()) return deSql(q.lastError());
             ++hechos;
             if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
         }
-        if (c.sql.isEmpty()) todas = true;
-        else previas << QStringLiteral("NOT coalesce((") + c.sql + QStringLiteral("), 0)");
-        valoresPrevios += c.valores;
+        return std::nullopt;
+    };
+    const QString insercion = QStringLiteral("INSERT INTO main.DEFUNCIONES (") + destino + QStringLiteral(") SELECT ") + origen;
+    if (cs.isEmpty()) {
+        // Nothing selected: the table stays empty.
+    } else if (todas && entera(QStringLiteral("DEFUNCIONES"))) {
+        // Every record: the table whole.
+        if (orden.avance && total > 0) orden.avance(90);
+    } else if (unaPasada) {
+        // One pass: each row goes in with the row id of its condition's place.
+        QString cual = QStringLiteral("CASE");
+        QVariantList valores;
+        for (int k = 0; k < cs.size(); ++k) {
+            cual += QStringLiteral(" WHEN ") + parentesis(cs.at(k)) + QStringLiteral(" THEN ") + QString::number(k);
+            valores += cs.at(k).valores;
+        }
+        cual += QStringLiteral(" END");
+        if (auto f = porBloques(QStringLiteral("INSERT INTO main.DEFUNCIONES (rowid, ") + destino +
+                                    QStringLiteral(") SELECT ") + cual + QStringLiteral(" * ? + d.rowid - ?, ") + origen +
+                                    bloque + cual + QStringLiteral(" IS NOT NULL AND ") + entre,
+                                valores + QVariantList{span, primero - 1} + valores))
+            return f;
+    } else {
+        // Row ids too far apart for that: a pass for each condition, over the
+        // rows no condition before it took.
+        QStringList previas;
+        QVariantList valoresPrevios;
+        for (qint64 k = 0; k < n; ++k) {
+            const Condicion &c = cs.at(int(k));
+            QStringList partes;
+            if (!c.sql.isEmpty()) partes << parentesis(c);
+            partes << previas << entre;
+            if (auto f = porBloques(insercion + bloque + partes.join(QStringLiteral(" AND ")), c.valores + valoresPrevios))
+                return f;
+            if (c.sql.isEmpty()) break;
+            previas << QStringLiteral("NOT coalesce(") + parentesis(c) + QStringLiteral(", 0)");
+            valoresPrevios += c.valores;
+        }
     }
 
     // The fetal certificates and the deletion logs, whole.
@@ -237,19 +272,27 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     return std::nullopt;
 }
 
-std::optional<QByteArray> huella(const QString &ruta, FalloEnvio *fallo) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *fallo = {EIO, QStringLiteral("No se pudo leer ") + ruta + QStringLiteral(": ") +
-                           f.errorString()};
-        return std::nullopt;
+// Whether the two files hold the same bytes, read side by side in blocks:
+// the archive's copy against the package database. Nothing when they do; the
+// failure to read one of them otherwise (iguales false when they differ).
+std::optional<FalloEnvio> comparaArchivos(const QString &uno, const QString &otro, bool *iguales) {
+    QFile a(uno), b(otro);
+    for (QFile *f : {&a, &b})
+        if (!f->open(QIODevice::ReadOnly))
+            return FalloEnvio{EIO, QStringLiteral("No se pudo leer ") + f->fileName() + QStringLiteral(": ") +
+                                       f->errorString()};
+    *iguales = a.size() == b.size();
+    constexpr qint64 kTrozo = qint64(1) << 20;
+    QByteArray x(kTrozo, Qt::Uninitialized), y(kTrozo, Qt::Uninitialized);
+    while (*iguales) {
+        const qint64 n = a.read(x.data(), kTrozo);
+        const qint64 m = b.read(y.data(), kTrozo);
+        if (n < 0 || m < 0)
+            return FalloEnvio{EIO, QStringLiteral("No se pudo leer ") + (n < 0 ? uno : otro)};
+        if (n != m || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) *iguales = false;
+        if (n == 0) break;
     }
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) {
-        *fallo = {EIO, QStringLiteral("No se pudo leer ") + ruta};
-        return std::nullopt;
-    }
-    return h.result();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -416,12 +459,9 @@ std::optional<FalloEnvio> empacaEnvio(const QString &rutaBase, const QString &ru
                                        tmp.errorString()};
         if (!formats::extractMember(rutaZip, miembro, tmp.path(), miembro, tam + 1, &error))
             return FalloEnvio{EIO, error};
-        FalloEnvio f;
-        const auto a = huella(rutaBase, &f);
-        if (!a) return f;
-        const auto b = huella(QDir(tmp.path()).filePath(miembro), &f);
-        if (!b) return f;
-        if (*a != *b)
+        bool iguales = false;
+        if (auto f = comparaArchivos(rutaBase, QDir(tmp.path()).filePath(miembro), &iguales)) return f;
+        if (!iguales)
             return FalloEnvio{EIO, QStringLiteral("El archivo ") + rutaZip +
                                        QStringLiteral(" no coincide con la base de datos del envío.")};
         return std::nullopt;

@@ -282,6 +282,61 @@ TEST_F(Envio, EachSelectionTakesItsRows) {
     cierraPaquete();
 }
 
+// The package holds the rows of the first selection, then those of the
+// second, then those of the third, each selection's rows in the working
+// table's row order across blocks of row ids (the receiver keeps the first
+// row of a folio it meets twice). Rows far apart in row id fall in different
+// blocks; the first selection's rows of one block have their municipalities
+// of death in the opposite order, which an index on the state and
+// municipality of death would follow.
+TEST_F(EnvioBase, EachSelectionsRowsFollowInTheirRowOrder) {
+    const auto lugar = [](const char *mpo) {
+        return columnas({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "03"}, {"DEFDEL_DEF", mpo}});
+    };
+    const auto sellos = columnas({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "05"},
+                                  {"DEFEDOCAPT", "09"}, {"DEFJURCAPT", "03"}});
+    const auto ajeno = columnas({{"CEDOCAPT", "09"}, {"DEFENT_DEF", "09"}, {"DEFJUR_DEF", "05"}});
+    const struct {
+        qint64 rowid;
+        const char *folio;
+        QVariantMap campos;
+    } filas[] = {
+        {1, "000000021", sellos},          // second selection
+        {2, "000000022", ajeno},           // third: its history
+        {3, "000000023", lugar("050")},    // first
+        {4, "000000024", ajeno},           // nothing
+        {50001, "000000025", lugar("010")},
+        {50002, "000000021", lugar("020")},  // the folio again, another sheet type: first
+        {50003, "000000026", sellos},
+        {50004, "000000027", lugar("001")},
+        {90001, "000000028", ajeno},       // third
+    };
+    for (const auto &f : filas) {
+        defuncion(QLatin1String(f.folio), f.rowid == 50002 ? QStringLiteral("2") : QStringLiteral("1"), f.campos);
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("UPDATE DEFUNCIONES SET rowid = ? WHERE rowid = "
+                                                        "(SELECT max(rowid) FROM DEFUNCIONES)"),
+                             {f.rowid}));
+    }
+    ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("INSERT INTO DEFUNCIONES_BITACORA (DEFFOLIO, DEFEDOCAPT_CRE, "
+                                                    "DEFJURCAPT_CRE) VALUES ('000000028', '09', '03'), "
+                                                    "('000000022', '09', '03')")));
+    session().iPerfilAcceso = 0;
+    forma.textos[CajaPerfil] = QStringLiteral("2");
+    forma.textos[CajaEntidad] = QStringLiteral("09");
+    forma.textos[CajaJurisdiccion] = QStringLiteral("03");
+    ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
+    QSqlDatabase d = abrePaquete();
+    QStringList orden;
+    QSqlQuery q(d);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DEFFOLIO || '/' || DEFTIPFORM FROM DEFUNCIONES ORDER BY rowid")));
+    while (q.next()) orden << q.value(0).toString();
+    EXPECT_EQ(orden, QStringList({"000000023/1", "000000025/1", "000000021/2", "000000027/1", "000000021/1",
+                                  "000000026/1", "000000022/1", "000000028/1"}));
+    q = QSqlQuery();
+    d = QSqlDatabase();
+    cierraPaquete();
+}
+
 // The external-causes send: the deaths of the period, and the dates coded
 // "99/MM/yyyy" of its months, the last one included, "99/99/yyyy" of its
 // year and the wholly coded dates.
