@@ -75,3 +75,45 @@ TEST(CertBrowser, RefusesForeignSelectionsAndReportsVanishedRows) {
     EXPECT_TRUE(b.readCurrent(&err).isEmpty());
     EXPECT_TRUE(err.isValid());
 }
+
+// Every certificate (their keys reserved from the table's count) and a
+// condition over more keys than one block of the reading holds: the same rows
+// in folio order, the row ids' bounds kept, and a certificate saved afterwards
+// taken in at its place.
+TEST(CertBrowser, ReadsLargeSelectionsWholeAndByCondition) {
+    duvo::test::TempHome home;
+    QSqlDatabase db = duvo::test::openScratch(
+        home.file("big.db"), "big",
+        "CREATE TABLE DEFUNCIONES (DEFFOLIO TEXT COLLATE NOCASE, DEFNOMBRE TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO DEFUNCIONES SELECT printf('%09d', 200000000 - i * 2), CASE i % 4 WHEN 0 THEN 'X' ELSE 'Y' END "
+        "FROM n;");
+    const struct {
+        const char *sql;
+        int rows;
+    } cases[] = {{"Select * From DEFUNCIONES", 40000}, {"SELECT * FROM DEFUNCIONES WHERE DEFNOMBRE = 'Y'", 30000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        CertBrowser b;
+        ASSERT_TRUE(b.open(db, c.sql));
+        ASSERT_EQ(b.RecordCount(), c.rows);
+        QString before;
+        int n = 0;
+        for (b.MoveFirst(); !b.isEOF(); b.MoveNext(), ++n) {
+            ASSERT_LT(before, b.folio()) << "at " << n;
+            before = b.folio();
+        }
+        EXPECT_EQ(n, c.rows);
+        // The first row read (row id 1) and the last (40000) are found by row id.
+        EXPECT_EQ(b.setBookmark(1), true);
+        EXPECT_EQ(b.folio(), "199999998");
+        EXPECT_EQ(b.setBookmark(40000), c.rows == 40000);
+        ASSERT_TRUE(duvo::db::exec(db, "INSERT INTO DEFUNCIONES VALUES ('120000001', 'Y')"));
+        const qint64 id = duvo::db::scalar(db, "SELECT max(rowid) FROM DEFUNCIONES").toLongLong();
+        ASSERT_TRUE(b.refreshRow(id));
+        EXPECT_EQ(b.RecordCount(), c.rows + 1);
+        ASSERT_TRUE(b.setBookmark(id));
+        EXPECT_EQ(b.AbsolutePosition(), 1);
+        ASSERT_TRUE(duvo::db::exec(db, "DELETE FROM DEFUNCIONES WHERE rowid = ?", {id}));
+    }
+}
