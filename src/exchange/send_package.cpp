@@ -213,18 +213,26 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
         // Every record: the table whole.
         if (orden.avance && total > 0) orden.avance(90);
     } else if (unaPasada) {
-        // One pass: each row goes in with the row id of its condition's place.
+        // One pass: each row goes in with the row id of its condition's place
+        // (a row met by none of the conditions before the last is the last's).
         QString cual = QStringLiteral("CASE");
+        QVariantList valoresCual;
+        QStringList alguna;
         QVariantList valores;
         for (int k = 0; k < cs.size(); ++k) {
-            cual += QStringLiteral(" WHEN ") + parentesis(cs.at(k)) + QStringLiteral(" THEN ") + QString::number(k);
+            if (k + 1 < cs.size()) {
+                cual += QStringLiteral(" WHEN ") + parentesis(cs.at(k)) + QStringLiteral(" THEN ") + QString::number(k);
+                valoresCual += cs.at(k).valores;
+            }
+            alguna << parentesis(cs.at(k));
             valores += cs.at(k).valores;
         }
-        cual += QStringLiteral(" END");
+        cual += QStringLiteral(" ELSE ") + QString::number(cs.size() - 1) + QStringLiteral(" END");
         if (auto f = porBloques(QStringLiteral("INSERT INTO main.DEFUNCIONES (rowid, ") + destino +
                                     QStringLiteral(") SELECT ") + cual + QStringLiteral(" * ? + d.rowid - ?, ") + origen +
-                                    bloque + cual + QStringLiteral(" IS NOT NULL AND ") + entre,
-                                valores + QVariantList{span, primero - 1} + valores))
+                                    bloque + QLatin1Char('(') + alguna.join(QStringLiteral(" OR ")) +
+                                    QStringLiteral(") AND ") + entre,
+                                valoresCual + QVariantList{span, primero - 1} + valores))
             return f;
     } else {
         // Row ids too far apart for that: a pass for each condition, over the
