@@ -235,8 +235,8 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
                                 valoresCual + QVariantList{span, primero - 1} + valores))
             return f;
     } else {
-        // Row ids too far apart for that: a pass for each condition, over the
-        // rows no condition before it took.
+        // One condition (or row ids too far apart for one pass): a pass for
+        // each condition, over the rows no condition before it took.
         QStringList previas;
         QVariantList valoresPrevios;
         for (qint64 k = 0; k < n; ++k) {
