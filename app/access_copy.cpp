@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,7 @@ public:
         // No table holds more rows than the file has bytes to store them: more
         // means the parser is walking a loop of damaged pages.
         maxRows_ = static_cast<long long>(st.st_size) / 2 + 1000;
+        fileSize_ = static_cast<unsigned long long>(st.st_size);
 
         mdb_ = mdb_open(in, MDB_NOFLAGS);
         if (!mdb_) return fail("no se pudo abrir como base de datos de Access");
@@ -329,6 +331,11 @@ private:
         while (mdb_fetch_row(t)) {
             if (++totalRows_ > maxRows_)
                 return fail("la tabla " + name + " tiene más registros de los que caben en el archivo");
+            // A page the file ends inside reads as whatever its missing part
+            // is taken for (a row of NULLs): the row is not in the file.
+            if (!pageInFile(t->cur_phys_pg))
+                return fail("el registro " + std::to_string(rows + 1) + " de la tabla " + name +
+                            " está cortado (el archivo termina dentro de su página)");
             if (!nulls(t, fields, &isNull))
                 return fail("un registro de la tabla " + name + " no se pudo separar en sus columnas");
             for (unsigned i = 0; i < n; ++i) {
@@ -370,6 +377,56 @@ private:
             (*isNull)[size_t(c)] = fields[i].is_null != 0;
         }
         return true;
+    }
+
+    // Whether page pg lies whole inside the file.
+    bool pageInFile(unsigned long pg) const {
+        const auto size = static_cast<unsigned long long>(mdb_->fmt->pg_size);
+        return (static_cast<unsigned long long>(pg) + 1) * size <= fileSize_;
+    }
+
+    // Why the memo value of the row just fetched cannot be read whole, or
+    // nothing. Its 12-byte header declares its length and where it is kept:
+    // after the header in the row, in one row of another page, or in a chain
+    // of such rows, each starting with the next one's page and row. libmdb
+    // reads a value shorter than its header as an empty text, a link it
+    // cannot follow as an empty text and a chain that ends early as the part
+    // it found; the stored bytes are counted here and must be the declared
+    // ones. An empty value (no header at all) is an empty text.
+    std::string memoGuardado(const MdbColumn *c) {
+        const int start = c->cur_value_start, size = c->cur_value_len;
+        if (size == 0) return {};
+        const std::string danado = "no se pudo leer (texto largo dañado)";
+        const std::string cortado = "no se pudo leer entero (texto largo dañado)";
+        const int pgSize = int(mdb_->fmt->pg_size);
+        if (size < MDB_MEMO_OVERHEAD || start < 0 || start + MDB_MEMO_OVERHEAD > pgSize) return danado;
+        const auto header = static_cast<unsigned long>(mdb_get_int32(mdb_->pg_buf, start));
+        const unsigned long declared = header & 0x3fffffffUL;
+        auto pgRow = static_cast<unsigned long>(mdb_get_int32(mdb_->pg_buf, start + 4));
+        // One row of a page of the file: its offset and length, checked.
+        const auto row = [&](unsigned long where, void **buf, int *off, size_t *len) {
+            return pageInFile(where >> 8) && mdb_find_pg_row(mdb_, int(where), buf, off, len) == 0 && *off >= 0 &&
+                   size_t(*off) + *len <= size_t(pgSize);
+        };
+        void *buf = nullptr;
+        int off = 0;
+        size_t len = 0;
+        if (header & 0x80000000UL) return size_t(size - MDB_MEMO_OVERHEAD) == declared ? std::string() : cortado;
+        if (header & 0x40000000UL) {
+            if (!row(pgRow, &buf, &off, &len)) return cortado;
+            return len == declared ? std::string() : cortado;
+        }
+        if (header & 0xff000000UL) return danado;  // a kind of value no file has
+        // A chain: every link holds at least one byte of the value.
+        size_t found = 0;
+        for (unsigned long links = 0;; ++links) {
+            if (links > declared || !row(pgRow, &buf, &off, &len) || len < 4 || found + (len - 4) > declared)
+                return cortado;
+            found += len - 4;
+            pgRow = static_cast<unsigned long>(mdb_get_int32(buf, off));
+            if (pgRow == 0) break;
+        }
+        return found == declared ? std::string() : cortado;
     }
 
     // The whole text of the memo value of the row just fetched: the bound
@@ -420,6 +477,10 @@ private:
             return {};
         }
         if (null) return {};
+        if (c->col_type == MDB_MEMO) {
+            const std::string why = memoGuardado(c);
+            if (!why.empty()) return why;
+        }
         if (len <= 0) {
             // Only a text can be empty; any other empty value reads as NULL.
             if (isText(c)) sqlite3_bind_text(ins_, at, "", 0, SQLITE_STATIC);
@@ -448,8 +509,9 @@ private:
         case MDB_MONEY:
         case MDB_FLOAT:
         case MDB_DOUBLE: {
+            // NaN and the infinities are no numbers: SQLite would keep NaN as NULL.
             const double v = raw.trimmed().toDouble(&ok);
-            if (!ok) return "no es un número";
+            if (!ok || !std::isfinite(v)) return "no es un número";
             sqlite3_bind_double(ins_, at, v);
             return {};
         }
@@ -479,6 +541,7 @@ private:
     sqlite3_stmt *ins_ = nullptr;
     long long maxRows_ = 0;
     long long totalRows_ = 0;
+    unsigned long long fileSize_ = 0;
     std::string made_;   // the copy's path, once this run made it
     bool done_ = false;  // the copy is complete
 };

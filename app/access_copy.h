@@ -15,7 +15,14 @@
 // - a table it lists cannot be opened, has no columns, a column of no known
 //   type or without a readable name, or a column name twice;
 // - the rows read from a table differ from the row count its definition
-//   declares, or a row cannot be taken apart into its columns.
+//   declares, a row cannot be taken apart into its columns, or it lies in a
+//   page the file ends inside;
+// - a value cannot be read whole as its column's type: a number that is no
+//   finite number (NaN, an infinity), an OLE object or a memo shorter than
+//   its header, an OLE object that reads empty while its header declares a
+//   length, a memo whose kept bytes (after its header, in another page's row
+//   or in a chain of such rows) are not the length its header declares.
+//   Table, column and record are named.
 // System tables (a system flag, or a name starting with "MSys") are never
 // copied; a table flagged as a system table under any other name stops it.
 // Not seen: a name changed into another readable name (a letter for a letter),

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUuid>
 #include <cstring>
@@ -175,6 +176,26 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     const QStringList copia = columnasCopia(o_.fetal);
     for (const QString &c : copia)
         if (!pos.contains(c.toUpper())) r_.columnasFaltantes << c;
+    // A package of an earlier version lacks the columns added since, and one
+    // of a later version may carry columns of its own; one that lacks columns
+    // of ours while it carries columns we do not know had its columns renamed
+    // (by hand, or by damage to its file): their values would come in empty.
+    if (!r_.columnasFaltantes.isEmpty()) {
+        QSet<QString> nuestras;
+        for (const QString &c : o_.fetal ? cs::deffetal() : cs::defunciones() + cs::defGeneradas())
+            nuestras.insert(c.toUpper());
+        QStringList ajenas;
+        for (const formats::PackageColumn &c : cols)
+            if (!nuestras.contains(c.name.toUpper())) ajenas << c.name;
+        if (!ajenas.isEmpty()) {
+            const QString faltan = r_.columnasFaltantes.join(QStringLiteral(", "));
+            r_.columnasFaltantes.clear();
+            return rechazo(kFormato + QStringLiteral("\r\rColumnas del formato que el envío no trae: ") + faltan +
+                               QStringLiteral("\rColumnas del envío que no son del formato: ") +
+                               ajenas.join(QStringLiteral(", ")),
+                           kTituloEnvio, int(ui::Icon::Critical));
+        }
+    }
 
     // The staging file: our own SQLite file, the fixed columns only.
     staging_ = QDir(carpeta_).filePath(QStringLiteral("recibido.db"));

@@ -77,7 +77,7 @@ struct SchemaTable {
     QStringList indexSql;
     QStringList columns;
     QSet<QString> notNull;  // upper-cased
-    QSet<QString> numeric;  // upper-cased: filled by the number rule of values from outside
+    QHash<QString, db::TipoColumna> tipos;  // upper-cased: widths, and the numeric columns
 };
 
 class SchemaTables {
@@ -101,9 +101,7 @@ public:
                 q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
                 while (q.next()) {
                     SchemaTable t{q.value(0).toString(), q.value(1).toString(), {}, {}, {}, {}};
-                    const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(mem, t.name);
-                    for (auto it = tipos.cbegin(); it != tipos.cend(); ++it)
-                        if (it->numerico) t.numeric.insert(it.key());
+                    t.tipos = db::tiposColumnas(mem, t.name);
                     QSqlQuery c(mem);
                     c.exec(QStringLiteral("PRAGMA table_info(") + db::ident(t.name) +
                            QStringLiteral(")"));
@@ -162,11 +160,30 @@ struct Plan {
     QStringList sourceColumns;  // SELECT list, parallel
     QStringList createColumns;  // "name" TYPE, for a target outside the schema
     QStringList missingColumns; // columns of the schema's table the package does not bring
+    // The target's columns as written (upper-cased): the schema's types, or
+    // the affinities a target outside the schema is made with. A numeric
+    // column takes only numbers (or blanks), stored as the numbers they name.
+    QHash<QString, db::TipoColumna> tipos;
+
+    bool numeric(const QString &column) const { return tipos.value(column.toUpper()).numerico; }
 
     QString label() const {
         return QStringLiteral("CAT%1: %2;%3").arg(entry.number).arg(entry.source, entry.target);
     }
 };
+
+// The columns the table of `p` has in `db` today that the package's table
+// does not bring (none when the table is not there).
+QStringList columnasSinFuente(QSqlDatabase db, const Plan &p) {
+    QStringList r;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(p.target) + ')')) return r;
+    while (q.next()) {
+        const QString col = q.value(1).toString();
+        if (!p.targetColumns.contains(col, Qt::CaseInsensitive)) r << col;
+    }
+    return r;
+}
 
 bool validTargetName(const QString &t) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
@@ -208,7 +225,7 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
                 // A numeric column of ours takes the number a value names (Null
                 // when blank), by the rule the values were checked by.
                 for (int i = 0; i < p.sourceColumns.size(); ++i)
-                    scols << (p.schema && p.schema->numeric.contains(p.targetColumns.at(i).toUpper())
+                    scols << (p.numeric(p.targetColumns.at(i))
                                   ? QStringLiteral("numero_de(") + db::ident(p.sourceColumns.at(i)) + ')'
                                   : db::ident(p.sourceColumns.at(i)));
                 QStringList statements;
@@ -242,10 +259,12 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
 }
 
 // The values of the package against the columns they go into, as the
-// reception checks a package: a text no longer than its VARCHAR width, a
-// number (or blank) in a numeric column, no binary value in a text column.
-// `scratch` holds the target tables as the trial made them. The first damaged
-// value stops the update with its table, row and column named.
+// reception checks a package: a number (or blank) in a numeric column of any
+// target; in a table of the schema, a text no longer than its VARCHAR width,
+// no binary value in a text column and a value in every NOT NULL column (a
+// blank number is none). `scratch` is a database of the update's own to run
+// the checks on. The first such value stops the update with its table, row
+// and column named.
 UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
                           const QList<Plan> &plans) {
     OwnConnection c(QStringLiteral("revisa"));
@@ -258,18 +277,17 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
         return e.isValid() ? sqlError(e) : UpdateError{err::kNoEsBase, QStringLiteral("No se pudo revisar el paquete")};
     UpdateError result;
     for (const Plan &p : plans) {
-        if (!p.schema) continue;  // a table of the package's own: nothing to compare with
-        const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(db, p.target);
         QStringList condiciones, casos;
-        QStringList motivos, columnas;
+        QStringList motivos, columnas;  // motivo empty: a NOT NULL column without a value
         for (int i = 0; i < p.targetColumns.size(); ++i) {
-            const db::TipoColumna t = tipos.value(p.targetColumns.at(i).toUpper());
+            const QString &columna = p.targetColumns.at(i);
+            const db::TipoColumna t = p.tipos.value(columna.toUpper());
             const QString v = db::ident(p.sourceColumns.at(i));
             const auto agrega = [&](const QString &cond, const QString &motivo) {
                 casos << QStringLiteral("WHEN %1 THEN %2").arg(cond).arg(motivos.size());
                 condiciones << cond;
                 motivos << motivo;
-                columnas << p.targetColumns.at(i);
+                columnas << columna;
             };
             if (t.numerico) {
                 // Blank (numero_de gives Null) or a finite number.
@@ -277,13 +295,17 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
                                       "numero_de(%1) IS NOT NULL AND NOT es_numero(%1))")
                            .arg(v),
                        QStringLiteral("no es un número"));
-            } else {
+            } else if (p.schema) {
                 agrega(QStringLiteral("typeof(%1) = 'blob'").arg(v),
                        QStringLiteral("es un valor binario"));
                 if (t.ancho >= 0)
                     agrega(QStringLiteral("length(%1) > %2").arg(v).arg(t.ancho),
                            QStringLiteral("tiene más de %1 caracteres").arg(t.ancho));
             }
+            if (p.schema && p.schema->notNull.contains(columna.toUpper()))
+                agrega((t.numerico ? QStringLiteral("numero_de(%1)") : QStringLiteral("%1")).arg(v) +
+                           QStringLiteral(" IS NULL"),
+                       {});
         }
         if (condiciones.isEmpty()) continue;
         QSqlQuery q(db);
@@ -298,12 +320,19 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
         if (q.next()) {
             const int m = q.value(1).toInt();
             result = {err::kTipos,
-                      QStringLiteral("La tabla %1 del paquete tiene un valor dañado en la fila %2, "
-                                     "columna %3: %4 (CAT%5); no se actualizó ningún catálogo")
-                          .arg(p.source)
-                          .arg(q.value(0).toLongLong())
-                          .arg(columnas.at(m), motivos.at(m))
-                          .arg(p.entry.number)};
+                      motivos.at(m).isEmpty()
+                          ? QStringLiteral("La tabla %1 del paquete no tiene valor en la fila %2, columna %3, "
+                                           "que requiere %4 (CAT%5); no se actualizó ningún catálogo")
+                                .arg(p.source)
+                                .arg(q.value(0).toLongLong())
+                                .arg(columnas.at(m), p.target)
+                                .arg(p.entry.number)
+                          : QStringLiteral("La tabla %1 del paquete tiene un valor dañado en la fila %2, "
+                                           "columna %3: %4 (CAT%5); no se actualizó ningún catálogo")
+                                .arg(p.source)
+                                .arg(q.value(0).toLongLong())
+                                .arg(columnas.at(m), motivos.at(m))
+                                .arg(p.entry.number)};
             break;
         }
     }
@@ -490,6 +519,7 @@ private:
             p.schema = schema_.find(en.target);
             if (p.schema) {
                 p.target = p.schema->name;
+                p.tipos = p.schema->tipos;
                 for (const QString &col : p.schema->columns) {
                     QString from = byName.value(col.toUpper());
                     if (from.isEmpty()) {
@@ -520,9 +550,13 @@ private:
             } else {
                 p.target = en.target;
                 for (const formats::PackageColumn &c : cols) {
+                    const QString tipo = affinity(c.sqlType);
                     p.targetColumns << c.name;
                     p.sourceColumns << c.name;
-                    p.createColumns << db::ident(c.name) + QLatin1Char(' ') + affinity(c.sqlType);
+                    p.createColumns << db::ident(c.name) + QLatin1Char(' ') + tipo;
+                    p.tipos[c.name.toUpper()].numerico = tipo == QLatin1String("INTEGER") ||
+                                                         tipo == QLatin1String("REAL") ||
+                                                         tipo == QLatin1String("NUMERIC");
                 }
             }
             plans_ << p;
@@ -544,8 +578,10 @@ private:
             QFile f(scratch);
             f.open(QIODevice::WriteOnly);
         }
-        e = replaceTables(scratch, staging_, plans_, {});
-        if (!e.isSet()) e = revisaValores(scratch, staging_, plans_);
+        // The values first: a value a column refuses is told as such, not as
+        // the failed statement of the trial.
+        e = revisaValores(scratch, staging_, plans_);
+        if (!e.isSet()) e = replaceTables(scratch, staging_, plans_, {});
         if (!e.isSet()) e = catalogoVaciado(scratch);
         if (e.isSet()) return stop(UpdateStage::Package, e);
         QFile::remove(scratch);
@@ -638,7 +674,7 @@ private:
             const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + T + ')', {}, &e);
             if (e.isValid()) return sqlError(e, p.label());
             const bool vacia = n.toInt() == 0;
-            if (!vacia && p.missingColumns.isEmpty()) continue;
+            if (!vacia && p.schema && p.missingColumns.isEmpty()) continue;
             for (const QString &b : bases()) {
                 OwnConnection c(QStringLiteral("vacio"));
                 if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;  // the walk says why
@@ -659,7 +695,9 @@ private:
                                 .arg(p.source, p.target, b)
                                 .arg(p.entry.number)};
                 }
-                for (const QString &col : p.missingColumns) {
+                // A table outside the schema lacks what this database's
+                // table has today and the package's does not bring.
+                for (const QString &col : p.schema ? p.missingColumns : columnasSinFuente(c.db(), p)) {
                     const QString C = db::ident(col);
                     if (!hay(QStringLiteral(" WHERE ") + C + QStringLiteral(" IS NOT NULL AND CAST(") + C +
                              QStringLiteral(" AS TEXT) <> ''")))

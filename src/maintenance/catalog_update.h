@@ -13,7 +13,14 @@
 //   package database and every listed source table are checked, and the whole
 //   package is applied once to a scratch database: a package that would fail
 //   there touches nothing. A package table without rows is refused when its
-//   catalogue has rows today in a database of the walk.
+//   catalogue has rows today in a database of the walk, and one lacking a
+//   column (of the schema's table, or of the table a database of the walk has
+//   today) when that column holds values there.
+// - The values are checked against every target: only numbers (or blanks,
+//   stored as Null) in a numeric column, numbers stored as the numbers they
+//   name; in a table of schema.sql also the VARCHAR widths, no binary value in
+//   a text column and a value in every NOT NULL column. The first value
+//   refused is named by table, row and column.
 // - Each database is updated in one transaction (each listed table dropped and
 //   made again), so it ends with all its new tables or all its old ones. A
 //   target that is a table of schema.sql is made again from the schema's own

@@ -690,8 +690,9 @@ TEST_F(Recibe, FetalNewRecords) {
 
 // Values are judged by what the package stores: widths in characters, not
 // bytes; a blob as its text (for widths, numbers, keys and the year); the
-// empty text where a key accepts it; a year only in a real date.
-TEST_F(Recibe, ValuesAreJudgedByWhatThePackageStores) {
+// empty text where a key accepts it; a year only in a real date. A package
+// lacking a column of ours, or carrying one of its own, is received.
+TEST_F(Recibe, ValuesAndColumnsAreJudgedByWhatThePackageStores) {
     const QString largo = QStringLiteral("Valores más largos que su campo en los folios: 000000002");
     struct Caso {
         const char *nombre;
@@ -710,6 +711,10 @@ TEST_F(Recibe, ValuesAreJudgedByWhatThePackageStores) {
         {"another year as a blob", "UPDATE DEFUNCIONES SET DEFFECH_DEF = CAST('30/04/2011' AS BLOB)",
          QStringLiteral("Los datos del envío son diferentes")},
         {"the unknown year", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '15/03/9999'", {}},
+        // An earlier version's package lacks the columns added since; a later
+        // one's may carry columns of its own.
+        {"a column of ours missing", "ALTER TABLE DEFUNCIONES DROP COLUMN DEFDERECHO2", {}},
+        {"a column we do not know", "ALTER TABLE DEFUNCIONES ADD COLUMN DEFNUEVA TEXT", {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -757,8 +762,22 @@ TEST_F(Recibe, HostilePackages) {
         const char *nombre;
         std::function<QString()> hace;   // writes the zip, returns its path
         const char *mensaje;             // the start of the message
+        bool fetal = false;              // received as a fetal package
     };
     const QString formato = QStringLiteral("El archivo de base de datos que se solicita incoporar");
+    // A column of ours renamed into one we do not know: refused, both named.
+    const auto renombra = [&](const char *tabla, const char *columna, const char *nombre) {
+        const QString sql = QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                                .arg(QLatin1String(tabla), QLatin1String(columna), QLatin1String(nombre));
+        return [sql](QSqlDatabase p) {
+            QSqlQuery q(p);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        };
+    };
+    const char *renombrada =
+        "El archivo de base de datos que se solicita incoporar no corresponde al formato DUVO 3, por lo que no "
+        "la operación será cancelada\r\rColumnas del formato que el envío no trae: DEFEDAD\rColumnas del envío "
+        "que no son del formato: DEFEDAx";
     const auto cruda = [&](const QString &zipName, QList<Miembro> ms) {
         const QString z = QDir(envios).filePath(zipName);
         QFile::remove(z);
@@ -864,10 +883,24 @@ TEST_F(Recibe, HostilePackages) {
              });
          },
          "El archivo de base"},
+        {"a renamed column",
+         [&] { return paquete({cert("000000002", "1")}, {}, renombra("DEFUNCIONES", "DEFEDAD", "DEFEDAx")); },
+         renombrada},
+        {"a renamed column, read row by row",
+         [&] { return paquete({cert("000000002", "1")}, {}, renombra("DEFUNCIONES", "DEFEDAD", "DEFEDAx")); },
+         renombrada},
+        {"a renamed fetal column",
+         [&] {
+             return paquete({}, {}, renombra("DEFFETAL", "MADEDAD", "MADEDAx"), {fetal(QStringLiteral("100000001"))});
+         },
+         "El archivo de base de datos que se solicita incoporar no corresponde al formato DUVO 3, por lo que no "
+         "la operación será cancelada\r\rColumnas del formato que el envío no trae: MADEDAD\rColumnas del envío "
+         "que no son del formato: MADEDAx",
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        OrdenRecepcion o = orden(c.hace());
+        OrdenRecepcion o = orden(c.hace(), c.fetal);
         if (QString::fromLatin1(c.nombre) == QLatin1String("oversize member")) o.limiteMiembro = 1024;
         leePaqueteFilaPorFila() = QString::fromLatin1(c.nombre).endsWith(QLatin1String("row by row"));
         const ResultadoRecepcion r = rechazada(o);

@@ -256,7 +256,7 @@ TEST(PackageDb, DamagedAccessFilesAreRefusedWithTheirReason) {
     }
 }
 
-// One byte of the Jet 3 fixture set to a value.
+// One byte of an Access fixture set to a value.
 struct Patch {
     qsizetype at;
     char value;
@@ -267,6 +267,24 @@ QByteArray patched(const QByteArray &bytes, std::initializer_list<Patch> patches
     return b;
 }
 
+// jet4-numeric.mdb with its memo (test.col1, "some data" kept after its
+// header, at 0x1cfe2) moved into a chain of one long-value row: a page added
+// at the end of the file (page 32) holds that row, the link to no next row
+// followed by "hi" as Jet 4 compresses it; the header declares `declared`
+// bytes kept in the chain that starts at page 32, row 0.
+QByteArray jet4MemoInAChain(char declared) {
+    const QByteArray jet4 = duvo::test::fixtureBytes(QStringLiteral("access/jet4-numeric.mdb"));
+    constexpr int kPage = 4096;
+    const QByteArray row("\x00\x00\x00\x00\xff\xfehi", 8);
+    QByteArray page(kPage, '\0');
+    page[0] = 0x01;  // a data page
+    page[12] = 1;    // one row, at the end of the page
+    page[14] = char((kPage - row.size()) & 0xff);
+    page[15] = char((kPage - row.size()) >> 8);
+    page.replace(kPage - row.size(), row.size(), row);
+    return patched(jet4 + page, {{0x1cfe2, declared}, {0x1cfe5, 0x00}, {0x1cfe6, 0x00}, {0x1cfe7, 0x20}});
+}
+
 // Damage the parser reads through without a fault is caught by what the file
 // says of itself: the reader refuses a file whose tables it cannot read whole.
 // Offsets in jet3-four-tables.mdb (2048-byte pages): the catalogue's definition
@@ -274,11 +292,15 @@ QByteArray patched(const QByteArray &bytes, std::initializer_list<Patch> patches
 // 0x92b1, its first byte the row's column count; Table1's row at 0x937a, Table2's at 0x9337, MSysACEs' at 0x9699;
 // a row's fixed columns start one byte in: Id at +0, Type at +8, Flags at +26;
 // Table1's name at 0x9399), its row list at 0x900a; Table1's rows on page 31
-// (row list at 0xf80a, its second row at 0xffa2); Table1's definition on
-// page 29 (its text column A's type at 0xe83b).
+// (row list at 0xf80a, its first row at 0xffd8, its second at 0xffa2);
+// Table1's definition on page 29 (its text column A's type at 0xe83b). In
+// jet4-numeric.mdb (4096-byte pages): test's one row at the end of page 28,
+// the header of its memo col1 at 0x1cfe2.
 TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
     const QByteArray jet3 = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    const QByteArray jet4 = duvo::test::fixtureBytes(QStringLiteral("access/jet4-numeric.mdb"));
     ASSERT_FALSE(jet3.isEmpty());
+    ASSERT_FALSE(jet4.isEmpty());
     const QString lead = QStringLiteral("El archivo de base de datos del paquete está dañado: no se pudo leer c.mdb (");
     const struct {
         const char *name;
@@ -309,6 +331,38 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
         // it, and no value is guessed for it.
         {"a value that cannot be read as its column's type", patched(jet3, {{0xe83b, 0x0b}}),
          "el valor de la columna A de la tabla Table1 en el registro 1 no se pudo leer (objeto OLE dañado)"},
+        // The same with A of row 1 NULL (its bit of the null mask at 0xfffe
+        // cleared) and A of row 2 (seven bytes at 0xffc2) made to start like
+        // an OLE header that declares nothing kept after it: shorter than a
+        // header all the same.
+        {"an OLE value shorter than its header",
+         patched(jet3, {{0xe83b, 0x0b}, {0xfffe, char(0xfe)}, {0xffc2, 0}, {0xffc3, 0}, {0xffc4, 0},
+                        {0xffc5, char(0x80)}}),
+         "el valor de la columna A de la tabla Table1 en el registro 2 no se pudo leer (objeto OLE dañado)"},
+        // A of row 2 taking B's bytes too (B's offset at 0xffd3 set to the
+        // end of the data): a whole header, whose link points past the file,
+        // so that the object reads empty while the header declares a length.
+        {"an OLE value that reads empty while its header declares a length",
+         patched(jet3, {{0xe83b, 0x0b}, {0xfffe, char(0xfe)}, {0xffd3, 0x30}}),
+         "el valor de la columna A de la tabla Table1 en el registro 2 no se pudo leer (objeto OLE dañado)"},
+        // A one-byte text read as a memo: shorter than a memo's header.
+        {"a text whose type reads as memo", patched(jet3, {{0xe83b, 0x0c}}),
+         "el valor de la columna A de la tabla Table1 en el registro 1 no se pudo leer (texto largo dañado)"},
+        {"a memo kept after its header with fewer bytes than it declares",
+         patched(jet4, {{0x1cfe2, 0x0c}}),
+         "el valor de la columna col1 de la tabla test en el registro 1 no se pudo leer entero (texto largo "
+         "dañado)"},
+        {"a memo whose long-value chain ends before its declared length", jet4MemoInAChain(0x08),
+         "el valor de la columna col1 de la tabla test en el registro 1 no se pudo leer entero (texto largo "
+         "dañado)"},
+        // The Double F of row 1 (at 0xffe0) set to NaN, then to infinity.
+        {"a Double holding NaN", patched(jet3, {{0xffe6, char(0xf8)}, {0xffe7, 0x7f}}),
+         "el valor de la columna F de la tabla Table1 en el registro 1 no es un número"},
+        {"a Double holding infinity", patched(jet3, {{0xffe6, char(0xf0)}, {0xffe7, 0x7f}}),
+         "el valor de la columna F de la tabla Table1 en el registro 1 no es un número"},
+        // test's one row lies at the end of page 28; the file ends inside it.
+        {"a file cut inside its last data page", jet4.left(28 * 4096 + 4000),
+         "el registro 1 de la tabla test está cortado (el archivo termina dentro de su página)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +376,20 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
         EXPECT_EQ(err, lead + QString::fromUtf8(c.why) + QStringLiteral(")."));
         EXPECT_TRUE(isEmptyDir(work.path()));
     }
+}
+
+// A memo kept in a chain of long-value rows reads whole when the chain holds
+// every byte its header declares.
+TEST(PackageDb, AccessMemoKeptInAChainIsReadWhole) {
+    QTemporaryDir dir, work;
+    const QString path = dir.filePath(QStringLiteral("c.mdb"));
+    writeFile(path, jet4MemoInAChain(0x04));
+    QString err;
+    const auto db = PackageDb::open(path, &err, in(work));
+    ASSERT_TRUE(db) << err.toStdString();
+    const QList<QVariantList> rows = allRows(*db, QStringLiteral("test"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(0), QVariant(QStringLiteral("hi")));
 }
 
 // A system table whose flags were lost is still no user table.

@@ -415,6 +415,15 @@ TEST_F(CatalogUpdate, DamagedValuesStopTheUpdateNamingRowAndColumn) {
          QStringLiteral("CREATE TABLE CatSexo (IdSexo TEXT, Descrip); INSERT INTO CatSexo VALUES "
                         "('1', x'00ff00');"),
          "fila 1, columna Descrip: es un valor binario"},
+        {"a word in a number column of a table outside the schema", "CAT1|X;CatNueva\r\n",
+         QStringLiteral("CREATE TABLE X (Clave TEXT, N INTEGER); INSERT INTO X VALUES ('1', 12), ('2', 'doce');"),
+         "La tabla X del paquete tiene un valor dañado en la fila 2, columna N: no es un número (CAT1); no se "
+         "actualizó ningún catálogo"},
+        {"no value in a column the catalogue requires", "CAT1|MPOS;CATMPO\r\n",
+         QStringLiteral("CREATE TABLE MPOS (edo TEXT, mpo TEXT, descrip TEXT); INSERT INTO MPOS VALUES "
+                        "('01', '001', 'UNO'), ('01', NULL, 'DOS');"),
+         "La tabla MPOS del paquete no tiene valor en la fila 2, columna MPO, que requiere CATMPO (CAT1); no se "
+         "actualizó ningún catálogo"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -550,29 +559,48 @@ TEST_F(CatalogUpdate, AnEmptyPackageTableNeverEmptiesACatalogue) {
 }
 
 // A package table that lacks a column (renamed, or read with another table's
-// columns) never empties that column of a catalogue that holds values in it;
-// one lacking a column that is empty everywhere, or bringing extra columns,
-// goes in.
+// columns) never empties that column of a catalogue that holds values in it,
+// whether the schema declares the catalogue or a package made it; one lacking
+// a column that is empty everywhere, or bringing extra columns, goes in.
 TEST_F(CatalogUpdate, APackageTableLackingAColumnWithValuesStopsTheUpdate) {
-    const QByteArray lista = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\nCATCOUNT|1\r\nCAT1|MPOS;CATMPO\r\n";
+    const QByteArray head = "BASEDATOS|catalogos.mdb\r\nACTUALIZA|V\r\nCATCOUNT|1\r\n";
+    const QByteArray lista = head + "CAT1|MPOS;CATMPO\r\n";
+    // A catalogue outside the schema, as an earlier package made it.
+    for (const QString &b : basesDeDatos(paths::datosDir())) {
+        const QString conn = QStringLiteral("propia");
+        test::openScratch(datos(b), conn,
+                          QStringLiteral("CREATE TABLE CatNueva (Clave TEXT, Descrip TEXT); "
+                                         "INSERT INTO CatNueva VALUES ('1', 'UNO')"));
+        db::closeConnection(conn);
+    }
     const struct {
         const char *caso;
+        QByteArray lista;
         const char *sql;
+        const char *fuente, *destino;
     } refusals[] = {
-        {"a renamed column", "CREATE TABLE MPOS (edo TEXT, mpo TEXT, jur TEXT, descrix TEXT);"
-                             "INSERT INTO MPOS VALUES ('01', '001', '01', 'NUEVO UNO');"},
-        {"another table's columns", "CREATE TABLE MPOS (edo TEXT, mpo TEXT, IdSexo TEXT, Descripcion TEXT);"
-                                    "INSERT INTO MPOS VALUES ('01', '001', '1', 'HOMBRE');"},
+        {"a renamed column", lista,
+         "CREATE TABLE MPOS (edo TEXT, mpo TEXT, jur TEXT, descrix TEXT);"
+         "INSERT INTO MPOS VALUES ('01', '001', '01', 'NUEVO UNO');",
+         "MPOS", "CATMPO"},
+        {"another table's columns", lista,
+         "CREATE TABLE MPOS (edo TEXT, mpo TEXT, IdSexo TEXT, Descripcion TEXT);"
+         "INSERT INTO MPOS VALUES ('01', '001', '1', 'HOMBRE');",
+         "MPOS", "CATMPO"},
+        {"a renamed column of a catalogue outside the schema", head + "CAT1|X;CatNueva\r\n",
+         "CREATE TABLE X (Clave TEXT, Descrix TEXT); INSERT INTO X VALUES ('1', 'UNO');", "X", "CatNueva"},
     };
     const auto before = datosFingerprint();
     for (const auto &c : refusals) {
         SCOPED_TRACE(c.caso);
-        const UpdateResult r = actualizaCatalogos(zip(lista, packageDb(QString::fromUtf8(c.sql))));
+        const UpdateResult r = actualizaCatalogos(zip(c.lista, packageDb(QString::fromUtf8(c.sql))));
         ASSERT_TRUE(r.failure);
         EXPECT_EQ(r.failure->stage, UpdateStage::Package);
-        EXPECT_TRUE(r.detalle().startsWith(QStringLiteral("prActualizaCatalogo - 53: No se actualizó ningún catálogo: la tabla MPOS del paquete no tiene la columna ")))
+        EXPECT_TRUE(r.detalle().startsWith(QStringLiteral("prActualizaCatalogo - 53: No se actualizó ningún catálogo: la tabla ") +
+                                           QLatin1String(c.fuente) + QStringLiteral(" del paquete no tiene la columna ")))
             << r.detalle().toStdString();
-        EXPECT_TRUE(r.detalle().endsWith(QStringLiteral(" y dejaría sin valores esa columna del catálogo CATMPO de DUVO0000.mdb (CAT1)")))
+        EXPECT_TRUE(r.detalle().endsWith(QStringLiteral(" y dejaría sin valores esa columna del catálogo ") +
+                                         QLatin1String(c.destino) + QStringLiteral(" de DUVO0000.mdb (CAT1)")))
             << r.detalle().toStdString();
         EXPECT_TRUE(r.databases.isEmpty());
         EXPECT_EQ(datosFingerprint(), before);
