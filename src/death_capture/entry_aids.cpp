@@ -152,6 +152,29 @@ const std::vector<FieldId> &ordenTabulacion() {
     return orden;
 }
 
+const std::vector<death_record::FieldDef> &camposEnPantalla() {
+    static const std::vector<death_record::FieldDef> campos = [] {
+        std::vector<death_record::FieldDef> v = death_record::camposCertDef();
+        const std::vector<FieldId> &orden = ordenTabulacion();
+        const auto posicion = [&v](const FieldId &id) {
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i].kind == id.kind && v[i].index == id.index) return i;
+            return v.size();
+        };
+        for (size_t k = 1; k < orden.size(); ++k) {
+            const size_t campo = posicion(orden[k]);
+            const size_t desde = posicion(orden[k - 1]);
+            if (campo >= v.size() || desde >= v.size() || desde < campo) continue;
+            if (v[campo].section != v[desde].section) continue;
+            const death_record::FieldDef f = v[campo];
+            v.erase(v.begin() + std::ptrdiff_t(campo));
+            v.insert(v.begin() + std::ptrdiff_t(desde), f);  // desde moved up by one
+        }
+        return v;
+    }();
+    return campos;
+}
+
 int lineaCausa(int index, int campo) {
     for (int k = 0; k < 6; ++k) {
         if (campo == 0 && index == causaDescripcion(k)) return k;
