@@ -155,20 +155,17 @@ const std::vector<FieldId> &ordenTabulacion() {
 const std::vector<death_record::FieldDef> &camposEnPantalla() {
     static const std::vector<death_record::FieldDef> campos = [] {
         std::vector<death_record::FieldDef> v = death_record::camposCertDef();
-        const std::vector<FieldId> &orden = ordenTabulacion();
-        const auto posicion = [&v](const FieldId &id) {
+        const auto posicion = [&v](int txt) {
             for (size_t i = 0; i < v.size(); ++i)
-                if (v[i].kind == id.kind && v[i].index == id.index) return i;
+                if (v[i].kind == ControlKind::Txt && v[i].index == txt) return i;
             return v.size();
         };
-        for (size_t k = 1; k < orden.size(); ++k) {
-            const size_t campo = posicion(orden[k]);
-            const size_t desde = posicion(orden[k - 1]);
-            if (campo >= v.size() || desde >= v.size() || desde < campo) continue;
-            if (v[campo].section != v[desde].section) continue;
+        constexpr int kJurisdiccion = 110, kColonia = 118;
+        const size_t campo = posicion(kJurisdiccion), desde = posicion(kColonia);
+        if (campo < desde && desde < v.size()) {
             const death_record::FieldDef f = v[campo];
             v.erase(v.begin() + std::ptrdiff_t(campo));
-            v.insert(v.begin() + std::ptrdiff_t(desde), f);  // desde moved up by one
+            v.insert(v.begin() + std::ptrdiff_t(desde), f);  // the colonia moved up by one
         }
         return v;
     }();

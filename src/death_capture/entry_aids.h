@@ -54,10 +54,10 @@ std::optional<int> posicionBloque(QSize pantalla, int index);
 const std::vector<death_record::FieldId> &ordenTabulacion();
 
 // The field model in the order the window draws it: the model's own order
-// (the order a stored certificate is loaded in), except that a field drawn
-// above the field of its section that Enter reaches it from is drawn right
-// below that field instead, so the focus never jumps up out of sight (the
-// place of death's jurisdiction, 16.6, below its colonia, 16.2).
+// (the order a stored certificate is loaded in), except the place of death's
+// jurisdiction (16.6), which the model loads right after the state it depends
+// on: it is drawn below its colonia (16.2), from which Enter reaches it, so
+// the focus never jumps up out of sight.
 const std::vector<death_record::FieldDef> &camposEnPantalla();
 
 // ---- cause lines (item 20) ----

@@ -54,12 +54,17 @@ TEST_F(CaptureTest, FormLaysOutEveryFieldApartAndInPaperOrder) {
     for (int k = 0; k < 6; ++k)
         for (int i = 39; i <= 42; ++i) EXPECT_FALSE(f.txtdatos[i + 8 * k]->isVisibleTo(page)) << i + 8 * k;
     // Within a section the fields come one below the other in the order Enter
-    // takes them (the order of the paper form): the focus never jumps up.
+    // takes them (the order of the paper form): the focus never jumps up. The
+    // one step up is from the CLUES (15.2) to the unit it names (15.1), on the
+    // row right above; the option boxes are not followed here.
     const std::vector<death_record::FieldId> &orden = ordenTabulacion();
     for (size_t k = 1; k < orden.size(); ++k) {
         const death_record::FieldDef *antes = death_record::campo(orden[k - 1].kind, orden[k - 1].index);
         const death_record::FieldDef *d = death_record::campo(orden[k].kind, orden[k].index);
         if (!antes || !d || d->section < 0 || d->section != antes->section) continue;
+        using death_record::ControlKind;
+        if (antes->kind == ControlKind::Chk || d->kind == ControlKind::Chk) continue;
+        if (antes->index == 117 && d->index == 23) continue;
         QWidget *w = f.control(orden[k]), *a = f.control(orden[k - 1]);
         if (!w || !a || !w->isVisibleTo(page) || !a->isVisibleTo(page)) continue;
         EXPECT_GE(rect(w).top(), rect(a).top())

@@ -133,6 +133,7 @@ TEST_F(VentanaEnvio, TheFolderBoxTakesNoKeyAndLooksSo) {
     QApplication::setActiveWindow(&w);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.cmdAceptar->hasFocus());  // where the opening puts it
     QLineEdit *carpeta = w.txtDatos[CajaCarpeta];
     const QString antes = carpeta->text();
     ASSERT_FALSE(antes.isEmpty());

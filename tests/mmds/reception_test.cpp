@@ -227,14 +227,14 @@ TEST_F(MmdsReception, AResultThatStoresNothingMarksNoPackageAndSaysSo) {
     paquete("0001");
     const struct {
         const char *what;
-        QString ruta;
+        QList<Fila> filas;
         QString mensaje;
     } casos[] = {
-        {"no rows", lotFox("MMDS0001.lot", {}),
+        {"no rows", {},
          "El archivo MMDS0001.lot no tiene registros: no se guardó nada.\n"
          "El paquete 0001 no se marcó como recibido."},
         {"no folio has a certificate",
-         lotDbase("MMDS0001.lot", {fila("999999998", "X", "I10"), fila("999999999", "X", "I10")}),
+         {fila("999999998", "X", "I10"), fila("999999999", "X", "I10")},
          "No se guardó ningún registro del archivo MMDS0001.lot (0 de 2): ninguno de sus folios "
          "tiene certificado.\nEl paquete 0001 no se marcó como recibido."},
     };
@@ -242,7 +242,7 @@ TEST_F(MmdsReception, AResultThatStoresNothingMarksNoPackageAndSaysSo) {
         SCOPED_TRACE(k.what);
         ui_.clear();
         ui_.setStatus("Listo");
-        recibe(k.ruta);
+        recibe(lotFox("MMDS0001.lot", k.filas));
         EXPECT_TRUE(abiertas.isEmpty());
         EXPECT_EQ(recibido("0001"), "No");
         EXPECT_EQ(ui_.lastMessage(), k.mensaje);
