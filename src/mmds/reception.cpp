@@ -419,8 +419,9 @@ AbreRevision &abreRevisionMMDS() {
 namespace {
 
 // Reads the result file whole and, when it has rows, puts them into the work
-// tables. False when it stopped (the reason has been shown; nothing written).
-bool leeYPreparaRecepcion(QSqlDatabase db, const QString &ruta, QList<FilaResultado> *filas) {
+// tables. False with the reason when it stopped (nothing written).
+bool leeYPreparaRecepcion(QSqlDatabase db, const QString &ruta, QList<FilaResultado> *filas,
+                          QString *motivo) {
     QString error;
     {
         ui::Hourglass busy;
@@ -447,20 +448,19 @@ bool leeYPreparaRecepcion(QSqlDatabase db, const QString &ruta, QList<FilaResult
             }
         }
     }
-    if (error.isEmpty()) return true;
-    muestraError(error);
-    return false;
+    *motivo = error;
+    return error.isEmpty();
 }
 
 // The two reviews of the work table's doubtful rows; false when one was
-// cancelled or failed (the work tables are gone then).
-bool revisaRecepcion(QSqlDatabase db) {
+// cancelled or failed (with the reason then; the work tables are gone).
+bool revisaRecepcion(QSqlDatabase db, QString *motivo) {
     for (const TipoRevision tipo : {TipoRevision::CodigosLargos, TipoRevision::Neoplasias}) {
         QList<RegistroRevision> registros;
         QSqlError e;
         if (!registrosRevision(db, tipo, &registros, &e)) {
             eliminaTablasRecepcion(db);
-            muestraError(db::errorText(e));
+            *motivo = db::errorText(e);
             return false;
         }
         if (registros.isEmpty()) continue;
@@ -530,15 +530,25 @@ void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
     QList<FilaResultado> filas;
     QStringList sinCertificado;
     {
-        // The progress texts of the reception go when it ends, whatever way.
+        // The progress texts of the reception go when it ends, whatever way,
+        // before the box that tells how.
         ui::StatusStretch tramo;
-        if (!leeYPreparaRecepcion(db, ruta, &filas)) return;
+        QString error;
+        if (!leeYPreparaRecepcion(db, ruta, &filas, &error)) {
+            tramo.end();
+            muestraError(error);
+            return;
+        }
         if (filas.isEmpty()) {
+            tramo.end();
             avisaNadaGuardado(nombre, 0, paquete);
             return;
         }
-        if (!revisaRecepcion(db)) return;
-        QString error;
+        if (!revisaRecepcion(db, &error)) {
+            tramo.end();
+            if (!error.isEmpty()) muestraError(error);
+            return;
+        }
         bool guardado = false;
         {
             ui::Hourglass busy;
@@ -546,6 +556,7 @@ void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
             if (!guardado) eliminaTablasRecepcion(db);
         }
         if (!guardado) {
+            tramo.end();
             muestraError(error);
             return;
         }

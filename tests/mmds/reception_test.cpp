@@ -242,7 +242,14 @@ TEST_F(MmdsReception, AResultThatStoresNothingMarksNoPackageAndSaysSo) {
         SCOPED_TRACE(k.what);
         ui_.clear();
         ui_.setStatus("Listo");
+        // No progress text is left beside the box that says nothing was stored.
+        QString estadoConCaja = "?";
+        ui_.onShow = [&](const ui::UiCall &c) {
+            if (c.title == "Recepción MMDS - DUVO" && c.icon == ui::Icon::Exclamation) estadoConCaja = ui_.status();
+        };
         recibe(lotFox("MMDS0001.lot", k.filas));
+        ui_.onShow = nullptr;
+        EXPECT_EQ(estadoConCaja, "");
         EXPECT_TRUE(abiertas.isEmpty());
         EXPECT_EQ(recibido("0001"), "No");
         EXPECT_EQ(ui_.lastMessage(), k.mensaje);

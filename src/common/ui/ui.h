@@ -107,7 +107,11 @@ public:
     explicit StatusStretch(const QString &text = {}) : before_(ui().status()) {
         if (!text.isEmpty()) ui().setStatus(text);
     }
-    ~StatusStretch() {
+    ~StatusStretch() { end(); }
+    // Ends the stretch now (before a box that tells how it ended).
+    void end() {
+        if (ended_) return;
+        ended_ = true;
         if (ui().status() != before_) ui().setStatus(QString());
     }
     StatusStretch(const StatusStretch &) = delete;
@@ -115,6 +119,7 @@ public:
 
 private:
     QString before_;
+    bool ended_ = false;
 };
 
 
