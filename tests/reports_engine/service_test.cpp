@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -185,15 +186,17 @@ TEST_F(ServiceTest, EscClosesAPreview) {
     pulsa.setInterval(100);
     int intentos = 0;
     QObject::connect(&pulsa, &QTimer::timeout, [&] {
-        for (QWidget *t : QApplication::topLevelWidgets()) {
-            auto *p = qobject_cast<report::PreviewWindow *>(t);
-            if (!p || !p->isVisible()) continue;
-            if (intentos++ == 0) {
-                QTest::keyClick(p->windowHandle(), Qt::Key_Escape);
-                escCerro = !p->isVisible();
-            } else {
-                p->close();  // Esc did nothing: the run must still return
-            }
+        QPointer<report::PreviewWindow> p;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<report::PreviewWindow *>(t); w && w->isVisible() && w->windowHandle())
+                p = w;
+        if (!p) return;
+        if (intentos++ == 0) {
+            QTest::keyClick(p->windowHandle(), Qt::Key_Escape);
+            // The window deletes itself once closed.
+            escCerro = !p || !p->isVisible();
+        } else {
+            p->close();  // Esc did nothing: the run must still return
         }
     });
     pulsa.start();
