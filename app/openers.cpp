@@ -68,57 +68,34 @@ void registerOpeners(startup::mdiPrincipal &w) {
                      [win] { earlier_fetal::prAbreDefFetales(win->mdiArea()); });
     }
 
-    // Catálogos (the menu shows only under the setting Menus/MostrarOcultos)
+    // Catálogos: each item opens its catalogue window in the work area. The
+    // places and a few code lists (the menu shows only under the setting
+    // Menus/MostrarOcultos); the reference tables (population and live births
+    // by area level, epidemiological weeks, age groups); the cause and
+    // tabulation lists (the detailed list, Lista Uno, the Mexican list, the
+    // principal causes, the occupations, the ailments, GBD).
     {
         namespace cw = catalog_admin;
         const struct {
             const char *item;
             cw::frmCatalogo *(*open)(QMdiArea *);
         } catalogos[] = {
-            {"mnuCat(0)", &cw::prAbreCatEstados},    {"mnuCat(1)", &cw::prAbreCatJurisd},
-            {"mnuCat(2)", &cw::prAbreCatMpos},       {"mnuCat(3)", &cw::prAbreCatLocalidades},
-            {"mnuCat(4)", &cw::prAbreCatOficialias}, {"mnuCat(13)", &cw::prAbreDerechoHab},
+            {"mnuCat(0)", &cw::prAbreCatEstados},        {"mnuCat(1)", &cw::prAbreCatJurisd},
+            {"mnuCat(2)", &cw::prAbreCatMpos},           {"mnuCat(3)", &cw::prAbreCatLocalidades},
+            {"mnuCat(4)", &cw::prAbreCatOficialias},     {"mnuCat(13)", &cw::prAbreDerechoHab},
             {"mnuCat(15)", &cw::prAbreProgPrior},
-        };
-        for (const auto &c : catalogos) {
-            auto open = c.open;
-            w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
-        }
-    }
 
-    // Catálogos, reference tables: population and live births by area level,
-    // epidemiological weeks, age groups
-    {
-        namespace cw = catalog_admin;
-        const struct {
-            const char *item;
-            cw::frmCatalogo *(*open)(QMdiArea *);
-        } referencias[] = {
-            {"mnuES(0)", &cw::prAbrePoblacionEstado},   {"mnuES(1)", &cw::prAbrePoblacionJurisd},
-            {"mnuES(2)", &cw::prAbrePoblacionMpo},      {"mnuNacVR(0)", &cw::prAbreNacVivosEstado},
-            {"mnuNacVR(1)", &cw::prAbreNacVivosJurisd}, {"mnuNacVR(2)", &cw::prAbreNacVivosMpo},
-            {"mnuCat(20)", &cw::prAbreSemanasEpid},     {"mnuCat(22)", &cw::prAbreCatGpoEdad},
-        };
-        for (const auto &c : referencias) {
-            auto open = c.open;
-            w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
-        }
-    }
+            {"mnuES(0)", &cw::prAbrePoblacionEstado},    {"mnuES(1)", &cw::prAbrePoblacionJurisd},
+            {"mnuES(2)", &cw::prAbrePoblacionMpo},       {"mnuNacVR(0)", &cw::prAbreNacVivosEstado},
+            {"mnuNacVR(1)", &cw::prAbreNacVivosJurisd},  {"mnuNacVR(2)", &cw::prAbreNacVivosMpo},
+            {"mnuCat(20)", &cw::prAbreSemanasEpid},      {"mnuCat(22)", &cw::prAbreCatGpoEdad},
 
-    // Catálogos, cause and tabulation lists: the detailed list, Lista Uno, the
-    // Mexican list, the principal causes, the occupations, the ailments, GBD
-    {
-        namespace cw = catalog_admin;
-        const struct {
-            const char *item;
-            cw::frmCatalogo *(*open)(QMdiArea *);
-        } listas[] = {
             {"mnuCat(6)", &cw::prAbreCatListaDetallada}, {"mnuCat(7)", &cw::prAbreListaUno},
             {"mnuCat(9)", &cw::prAbreListaMX},           {"mnuCat(10)", &cw::prAbrePrincCausas},
             {"mnuCat(12)", &cw::prAbreOcupHabitual},     {"mnuCat(16)", &cw::prAbrePadecimientos},
             {"mnuCat(23)", &cw::prAbreCatGBD},
         };
-        for (const auto &c : listas) {
+        for (const auto &c : catalogos) {
             auto open = c.open;
             w.setHandler(QString::fromLatin1(c.item), [win, open] { open(win->mdiArea()); });
         }

@@ -152,6 +152,26 @@ const std::vector<FieldId> &ordenTabulacion() {
     return orden;
 }
 
+const std::vector<death_record::FieldDef> &camposEnPantalla() {
+    static const std::vector<death_record::FieldDef> campos = [] {
+        std::vector<death_record::FieldDef> v = death_record::camposCertDef();
+        const auto posicion = [&v](int txt) {
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i].kind == ControlKind::Txt && v[i].index == txt) return i;
+            return v.size();
+        };
+        constexpr int kJurisdiccion = 110, kColonia = 118;
+        const size_t campo = posicion(kJurisdiccion), desde = posicion(kColonia);
+        if (campo < desde && desde < v.size()) {
+            const death_record::FieldDef f = v[campo];
+            v.erase(v.begin() + std::ptrdiff_t(campo));
+            v.insert(v.begin() + std::ptrdiff_t(desde), f);  // the colonia moved up by one
+        }
+        return v;
+    }();
+    return campos;
+}
+
 int lineaCausa(int index, int campo) {
     for (int k = 0; k < 6; ++k) {
         if (campo == 0 && index == causaDescripcion(k)) return k;

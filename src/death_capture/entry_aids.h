@@ -53,6 +53,13 @@ std::optional<int> posicionBloque(QSize pantalla, int index);
 // Every field in the order Enter and Tab follow after the button bar.
 const std::vector<death_record::FieldId> &ordenTabulacion();
 
+// The field model in the order the window draws it: the model's own order
+// (the order a stored certificate is loaded in), except the place of death's
+// jurisdiction (16.6), which the model loads right after the state it depends
+// on: it is drawn below its colonia (16.2), from which Enter reaches it, so
+// the focus never jumps up out of sight.
+const std::vector<death_record::FieldDef> &camposEnPantalla();
+
 // ---- cause lines (item 20) ----
 // Line k (0..5) of the cause list: description, time unit, time.
 inline int causaDescripcion(int k) { return 35 + 8 * k; }

@@ -205,9 +205,6 @@ bool reglaRegistro(Contexto &ctx, const QString &t) {
 bool reglaFecha(Contexto &ctx) {
     const int i = ctx.index;
     const QString t = ctx.msk(i);
-    // The status of an earlier refusal by the date check goes: the check below
-    // sets it again while the date is still no date.
-    if (ui::ui().status() == kErrorFecha) ui::ui().setStatus(QString());
 
     // Step 1: whole coded values that end the rule.
     if (i == 0 && t == kIgnorada) {

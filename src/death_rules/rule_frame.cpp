@@ -87,14 +87,38 @@ void muestraFalloFecha(int numero, const QString &descripcion) {
             ui::Icon::Critical);
 }
 
-bool corre(Regla regla, Contexto &ctx) {
-    return regla(ctx);
+// The status text a refusing rule left, and whose field it was (a date as
+// kCampoFecha + its index). It tells the operator what that field still
+// needs, so it stays while other fields are keyed; when the field's rule runs
+// again it goes first, and the rule shows it again only while it still holds.
+// A text another step set meanwhile is left alone.
+struct EstadoDeRegla {
+    int campo = -1;
+    QString texto;
+};
+EstadoDeRegla &estadoDeRegla() {
+    static EstadoDeRegla e;
+    return e;
+}
+constexpr int kCampoFecha = 1000;
+
+bool corre(Regla regla, Contexto &ctx, int campo) {
+    EstadoDeRegla &pendiente = estadoDeRegla();
+    if (pendiente.campo == campo) {
+        if (ui::ui().status() == pendiente.texto) ui::ui().setStatus(QString());
+        pendiente = {};
+    }
+    const QString antes = ui::ui().status();
+    const bool ok = regla(ctx);
+    const QString ahora = ui::ui().status();
+    if ((!ok || ctx.cancel) && !ahora.isEmpty() && ahora != antes) pendiente = {campo, ahora};
+    return ok;
 }
 
 // Runs a date rule under the error trap; nullopt when it failed unexpectedly.
 std::optional<bool> correFecha(Regla regla, Contexto &ctx) {
     try {
-        return corre(regla, ctx);
+        return corre(regla, ctx, kCampoFecha + ctx.index);
     } catch (const FalloRegla &e) {
         muestraFalloFecha(e.numero, e.descripcion);
     } catch (const std::exception &e) {
@@ -110,7 +134,7 @@ bool txtdatos_Validate(CaptureController &c, int index) {
     const FilaRegla *fila = tablaReglas().textoDe(index);
     if (!fila || !fila->interactiva) return true;
     Contexto ctx{c, index, false};
-    const bool ok = corre(fila->interactiva, ctx);
+    const bool ok = corre(fila->interactiva, ctx, index);
     return ok && !ctx.cancel;
 }
 
@@ -133,7 +157,7 @@ bool ControlesValidacion(CaptureController &c, int index) {
     if (!c.form().isEnabled(id)) return true;
     if (!fila->silenciosa) return true;
     Contexto ctx{c, index, true};
-    const bool ok = corre(fila->silenciosa, ctx);
+    const bool ok = corre(fila->silenciosa, ctx, index);
     if (ctx.directo) return ok;
     if (!ok) {
         ui::ui().beep();

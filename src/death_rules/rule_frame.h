@@ -45,15 +45,16 @@ struct Contexto {
     QString txt(int i) const { return c.txt(i); }
     QString msk(int i) const { return c.msk(i); }
     QString campo() const { return c.txt(index); }
-    // Writes txtdatos(i) as the program does: bCambioPorCodigo raised first, so
-    // the change reaction does not move the focus on.
+    // Writes txtdatos(i) with bCambioPorCodigo raised first, so the change
+    // reaction does not move the focus on.
     void escribe(int i, const QString &text);
     void escribeFecha(int i, const QString &text);
 
-    // The pass step (interactive): bCambioPorCodigo := False; Cancel := False.
+    // The field passes (interactive): lowers bCambioPorCodigo and clears
+    // cancel, so the focus may leave.
     void pasa();
-    // Interactive refusal: Cancel := True (the caller beeps and shows as its
-    // field Part says).
+    // Interactive refusal: sets cancel, so the focus stays in the field, and
+    // returns false; the rule itself beeps and shows what its field needs.
     bool rechaza() {
         cancel = true;
         return false;
@@ -64,11 +65,11 @@ struct Contexto {
 ui::Answer mensaje(const QString &text, ui::Icon icon = ui::Icon::Critical,
                    ui::Buttons buttons = ui::Buttons::OK, const QString &title = tituloRegla());
 
-// The unknown-key step. Interactive: bCambioPorCodigo := True, Cancel := True,
-// a beep when `beep`, the status text, then the generic picker over `lista`;
-// a chosen key is written into the field that `codigo` names (still with
-// bCambioPorCodigo raised). Silent: the result is False, a beep when `beep`,
-// the status text; no picker. Returns the rule's answer (false).
+// The unknown-key step. Interactive: raises bCambioPorCodigo and sets cancel,
+// beeps when `beep`, shows the status text, then opens the generic picker over
+// `lista` and writes a chosen key into the field that `codigo` names (still
+// with bCambioPorCodigo raised). Silent: beeps when `beep` and shows the status
+// text; no picker. Returns false, the rule's answer, in both modes.
 bool pasoClaveInexistente(Contexto &ctx, int codigo, const catalog::SqlQuery &lista,
                           bool beep = true,
                           const QString &status = QStringLiteral("Clave Inexistente"));

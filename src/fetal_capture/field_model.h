@@ -91,8 +91,8 @@ QString quitaEspacios(const QString &s);
 // texts without their outer spaces; each list's item data (the blank entry as
 // 0; a list with no selection leaves its field as it was); the pickers' parts
 // (a picker without a value writes its stored parts back; a list on its blank
-// entry with a stored text in listaGuardada writes that text back);
-// edo := sEstadoActual.
+// entry with a stored text in listaGuardada writes that text back); the
+// record's state field takes sEstadoActual.
 // Sheet type, user and stamps are not touched.
 void AsignaVariables(const FormaFetal &forma, const QString &sEstadoActual, RegistroFetal *r);
 

@@ -355,7 +355,8 @@ bool prGeneraPaquete(GeneradorMMDSForm &form, QSqlDatabase db, const QString &ca
     ResultadoPaquete r;
     {
         ui::Hourglass busy;
-        ui::ui().setStatus(QStringLiteral("Generando paquete"));
+        // Its progress text goes with the work, before any box about its end.
+        ui::StatusStretch tramo(QStringLiteral("Generando paquete"));
         QString motivo;
         const std::optional<CodePage> pagina = codePagePaquetes(&motivo);
         if (!pagina) {

@@ -269,7 +269,8 @@ void VisorMMDS::recibe() {
 void VisorMMDS::resetea() {
     if (rehusaSoloConsulta(QStringLiteral("resetear la lista de paquetes MMDS"), tituloVisorMMDS()))
         return;
-    if (!ui::ui().ask(preguntaReseteo(carpeta_))) return;
+    // The question deletes files for good: No is its default.
+    if (!ui::ui().ask(preguntaReseteo(carpeta_), {}, true)) return;
     QStringList noBorrados;
     QSqlError e;
     bool ok = false;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/ui/ui.h"
+
 namespace duvo::mmds {
 
 // One row of DEF_PAQUETESMMDS.
@@ -118,6 +120,8 @@ public:
 private:
     bool carga();
 
+    // What the window's commands leave in the status panel goes with it.
+    ui::StatusStretch estado_;
     VisorMMDSForm &form_;
     QSqlDatabase db_;
     QString carpeta_;

@@ -398,9 +398,10 @@ bool guardaCodigos(QSqlDatabase db, const std::optional<QString> &paquete,
     if (!db::exec(db, QStringLiteral("UPDATE DEFUNCIONES SET DEFPRIMERA_AM = '1' WHERE DEFFOLIO IN "
                                      "(SELECT DEFFOLIO FROM ") + kMarca + QStringLiteral(")"),
                   {}, &e) ||
-        (paquete && !db::exec(db, QStringLiteral("UPDATE DEF_PAQUETESMMDS SET RECIBIDO = 'Si' "
-                                                 "WHERE CONSECUTIVO = ?"),
-                              {*paquete}, &e)) ||
+        (paquete && faltan.size() < filas.size() &&
+         !db::exec(db, QStringLiteral("UPDATE DEF_PAQUETESMMDS SET RECIBIDO = 'Si' "
+                                      "WHERE CONSECUTIVO = ?"),
+                   {*paquete}, &e)) ||
         !db::exec(db, QStringLiteral("DROP TABLE ") + kTabla, {}, &e) ||
         !db::exec(db, QStringLiteral("DROP TABLE ") + kMarca, {}, &e) || !tx.commit(&e)) {
         *error = db::errorText(e);
@@ -414,6 +415,83 @@ AbreRevision &abreRevisionMMDS() {
     static AbreRevision f;
     return f;
 }
+
+namespace {
+
+// Reads the result file whole and, when it has rows, puts them into the work
+// tables. False with the reason when it stopped (nothing written).
+bool leeYPreparaRecepcion(QSqlDatabase db, const QString &ruta, QList<FilaResultado> *filas,
+                          QString *motivo) {
+    QString error;
+    {
+        ui::Hourglass busy;
+        ui::ui().setStatus(QStringLiteral("Iniciando conexión"));
+        const std::optional<formats::CodePage> pagina = codePagePaquetes(&error);
+        formats::TextTable tabla;
+        QSqlError e;
+        if (pagina) ui::ui().setStatus(QStringLiteral("Copiando datos..."));
+        if (!pagina || !formats::readTextTable(ruta, *pagina, &tabla, &error) ||
+            !filasResultado(tabla, filas, &error)) {
+            // nothing written yet
+        } else if (filas->isEmpty()) {
+            return true;  // nothing to put anywhere
+        } else if (!creaTablasRecepcion(db, &e)) {
+            eliminaTablasRecepcion(db);
+            error = db::errorText(e);
+        } else {
+            ui::ui().setStatus(QStringLiteral("%1 registros importados del MMDS").arg(filas->size()));
+            if (!insertaFilasRecepcion(db, *filas, &e)) {
+                eliminaTablasRecepcion(db);
+                error = db::errorText(e);
+            } else {
+                error.clear();
+            }
+        }
+    }
+    *motivo = error;
+    return error.isEmpty();
+}
+
+// The two reviews of the work table's doubtful rows; false when one was
+// cancelled or failed (with the reason then; the work tables are gone).
+bool revisaRecepcion(QSqlDatabase db, QString *motivo) {
+    for (const TipoRevision tipo : {TipoRevision::CodigosLargos, TipoRevision::Neoplasias}) {
+        QList<RegistroRevision> registros;
+        QSqlError e;
+        if (!registrosRevision(db, tipo, &registros, &e)) {
+            eliminaTablasRecepcion(db);
+            *motivo = db::errorText(e);
+            return false;
+        }
+        if (registros.isEmpty()) continue;
+        iCancelaRevisionMMDS() = -1;
+        const qint16 r = abreRevisionMMDS() ? abreRevisionMMDS()(tipo, registros) : qint16(-1);
+        ui::ui().setStatus(QStringLiteral("Copiando datos"));
+        if (r == -1) {
+            eliminaTablasRecepcion(db);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A result that stored no certificate's codes is no reception: it says so and
+// its package stays unreceived.
+void avisaNadaGuardado(const QString &archivo, qint64 filas,
+                       const std::optional<QString> &paquete) {
+    QString texto =
+        filas == 0
+            ? QStringLiteral("El archivo %1 no tiene registros: no se guardó nada.").arg(archivo)
+            : QStringLiteral("No se guardó ningún registro del archivo %1 (0 de %2): ninguno de "
+                             "sus folios tiene certificado.")
+                  .arg(archivo)
+                  .arg(filas);
+    if (paquete)
+        texto += QStringLiteral("\nEl paquete %1 no se marcó como recibido.").arg(*paquete);
+    ui::ui().message(texto, ui::Icon::Exclamation, QStringLiteral("Recepción MMDS - DUVO"));
+}
+
+}  // namespace
 
 void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
     if (rehusaSoloConsulta(QStringLiteral("recibir resultados MMDS"),
@@ -450,74 +528,56 @@ void recibeResultadoMMDS(QSqlDatabase db, const QString &carpetaInicial) {
     ui::ui().message(QStringLiteral("Presionar Enter para continuar"), ui::Icon::Information,
                      QStringLiteral("Recepción MMDS - DUVO"));
     QList<FilaResultado> filas;
-    QString error;
-    {
-        ui::Hourglass busy;
-        ui::ui().setStatus(QStringLiteral("Iniciando conexión"));
-        const std::optional<formats::CodePage> pagina = codePagePaquetes(&error);
-        formats::TextTable tabla;
-        QSqlError e;
-        if (pagina) ui::ui().setStatus(QStringLiteral("Copiando datos..."));
-        if (!pagina || !formats::readTextTable(ruta, *pagina, &tabla, &error) ||
-            !filasResultado(tabla, &filas, &error)) {
-            // nothing written yet
-        } else if (!creaTablasRecepcion(db, &e)) {
-            eliminaTablasRecepcion(db);
-            error = db::errorText(e);
-        } else {
-            ui::ui().setStatus(QStringLiteral("%1 registros importados del MMDS").arg(filas.size()));
-            if (!insertaFilasRecepcion(db, filas, &e)) {
-                eliminaTablasRecepcion(db);
-                error = db::errorText(e);
-            } else {
-                error.clear();
-            }
-        }
-    }
-    if (!error.isEmpty()) {
-        muestraError(error);
-        return;
-    }
-
-    for (const TipoRevision tipo : {TipoRevision::CodigosLargos, TipoRevision::Neoplasias}) {
-        QList<RegistroRevision> registros;
-        QSqlError e;
-        if (!registrosRevision(db, tipo, &registros, &e)) {
-            eliminaTablasRecepcion(db);
-            muestraError(db::errorText(e));
-            return;
-        }
-        if (registros.isEmpty()) continue;
-        iCancelaRevisionMMDS() = -1;
-        const qint16 r = abreRevisionMMDS() ? abreRevisionMMDS()(tipo, registros) : qint16(-1);
-        ui::ui().setStatus(QStringLiteral("Copiando datos"));
-        if (r == -1) {
-            eliminaTablasRecepcion(db);
-            return;
-        }
-    }
-
     QStringList sinCertificado;
-    bool guardado = false;
     {
-        ui::Hourglass busy;
-        guardado = guardaCodigos(db, paquete, &sinCertificado, &error);
-        if (!guardado) eliminaTablasRecepcion(db);
+        // The progress texts of the reception go when it ends, whatever way,
+        // before the box that tells how.
+        ui::StatusStretch tramo;
+        QString error;
+        if (!leeYPreparaRecepcion(db, ruta, &filas, &error)) {
+            tramo.end();
+            muestraError(error);
+            return;
+        }
+        if (filas.isEmpty()) {
+            tramo.end();
+            avisaNadaGuardado(nombre, 0, paquete);
+            return;
+        }
+        if (!revisaRecepcion(db, &error)) {
+            tramo.end();
+            if (!error.isEmpty()) muestraError(error);
+            return;
+        }
+        bool guardado = false;
+        {
+            ui::Hourglass busy;
+            guardado = guardaCodigos(db, paquete, &sinCertificado, &error);
+            if (!guardado) eliminaTablasRecepcion(db);
+        }
+        if (!guardado) {
+            tramo.end();
+            muestraError(error);
+            return;
+        }
     }
-    if (!guardado) {
-        muestraError(error);
+    const qint64 guardadas = filas.size() - sinCertificado.size();
+    if (guardadas <= 0) {
+        avisaNadaGuardado(nombre, filas.size(), paquete);
         return;
     }
-    QString aviso;
+    QString aviso = QStringLiteral("Se guardaron los códigos de %1 de %2 registros del archivo.")
+                        .arg(guardadas)
+                        .arg(filas.size());
     if (!sinCertificado.isEmpty())
-        aviso = QStringLiteral("Estos folios del archivo no tienen certificado y no se guardaron:\n") +
-                sinCertificado.join(QStringLiteral(", "));
+        aviso += QStringLiteral("\n\nEstos folios del archivo no tienen certificado y no se "
+                                "guardaron:\n") +
+                 sinCertificado.join(QStringLiteral(", "));
     if (nombreMMDS) {
         ui::ui().setStatus(QStringLiteral("Archivo recibido exitosamente"));
-        ui::ui().message(QStringLiteral("Archivo recibido exitosamente") +
-                             (aviso.isEmpty() ? QString() : QStringLiteral("\n\n") + aviso),
+        ui::ui().message(QStringLiteral("Archivo recibido exitosamente\n\n") + aviso,
                          ui::Icon::Information);
-    } else if (!aviso.isEmpty()) {
+    } else if (!sinCertificado.isEmpty()) {
         ui::ui().message(aviso, ui::Icon::Information);
     }
 }

@@ -86,7 +86,9 @@ bool grabaRevision(QSqlDatabase db, const QString &folio, const QStringList &caj
 
 // Completes the codes of the work table and writes causes, codes and basic
 // cause into DEFUNCIONES, DEFPRIMERA_AM "0" then "1" for the edited folios,
-// and the package (when given and listed) "Si"; one transaction. A completed
+// and the package (when given and listed) "Si" when at least one row found
+// its certificate (a result that stored nothing marks no package); one
+// transaction. A completed
 // code list longer than the certificate column refuses the store, naming the
 // folios. sinCertificado receives the folios no certificate has.
 bool guardaCodigos(QSqlDatabase db, const std::optional<QString> &paquete,

@@ -1,6 +1,7 @@
 #include "reports_engine/definition.h"
 
 #include "common/paths.h"
+#include "reports_engine/engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,13 +166,43 @@ struct Parser {
     }
 };
 
+// The widths of a table's columns: the content width shared by weight, except
+// that a column never gets less than its fitText needs; the others share what
+// is left. When the texts need more than the page, each keeps its need and the
+// table runs past the right margin rather than cut a value.
+QList<double> anchosColumnas(const Definition &d, double pad) {
+    const QList<Column> &cols = d.table.columns;
+    const double width = d.contentWidth();
+    QList<double> minimo, ancho(cols.size(), 0.0);
+    for (const Column &c : cols)
+        // A little slack over the measure: the page rounds positions to dots.
+        minimo << (c.fitText.isEmpty() ? 0.0 : anchoTextoMm(d.font, c.fitText) + 2 * pad + 0.3);
+    QList<bool> fijo(cols.size(), false);
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        double resto = width, peso = 0;
+        for (int i = 0; i < cols.size(); ++i) {
+            if (fijo[i]) resto -= ancho[i];
+            else peso += cols[i].weight;
+        }
+        for (int i = 0; i < cols.size(); ++i) {
+            if (fijo[i]) continue;
+            ancho[i] = peso > 0 ? std::max(0.0, resto) * cols[i].weight / peso : 0;
+            if (ancho[i] < minimo[i]) {
+                ancho[i] = minimo[i];
+                fijo[i] = cambio = true;
+            }
+        }
+    }
+    return ancho;
+}
+
 // Builds the column header, the detail line and the totals line of a table.
 void buildTable(Definition *d) {
     const Table &t = d->table;
-    double total = 0;
-    for (const Column &c : t.columns) total += c.weight;
     const double width = d->contentWidth();
     const double pad = 0.8;
+    const QList<double> anchos = anchosColumnas(*d, pad);
 
     Band header, row, totals;
     const double hl = lineMm(t.headerStyle.pt);
@@ -182,8 +213,9 @@ void buildTable(Definition *d) {
     header.elements.append(top);
     double x = 0;
     bool anyTotal = false;
-    for (const Column &c : t.columns) {
-        const double w = width * c.weight / total;
+    for (int i = 0; i < t.columns.size(); ++i) {
+        const Column &c = t.columns.at(i);
+        const double w = anchos.at(i);
         Element cap;
         cap.text = Template{Segment{Segment::Literal, c.caption, {}}};
         cap.x = x + pad;
@@ -230,7 +262,7 @@ void buildTable(Definition *d) {
             label.text = Template{Segment{Segment::Literal, t.totalsLabel, {}}};
             label.x = pad;
             label.y = 0.8;
-            label.w = width * t.columns.first().weight / total - 2 * pad;
+            label.w = anchos.first() - 2 * pad;
             label.style = d->font;
             label.style.bold = true;
             totals.elements.append(label);

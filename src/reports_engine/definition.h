@@ -93,6 +93,9 @@ struct Column {
     QString field;
     QString format;
     double weight = 10;
+    // A text the column shows whole: its width never falls below that text's
+    // width in the detail font, whatever the weights give it.
+    QString fitText;
     Align align = Align::Left;
     bool wrap = false;
     QString total;  // "", "sum" or "count" for the totals row

@@ -389,12 +389,7 @@ private:
                             (s.italic ? QLatin1String("i") : QLatin1String(""));
         auto it = fontIndex_.find(key);
         if (it != fontIndex_.end()) return it.value();
-        QFont f(s.family);
-        f.setPixelSize(std::max(1, int(std::lround(s.pt * kDotsPerInch / 72.0))));
-        f.setBold(s.bold);
-        f.setItalic(s.italic);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        f.setKerning(false);
+        const QFont f = fuenteDeEstilo(s);
         const int idx = doc_.fonts.size();
         doc_.fonts.append(f);
         metrics_.append(Measure(f));
@@ -732,6 +727,21 @@ bool Engine::prepare(const Definition &def, QSqlDatabase db, QString *error) {
         return false;
     }
     return true;
+}
+
+QFont fuenteDeEstilo(const Style &s) {
+    QFont f(s.family);
+    f.setPixelSize(std::max(1, int(std::lround(s.pt * kDotsPerInch / 72.0))));
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+double anchoTextoMm(const Style &s, const QString &text) {
+    ensureFonts();
+    return QFontMetricsF(fuenteDeEstilo(s)).horizontalAdvance(text) * 25.4 / kDotsPerInch;
 }
 
 }  // namespace duvo::report

@@ -6,6 +6,7 @@
 #include "reports_engine/definition.h"
 #include "reports_engine/document.h"
 
+#include <QFont>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -13,6 +14,11 @@
 #include <memory>
 
 namespace duvo::report {
+
+// The font a page draws a style in, and the width in millimetres a text takes
+// in it on the page.
+QFont fuenteDeEstilo(const Style &s);
+double anchoTextoMm(const Style &s, const QString &text);
 
 // column = value (one value) or column IN (values); every value is bound.
 struct Selection {

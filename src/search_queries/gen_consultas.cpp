@@ -161,6 +161,18 @@ GeneradorConsultas::Resultado GeneradorConsultas::ejecuta(const QString &columna
     return Resultado::Grid;
 }
 
+bool preparaVistaConsulta(QSqlDatabase db) {
+    const ConsultaExportada &ce = consultaExportada();
+    QSqlError err;
+    bool ok = false;
+    {
+        ui::Hourglass reloj;
+        ok = creaGenConsul(db, ce.sSQLConsulta, ce.binds, ce.columnasGrid, &err);
+    }
+    if (!ok) prMuestraError(err);
+    return ok;
+}
+
 bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas) {
     const std::optional<QString> r = ui::ui().inputBox(
         QStringLiteral("Proporcione el Titulo del Reporte"), QStringLiteral("Reportes DUVO"), QString());
@@ -179,8 +191,9 @@ bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *col
     const bool hay =
         q.exec(QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid LIMIT 1")) && q.next();
     for (int i = 0; i < ce.columnas.size(); ++i) {
-        const int w = hay ? int(q.value(i).toString().size()) : 0;
-        columnas->append({ce.columnas.at(i), w < 5 ? 10.0 : double(w)});
+        const QString valor = hay ? q.value(i).toString() : QString();
+        const int w = int(valor.size());
+        columnas->append({ce.columnas.at(i), w < 5 ? 10.0 : double(w), valor});
     }
     return true;
 }

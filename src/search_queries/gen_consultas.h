@@ -94,14 +94,22 @@ private:
     QString ultima_;
 };
 
+// The result grid's rows of the last run (sSQLConsulta) made into GenConsul,
+// under the run's watch, before the result window opens. False when the run
+// was cancelled or failed: the reason has been shown, no GenConsul is left and
+// no result window opens.
+bool preparaVistaConsulta(QSqlDatabase db);
+
 // The printed list of the last run, up to its drawing: asks for the title
 // ("Proporcione el Titulo del Reporte"; Cancel gives an empty title), makes
 // GenConsul and gives each column its width: the size of its value in the
-// first row, 10 when that is below 5. False when GenConsul could not be made;
-// the reason has been shown (title "Exportar").
+// first row, 10 when that is below 5; that value is kept as well, for the
+// list to show it whole. False when GenConsul could not be made; the reason
+// has been shown (title "Exportar").
 struct ColumnaReporte {
     QString nombre;
     double ancho = 10;
+    QString muestra;  // the first row's value the width was taken from
 };
 bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas);
 // The printed list's rows: GenConsul in the order its rows were written.

@@ -2,9 +2,11 @@
 // the checks on entering a field, the cause lines, the hour fills, scrolling.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 #include <map>
 
 #include "commands_fixture.h"
+#include "death_capture/entry_aids.h"
 
 namespace duvo::capture::test {
 
@@ -357,3 +359,22 @@ TEST(EntryAidTables, ScrollGroupsBySize) {
 }
 
 }  // namespace duvo::capture::test
+
+namespace duvo::capture {
+
+// The window draws the field model's order, except the place of death's
+// jurisdiction (16.6), which Enter reaches from its colonia (16.2): drawn
+// right below it, before 17.
+TEST(DrawingOrder, TheJurisdictionIsDrawnBelowTheColoniaEnterComesFrom) {
+    std::vector<int> modelo, pantalla;
+    for (const death_record::FieldDef &d : death_record::camposCertDef()) modelo.push_back(int(d.kind) * 1000 + d.index);
+    for (const death_record::FieldDef &d : camposEnPantalla()) pantalla.push_back(int(d.kind) * 1000 + d.index);
+    ASSERT_EQ(pantalla.size(), modelo.size());
+    const auto jurisdiccion = std::find(modelo.begin(), modelo.end(), 110);
+    ASSERT_NE(jurisdiccion, modelo.end());
+    ASSERT_EQ(*(jurisdiccion + 1), 118);
+    std::iter_swap(jurisdiccion, jurisdiccion + 1);
+    EXPECT_EQ(pantalla, modelo);
+}
+
+}  // namespace duvo::capture

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "capture_fixture.h"
+#include "death_capture/entry_aids.h"
 #include "death_record/field_model.h"
 
 namespace duvo::capture::test {
@@ -52,17 +53,22 @@ TEST_F(CaptureTest, FormLaysOutEveryFieldApartAndInPaperOrder) {
     // The second entry of each cause line is built hidden.
     for (int k = 0; k < 6; ++k)
         for (int i = 39; i <= 42; ++i) EXPECT_FALSE(f.txtdatos[i + 8 * k]->isVisibleTo(page)) << i + 8 * k;
-    // Within a section the fields come one below the other in the copy's order
-    // (the order of the paper form).
-    std::array<int, 5> lastY{};
-    lastY.fill(-1);
-    for (const death_record::FieldDef &d : death_record::camposCertDef()) {
-        if (d.section < 0 || d.hidden) continue;
-        QWidget *w = f.control(d.id());
-        if (!w || !w->isVisibleTo(page)) continue;
-        const int y = rect(w).top();
-        EXPECT_GE(y, lastY[d.section]) << "section " << d.section << " field " << d.index;
-        lastY[d.section] = std::max(lastY[d.section], y);
+    // Within a section the fields come one below the other in the order Enter
+    // takes them (the order of the paper form): the focus never jumps up. The
+    // one step up is from the CLUES (15.2) to the unit it names (15.1), on the
+    // row right above; the option boxes are not followed here.
+    const std::vector<death_record::FieldId> &orden = ordenTabulacion();
+    for (size_t k = 1; k < orden.size(); ++k) {
+        const death_record::FieldDef *antes = death_record::campo(orden[k - 1].kind, orden[k - 1].index);
+        const death_record::FieldDef *d = death_record::campo(orden[k].kind, orden[k].index);
+        if (!antes || !d || d->section < 0 || d->section != antes->section) continue;
+        using death_record::ControlKind;
+        if (antes->kind == ControlKind::Chk || d->kind == ControlKind::Chk) continue;
+        if (antes->index == 117 && d->index == 23) continue;
+        QWidget *w = f.control(orden[k]), *a = f.control(orden[k - 1]);
+        if (!w || !a || !w->isVisibleTo(page) || !a->isVisibleTo(page)) continue;
+        EXPECT_GE(rect(w).top(), rect(a).top())
+            << "field " << d->index << " drawn above field " << antes->index << ", which Enter leaves for it";
     }
     if (const QByteArray path = qgetenv("DUVO_CAPTURE_SHOT"); !path.isEmpty()) {
         page->grab().save(QString::fromLocal8Bit(path));

@@ -145,3 +145,53 @@ TEST(RuleTable, EveryRowIsInsideTheWindowsArrays) {
 }
 
 }  // namespace duvo::death_rules::test
+
+namespace duvo::death_rules::test {
+
+// A status a refusing rule sets tells what its field still needs: it stays
+// while other fields are keyed and goes once that field's rule passes, or is
+// refused for another reason; a text set later by another step stays.
+TEST_F(RulesTest, ARulesStatusGoesWhenItsFieldPasses) {
+    const QString blanco = "La edad no puede ir en blanco, verifique....";
+    adding();
+    form.texts[9] = "3";
+    form.texts[10] = "";
+    EXPECT_FALSE(c.reglaCampo(10));
+    ASSERT_EQ(s(sui.status()), s(blanco));
+    // Fields on with rules of their own that pass leave it alone.
+    form.texts[4] = "1";
+    EXPECT_TRUE(c.reglaCampo(4));
+    EXPECT_EQ(s(sui.status()), s(blanco));
+    form.texts[10] = "40";
+    EXPECT_TRUE(c.reglaCampo(10));
+    EXPECT_EQ(s(sui.status()), "");
+
+    // A later text of another step is not the rule's to take away.
+    form.texts[10] = "";
+    EXPECT_FALSE(c.reglaCampo(10));
+    sui.setStatus("Buscando...");
+    form.texts[10] = "40";
+    EXPECT_TRUE(c.reglaCampo(10));
+    EXPECT_EQ(s(sui.status()), "Buscando...");
+
+    // The whole-record pass too: the silent age rule clears its own text.
+    sui.setStatus(QString());
+    form.texts[10] = "";
+    EXPECT_FALSE(ControlesValidacion(c, 10));
+    EXPECT_EQ(s(sui.status()), s(blanco));
+    form.texts[10] = "40";
+    EXPECT_TRUE(ControlesValidacion(c, 10));
+    EXPECT_EQ(s(sui.status()), "");
+
+    // A date that was no date and is then left empty: its box says why, and
+    // the status no longer says "Error en la fecha".
+    putDate(0, "31/02/1990");
+    EXPECT_FALSE(c.reglaFecha(0));
+    ASSERT_EQ(s(sui.status()), "Error en la fecha");
+    putDate(0, "__/__/____");
+    EXPECT_FALSE(c.reglaFecha(0));
+    EXPECT_EQ(s(sui.lastMessage()), "Error en la Fecha, no puede ir sin datos");
+    EXPECT_EQ(s(sui.status()), "");
+}
+
+}  // namespace duvo::death_rules::test

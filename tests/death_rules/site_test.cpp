@@ -233,7 +233,10 @@ TEST_F(SiteTest, AnUnknownCLUESListsTheUnitsOfTheSitesInstitution) {
         EXPECT_EQ(listed, expected) << k.site;
         EXPECT_EQ(s(t(117)), "DFTOD000040");
         EXPECT_EQ(sui.beeps, 1);
-        EXPECT_EQ(s(sui.statusHistory.value(0)), "Clave Inexistente");
+        // Shown while the list is open (an earlier round's refusal of the
+        // field left the same text, which the frame takes away first).
+        EXPECT_TRUE(sui.statusHistory.contains("Clave Inexistente"))
+            << sui.statusHistory.join("|").toStdString();
         // Silently the same code fails with the status text and no list.
         form.texts[117] = k.clues;
         sui.clear();

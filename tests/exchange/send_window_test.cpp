@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -121,6 +122,37 @@ TEST_F(VentanaEnvio, TypingAndLeavingAField) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(perfil->hasFocus());
     EXPECT_EQ(picker.opened.size(), 1);
+}
+
+// The folder is chosen with "Cambiar ubicación" only: Backspace, Delete and
+// typing leave it whole, it looks like a box that takes no keys, and Enter in
+// it still moves on.
+TEST_F(VentanaEnvio, TheFolderBoxTakesNoKeyAndLooksSo) {
+    frmEnvios w(QStringLiteral("X "));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.cmdAceptar->hasFocus());  // where the opening puts it
+    QLineEdit *carpeta = w.txtDatos[CajaCarpeta];
+    const QString antes = carpeta->text();
+    ASSERT_FALSE(antes.isEmpty());
+    EXPECT_TRUE(carpeta->isReadOnly());
+    EXPECT_NE(carpeta->palette().color(QPalette::Base),
+              w.txtDatos[CajaPerfil]->palette().color(QPalette::Base));
+    carpeta->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(carpeta->hasFocus());
+    carpeta->end(false);
+    for (const Qt::Key k : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_A})
+        QTest::keyClick(carpeta, k);
+    carpeta->home(false);
+    QTest::keyClick(carpeta, Qt::Key_Delete);
+    QTest::keyClick(carpeta, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(carpeta->text(), antes);
+    QTest::keyClick(carpeta, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(carpeta->hasFocus());
 }
 
 TEST_F(VentanaEnvio, HealthUnitUsersSendTheirOwnAreaOnly) {

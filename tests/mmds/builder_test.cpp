@@ -270,10 +270,16 @@ struct FormaGenerador : GeneradorMMDSForm {
 TEST_F(MmdsBuilder, GeneraShowsItsMessagesAndClosesTheWindowOnlyOnSuccess) {
     cert("120000001");
     FormaGenerador w;
+    // The progress text is gone by the time a box tells how the work ended.
+    QStringList estadoConCaja;
+    ui_.onShow = [&](const ui::UiCall &) { estadoConCaja << ui_.status(); };
     EXPECT_FALSE(prGeneraPaquete(w, db_, carpeta_));
     EXPECT_EQ(ui_.lastBox()->text,
               QStringLiteral("Es necesario especificar los parámetros \nde 'Folio inicial'."));
     EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Critical);
+    EXPECT_EQ(estadoConCaja, QStringList{QString()});
+    EXPECT_TRUE(ui_.statusHistory.contains(QStringLiteral("Generando paquete")));
+    ui_.onShow = nullptr;
     w.f = QStringLiteral("120000009");
     EXPECT_FALSE(prGeneraPaquete(w, db_, carpeta_));
     EXPECT_TRUE(ui_.lastBox()->text.startsWith(QStringLiteral("El folio especificado no existe")));

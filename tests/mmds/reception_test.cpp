@@ -153,7 +153,9 @@ TEST_F(MmdsReception, ReviewsThenStoresCodesMarksThePackageInBothFileVariants) {
         };
         recibe(ruta);
         EXPECT_EQ(abiertas, (QList<TipoRevision>{TipoRevision::CodigosLargos, TipoRevision::Neoplasias}));
-        EXPECT_EQ(ui_.lastMessage(), "Archivo recibido exitosamente");
+        EXPECT_EQ(ui_.lastMessage(), "Archivo recibido exitosamente\n\nSe guardaron los códigos "
+                                     "de 3 de 3 registros del archivo.");
+        EXPECT_EQ(ui_.status(), "Archivo recibido exitosamente");
         EXPECT_EQ(col("120000001", "CAUSA1"), "I10X");
         EXPECT_EQ(col("120000001", "DEFPRIMERA_AM"), "1");
         EXPECT_EQ(col("120000001", "DESCAUSA1"), "HIPERTENSION Y NEUMONIA");
@@ -186,7 +188,8 @@ TEST_F(MmdsReception, CancellingTheSecondWindowStoresNothing) {
     EXPECT_EQ(col("120000001", "CAUSA1"), "K359");
     EXPECT_EQ(recibido("0007"), "No");
     EXPECT_FALSE(tablasTrabajo());
-    EXPECT_NE(ui_.lastMessage(), "Archivo recibido exitosamente");
+    EXPECT_FALSE(ui_.lastMessage().startsWith("Archivo recibido exitosamente"));
+    EXPECT_EQ(ui_.status(), "") << "no progress text outlives the reception";
 }
 
 TEST_F(MmdsReception, FileNamesDecideThePackageOrAskFirst) {
@@ -217,12 +220,47 @@ TEST_F(MmdsReception, FileNamesDecideThePackageOrAskFirst) {
     EXPECT_TRUE(ui_.messages().isEmpty());
 }
 
-TEST_F(MmdsReception, EmptyFileMarksThePackageAndTwoSheetsOfOneFolioBothReceive) {
+// A result that stores nothing is no success and receives no package: a file
+// without rows, and one whose folios no certificate has.
+TEST_F(MmdsReception, AResultThatStoresNothingMarksNoPackageAndSaysSo) {
+    cert("120000001", {{"CAUSA1", "K359"}});
     paquete("0001");
-    recibe(lotFox("MMDS0001.lot", {}));
-    EXPECT_TRUE(abiertas.isEmpty());
-    EXPECT_EQ(recibido("0001"), "Si");
-    EXPECT_EQ(ui_.lastMessage(), "Archivo recibido exitosamente");
+    const struct {
+        const char *what;
+        QList<Fila> filas;
+        QString mensaje;
+    } casos[] = {
+        {"no rows", {},
+         "El archivo MMDS0001.lot no tiene registros: no se guardó nada.\n"
+         "El paquete 0001 no se marcó como recibido."},
+        {"no folio has a certificate",
+         {fila("999999998", "X", "I10"), fila("999999999", "X", "I10")},
+         "No se guardó ningún registro del archivo MMDS0001.lot (0 de 2): ninguno de sus folios "
+         "tiene certificado.\nEl paquete 0001 no se marcó como recibido."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.what);
+        ui_.clear();
+        ui_.setStatus("Listo");
+        // No progress text is left beside the box that says nothing was stored.
+        QString estadoConCaja = "?";
+        ui_.onShow = [&](const ui::UiCall &c) {
+            if (c.title == "Recepción MMDS - DUVO" && c.icon == ui::Icon::Exclamation) estadoConCaja = ui_.status();
+        };
+        recibe(lotFox("MMDS0001.lot", k.filas));
+        ui_.onShow = nullptr;
+        EXPECT_EQ(estadoConCaja, "");
+        EXPECT_TRUE(abiertas.isEmpty());
+        EXPECT_EQ(recibido("0001"), "No");
+        EXPECT_EQ(ui_.lastMessage(), k.mensaje);
+        EXPECT_EQ(ui_.lastBox()->icon, ui::Icon::Exclamation);
+        EXPECT_EQ(ui_.status(), "");
+        EXPECT_EQ(col("120000001", "CAUSA1"), "K359");
+        EXPECT_FALSE(tablasTrabajo());
+    }
+}
+
+TEST_F(MmdsReception, TwoSheetsOfOneFolioBothReceiveAndAFolioWithoutCertificateIsNamed) {
 
     cert("120000001", {{"DEFTIPFORM", "1"}, {"CAUSA1", "A09X"}, {"DEFCAUSABAS", "A09X"}});
     cert("120000001", {{"DEFTIPFORM", "2"}, {"CAUSA1", "A09X"}});
@@ -234,7 +272,10 @@ TEST_F(MmdsReception, EmptyFileMarksThePackageAndTwoSheetsOfOneFolioBothReceive)
     EXPECT_EQ(col("120000001", "CAUSA1", 0), "");
     EXPECT_EQ(col("120000001", "CAUSA1", 1), "");
     EXPECT_EQ(col("120000001", "DEFCAUSABAS"), "");
-    EXPECT_TRUE(ui_.lastMessage().contains("999999999"));
+    EXPECT_EQ(ui_.lastMessage(), "Archivo recibido exitosamente\n\nSe guardaron los códigos de 1 "
+                                 "de 2 registros del archivo.\n\nEstos folios del archivo no "
+                                 "tienen certificado y no se guardaron:\n999999999");
+    EXPECT_EQ(recibido("0002"), "Si");
     EXPECT_EQ(col("120000005", "CAUSA1"), "");
 }
 

@@ -1,6 +1,8 @@
 // The reception as a user meets it: "&Recibe" in the package list, the
 // long-code window, then the neoplasm window, the codes stored and the list
 // showing the package received.
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,8 +63,9 @@ TEST_F(MmdsReceptionWindows, RecibeReviewsBothWindowsStoresAndShowsTheReceivedPa
     cert("120000002");
     paquete("0007");
     ui_.files.enqueue(lot("MMDS0007.lot"));
+    ui_.setStatus("Listo");
     QStringList vistas;
-    QString recibido;
+    QString recibido, estado;
     driver_.next<frmVisorMMDS>([&](frmVisorMMDS &lista) {
         driver_.next<frmVisorMMDSRecibe>([&](frmVisorMMDSRecibe &w) {
             vistas << w.objectName() << w.windowTitle();
@@ -76,6 +79,7 @@ TEST_F(MmdsReceptionWindows, RecibeReviewsBothWindowsStoresAndShowsTheReceivedPa
         });
         lista.btnAccion.value(1)->click();
         recibido = lista.dbgSeleccion->item(0, 2)->text();
+        estado = ui_.status();
         lista.btnAccion.value(3)->click();
     });
     prAbreCodificacionMMDS();
@@ -86,5 +90,15 @@ TEST_F(MmdsReceptionWindows, RecibeReviewsBothWindowsStoresAndShowsTheReceivedPa
     EXPECT_EQ(recibido, "Si");
     EXPECT_EQ(db::scalar(db_, "SELECT CAUSA1 FROM DEFUNCIONES WHERE DEFFOLIO = '120000002'").toString(), "I10X");
     EXPECT_EQ(db::scalar(db_, "SELECT CAUSA1 FROM DEFUNCIONES WHERE DEFFOLIO = '120000001'").toString(), "I10X");
-    EXPECT_TRUE(ui_.messages().contains("Archivo recibido exitosamente"));
+    EXPECT_TRUE(ui_.messages().contains("Archivo recibido exitosamente\n\nSe guardaron los "
+                                        "códigos de 2 de 2 registros del archivo."))
+        << ui_.messages().join("|").toStdString();
+    // The file dialog opens on the package folder, where MMDS leaves its results.
+    const auto dialogo = std::find_if(ui_.calls.cbegin(), ui_.calls.cend(),
+                                      [](const ui::UiCall &c) { return c.kind == "openFile"; });
+    ASSERT_NE(dialogo, ui_.calls.cend());
+    EXPECT_EQ(QDir(dialogo->text).absolutePath(), QDir(carpeta_).absolutePath());
+    // The outcome stays while the list is open and goes with it.
+    EXPECT_EQ(estado, "Archivo recibido exitosamente");
+    EXPECT_EQ(ui_.status(), "");
 }

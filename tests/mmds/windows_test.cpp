@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "common/paths.h"
+#include "common/windows/qt_ui.h"
 #include "formats/dbase.h"
 #include "mmds/windows/package_builder_window.h"
 #include "mmds/windows/package_list_window.h"
@@ -105,4 +108,30 @@ TEST_F(MmdsWindows, BuilderBoxesNormaliseWhenLeft) {
     EXPECT_TRUE(ui_.lastBox()->text.startsWith(QStringLiteral("Es necesario especificar")));
     EXPECT_TRUE(n.isVisible());
     EXPECT_TRUE(archivos().isEmpty());
+}
+
+// "Resetear lista" deletes the list and the package files for good: its
+// question, a real box, takes Enter as No and nothing goes.
+TEST_F(MmdsWindows, TheResetQuestionTakesEnterAsNo) {
+    ScopedOverride<ui::Ui> cajasReales{ui::uiSlot(), &ui::qtUi()};
+    paquete(QStringLiteral("0001"));
+    QFile f(QDir(carpeta_).filePath(QStringLiteral("MMDS0001.dbf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString pregunta;
+    int filas = -1;
+    driver_.next<frmVisorMMDS>([&](frmVisorMMDS &w) {
+        driver_.next<QMessageBox>([&](QMessageBox &caja) {
+            pregunta = caja.text();
+            QTest::keyClick(caja.windowHandle(), Qt::Key_Return);
+        });
+        w.btnAccion.value(2)->click();
+        filas = w.dbgSeleccion->rowCount();
+        w.btnAccion.value(3)->click();
+    });
+    prAbreCodificacionMMDS();
+    EXPECT_EQ(pregunta, preguntaReseteo(carpeta_));
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(filasPaquetes(), 1);
+    EXPECT_TRUE(f.exists());
 }

@@ -259,3 +259,34 @@ TEST_F(LayoutTest, TabularDefinitionBuiltInCode) {
                                              QStringLiteral("120000002 | LUIS"), QStringLiteral("Total de Registros = 2"),
                                              QStringLiteral("Página 1 de 1")}));
 }
+
+// A column with a text to fit shows that text whole in the detail font, how
+// many columns share the page; the other columns share what is left.
+TEST_F(LayoutTest, AColumnShowsItsFitTextWholeAmongManyColumns) {
+    QStringList nombres, valores;
+    QList<report::Column> cols;
+    for (int i = 0; i < 30; ++i) {
+        const QString n = QStringLiteral("C%1").arg(i);
+        nombres << n;
+        report::Column c = column(n);
+        c.weight = 10;
+        if (i == 1) c.fitText = QStringLiteral("NÚÑEZ"), c.weight = 5;
+        if (i == 2) c.fitText = QStringLiteral("GÜEMES"), c.weight = 6;
+        cols << c;
+        valores << (i == 1 ? QStringLiteral("'NÚÑEZ'") : i == 2 ? QStringLiteral("'GÜEMES'") : QStringLiteral("'x'"));
+    }
+    sql(QStringLiteral("CREATE TABLE L (") + nombres.join(QStringLiteral(" TEXT, ")) +
+        QStringLiteral(" TEXT); INSERT INTO L VALUES (") + valores.join(QStringLiteral(", ")) +
+        QStringLiteral(");"));
+    report::Request r;
+    r.definition = report::Definition::tabular(
+        QStringLiteral("Lista"), QStringLiteral("SELECT * FROM L"), cols, true);
+    auto doc = ok(r);
+    ASSERT_TRUE(doc);
+    const QString texto = doc->allText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("| NÚÑEZ | GÜEMES |"))) << texto.toStdString();
+    // The table still fits the page: the columns without a text shrank.
+    const report::Band &fila = r.definition->detail.first();
+    const report::Element &ultima = fila.elements.last();
+    EXPECT_LE(ultima.x + ultima.w, r.definition->contentWidth() + 0.01);
+}

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 
@@ -166,6 +169,40 @@ TEST_F(ServiceTest, PreviewsStandSideBySideAndSavePdf) {
     EXPECT_FALSE(open[0]->savePdf());
     EXPECT_TRUE(ui.messages().isEmpty());
     for (auto *p : open) p->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Esc closes a preview as it closes the program's other windows; a modal one
+// (the certificate's, the query generator's list) then hands back control.
+TEST_F(ServiceTest, EscClosesAPreview) {
+    auto a = render(request());
+    ASSERT_TRUE(a.ok());
+    report::PreviewPresenter preview;
+    report::Request r = request();
+    r.windowTitle = QStringLiteral("Modal");
+    r.modal = true;
+    bool escCerro = false;
+    QTimer pulsa;
+    pulsa.setInterval(100);
+    int intentos = 0;
+    QObject::connect(&pulsa, &QTimer::timeout, [&] {
+        QPointer<report::PreviewWindow> p;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<report::PreviewWindow *>(t); w && w->isVisible() && w->windowHandle())
+                p = w;
+        if (!p) return;
+        if (intentos++ == 0) {
+            QTest::keyClick(p->windowHandle(), Qt::Key_Escape);
+            // The window deletes itself once closed.
+            escCerro = !p || !p->isVisible();
+        } else {
+            p->close();  // Esc did nothing: the run must still return
+        }
+    });
+    pulsa.start();
+    preview.present(a.document, r);
+    pulsa.stop();
+    EXPECT_TRUE(escCerro);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

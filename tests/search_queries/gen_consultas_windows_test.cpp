@@ -116,5 +116,26 @@ TEST_F(GenConsultasWindows, ThePrintedListGoesToThePreviewTitledAndTheWorkTableG
     EXPECT_FALSE(db::tempTableExists(db_, "GenConsul"));
 }
 
+// Each column of the printed list is at least as wide as the first row's value
+// it was sized from, measured in the list's font: among thirty columns, a name
+// with accents prints whole.
+TEST_F(GenConsultasWindows, ThePrintedListShowsTheValuesItsColumnsWereSizedFrom) {
+    ASSERT_TRUE(db::exec(db_, "DELETE FROM DEFUNCIONES"));
+    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "NÚÑEZ"}, {"DEFAPEPATER", "GÜEMES"}, {"DEFSEXO", "1"}});
+    GeneradorConsultas g(db_);
+    ASSERT_TRUE(g.agrega("DEFNOMBRE"));
+    ASSERT_TRUE(g.agrega("DEFAPEPATER"));
+    for (const QString &c : g.columnas().nombres())
+        if (g.seleccion().size() < 30 && c != "DEFNOMBRE" && c != "DEFAPEPATER") g.agrega(c);
+    ASSERT_EQ(g.ejecuta("DEFSEXO", "=", "1", {}, {}, false, FormatoSalida::Imprimir),
+              GeneradorConsultas::Resultado::Imprimir);
+    report::RecordingPresenter rec;
+    ui_.inputs.enqueue(QStringLiteral("Lista"));
+    ASSERT_TRUE(ImprimeReporte(db_));
+    ASSERT_EQ(rec.shown.size(), 1);
+    const QString text = rec.last()->allText();
+    EXPECT_TRUE(text.contains("NÚÑEZ | GÜEMES")) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace duvo::search::test

@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/windows/qt_ui.h"
 #include "modal_driver.h"
@@ -115,6 +116,39 @@ TEST_F(RunBoxes, TheExportQueryWindowsBoxesTakeEnterAndTheWindowTakesKeysAgain) 
     for (const Case &k : cases(false)) {
         SCOPED_TRACE(k.what);
         run(w, w.txtCriteria, w.cmdRunQuery, k);
+    }
+}
+
+// A run cancelled or stopped while the result grid's rows are made (the check
+// for rows found its first row at once) shows why, with a box that takes Enter,
+// and opens no result window: there is nothing for one to show or save.
+TEST_F(RunBoxes, AGridStoppedWhileItIsMadeOpensNoResultWindow) {
+    const QString primero = QStringLiteral("DEFFOLIO = '120000001' OR ");
+    const Case stopped[] = {
+        {"cancelled", condicionSinFin(primero), true, {kConsultaCancelada}},
+        {"past the length limit", condicionQueCrece(primero), false,
+         {"La condición produce un texto demasiado largo: ningún texto de una condición puede "
+          "pasar de 16384 caracteres."}},
+    };
+    frmGenConsultas w(db_);
+    w.cmdSeleccion.at(1)->click();
+    w.criterio->cboField->setCurrentText("DEFSEXO");
+    // A result window that opens anyway is noted and closed, so the run returns.
+    int resultWindows = 0;
+    QTimer guard;
+    guard.setInterval(50);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto *r = qobject_cast<frmMuestraGenCons *>(QApplication::activeModalWidget())) {
+            ++resultWindows;
+            r->reject();
+        }
+    });
+    guard.start();
+    for (const Case &k : stopped) {
+        SCOPED_TRACE(k.what);
+        run(w, w.txtCriteria, w.cmdRunQuery, k);
+        EXPECT_EQ(resultWindows, 0);
+        EXPECT_FALSE(db::tempTableExists(db_, tablaGenConsul()));
     }
 }
 

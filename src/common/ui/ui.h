@@ -98,5 +98,29 @@ public:
     Hourglass &operator=(const Hourglass &) = delete;
 };
 
+// A stretch of work whose status texts go with it: `text` (when given) is shown
+// at its start, and at its end a status panel that no longer shows what it
+// showed before the stretch is emptied. A progress text ("Generando paquete")
+// or a window's outcome then never outlives the work it told of.
+class StatusStretch {
+public:
+    explicit StatusStretch(const QString &text = {}) : before_(ui().status()) {
+        if (!text.isEmpty()) ui().setStatus(text);
+    }
+    ~StatusStretch() { end(); }
+    // Ends the stretch now (before a box that tells how it ended).
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        if (ui().status() != before_) ui().setStatus(QString());
+    }
+    StatusStretch(const StatusStretch &) = delete;
+    StatusStretch &operator=(const StatusStretch &) = delete;
+
+private:
+    QString before_;
+    bool ended_ = false;
+};
+
 
 }  // namespace duvo::ui

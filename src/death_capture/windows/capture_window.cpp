@@ -21,6 +21,7 @@
 
 #include "common/windows/focus_visible.h"
 #include "common/windows/leave_guard.h"
+#include "death_capture/entry_aids.h"
 #include "death_capture/windows/masked_box.h"
 #include "death_record/field_model.h"
 
@@ -162,7 +163,7 @@ void frmCapCerDef::buildUi() {
         return l;
     };
 
-    for (const FieldDef &f : camposCertDef()) {
+    for (const FieldDef &f : camposEnPantalla()) {
         const QString caption = QString::fromUtf8(f.caption);
         const bool cause = f.kind == ControlKind::Txt && f.index >= 35 && f.index <= 82;
         if (cause) {

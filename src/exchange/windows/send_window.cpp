@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -216,6 +217,15 @@ frmEnvios::frmEnvios(const QString &tituloPestana, QWidget *parent) : QDialog(pa
             QCoreApplication::sendEvent(e, &tab);
         };
         o.onEscape = [this] { reject(); };
+        if (n == CajaCarpeta) {
+            // Only "Cambiar ubicación" changes the folder: no key edits it
+            // (Backspace and Delete included), and it is drawn as a box that
+            // shows a value rather than one that takes keys.
+            e->setReadOnly(true);
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            e->setPalette(p);
+        }
         ui::KeyEntry::install(e, o);
         e->installEventFilter(this);
         ui::LeaveGuard::setRule(e, [this, n] { return envios_.valida(n); });

@@ -260,7 +260,7 @@ qint16 abreRevision(TipoRevision tipo, const QList<RegistroRevision> &registros)
 
 void installMmdsReception() {
     abreRevisionMMDS() = &abreRevision;
-    recepcionMMDS() = [] { recibeResultadoMMDS(db::cnBD(), paths::programDir()); };
+    recepcionMMDS() = [] { recibeResultadoMMDS(db::cnBD(), paths::mmdsDir()); };
 }
 
 }  // namespace duvo::mmds

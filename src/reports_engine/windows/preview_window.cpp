@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -105,6 +106,15 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, const QString 
     lay->addWidget(scroll_);
     resize(900, 700);
     fitWidth();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *e) {
+    // Esc closes the preview, as it closes the program's other windows.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 int PreviewWindow::currentPage() const {

@@ -1,5 +1,6 @@
 #include "search_queries/windows/cert_search_windows.h"
 #include "search_queries/windows/dialog_style.h"
+#include "search_queries/windows/grid_keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -297,7 +298,8 @@ frmTablaCertDef::frmTablaCertDef(BrowseTarget &target, QSqlDatabase db, QWidget 
     dbgSeleccion->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgSeleccion->verticalHeader()->setDefaultSectionSize(dbgSeleccion->fontMetrics().height() + 6);
     dbgSeleccion->horizontalHeader()->setDefaultSectionSize(90);
-    dbgSeleccion->installEventFilter(this);
+    new TeclasRejilla(this, dbgSeleccion, [this] { AsignaDatos(); },
+                      [this] { tbrDatos_ButtonClick(7); });
 
     auto *desc = new QHBoxLayout;
     desc->addWidget(lbl1);
@@ -356,25 +358,6 @@ void frmTablaCertDef::AsignaDatos() {
 
 void frmTablaCertDef::BuscaDescripcion(int columna) {
     lblDescripcion->setText(search::BuscaDescripcion(modelo_, filaActual(), columna));
-}
-
-void frmTablaCertDef::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) {
-        tbrDatos_ButtonClick(7);
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-bool frmTablaCertDef::eventFilter(QObject *o, QEvent *e) {
-    if (o == dbgSeleccion && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            AsignaDatos();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- install

@@ -112,10 +112,6 @@ public:
     void BuscaDescripcion(int columna);
     int filaActual() const;
 
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-
 private:
     BrowseTarget &target_;
     CertTableModel modelo_;

@@ -1,5 +1,6 @@
 #include "search_queries/windows/gen_consultas_window.h"
 #include "search_queries/windows/dialog_style.h"
+#include "search_queries/windows/grid_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,7 +273,8 @@ void frmGenConsultas::cmdRunQuery_Click() {
                                 optOrder.at(1)->isChecked(), formato());
     if (r == GeneradorConsultas::Resultado::Imprimir) {
         ImprimeReporte(db_);
-    } else if (r == GeneradorConsultas::Resultado::Grid) {
+    } else if (r == GeneradorConsultas::Resultado::Grid && preparaVistaConsulta(db_)) {
+        // Only a run whose rows were all made opens the result window.
         frmMuestraGenCons w(db_, this);
         w.exec();
     }
@@ -304,16 +306,10 @@ frmMuestraGenCons::frmMuestraGenCons(QSqlDatabase db, QWidget *parent)
     if (auto &iconos = iconosBarra()) iconos(this, 1);
 
     const ConsultaExportada &ce = consultaExportada();
-    {
-        // The rows are made once into GenConsul: the grid reads them from
-        // there by blocks, and the exports write them from there.
-        ui::Hourglass reloj;
-        QSqlError err;
-        if (creaGenConsul(db_, ce.sSQLConsulta, ce.binds, ce.columnasGrid, &err))
-            filas_ = std::make_unique<FilasGenConsul>(db_);
-        else
-            prMuestraError(err);
-    }
+    // The run made the rows into GenConsul before opening this window
+    // (preparaVistaConsulta): the grid reads them from there by blocks, and
+    // the exports write them from there.
+    if (db::tempTableExists(db_, tablaGenConsul())) filas_ = std::make_unique<FilasGenConsul>(db_);
     nav_ = NavegacionResultado(filas_ ? filas_->filas() : 0);
     modelo_ = new ModeloGenConsul(filas_.get(), this);
 
@@ -327,7 +323,7 @@ frmMuestraGenCons::frmMuestraGenCons(QSqlDatabase db, QWidget *parent)
     dbgSeleccion->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgSeleccion->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSeleccion->verticalHeader()->setDefaultSectionSize(20);
-    dbgSeleccion->installEventFilter(this);
+    new TeclasRejilla(this, dbgSeleccion, [this] { AsignaDatos(); }, [this] { reject(); });
     lblDatos << new QLabel(textoFormato(ce.formato)) << new QLabel(QStringLiteral("Formato:"));
     lblDatos.at(0)->setObjectName(QStringLiteral("lblDatos_0"));
     QFont f = lblDatos.at(0)->font();
@@ -413,25 +409,6 @@ void frmMuestraGenCons::AsignaDatos() {
     if (r == ResultadoGuardar::Exportado) accept();
 }
 
-void frmMuestraGenCons::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-bool frmMuestraGenCons::eventFilter(QObject *o, QEvent *e) {
-    if (o == dbgSeleccion && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            AsignaDatos();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
 // ---------------------------------------------------------------- the printed list
 
 bool ImprimeReporte(QSqlDatabase db) {
@@ -444,6 +421,8 @@ bool ImprimeReporte(QSqlDatabase db) {
         col.caption = c.nombre;
         col.field = c.nombre;
         col.weight = c.ancho;
+        // The value the width came from prints whole, measured in the list's font.
+        col.fitText = c.muestra;
         cols << col;
     }
     report::Request req;

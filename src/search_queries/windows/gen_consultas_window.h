@@ -71,10 +71,6 @@ public:
     void tbrDatos_ButtonClick(int boton);
     void AsignaDatos();
 
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-
 private:
     void muestraPosicion();
     QSqlDatabase db_;
