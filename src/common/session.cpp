@@ -3,10 +3,10 @@
 namespace duvo {
 
 bool CurrentUser::soloConsulta() const {
-    // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar.
-    const QString d = Der_usu.trimmed();
-    return d == QLatin1String("2") ||
-           d.compare(QStringLiteral("Consultar"), Qt::CaseInsensitive) == 0;
+    // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar. Only
+    // the code the user window writes for updating may change data: any other
+    // value ("3", "01", a word, empty, NULL) is a row nobody meant to let write.
+    return Der_usu.trimmed() != QLatin1String("1");
 }
 
 QString CurrentUser::nombreCampo5() const {
