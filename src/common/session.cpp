@@ -5,8 +5,13 @@ namespace duvo {
 bool CurrentUser::soloConsulta() const {
     // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar. Only
     // the code the user window writes for updating may change data: any other
-    // value ("3", "01", a word, empty, NULL) is a row nobody meant to let write.
-    return Der_usu.trimmed() != QLatin1String("1");
+    // value a logged-in user's row holds ("3", "01", a word, empty, NULL) is a
+    // row nobody meant to let write. The empty record before the login (the
+    // first user of a new installation is written then) holds no right to
+    // refuse.
+    const QString d = Der_usu.trimmed();
+    if (d == QLatin1String("1")) return false;
+    return loggedIn() || !d.isEmpty();
 }
 
 QString CurrentUser::nombreCampo5() const {
