@@ -271,6 +271,17 @@ INSERT INTO DEF_PAQUETESMMDS (CONSECUTIVO) VALUES ('0001');
 
 QString no(const char *accion) { return textoSoloConsulta(QString::fromUtf8(accion)); }
 
+// A supervisor who may change data, as a user window would add her.
+users::NewUser nuevaUsuaria() {
+    users::NewUser u;
+    u.Nom_Usu = QStringLiteral("EVA");
+    u.password = u.confirmation = QStringLiteral("CLAVE2");
+    u.Tip_Usu = users::kTipoSupervisor;
+    u.Der_usu = users::kDerechoActualizar;
+    u.PerfilId = 1;
+    return u;
+}
+
 }  // namespace
 
 TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
@@ -322,13 +333,7 @@ TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
          {no("cambiar los parámetros de inicio")}},
         {"Usuarios: alta",
          [] {
-             users::NewUser u;
-             u.Nom_Usu = QStringLiteral("EVA");
-             u.password = u.confirmation = QStringLiteral("CLAVE2");
-             u.Tip_Usu = users::kTipoSupervisor;
-             u.Der_usu = users::kDerechoActualizar;
-             u.PerfilId = 1;
-             EXPECT_EQ(users::createUser(db::cnBD(), u), users::Result::SoloConsulta);
+             EXPECT_EQ(users::createUser(db::cnBD(), nuevaUsuaria()), users::Result::SoloConsulta);
          },
          {no("administrar los usuarios")}},
         {"Usuarios: cambio (sus propios derechos)",
@@ -575,13 +580,7 @@ TEST_F(SoloConsultaTest, EveryRightsCodeButTheUpdatingOneIsReadOnly) {
             db::cnBD(), death_record::RegistroCertDef(), death_record::ContextoCaptura::deSesion());
         EXPECT_EQ(g.falla, death_record::FallaGrabado::SoloConsulta);
         death_record::muestraFalla(g);
-        users::NewUser u;
-        u.Nom_Usu = QStringLiteral("EVA");
-        u.password = u.confirmation = QStringLiteral("CLAVE2");
-        u.Tip_Usu = users::kTipoModular;
-        u.Der_usu = users::kDerechoActualizar;
-        u.PerfilId = 1;
-        EXPECT_EQ(users::createUser(db::cnBD(), u), users::Result::SoloConsulta);
+        EXPECT_EQ(users::createUser(db::cnBD(), nuevaUsuaria()), users::Result::SoloConsulta);
         EXPECT_EQ(ui_.messages(), (QStringList{no("guardar certificados"), no("administrar los usuarios")}));
         EXPECT_EQ(huella(home_.path()), antes);
         EXPECT_TRUE(test::fileBytes(session().sRutaBD) == bytes);

@@ -57,6 +57,13 @@ protected:
         r.errorTitle = QStringLiteral("Reportes DUVO");
         return r;
     }
+    // A request named like the printed certificate's.
+    report::Request certificado() {
+        report::Request r = request();
+        r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
+        r.fileName = QStringLiteral("Certificado de Defunción 120000001");
+        return r;
+    }
     QStringList rowsOf(const report::Document &d) {
         QStringList out = d.pageText(0);
         return out.mid(2);  // after the parameter line and the column header
@@ -214,10 +221,7 @@ TEST_F(ServiceTest, GuardarPdfProposesANamedFileInTheDocumentsFolder) {
     ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Documents")));
     EXPECT_EQ(report::pdfFolder(), casa + QStringLiteral("/Documents"));
 
-    report::Request r = request();
-    r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
-    r.fileName = QStringLiteral("Certificado de Defunción 120000001");
-    auto doc = render(r);
+    auto doc = render(certificado());
     ASSERT_TRUE(doc.ok());
     report::PreviewWindow preview(doc.document, QString());
     EXPECT_FALSE(preview.savePdf());  // cancelled
@@ -264,10 +268,7 @@ TEST_F(ServiceTest, PdfsSavedOrPrintedToAFileTakeTheUsersMaskAndTheSameProposal)
     ASSERT_TRUE(QDir().mkpath(documentos));
     const ScopedEnv home_("HOME", casa.toLocal8Bit());
     const ScopedEnv config("XDG_CONFIG_HOME", home.file(QStringLiteral("config")).toLocal8Bit());
-    report::Request r = request();
-    r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
-    r.fileName = QStringLiteral("Certificado de Defunción 120000001");
-    auto doc = render(r);
+    auto doc = render(certificado());
     ASSERT_TRUE(doc.ok());
     report::PreviewWindow preview(doc.document, QString());
 
