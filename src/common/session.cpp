@@ -3,10 +3,15 @@
 namespace duvo {
 
 bool CurrentUser::soloConsulta() const {
-    // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar.
+    // Usuarios keeps the rights as a code: "1" Actualizar, "2" Consultar. Only
+    // the code the user window writes for updating may change data: any other
+    // value a logged-in user's row holds ("3", "01", a word, empty, NULL) is a
+    // row nobody meant to let write. The empty record before the login (the
+    // first user of a new installation is written then) holds no right to
+    // refuse.
     const QString d = Der_usu.trimmed();
-    return d == QLatin1String("2") ||
-           d.compare(QStringLiteral("Consultar"), Qt::CaseInsensitive) == 0;
+    if (d == QLatin1String("1")) return false;
+    return loggedIn() || !d.isEmpty();
 }
 
 QString CurrentUser::nombreCampo5() const {

@@ -23,7 +23,9 @@ struct CurrentUser {
     int PerfilId = -1;    // capture profile 0..4, -1 when nobody is logged in
 
     bool loggedIn() const { return PerfilId >= 0; }
-    // The read-only right: the user may look but change nothing.
+    // The read-only right: the user may look but change nothing. Every code
+    // but "1" (Actualizar) is read-only, empty and unknown ones included;
+    // nobody logged in (an empty record) is not refused.
     bool soloConsulta() const;
     // The user name as the record stamps keep it: five characters, blank-padded
     // on the right, a longer name cut.

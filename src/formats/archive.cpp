@@ -12,15 +12,26 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace duvo::formats {
 
 namespace {
 
+// The reader and the file it reads: the file is opened here, so that what the
+// system refused (another account's file, a folder that cannot be entered) is
+// told as the system says it, and closed with the reader.
 struct ReadCloser {
-    void operator()(archive *a) const { archive_read_free(a); }
+    int fd = -1;
+    void operator()(archive *a) const {
+        archive_read_free(a);
+        if (fd >= 0) ::close(fd);
+    }
 };
 struct WriteCloser {
     void operator()(archive *a) const { archive_write_free(a); }
@@ -55,20 +66,33 @@ QString damagedArchive(const QString &path, archive *a) {
 }
 
 // Opens a zip or rar archive for reading; nullptr with error filled when it
-// cannot be read as one.
+// cannot be read as one. A file the system does not let this account open is
+// told with the system's reason, not as a damaged archive.
 Reader openReader(const QString &path, QString *error) {
-    if (!QFileInfo(path).isFile()) {
+    const QString nombre = QFileInfo(path).fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            fail(error, QStringLiteral("No se encontró el archivo ") + path);
+        else
+            fail(error, withDetail(QStringLiteral("No se pudo abrir el archivo comprimido ") + nombre +
+                                       QLatin1Char('.'),
+                                   qt_error_string(e)));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         fail(error, QStringLiteral("No se encontró el archivo ") + path);
         return nullptr;
     }
-    Reader a(archive_read_new());
+    Reader a(archive_read_new(), ReadCloser{fd});
     archive_read_support_format_zip(a.get());
     archive_read_support_format_rar(a.get());
     archive_read_support_format_rar5(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 64 * 1024) !=
-        ARCHIVE_OK) {
-        fail(error, withDetail(QStringLiteral("No se pudo leer el archivo comprimido ") +
-                                   QFileInfo(path).fileName() +
+    if (archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK) {
+        fail(error, withDetail(QStringLiteral("No se pudo leer el archivo comprimido ") + nombre +
                                    QStringLiteral(": no es un archivo ZIP o RAR, o está dañado."),
                                a.get()));
         return nullptr;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "common/db/database.h"
+#include "common/paths.h"
 #include "common/work_folder.h"
 
 namespace duvo::maintenance {
@@ -215,13 +216,17 @@ std::optional<FalloCopia> copiaSegura(const OrdenCopia &orden) {
                                            megas(libre))};
 
     // 1. The copy, under the temporary name. Copies of this target left by a
-    // killed run go first (with their records); then a copy outside Datos is
+    // killed run go first (with their records): in Datos, every one; outside
+    // it, only those this installation recorded, for the folder may be shared
+    // with other accounts or workstations backing up to the same name, whose
+    // copies being written look the same. Then a copy outside Datos is
     // recorded before it is written, so that the next start removes it when
     // this run is killed.
     borraTemporal(temporal);
     if (orden.temporal.isEmpty())
         RegistroTemporal::barreCarpeta(
-            carpeta, temporal::formaDe(QRegularExpression::escape(destino.fileName()), temporal::Clase::Tmp));
+            carpeta, temporal::formaDe(QRegularExpression::escape(destino.fileName()), temporal::Clase::Tmp),
+            {}, !paths::dentroDeDatos(orden.destino));
     const RegistroTemporal registro(temporal);
     if (!registro.valido()) return FalloCopia{EACCES, registro.error()};
     auto falla = [&](FalloCopia f) -> std::optional<FalloCopia> {

@@ -16,7 +16,9 @@
 // not touched: a failure, a kill or a crash at any step leaves it byte for byte
 // as it was. A failed copy is deleted; one left by a killed program goes at the
 // next start (a copy outside Datos is recorded in the work folder before it is
-// written, work_folder.h) or with the next copy to the same target.
+// written, work_folder.h) or with the next copy to the same target (outside
+// Datos only one this installation recorded: another account's copy to the same
+// name in a shared folder is left alone).
 
 #include <QSqlDatabase>
 #include <QSqlError>

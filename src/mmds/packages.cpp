@@ -86,6 +86,13 @@ bool prCreaCarpetaMMDS(const QString &carpeta) {
     return true;
 }
 
+void preparaVisorMMDS(QSqlDatabase db, const QString &carpeta) {
+    // A read-only session writes nothing: without the table its list is empty.
+    if (session().UsuarioActual.soloConsulta()) return;
+    prCreaTablaPaquetesMMDS(db);
+    prCreaCarpetaMMDS(carpeta);
+}
+
 bool leePaquetes(QSqlDatabase db, FiltroPaquetes filtro, QList<PaqueteMMDS> *out,
                  QSqlError *err) {
     out->clear();
@@ -219,6 +226,12 @@ bool VisorMMDS::carga() {
     ui::Hourglass busy;
     QList<PaqueteMMDS> filas;
     QSqlError e;
+    // A missing table (a read-only user's list, made by nobody yet) holds no package.
+    if (!db::tableExists(db_, QStringLiteral("DEF_PAQUETESMMDS"))) {
+        filas_.clear();
+        form_.muestraPaquetes(filas_);
+        return true;
+    }
     if (!leePaquetes(db_, filtro_, &filas, &e)) {
         filas_.clear();
         form_.muestraPaquetes(filas_);

@@ -39,7 +39,7 @@ QString archivoPaquete(const QString &consecutivo);
 
 // prCreaTablaPaquetesMMDS: creates DEF_PAQUETESMMDS when the working database
 // lacks it; an existing table keeps its rows. Failures are passed over: the list
-// meets a missing table itself.
+// shows a missing table as no package, and "&Nuevo" says what is wrong.
 void prCreaTablaPaquetesMMDS(QSqlDatabase db);
 
 // prCreaCarpetaMMDS: creates the package folder when missing. A failure, or a
@@ -48,6 +48,11 @@ void prCreaTablaPaquetesMMDS(QSqlDatabase db);
 bool prCreaCarpetaMMDS(const QString &carpeta);
 
 enum class FiltroPaquetes { Todos, Recibidos, SinRecibir };
+
+// What opening the list window prepares: the table and the folder when
+// missing (above), for a user who may change data. A read-only session writes
+// nothing: its list then shows no package until someone else made the table.
+void preparaVisorMMDS(QSqlDatabase db, const QString &carpeta);
 
 // The rows of the list under a filter, in package-number order.
 bool leePaquetes(QSqlDatabase db, FiltroPaquetes filtro, QList<PaqueteMMDS> *out,

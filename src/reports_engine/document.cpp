@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "common/work_folder.h"
+
 namespace duvo::report {
 
 QPageLayout Document::pageLayout() const {
@@ -78,29 +80,55 @@ QString Document::allText() const {
     return all.join(QLatin1Char('\f'));
 }
 
-bool Document::writePdf(const QString &path, QString *error) const {
+bool writeThroughTemporary(const QString &path,
+                           const std::function<bool(const QString &temporary, QString *error)> &write,
+                           QString *error) {
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) {
+        if (error) *error = QStringLiteral("No existe la carpeta ") + QDir::toNativeSeparators(fi.absolutePath());
+        return false;
+    }
+    const QString temporary = temporal::junto(path, temporal::Clase::Part);
+    const RegistroTemporal registro(temporary);
+    if (!registro.valido()) {
+        if (error) *error = registro.error();
+        return false;
+    }
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
+        // Made here, new, so that a folder that refuses it says why.
+        QFile probe(temporary);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (error) *error = probe.errorString();
             return false;
         }
     }
-    QPdfWriter writer(path);
-    writer.setResolution(int(kDotsPerInch));
-    writer.setPageLayout(pageLayout());
-    writer.setCreator(QStringLiteral("DUVO"));
-    writer.setTitle(windowTitle.isEmpty() ? title : windowTitle);
-    QPainter p;
-    if (!p.begin(&writer)) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo PDF.");
+    QString reason;
+    if (!write(temporary, &reason) || !temporal::renombra(temporary, path, &reason)) {
+        QFile::remove(temporary);
+        if (error) *error = reason.isEmpty() ? QStringLiteral("No se pudo escribir el archivo PDF.") : reason;
         return false;
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        paintPage(p, i, QRectF(0, 0, writer.width(), writer.height()));
-    }
-    return p.end();
+    return true;
+}
+
+bool Document::writePdf(const QString &path, QString *error) const {
+    return writeThroughTemporary(
+        path,
+        [this](const QString &temporary, QString *) {
+            QPdfWriter writer(temporary);
+            writer.setResolution(int(kDotsPerInch));
+            writer.setPageLayout(pageLayout());
+            writer.setCreator(QStringLiteral("DUVO"));
+            writer.setTitle(windowTitle.isEmpty() ? title : windowTitle);
+            QPainter p;
+            if (!p.begin(&writer)) return false;
+            for (int i = 0; i < pages.size(); ++i) {
+                if (i > 0) writer.newPage();
+                paintPage(p, i, QRectF(0, 0, writer.width(), writer.height()));
+            }
+            return p.end();
+        },
+        error);
 }
 
 QString pdfFolder() {
@@ -125,6 +153,8 @@ QString Document::proposedPdfPath(const QString &folder) const {
     }
     safe = safe.simplified();
     while (safe.startsWith(QLatin1Char('.'))) safe = safe.mid(1).trimmed();  // no hidden file
+    // Nor dots or blanks at its end, which those systems drop or refuse.
+    while (safe.endsWith(QLatin1Char('.'))) safe = safe.chopped(1).trimmed();
     if (safe.isEmpty()) safe = QStringLiteral("reporte");
     return QDir(folder.isEmpty() ? pdfFolder() : folder).filePath(safe + QStringLiteral(".pdf"));
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QPainter;
 
@@ -68,7 +69,8 @@ public:
     QStringList pageText(int page) const;
     QString allText() const;  // every page, pages separated by a form feed
 
-    // Writes a PDF. False with a reason when the file cannot be written.
+    // Writes a PDF (writeThroughTemporary). False with a reason when the file
+    // cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr) const;
 
     // The file "Guardar PDF" proposes: in folder (empty: pdfFolder()), named
@@ -79,5 +81,15 @@ public:
 
 // The user's documents folder when it exists, else the home folder.
 QString pdfFolder();
+
+// Writes a file the user asked for (a PDF saved or printed to a file) as the
+// other writers do: `write` fills a temporary file beside `path` (recorded when
+// outside Datos, so a killed run's goes at the next start), which is then
+// renamed over it, taking the mode the user's own mask gives a new file
+// outside Datos. False with a reason (a failed write without one says the
+// PDF could not be written); the temporary file is gone then.
+bool writeThroughTemporary(const QString &path,
+                           const std::function<bool(const QString &temporary, QString *error)> &write,
+                           QString *error);
 
 }  // namespace duvo::report

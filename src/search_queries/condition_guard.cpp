@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QList>
 #include <QSet>
+#include <optional>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -162,6 +164,48 @@ QString revisaRecortes(sqlite3 *h, const QString &condicion) {
     return motivo;
 }
 
+// The tables the compiled statement opens, from its program listing (EXPLAIN):
+// each OpenRead names a table's or an index's root page, told here by the
+// schema. The authorizer is not asked for every column read: the columns a
+// JOIN ... USING or a NATURAL JOIN compares are read without asking, so a
+// condition could read another table through them alone. The first table
+// other than DEFUNCIONES (an index stands for its table), empty when the
+// statement opens none, nothing when the listing cannot be read or names a
+// page the schema does not know.
+std::optional<QString> otraTablaAbierta(sqlite3 *h, const QString &condicion) {
+    const QByteArray explica = (QStringLiteral("EXPLAIN ") + sentenciaConCondicion(condicion)).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, explica.constData(), int(explica.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    QList<std::pair<int, int>> raices;  // (database, root page)
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        if (op == "OpenRead" || op == "OpenWrite" || op == "ReopenIdx")
+            raices.append({sqlite3_column_int(st, 4), sqlite3_column_int(st, 3)});
+    }
+    sqlite3_finalize(st);
+    static const char sql[] = "SELECT tbl_name FROM main.sqlite_master WHERE rootpage = ?1";
+    for (const auto &[base, raiz] : raices) {
+        QString tabla;
+        if (base == 0 && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int(st, 1, raiz);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                tabla = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        // Root page 1 is the schema table itself, which names no row of its own.
+        if (tabla.isEmpty()) {
+            if (base == 0 && raiz == 1) return QStringLiteral("sqlite_master");
+            return std::nullopt;
+        }
+        if (tabla.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) != 0) return tabla;
+    }
+    return QString();
+}
+
 sqlite3 *manejador(QSqlDatabase &db) {
     const QVariant v = db.driver()->handle();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
@@ -288,6 +332,13 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
     }
     sqlite3_finalize(st);
     sqlite3_set_authorizer(h, nullptr, nullptr);
+    if (r.ok) {
+        const std::optional<QString> tabla = otraTablaAbierta(h, condicion);
+        if (!tabla)
+            r = rechaza(QStringLiteral("no se pudo revisar qué tablas lee"));
+        else if (!tabla->isEmpty())
+            r = rechaza(nombraTabla(h, *tabla));
+    }
     return r;
 }
 

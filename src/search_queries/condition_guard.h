@@ -4,9 +4,11 @@
 // DEFUNCIONES on a connection of its own to the working database, opened
 // read-only, under the limits it will run with and with an authorizer that lets
 // the statement read DEFUNCIONES and call only the text, number, date and null
-// functions a condition needs. A second statement, a write, another table, a
-// table function, a pragma, any other function or a text past the limits is
-// refused before anything runs, with a text that says why.
+// functions a condition needs; the compiled statement's program then tells
+// which tables it opens, for the authorizer is not asked about the columns a
+// JOIN ... USING or a NATURAL JOIN compares. A second statement, a write,
+// another table, a table function, a pragma, any other function or a text past
+// the limits is refused before anything runs, with a text that says why.
 
 #include <QSqlDatabase>
 #include <QString>

@@ -10,6 +10,7 @@
 
 #include "common/db/database.h"
 #include "common/read_only.h"
+#include "common/ui/ui.h"
 
 namespace duvo::users {
 
@@ -224,12 +225,30 @@ int countUsers(QSqlDatabase db, QString *error) {
     return v.toInt();
 }
 
-bool rehusaAdministrarUsuarios() {
-    return rehusaSoloConsulta(QStringLiteral("administrar los usuarios"), QStringLiteral("Usuarios"));
+namespace {
+
+// The refusal of a change of users, shown; Ok when the change may go on.
+Result rehusaCambioUsuarios() {
+    const CurrentUser &u = session().UsuarioActual;
+    // Nobody logged in: the first user of a new installation.
+    if (!u.loggedIn()) return Result::Ok;
+    if (rehusaSoloConsulta(QStringLiteral("administrar los usuarios"), kTituloUsuarios))
+        return Result::SoloConsulta;
+    if (!esSupervisor(u)) {
+        ui::ui().beep();
+        ui::ui().msgBox(resultText(Result::NoSupervisor), ui::Icon::Exclamation, ui::Buttons::OK,
+                        kTituloUsuarios);
+        return Result::NoSupervisor;
+    }
+    return Result::Ok;
 }
 
+}  // namespace
+
+bool rehusaAdministrarUsuarios() { return rehusaCambioUsuarios() != Result::Ok; }
+
 Result createUser(QSqlDatabase db, const NewUser &u, QString *error) {
-    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
+    if (const Result r = rehusaCambioUsuarios(); r != Result::Ok) return r;
     const QString name = u.Nom_Usu.trimmed();
     if (!validText(name, kNomUsuWidth)) return Result::InvalidName;
     if (const Result pr = checkNewPassword(u.password, u.confirmation); pr != Result::Ok) return pr;
@@ -270,7 +289,7 @@ Result createUser(QSqlDatabase db, const NewUser &u, QString *error) {
 }
 
 Result updateUser(QSqlDatabase db, const UserChange &c, QString *error) {
-    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
+    if (const Result r = rehusaCambioUsuarios(); r != Result::Ok) return r;
     const bool newPassword = !c.newPassword.trimmed().isEmpty();
     if (newPassword) {
         if (const Result pr = checkNewPassword(c.newPassword, c.confirmation); pr != Result::Ok)
@@ -340,6 +359,8 @@ QString resultText(Result r) {
         return QStringLiteral("Debe quedar al menos un usuario Supervisor en el perfil, "
                               "verifique por favor");
     case Result::SoloConsulta: return textoSoloConsulta(QStringLiteral("administrar los usuarios"));
+    case Result::NoSupervisor:
+        return QStringLiteral("Sólo un usuario Supervisor puede administrar los usuarios");
     case Result::Ok:
     case Result::DatabaseError:
         break;
@@ -349,7 +370,7 @@ QString resultText(Result r) {
 
 Result deleteUser(QSqlDatabase db, const QString &name, int perfilId, const QString &currentName,
                   QString *error) {
-    if (rehusaAdministrarUsuarios()) return Result::SoloConsulta;
+    if (const Result r = rehusaCambioUsuarios(); r != Result::Ok) return r;
     if (name.trimmed().compare(currentName.trimmed(), Qt::CaseInsensitive) == 0)
         return Result::SelfDelete;
     return changeRow(db, name.trimmed(), perfilId, true,

@@ -29,6 +29,9 @@ inline const QString kTipoProcedural = QStringLiteral("3");
 inline const QString kDerechoActualizar = QStringLiteral("1");
 inline const QString kDerechoConsultar = QStringLiteral("2");
 
+// The title of the users' boxes.
+inline const QString kTituloUsuarios = QStringLiteral("Usuarios");
+
 // Cost of the password hash. Interactive is what the program uses; Minimum is
 // for tests, where hashing many passwords at the interactive cost is slow.
 // Verification reads the cost from the stored hash, so both kinds verify.
@@ -99,6 +102,7 @@ enum class Result {
     SelfDelete,         // the logged-in user's own account
     LastSupervisor,     // the change or deletion would leave the profile without a supervisor
     SoloConsulta,       // the logged-in user has only the read-only right (refusal shown)
+    NoSupervisor,       // the logged-in user is no supervisor (refusal shown)
     DatabaseError       // see the error text
 };
 
@@ -112,11 +116,13 @@ struct NewUser {
     int PerfilId = 0;
 };
 
-// True, after the read-only refusal ("... no puede administrar los usuarios.",
-// title "Usuarios"), when the logged-in user has only the read-only right.
-// createUser, updateUser and deleteUser ask it first and then give
-// SoloConsulta, changing nothing; the window asks it when a change starts.
-// Nobody logged in (the first user of a new installation) is no refusal.
+// True, after the refusal (title "Usuarios"), when the logged-in user may not
+// change users: one with the read-only right ("... no puede administrar los
+// usuarios.") or one who is no supervisor ("Sólo un usuario Supervisor puede
+// administrar los usuarios"). createUser, updateUser and deleteUser ask it
+// first and then give SoloConsulta or NoSupervisor, changing nothing; the
+// window asks it when a change starts. Nobody logged in (the first user of a
+// new installation) is no refusal.
 bool rehusaAdministrarUsuarios();
 
 // Adds a user. The name is trimmed; a name already present in any profile is

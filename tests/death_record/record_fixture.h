@@ -37,7 +37,7 @@ public:
         s.sCluesCaptura = QStringLiteral("DFSSA001234");
         s.sFechaCierre = QStringLiteral("31/03/2025");
         s.UsuarioActual.Nom_Usu = QStringLiteral("ana");
-        s.UsuarioActual.Der_usu = QStringLiteral("Modificar");
+        s.UsuarioActual.Der_usu = QStringLiteral("1");
         s.UsuarioActual.PerfilId = 2;
         s.sTipoHojaSel = QStringLiteral("1");
         s.bFechaIncompleta = false;

@@ -5,9 +5,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <utility>
 
 #include "formats/archive.h"
@@ -247,4 +253,61 @@ TEST(Archive, MissingDamagedOrForeignFilesAreRefusedWithAReason) {
                           .arg(QString::fromLatin1(name)));
         EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("d"))));
     }
+}
+
+namespace {
+
+// What listing `zip` says when this account may not read it: the file is made
+// its owner's alone; as root, whom the permission bits do not stop, the list is
+// asked by a child that gave up root for the unprivileged account. Empty, with
+// `sinPermiso` false, when the child could not give it up.
+QString errorSinPermisoDeLectura(const QString &zip, bool *sinPermiso) {
+    *sinPermiso = true;
+    if (::geteuid() != 0) {
+        EXPECT_EQ(::chmod(QFile::encodeName(zip).constData(), 0), 0);
+        QString err;
+        EXPECT_FALSE(listArchive(zip, nullptr, &err));
+        return err;
+    }
+    EXPECT_EQ(::chmod(QFile::encodeName(zip).constData(), 0600), 0);
+    int tubo[2];
+    if (::pipe(tubo) != 0) return {};
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        QString err;
+        const bool leido = listArchive(zip, nullptr, &err);
+        const QByteArray b = err.toUtf8();
+        if (::write(tubo[1], b.constData(), size_t(b.size())) != b.size()) ::_exit(3);
+        ::_exit(leido ? 1 : 0);
+    }
+    ::close(tubo[1]);
+    QByteArray leido;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) leido.append(buf, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) == 2) *sinPermiso = false;
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 1 && WEXITSTATUS(estado) != 3)
+        << "child status " << estado;
+    return QString::fromUtf8(leido);
+}
+
+}  // namespace
+
+// A package another account wrote for itself alone is told with the system's
+// reason, not as a damaged archive.
+TEST(Archive, AnArchiveThisAccountMayNotReadIsToldWithTheSystemsReason) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString zip = dir.filePath(QStringLiteral("ENVIOCD1209.zip"));
+    QString err;
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("ENVIOCD1209.mdb"), {}, QByteArray("datos")}}, &err));
+    bool sinPermiso = false;
+    err = errorSinPermisoDeLectura(zip, &sinPermiso);
+    if (!sinPermiso) GTEST_SKIP() << "the test cannot give up root here";
+    EXPECT_EQ(err, QStringLiteral("No se pudo abrir el archivo comprimido ENVIOCD1209.zip.\nDetalle: ") +
+                       qt_error_string(EACCES));
 }

@@ -147,6 +147,57 @@ TEST_F(Respaldos, SafeCopyReplacesTheTargetOnlyWithACheckedCopy) {
     EXPECT_EQ(huellas(c.db), huellas(db::cnBD()));
 }
 
+// The copies of the same target that a copy sweeps before it starts: in Datos
+// every one; in a folder outside it only those this installation recorded (a
+// killed run's), for a copy to the same name by another account sharing the
+// folder may be being written right then.
+TEST_F(Respaldos, ACopySweepsOnlyTheLeftoversThisInstallationRecordedOutsideDatos) {
+    const QString fuera = home.file(QStringLiteral("compartida"));
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    const QString registros = QDir(CarpetaTrabajo::raiz()).filePath(QStringLiteral("temporales"));
+    const struct {
+        const char *caso;
+        QString carpeta;
+        bool registrado, quitado;
+    } casos[] = {
+        {"in Datos, unrecorded", paths::datosDir(), false, true},
+        {"shared folder, another account's copy being written", fuera, false, false},
+        {"shared folder, left by a killed run of ours", fuera, true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString destino = QDir(c.carpeta).filePath(QStringLiteral("J1209.mdb"));
+        const QString otro = QDir(c.carpeta).filePath(QStringLiteral(".J1209.mdb.0badf00d.tmp"));
+        {
+            QFile f(otro);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("copia a medias");
+        }
+        if (c.registrado) {
+            // A run killed while its copy was recorded: the record outlives it.
+            QMap<QString, QByteArray> guardados;
+            {
+                const RegistroTemporal r(otro);
+                ASSERT_TRUE(r.valido()) << r.error().toStdString();
+                for (const QString &n : QDir(registros).entryList(QDir::Files))
+                    guardados[n] = test::fileBytes(QDir(registros).filePath(n));
+            }
+            ASSERT_FALSE(guardados.isEmpty());
+            ASSERT_TRUE(QDir().mkpath(registros));
+            for (auto it = guardados.cbegin(); it != guardados.cend(); ++it) {
+                QFile f(QDir(registros).filePath(it.key()));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(it.value());
+            }
+        }
+        ASSERT_FALSE(respaldaTodo(db::cnBD(), destino).has_value());
+        EXPECT_EQ(QFile::exists(otro), !c.quitado);
+        EXPECT_EQ(test::fileBytes(destino).left(16), QByteArray("SQLite format 3\0", 16));
+        QFile::remove(otro);
+        QFile::remove(destino);
+    }
+}
+
 TEST_F(Respaldos, TheCheckRefusesACopyThatLostRowsOrTables) {
     const QString copiaRuta = datos(QStringLiteral("revisada.mdb"));
     ASSERT_FALSE(respaldaTodo(db::cnBD(), copiaRuta).has_value());

@@ -130,6 +130,7 @@ TEST_F(FirstConfig, ANewInstallationStartsWithTheSamplePackage) {
     hooks.login = [] {
         CurrentUser u;
         u.Nom_Usu = QStringLiteral("ANA");
+        u.Der_usu = QStringLiteral("1");
         u.PerfilId = 1;
         session().UsuarioActual = u;
         return true;

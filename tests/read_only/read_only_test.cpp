@@ -101,8 +101,9 @@ public:
 
 class ListaMMDSForm : public mmds::VisorMMDSForm {
 public:
+    std::optional<QList<mmds::PaqueteMMDS>> filas;
     void setFiltro(mmds::FiltroPaquetes) override {}
-    void muestraPaquetes(const QList<mmds::PaqueteMMDS> &) override {}
+    void muestraPaquetes(const QList<mmds::PaqueteMMDS> &f) override { filas = f; }
     void setCaption(const QString &) override {}
 };
 
@@ -270,6 +271,17 @@ INSERT INTO DEF_PAQUETESMMDS (CONSECUTIVO) VALUES ('0001');
 
 QString no(const char *accion) { return textoSoloConsulta(QString::fromUtf8(accion)); }
 
+// A supervisor who may change data, as a user window would add her.
+users::NewUser nuevaUsuaria() {
+    users::NewUser u;
+    u.Nom_Usu = QStringLiteral("EVA");
+    u.password = u.confirmation = QStringLiteral("CLAVE2");
+    u.Tip_Usu = users::kTipoSupervisor;
+    u.Der_usu = users::kDerechoActualizar;
+    u.PerfilId = 1;
+    return u;
+}
+
 }  // namespace
 
 TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
@@ -321,13 +333,7 @@ TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
          {no("cambiar los parámetros de inicio")}},
         {"Usuarios: alta",
          [] {
-             users::NewUser u;
-             u.Nom_Usu = QStringLiteral("EVA");
-             u.password = u.confirmation = QStringLiteral("CLAVE2");
-             u.Tip_Usu = users::kTipoSupervisor;
-             u.Der_usu = users::kDerechoActualizar;
-             u.PerfilId = 1;
-             EXPECT_EQ(users::createUser(db::cnBD(), u), users::Result::SoloConsulta);
+             EXPECT_EQ(users::createUser(db::cnBD(), nuevaUsuaria()), users::Result::SoloConsulta);
          },
          {no("administrar los usuarios")}},
         {"Usuarios: cambio (sus propios derechos)",
@@ -535,4 +541,70 @@ TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
         EXPECT_TRUE(test::fileBytes(session().sRutaBD) == bytes);
         ASSERT_TRUE(db::cnBDOpen());
     }
+}
+
+// Only the code the user window writes for updating ("1") lets a user change
+// data: any other code a row of Usuarios may hold is read-only, and that user
+// is refused like one with "Consultar" and changes nothing.
+TEST_F(SoloConsultaTest, EveryRightsCodeButTheUpdatingOneIsReadOnly) {
+    const struct {
+        const char *caso;
+        QVariant codigo;
+        bool soloConsulta;
+    } casos[] = {
+        {"Actualizar", QStringLiteral("1"), false},
+        {"Actualizar, blank-padded", QStringLiteral(" 1   "), false},
+        {"Consultar", QStringLiteral("2"), true},
+        {"a code no window writes", QStringLiteral("3"), true},
+        {"zero-padded Consultar", QStringLiteral("02"), true},
+        {"zero-padded Actualizar", QStringLiteral("01"), true},
+        {"a word", QStringLiteral("consulta"), true},
+        {"the word Consultar", QStringLiteral("Consultar"), true},
+        {"the word Actualizar", QStringLiteral("Actualizar"), true},
+        {"empty", QStringLiteral(""), true},
+        {"NULL", QVariant(), true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("UPDATE Usuarios SET Der_usu = ? WHERE Nom_Usu = 'LEO'"),
+                             {c.codigo}));
+        session().UsuarioActual =
+            users::fnValidaUsuario(db::cnBD(), QStringLiteral("LEO"), QStringLiteral("CLAVE1")).user;
+        ASSERT_TRUE(session().UsuarioActual.loggedIn());
+        EXPECT_EQ(session().UsuarioActual.soloConsulta(), c.soloConsulta);
+        if (!c.soloConsulta) continue;
+        const QString antes = huella(home_.path());
+        const QByteArray bytes = test::fileBytes(session().sRutaBD);
+        ui_.clear();
+        const death_record::ResultadoGrabado g = death_record::grabaAlta(
+            db::cnBD(), death_record::RegistroCertDef(), death_record::ContextoCaptura::deSesion());
+        EXPECT_EQ(g.falla, death_record::FallaGrabado::SoloConsulta);
+        death_record::muestraFalla(g);
+        EXPECT_EQ(users::createUser(db::cnBD(), nuevaUsuaria()), users::Result::SoloConsulta);
+        EXPECT_EQ(ui_.messages(), (QStringList{no("guardar certificados"), no("administrar los usuarios")}));
+        EXPECT_EQ(huella(home_.path()), antes);
+        EXPECT_TRUE(test::fileBytes(session().sRutaBD) == bytes);
+    }
+}
+
+// Opening the MMDS package list as a read-only user, its table and its folder
+// missing, makes neither: the list shows no package and nothing is written.
+TEST_F(SoloConsultaTest, OpeningTheMmdsListWithoutItsTableOrFolderWritesNothing) {
+    ASSERT_TRUE(db::exec(db::cnBD(), QStringLiteral("DROP TABLE DEF_PAQUETESMMDS")));
+    const QString carpeta = paths::mmdsDir();
+    ASSERT_TRUE(QDir(carpeta).removeRecursively());
+    const QString antes = huella(home_.path());
+    const QByteArray bytes = test::fileBytes(session().sRutaBD);
+    ui_.clear();
+    mmds::preparaVisorMMDS(db::cnBD(), carpeta);
+    ListaMMDSForm f;
+    mmds::VisorMMDS v(f, db::cnBD(), carpeta);
+    v.activa();
+    ASSERT_TRUE(f.filas.has_value());
+    EXPECT_TRUE(f.filas->isEmpty());
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
+    EXPECT_FALSE(db::tableExists(db::cnBD(), QStringLiteral("DEF_PAQUETESMMDS")));
+    EXPECT_EQ(huella(home_.path()), antes);
+    EXPECT_TRUE(test::fileBytes(session().sRutaBD) == bytes);
 }

@@ -5,13 +5,20 @@
 
 #include "report_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
-#include <QScreen>
-#include <QTest>
+#include <QComboBox>
 #include <QPointer>
-#include <QTimer>
+#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/paths.h"
 
 #include "common/db/schema.h"
 #include "common/testing/scripted_ui.h"
@@ -50,6 +57,13 @@ protected:
         r.connection = QStringLiteral("rpt");
         r.selection = sel;
         r.errorTitle = QStringLiteral("Reportes DUVO");
+        return r;
+    }
+    // A request named like the printed certificate's.
+    report::Request certificado() {
+        report::Request r = request();
+        r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
+        r.fileName = QStringLiteral("Certificado de Defunción 120000001");
         return r;
     }
     QStringList rowsOf(const report::Document &d) {
@@ -243,10 +257,7 @@ TEST_F(ServiceTest, GuardarPdfProposesANamedFileInTheDocumentsFolder) {
     ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Documents")));
     EXPECT_EQ(report::pdfFolder(), casa + QStringLiteral("/Documents"));
 
-    report::Request r = request();
-    r.windowTitle = QStringLiteral("Certificado de Defunción: 120000001 - JUAN PEREZ");
-    r.fileName = QStringLiteral("Certificado de Defunción 120000001");
-    auto doc = render(r);
+    auto doc = render(certificado());
     ASSERT_TRUE(doc.ok());
     report::PreviewWindow preview(doc.document, QString());
     EXPECT_FALSE(preview.savePdf());  // cancelled
@@ -264,6 +275,8 @@ TEST_F(ServiceTest, GuardarPdfProposesANamedFileInTheDocumentsFolder) {
         {"", "", "Listado/por \"causa\"*?", "Listado por causa.pdf"},
         {"  ", "", "", "rptCausas.pdf"},
         {"../../etc/passwd", "", "", "etc passwd.pdf"},
+        {"", "Certificado de Defunción: 120000001 - J. PEREZ. ", "", "Certificado de Defunción 120000001 - J. PEREZ.pdf"},
+        {"", "", "Lista\tde\x01 causas...", "Lista de causas.pdf"},
     };
     for (const Case &c : cases) {
         report::Document d;
@@ -279,6 +292,55 @@ TEST_F(ServiceTest, GuardarPdfProposesANamedFileInTheDocumentsFolder) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The PDF a preview saves and the one it prints to a file, outside Datos, take
+// the mode the user's own mask gives a new file, though the process makes its
+// own files its user's alone; and printing to a file proposes what "Guardar
+// PDF" proposes: the documents folder and a name other systems take.
+TEST_F(ServiceTest, PdfsSavedOrPrintedToAFileTakeTheUsersMaskAndTheSameProposal) {
+    const QString casa = home.file(QStringLiteral("casa"));
+    const QString documentos = casa + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documentos));
+    const ScopedEnv home_("HOME", casa.toLocal8Bit());
+    const ScopedEnv config("XDG_CONFIG_HOME", home.file(QStringLiteral("config")).toLocal8Bit());
+    auto doc = render(certificado());
+    ASSERT_TRUE(doc.ok());
+    report::PreviewWindow preview(doc.document, QString());
+
+    const mode_t antes = ::umask(022);
+    paths::restrictNewFilesToUser();  // as the start-up does: the user's mask is kept
+    const QString guardado = documentos + QStringLiteral("/guardado.pdf");
+    ui.files.enqueue(guardado);
+    EXPECT_TRUE(preview.savePdf());
+    QString propuesto;
+    const QString impreso = documentos + QStringLiteral("/impreso.pdf");
+    QTimer::singleShot(0, &preview, [&] {
+        auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto *archivo = dialogo->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *impresoras = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_TRUE(archivo && impresoras);
+        propuesto = archivo->text();
+        impresoras->setCurrentIndex(impresoras->count() - 1);  // "Print to File (PDF)"
+        archivo->setText(impreso);
+        dialogo->accept();
+    });
+    preview.printReport();
+    ::umask(antes);
+
+    EXPECT_EQ(propuesto, documentos + QStringLiteral("/Certificado de Defunción 120000001.pdf"));
+    const auto modo = [](const QString &ruta) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    EXPECT_EQ(modo(guardado), 0644u);
+    EXPECT_EQ(modo(impreso), 0644u);
+    EXPECT_TRUE(test::fileBytes(impreso).startsWith("%PDF"));
+    // Nothing left under a temporary name.
+    EXPECT_EQ(QDir(documentos).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("guardado.pdf"), QStringLiteral("impreso.pdf")}));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(' ').toStdString();
 }
 
 // Every shipped definition loads and its data query prepares against the schema

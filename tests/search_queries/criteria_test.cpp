@@ -127,6 +127,10 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
         "DEFSEXO = :x",
         "DEFSEXO = @x",
         "DEFSEXO = $x",
+        // The columns a join compares are read without the authorizer's leave.
+        "EXISTS (SELECT 1 FROM (SELECT 'ANA' AS Nom_Usu) JOIN Usuarios USING (Nom_Usu))",
+        "EXISTS (SELECT 1 FROM (SELECT 'ANA' AS Nom_Usu, '2' AS Der_usu) NATURAL JOIN Usuarios)",
+        "EXISTS (SELECT 1 FROM (SELECT 'ANA' AS Nom_Usu) NATURAL JOIN Usuarios)",
     };
     for (const char *h : hostile) {
         SCOPED_TRACE(h);
@@ -136,8 +140,13 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
     }
     EXPECT_TRUE(
         verificaCondicion(db_, "1=1; DELETE FROM DEFUNCIONES").mensaje.contains("más de una"));
-    EXPECT_TRUE(verificaCondicion(db_, "DEFFOLIO IN (SELECT Nom_Usu FROM Usuarios)")
-                    .mensaje.contains("Usuarios"));
+    for (const char *h : {"DEFFOLIO IN (SELECT Nom_Usu FROM Usuarios)",
+                          "EXISTS (SELECT 1 FROM (SELECT 'ANA' AS Nom_Usu) JOIN Usuarios USING (Nom_Usu))",
+                          "EXISTS (SELECT 1 FROM (SELECT 'ANA' AS Nom_Usu) NATURAL JOIN Usuarios)"})
+        EXPECT_EQ(verificaCondicion(db_, h).mensaje,
+                  "La condición no se puede usar: la tabla Usuarios.\nSólo se permite una condición "
+                  "de consulta sobre la tabla DEFUNCIONES.")
+            << h;
     EXPECT_EQ(count("SELECT count(*) FROM DEFUNCIONES WHERE DEFSEXO = '2'"), 1);
     EXPECT_TRUE(verificaCondicion(db_, "DEFSEXO = :x").mensaje.contains("parámetros"));
 
@@ -145,6 +154,8 @@ TEST_F(CriteriaTest, HostileConditionsAreRefusedAndChangeNothing) {
         "DEFSEXO = 2 And DEFEDAD > 60",
         "DEFSEXO = '2' -- only women",
         "DEFFOLIO IN (SELECT DEFFOLIO FROM DEFUNCIONES WHERE DEFEDAD > 60)",
+        "DEFFOLIO IN (SELECT DEFFOLIO FROM DEFUNCIONES a JOIN DEFUNCIONES b USING (DEFFOLIO))",
+        "EXISTS (SELECT 1 FROM (SELECT '120000001' AS DEFFOLIO) JOIN DEFUNCIONES USING (DEFFOLIO))",
         " IIF([DEFFECH_DEF]='99/99/9999','0000-00-00',fecha_iso([DEFFECH_DEF])) >= "
         "fecha_iso('01/01/2012')",
         "upper(trim(DEFNOMBRE)) Like 'A%' Or DEFEDAD IS NULL",

@@ -101,6 +101,7 @@ protected:
     void loginAs(int perfil) {
         CurrentUser u;
         u.Nom_Usu = QStringLiteral("ANA");
+        u.Der_usu = users::kDerechoActualizar;
         u.PerfilId = perfil;
         session().UsuarioActual = u;
     }

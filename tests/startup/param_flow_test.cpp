@@ -52,6 +52,7 @@ protected:
         hooks.login = [] {
             CurrentUser u;
             u.Nom_Usu = QStringLiteral("ANA");
+            u.Der_usu = users::kDerechoActualizar;
             u.PerfilId = 1;
             session().UsuarioActual = u;
             return true;

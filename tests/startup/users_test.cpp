@@ -5,6 +5,8 @@
 
 #include "users_fixture.h"
 
+#include "common/testing/scripted_ui.h"
+
 using namespace duvo;
 using duvo::test::UsersDb;
 using users::LoginStatus;
@@ -246,4 +248,67 @@ TEST_F(UsersDb, TheLastSupervisorOfAProfileIsKept) {
     EXPECT_EQ(users::deleteUser(db, QStringLiteral("ANA"), 1, QStringLiteral("OTRO")),
               Result::LastSupervisor);
     EXPECT_EQ(users::deleteUser(db, QStringLiteral("JEFE"), 1, QStringLiteral("ANA")), Result::Ok);
+}
+
+// Creating, changing and deleting users is a logged-in supervisor's with the
+// updating right alone, in the core itself: anyone else is refused with the
+// reason shown, and nothing changes. Nobody logged in is the first user of a
+// new installation.
+TEST_F(UsersDb, OnlyASupervisorWhoMayUpdateChangesUsers) {
+    addUser(QStringLiteral("JEFE"), QStringLiteral("X"), 1, users::kTipoSupervisor);
+    addUser(QStringLiteral("ANA"), QStringLiteral("X"), 1);
+    const QString noSupervisor = QStringLiteral("Sólo un usuario Supervisor puede administrar los usuarios");
+    const QString soloConsulta =
+        QStringLiteral("El usuario actual sólo tiene permiso de consulta; no puede administrar los usuarios.");
+    const struct {
+        const char *caso;
+        const char *tipo, *derecho;
+        Result esperado;
+        QString mensaje;
+    } casos[] = {
+        {"a supervisor who may update", "1", "1", Result::Ok, {}},
+        {"a modular user", "2", "1", Result::NoSupervisor, noSupervisor},
+        {"a procedural user", "3", "1", Result::NoSupervisor, noSupervisor},
+        {"no user type", "", "1", Result::NoSupervisor, noSupervisor},
+        {"a read-only supervisor", "1", "2", Result::SoloConsulta, soloConsulta},
+        {"a read-only modular user", "2", "2", Result::SoloConsulta, soloConsulta},
+    };
+    ui::ScriptedUi ui;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        CurrentUser &u = session().UsuarioActual;
+        u.Nom_Usu = QStringLiteral("JEFE");
+        u.PerfilId = 1;
+        u.Tip_Usu = QString::fromLatin1(c.tipo);
+        u.Der_usu = QString::fromLatin1(c.derecho);
+        ui.clear();
+        users::NewUser nuevo{QStringLiteral("EVA"), QStringLiteral("X"), QStringLiteral("X"), {},
+                             users::kTipoModular, users::kDerechoActualizar, 1};
+        users::UserChange cambio{QStringLiteral("ANA"), 1, QStringLiteral("ANA"), users::kTipoSupervisor,
+                                 users::kDerechoActualizar, {}, {}};
+        EXPECT_EQ(users::createUser(db, nuevo), c.esperado);
+        EXPECT_EQ(users::updateUser(db, cambio), c.esperado);
+        EXPECT_EQ(users::deleteUser(db, QStringLiteral("EVA"), 1, u.Nom_Usu), c.esperado);
+        EXPECT_EQ(users::rehusaAdministrarUsuarios(), c.esperado != Result::Ok);
+        if (c.esperado == Result::Ok) {
+            EXPECT_TRUE(ui.messages().isEmpty());
+            users::UserChange vuelta = cambio;
+            vuelta.Tip_Usu = users::kTipoModular;
+            ASSERT_EQ(users::updateUser(db, vuelta), Result::Ok);
+        } else {
+            EXPECT_EQ(ui.messages(), QStringList(4, c.mensaje));
+            EXPECT_EQ(users::resultText(c.esperado), c.mensaje);
+        }
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT group_concat(u, ' ') FROM (SELECT Nom_Usu || "
+                                                "Tip_Usu AS u FROM Usuarios ORDER BY Nom_Usu)"))
+                      .toString(),
+                  QStringLiteral("ANA2 JEFE1"));
+    }
+    // Nobody logged in: the first user of a new installation.
+    session().UsuarioActual = CurrentUser();
+    ui.clear();
+    users::NewUser primero{QStringLiteral("EVA"), QStringLiteral("X"), QStringLiteral("X"), {},
+                           users::kTipoSupervisor, users::kDerechoActualizar, 1};
+    EXPECT_EQ(users::createUser(db, primero), Result::Ok);
+    EXPECT_TRUE(ui.messages().isEmpty());
 }

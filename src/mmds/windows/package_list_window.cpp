@@ -148,8 +148,7 @@ void frmVisorMMDS::filaActual() {
 // ------------------------------------------------------------ openers
 
 void prAbreCodificacionMMDS(QWidget *parent) {
-    prCreaTablaPaquetesMMDS(db::cnBD());
-    prCreaCarpetaMMDS(paths::mmdsDir());
+    preparaVisorMMDS(db::cnBD(), paths::mmdsDir());
     frmVisorMMDS w(db::cnBD(), paths::mmdsDir(), parent);
     w.exec();
 }

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -196,14 +197,42 @@ void PreviewWindow::fitToScreen() {
     if (at != was) move(at);
 }
 
+namespace {
+
+void proposePrintFile(QPrintDialog &dialog, const QString &path) {
+    // The dialog's file box proposes the folder the program was started from
+    // and the document's name as it stands (a colon and all): the box is given
+    // what "Guardar PDF" proposes instead.
+    if (auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        box->setText(QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
 void PreviewWindow::printReport() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc_->pageLayout());
     printer.setDocName(windowTitle());
     QPrintDialog dlg(&printer, this);
     dlg.setMinMax(1, doc_->pageCount());
+    proposePrintFile(dlg, doc_->proposedPdfPath());
     if (dlg.exec() != QDialog::Accepted) return;
-    if (!printDocument(*doc_, printer))
+    // Printed to a file: written like "Guardar PDF" writes its file.
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString err;
+    const bool ok = file.isEmpty()
+                        ? printDocument(*doc_, printer)
+                        : writeThroughTemporary(
+                              file,
+                              [this, &printer](const QString &temporary, QString *) {
+                                  printer.setOutputFileName(temporary);
+                                  return printDocument(*doc_, printer);
+                              },
+                              &err);
+    if (!ok && !file.isEmpty())
+        ui::ui().msgBox(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(QDir::toNativeSeparators(file), err),
+                        ui::Icon::Critical);
+    else if (!ok)
         ui::ui().msgBox(QStringLiteral("No se pudo imprimir el reporte."), ui::Icon::Critical);
 }
 

@@ -33,6 +33,8 @@ public:
 
 public slots:
     void goToPage(int page);
+    // The print dialog, its file proposed as "Guardar PDF" proposes it; a
+    // print to a file is written as savePdf writes (writeThroughTemporary).
     void printReport();
     // Asks for a file name (through the Ui service) and writes the PDF there.
     bool savePdf();

@@ -26,7 +26,7 @@ namespace duvo::startup {
 
 namespace {
 
-const QString kTituloUsuarios = QStringLiteral("Usuarios");
+using users::kTituloUsuarios;
 
 struct BotonDef {
     const char *text;
@@ -342,7 +342,8 @@ void frmAdminUser::grabar() {
         nombre = nombreEnCambio_;
         r = users::updateUser(db_, c, &error);
     }
-    if (r == users::Result::SoloConsulta) return;  // the refusal is shown
+    if (r == users::Result::SoloConsulta || r == users::Result::NoSupervisor)
+        return;  // the refusal is shown
     if (r != users::Result::Ok) {
         falla(r == users::Result::DatabaseError ? error : users::resultText(r));
         return;  // the window stays in its state, the typed values kept
@@ -381,7 +382,8 @@ void frmAdminUser::bajas() {
                         kTituloUsuarios);
         return;
     }
-    if (r == users::Result::SoloConsulta) return;  // the refusal is shown
+    if (r == users::Result::SoloConsulta || r == users::Result::NoSupervisor)
+        return;  // the refusal is shown
     if (r == users::Result::DatabaseError) {
         falla(error);
         return;
@@ -404,8 +406,7 @@ void frmAdminUser::cerrarVentana() {
 frmAdminUser *prAbreUsuarios(QMdiArea *area) {
     const CurrentUser &u = session().UsuarioActual;
     if (!users::esSupervisor(u)) {
-        ui::ui().msgBox(QStringLiteral("Sólo un usuario Supervisor puede administrar los usuarios"),
-                        ui::Icon::Exclamation, ui::Buttons::OK, kTituloUsuarios);
+        ui::ui().msgBox(users::resultText(users::Result::NoSupervisor), ui::Icon::Exclamation, ui::Buttons::OK, kTituloUsuarios);
         return nullptr;
     }
     ui::Hourglass busy;
