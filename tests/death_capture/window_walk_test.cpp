@@ -64,6 +64,7 @@ protected:
     int impresiones = 0;
     QStringList boxes;
     duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    duvo::test::ModalRescue rescue;
 };
 
 // The real boxes, each closed with Enter.

@@ -83,6 +83,7 @@ protected:
     PresenterEnCorrida vistas;
     QStringList boxes;
     duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    duvo::test::ModalRescue rescue;
 };
 
 }  // namespace

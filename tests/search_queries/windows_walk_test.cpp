@@ -59,6 +59,7 @@ protected:
     FakeTarget target;
     QStringList boxes;
     duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    duvo::test::ModalRescue rescue;
 };
 
 class SearchWalkBoxes : public SearchWalk {
@@ -205,6 +206,7 @@ protected:
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
     QStringList boxes;
     duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    duvo::test::ModalRescue rescue;
 };
 
 }  // namespace

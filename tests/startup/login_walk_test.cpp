@@ -56,6 +56,7 @@ public:
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
     QStringList boxes;
     duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    duvo::test::ModalRescue rescue;
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <chrono>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -96,5 +100,29 @@ inline void pressAccessKey(QWidget *window, char letter) {
 inline void typeKeys(QWidget *window, const char *text) {
     for (const char *c = text; *c; ++c) QTest::keyClick(window->window()->windowHandle(), *c);
 }
+
+// A test's rescue from boxes that cannot take their keys (a filter of a run
+// that drops them, a close it drops too): from `after` on, once a second,
+// every modal dialog still shown is hidden, which ends its wait, and the test
+// fails instead of hanging until the runner's time-out.
+class ModalRescue {
+public:
+    explicit ModalRescue(std::chrono::milliseconds after = std::chrono::seconds(15)) {
+        timer_.setInterval(1000);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *d = qobject_cast<QDialog *>(w);
+                if (!d || !d->isVisible() || !d->isModal()) continue;
+                ADD_FAILURE() << "a modal window was still up: " << d->metaObject()->className() << " "
+                              << d->windowTitle().toStdString() << "; hidden";
+                d->hide();
+            }
+        });
+        QTimer::singleShot(after, &timer_, [this] { timer_.start(); });
+    }
+
+private:
+    QTimer timer_;
+};
 
 }  // namespace duvo::test
