@@ -15,6 +15,7 @@
 #include "common/windows/qt_ui.h"
 #include "death_capture/windows/capture_opener.h"
 #include "modal_driver.h"
+#include "scripted_rules.h"
 #include "window_walk.h"
 
 namespace duvo::capture::test {
@@ -165,6 +166,44 @@ TEST_F(CaptureWalk, EveryAccessKeyPressesItsButtonUnderTheMenuBar) {
         EXPECT_TRUE(QTest::qWaitFor(p.hecho, 3000));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened instead";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A field whose rule refuses holds the focus against Grabar, pressed by a
+// click or by its access key (which leaves the focus in the field: its rule
+// runs all the same); Cancelar is reached either way, with its question.
+TEST_F(CaptureWalk, ARefusingFieldHoldsTheFocusButCancelarAsks) {
+    insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "ANA"}});
+    ScriptedRules rules;
+    rules.leave = [](death_record::FieldId id) { return id.index != 1; };
+    frmCapCerDef &f = shown();
+    ASSERT_TRUE(duvo::test::activate(&f));
+    CaptureController &c = f.controller();
+    for (const bool conTecla : {false, true}) {
+        SCOPED_TRACE(conTecla ? "the access key" : "a click");
+        // An access key presses its button after a moment: until `hecho`.
+        const auto pulsa = [&](int boton, char letra, const std::function<bool()> &hecho) {
+            if (!conTecla)
+                QTest::mouseClick(f.cmdMenu[boton], Qt::LeftButton);
+            else
+                duvo::test::pressAccessKey(&f, letra);
+            EXPECT_TRUE(QTest::qWaitFor(hecho, 3000));
+        };
+        alta(f);
+        f.txtdatos[1]->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(f.txtdatos[1]->hasFocus());
+        sui.clear();
+        rules.asked.clear();
+        pulsa(6, 'G', [&] { return !rules.asked.isEmpty() || !sui.messages().isEmpty(); });
+        EXPECT_FALSE(rules.asked.isEmpty()) << "the rule of the field left was asked";
+        EXPECT_TRUE(c.bModoAlta);
+        EXPECT_TRUE(f.txtdatos[1]->hasFocus());
+        EXPECT_TRUE(sui.messages().isEmpty()) << sui.messages().join('|').toStdString();
+
+        sui.answers.enqueue(ui::Answer::Yes);
+        pulsa(7, 'N', [&] { return !c.editando(); });
+        EXPECT_TRUE(sui.lastMessage().startsWith("Se perderán los cambios")) << s(sui.lastMessage());
+        EXPECT_FALSE(c.editando());
     }
 }
 

@@ -159,6 +159,7 @@ TEST_F(SearchWalkBoxes, TheFilterFromTheKeyboard) {
     showModal(w);
     w.criterio->cboField->setCurrentText("DEFSEXO");
     w.criterio->cboValue->setCurrentText("2");
+    w.txtCriteria->setFocus();
     pressAccessKey(&w, 'A');
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.txtCriteria->toPlainText().isEmpty(); }, 3000));
     const QString una = w.txtCriteria->toPlainText();
@@ -244,6 +245,14 @@ TEST_F(DialogsWalk, TheFolioDialogByKeys) {
          },
          1, kFolioCancelled},
         {"Alt+C", [](frmValidaFolFN &d) { pressAccessKey(&d, 'C'); }, 0, kFolioCancelled},
+        {"Esc on the focused Aceptar",
+         [](frmValidaFolFN &d) {
+             duvo::test::typeKeys(&d, "12000000705032012");
+             QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+             EXPECT_TRUE(d.cmdAccion[1]->hasFocus());
+             QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+         },
+         0, kFolioCancelled},
         {"another folio, Sí to correct it, then Alt+A",
          [this](frmValidaFolFN &d) {
              duvo::test::typeKeys(&d, "120000008");
