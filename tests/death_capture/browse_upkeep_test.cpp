@@ -271,11 +271,7 @@ TEST_F(UpkeepTest, ASaveReadsATypedSearchAgainUnderTheWatchAndACancelShowsEveryC
     insert({{"DEFFOLIO", "120000005"}, {"DEFNOMBRE", "ELENA"}});
     browse();
     // Every folio but one is in at once; that one runs a cross join of hours.
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    const QString tecleada = "SELECT * FROM DEFUNCIONES WHERE (\nDEFFOLIO <> '120000009' OR "
-                             "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-                             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)\n)";
+    const QString tecleada = busquedaSinFinPara120000009();
     opensOn(tecleada);
     ASSERT_EQ(c.rsCertDef.RecordCount(), 1);
     sui.cancelables.clear();
@@ -308,11 +304,7 @@ TEST_F(UpkeepTest, ACancelledReReadShowsEveryCertificateReadAfterTheWatch) {
         ASSERT_TRUE(t.commit());
     }
     browse();
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    const QString tecleada = "SELECT * FROM DEFUNCIONES WHERE (\nDEFFOLIO <> '120000009' OR "
-                             "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-                             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)\n)";
+    const QString tecleada = busquedaSinFinPara120000009();
     opensOn(tecleada);
     ASSERT_EQ(c.rsCertDef.RecordCount(), 400);
     const QVariant h = db::cnBD().driver()->handle();

@@ -30,7 +30,6 @@ protected:
         CaptureController::imprimeCertificado() = [this](CaptureController &) { ++impresiones; };
     }
     void TearDown() override {
-        driver.stop();
         CaptureController::abreBusqueda() = nullptr;
         CaptureController::imprimeCertificado() = nullptr;
         CommandsTest::TearDown();
@@ -40,15 +39,6 @@ protected:
         sheets.answers.enqueue(search::SheetTypeAnswer::choose("1"));
         f.controller().cmdMenu_Click(4);
         ASSERT_TRUE(f.controller().bModoAlta);
-    }
-    // Enter on each of the next n message boxes, noting their texts.
-    void enterOnBoxes(int n) {
-        if (n <= 0) return;
-        driver.next<QMessageBox>([this, n](QMessageBox &box) {
-            boxes << box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-            enterOnBoxes(n - 1);
-        });
     }
     // The window free and taking keys: a digit typed lands in box (every box the
     // refusals below send the focus to takes digits).
@@ -63,9 +53,9 @@ protected:
 
     int busquedas = 0;
     int impresiones = 0;
-    QStringList boxes;
-    duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
-    duvo::test::ModalRescue rescue;
+    duvo::test::BoxesByEnter cajas;
+    QStringList &boxes = cajas.texts;
+    duvo::test::ModalDriver &driver = cajas.driver;
 };
 
 // The real boxes, each closed with Enter.
@@ -218,7 +208,7 @@ TEST_F(CaptureWalkBoxes, RealBoxesOfSuccessFailureAndCancelLeaveTheWindowFree) {
 
     // Refused: the first empty field's box, and the focus on that field.
     alta(f);
-    enterOnBoxes(1);
+    cajas.enterOn(1);
     QTest::mouseClick(f.cmdMenu[6], Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(c.bModoAlta);
@@ -233,7 +223,7 @@ TEST_F(CaptureWalkBoxes, RealBoxesOfSuccessFailureAndCancelLeaveTheWindowFree) {
     c.setTxt(0, "120000009");
     fillRest(c);
     folios.steps.enqueue(search::FolioStep::type("120000009", "05/03/2012"));
-    enterOnBoxes(1);
+    cajas.enterOn(1);
     QTest::mouseClick(f.cmdMenu[6], Qt::LeftButton);
     EXPECT_EQ(boxes, QStringList{"Registro guardado exitosamente"});
     EXPECT_FALSE(c.editando());
@@ -246,7 +236,7 @@ TEST_F(CaptureWalkBoxes, RealBoxesOfSuccessFailureAndCancelLeaveTheWindowFree) {
     boxes.clear();
     ASSERT_TRUE(db::exec(db::cnBD(), "CREATE TRIGGER no_borra BEFORE DELETE ON DEFUNCIONES "
                                      "BEGIN SELECT RAISE(ABORT, 'sin borrar'); END"));
-    enterOnBoxes(2);
+    cajas.enterOn(2);
     QTest::mouseClick(f.cmdMenu[9], Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0], "¿Desea borrar el registro actual?");
@@ -259,7 +249,7 @@ TEST_F(CaptureWalkBoxes, RealBoxesOfSuccessFailureAndCancelLeaveTheWindowFree) {
     // Esc while adding asks; Enter answers Sí and the window browses again.
     boxes.clear();
     alta(f);
-    enterOnBoxes(1);
+    cajas.enterOn(1);
     f.txtdatos[1]->setFocus();
     QTest::keyClick(f.txtdatos[1], Qt::Key_Escape);
     ASSERT_EQ(boxes.size(), 1);
@@ -287,11 +277,7 @@ TEST_F(CaptureWalkBoxes, ACancelledReReadEndsOnEveryCertificateAndFree) {
     frmCapCerDef &f = shown();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     CaptureController &c = f.controller();
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    const QString tecleada = "SELECT * FROM DEFUNCIONES WHERE (DEFFOLIO <> '120000009' OR "
-                             "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-                             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0))";
+    const QString tecleada = busquedaSinFinPara120000009();
     session().sSQLCertDef = tecleada;
     session().sSQLCertDefBinds.clear();
     ASSERT_TRUE(c.prAbreRsCertDef(tecleada));
@@ -307,7 +293,7 @@ TEST_F(CaptureWalkBoxes, ACancelledReReadEndsOnEveryCertificateAndFree) {
             ASSERT_TRUE(cancelar);
             QTest::mouseClick(cancelar, Qt::LeftButton);
         });
-        enterOnBoxes(1);
+        cajas.enterOn(1);
         QTest::keyClick(box.windowHandle(), Qt::Key_Return);
     });
     QTest::mouseClick(f.cmdMenu[6], Qt::LeftButton);

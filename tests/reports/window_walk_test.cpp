@@ -56,17 +56,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void TearDown() override {
-        driver.stop();
         w.reset();
         ui::qtUi().setStatus(QString());
-    }
-    void enterOnBoxes(int n) {
-        if (n <= 0) return;
-        driver.next<QMessageBox>([this, n](QMessageBox &box) {
-            boxes << box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-            enterOnBoxes(n - 1);
-        });
     }
     // Lista Detallada of two causes, by sex: two previews.
     void dosVistas() {
@@ -81,9 +72,8 @@ protected:
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
     std::unique_ptr<frmReportes> w;
     PresenterEnCorrida vistas;
-    QStringList boxes;
-    duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
-    duvo::test::ModalRescue rescue;
+    duvo::test::BoxesByEnter cajas;
+    QStringList &boxes = cajas.texts;
 };
 
 }  // namespace
@@ -164,14 +154,16 @@ TEST_F(ReportWalk, EveryBoxOfARunTakesEnterAndLeavesTheWindowFree) {
         SCOPED_TRACE(k.what);
         boxes.clear();
         k.elige();
-        enterOnBoxes(1);
+        cajas.enterOn(1);
         QTest::mouseClick(w->cmdGenerarReporte, Qt::LeftButton);
         EXPECT_EQ(boxes, QStringList{k.caja});
         EXPECT_EQ(ui::qtUi().status(), k.estado);
         EXPECT_EQ(vistas.shown.size(), 0);
         EXPECT_EQ(usable(*w), "cmdGenerarReporte cmdSalir frmFiltros");
         EXPECT_EQ(duvo::test::notFree(w.get()), "");
-        if (k.foco) EXPECT_TRUE(k.foco->hasFocus());
+        if (k.foco) {
+            EXPECT_TRUE(k.foco->hasFocus());
+        }
         ui::qtUi().setStatus(QString());
     }
 }

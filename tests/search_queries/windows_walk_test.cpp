@@ -40,7 +40,6 @@ protected:
             insert({{"DEFFOLIO", f}, {"DEFSEXO", QString(f).endsWith('2') ? "2" : "1"}});
         ASSERT_TRUE(target.reopen("SELECT * FROM DEFUNCIONES", {}, nullptr));
     }
-    void TearDown() override { driver.stop(); }
     // Shown modal and active, as the program opens it.
     static void showModal(QWidget &w) {
         w.setWindowModality(Qt::ApplicationModal);
@@ -48,18 +47,10 @@ protected:
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    void enterOnBoxes(int n) {
-        if (n <= 0) return;
-        driver.next<QMessageBox>([this, n](QMessageBox &box) {
-            boxes << box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-            enterOnBoxes(n - 1);
-        });
-    }
     FakeTarget target;
-    QStringList boxes;
-    duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
-    duvo::test::ModalRescue rescue;
+    duvo::test::BoxesByEnter cajas;
+    QStringList &boxes = cajas.texts;
+    duvo::test::ModalDriver &driver = cajas.driver;
 };
 
 class SearchWalkBoxes : public SearchWalk {
@@ -114,9 +105,9 @@ TEST_F(SearchWalkBoxes, TheRecordSearchFromTheKeyboard) {
         EXPECT_EQ(notFree(&w), "");
 
         w.criterio->cboValue->setCurrentText("999999999");
-        enterOnBoxes(1);
+        cajas.enterOn(1);
         pressAccessKey(&w, 'E');
-        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1 && driver.waiting() == 0; }, 5000));
+        EXPECT_TRUE(cajas.closed(1));
         EXPECT_EQ(boxes.value(0), "No hay registros que cumplan la condición establecida, verifique.");
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(notFree(&w), "");
@@ -173,9 +164,9 @@ TEST_F(SearchWalkBoxes, TheFilterFromTheKeyboard) {
 
     const QString criterios = w.txtCriteria->toPlainText();
     w.txtCriteria->setPlainText("DEFFOLIO = '999999999'");
-    enterOnBoxes(2);
+    cajas.enterOn(2);
     pressAccessKey(&w, 'E');
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2 && driver.waiting() == 0; }, 5000));
+    EXPECT_TRUE(cajas.closed(2));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(notFree(&w), "");
     EXPECT_EQ(w.txtCriteria->toPlainText(), "DEFFOLIO = '999999999'");
@@ -192,22 +183,10 @@ namespace {
 
 class DialogsWalk : public duvo::test::DialogsTest {
 protected:
-    void TearDown() override {
-        driver.stop();
-        DialogsTest::TearDown();
-    }
-    void enterOnBoxes(int n) {
-        if (n <= 0) return;
-        driver.next<QMessageBox>([this, n](QMessageBox &box) {
-            boxes << box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-            enterOnBoxes(n - 1);
-        });
-    }
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
-    QStringList boxes;
-    duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
-    duvo::test::ModalRescue rescue;
+    duvo::test::BoxesByEnter cajas;
+    QStringList &boxes = cajas.texts;
+    duvo::test::ModalDriver &driver = cajas.driver;
 };
 
 }  // namespace
@@ -235,7 +214,7 @@ TEST_F(DialogsWalk, TheFolioDialogByKeys) {
         {"Alt+A on an empty folio, refused; then Esc",
          [this](frmValidaFolFN &d) {
              pressAccessKey(&d, 'A');
-             ASSERT_TRUE(QTest::qWaitFor([this] { return boxes.size() == 1 && driver.waiting() == 0; }, 5000));
+             ASSERT_TRUE(cajas.closed(1));
              EXPECT_TRUE(d.isVisible());
              EXPECT_EQ(notFree(&d), "");
              EXPECT_TRUE(d.txtDatos[0]->hasFocus());
@@ -258,7 +237,7 @@ TEST_F(DialogsWalk, TheFolioDialogByKeys) {
              duvo::test::typeKeys(&d, "120000008");
              duvo::test::typeKeys(&d, "05032012");
              pressAccessKey(&d, 'A');
-             ASSERT_TRUE(QTest::qWaitFor([this] { return boxes.size() == 1 && driver.waiting() == 0; }, 5000));
+             ASSERT_TRUE(cajas.closed(1));
              EXPECT_EQ(notFree(&d), "");
              EXPECT_TRUE(d.txtDatos[0]->hasFocus());
              d.txtDatos[0]->selectAll();
@@ -270,7 +249,7 @@ TEST_F(DialogsWalk, TheFolioDialogByKeys) {
     for (const auto &k : casos) {
         SCOPED_TRACE(k.what);
         boxes.clear();
-        enterOnBoxes(k.boxes);
+        cajas.enterOn(k.boxes);
         driver.next<frmValidaFolFN>([&k](frmValidaFolFN &d) {
             ASSERT_TRUE(duvo::test::activate(&d));
             EXPECT_EQ(accessKeys(&d), "A:&Aceptar C:&Cancelar");
@@ -319,6 +298,14 @@ TEST_F(DialogsWalk, TheSheetTypeDialogByKeys) {
         {"Esc", SheetTypeMode::Adding, "",
          [](frmValidaTipoHojaCert &d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }, 0,
          SheetTypeOutcome::Cancel, "0"},
+        {"Esc on the focused Aceptar", SheetTypeMode::Adding, "",
+         [](frmValidaTipoHojaCert &d) {
+             duvo::test::typeKeys(&d, "1");
+             QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+             EXPECT_TRUE(d.cmdAccion[1]->hasFocus());
+             QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+         },
+         0, SheetTypeOutcome::Cancel, "0"},
         {"an original changed from a copy", SheetTypeMode::Editing, "1",
          [](frmValidaTipoHojaCert &d) {
              duvo::test::typeKeys(&d, "2");
@@ -329,7 +316,7 @@ TEST_F(DialogsWalk, TheSheetTypeDialogByKeys) {
     for (const auto &k : casos) {
         SCOPED_TRACE(k.what);
         boxes.clear();
-        enterOnBoxes(k.boxes);
+        cajas.enterOn(k.boxes);
         driver.next<frmValidaTipoHojaCert>([&k](frmValidaTipoHojaCert &d) {
             ASSERT_TRUE(duvo::test::activate(&d));
             EXPECT_EQ(accessKeys(&d), "A:&Aceptar C:&Cancelar");

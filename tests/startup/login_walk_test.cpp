@@ -30,22 +30,13 @@ public:
         frmInicio::setFailureDelay([] {});
     }
     void TearDown() override {
-        driver.stop();
         frmInicio::setFailureDelay({});
         session().UsuarioActual = CurrentUser();
         UsersDb::TearDown();
     }
-    void enterOnBoxes(int n) {
-        if (n <= 0) return;
-        driver.next<QMessageBox>([this, n](QMessageBox &box) {
-            boxes << box.text();
-            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
-            enterOnBoxes(n - 1);
-        });
-    }
     // The login's box closed with Enter: the window free, the focus in `foco`.
     void afterBox(frmInicio &w, QLineEdit *foco) {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty() && driver.waiting() == 0; }, 5000));
+        ASSERT_TRUE(cajas.closed(1));
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(duvo::test::notFree(&w), "");
         EXPECT_TRUE(foco->hasFocus()) << foco->objectName().toStdString();
@@ -54,9 +45,9 @@ public:
     static void key(frmInicio &w, Qt::Key k) { QTest::keyClick(w.windowHandle(), k); }
 
     ScopedOverride<ui::Ui> realBoxes_{ui::uiSlot(), &ui::qtUi()};
-    QStringList boxes;
-    duvo::test::ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
-    duvo::test::ModalRescue rescue;
+    duvo::test::BoxesByEnter cajas;
+    QStringList &boxes = cajas.texts;
+    duvo::test::ModalDriver &driver = cajas.driver;
 };
 
 }  // namespace
@@ -115,7 +106,7 @@ TEST_F(LoginWalk, EachWayThroughTheLoginByKeys) {
         SCOPED_TRACE(k.what);
         session().UsuarioActual = CurrentUser();
         boxes.clear();
-        enterOnBoxes(k.boxes);
+        cajas.enterOn(k.boxes);
         driver.next<frmInicio>([this, &k](frmInicio &w) {
             ASSERT_TRUE(duvo::test::activate(&w));
             EXPECT_EQ(duvo::test::accessKeys(&w), "A:&Aceptar C:&Clave :|&Cancelar U:&Usuario :");
@@ -136,7 +127,7 @@ TEST_F(LoginWalk, EachWayThroughTheLoginByKeys) {
 // confirmation empty and focused, and the window takes the right one.
 TEST_F(LoginWalk, TheFirstSupervisorByKeys) {
     session().iPerfilAcceso = 2;
-    enterOnBoxes(1);
+    cajas.enterOn(1);
     driver.next<frmInicio>([this](frmInicio &w) {
         ASSERT_TRUE(duvo::test::activate(&w));
         EXPECT_EQ(duvo::test::accessKeys(&w),

@@ -1,23 +1,28 @@
 #pragma once
 // Walking a window as its user does: the table of its access keys (which usable
 // control each Alt+letter reaches), its default button, whether it is free
-// (shown, enabled, active, no modal window or wait cursor over it), and typing.
+// (shown, enabled, active, no modal window or wait cursor over it), typing, and
+// the message boxes of a run closed with Enter.
+
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
-#include <gtest/gtest.h>
-#include <chrono>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
+
+#include "modal_driver.h"
 
 namespace duvo::test {
 
@@ -123,6 +128,30 @@ public:
 
 private:
     QTimer timer_;
+};
+
+// The message boxes a test's run shows, each closed with Enter as its user
+// does, their texts noted; a box still up when the test is stuck is hidden
+// and fails it.
+class BoxesByEnter {
+public:
+    // Enter on each of the next n message boxes.
+    void enterOn(int n) {
+        if (n <= 0) return;
+        driver.next<QMessageBox>([this, n](QMessageBox &box) {
+            texts << box.text();
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            enterOn(n - 1);
+        });
+    }
+    // Whether the n boxes have come and gone (waits for them).
+    bool closed(int n) {
+        return QTest::qWaitFor([this, n] { return texts.size() >= n && driver.waiting() == 0; }, 5000);
+    }
+
+    QStringList texts;
+    ModalDriver driver{std::chrono::seconds(20), std::chrono::seconds(10)};
+    ModalRescue rescue;
 };
 
 }  // namespace duvo::test
