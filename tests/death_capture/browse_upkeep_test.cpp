@@ -1,6 +1,9 @@
 // The browse set kept current after a save or a delete: the rows it holds, in
 // order, must be what reading the selection again would give.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QSqlDriver>
 
 #include "capture_fixture.h"
 #include "common/db/database.h"
@@ -268,11 +271,7 @@ TEST_F(UpkeepTest, ASaveReadsATypedSearchAgainUnderTheWatchAndACancelShowsEveryC
     insert({{"DEFFOLIO", "120000005"}, {"DEFNOMBRE", "ELENA"}});
     browse();
     // Every folio but one is in at once; that one runs a cross join of hours.
-    QStringList tablas;
-    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
-    const QString tecleada = "SELECT * FROM DEFUNCIONES WHERE (\nDEFFOLIO <> '120000009' OR "
-                             "EXISTS (SELECT 1 FROM " + tablas.join(", ") +
-                             " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)\n)";
+    const QString tecleada = busquedaSinFinPara120000009();
     opensOn(tecleada);
     ASSERT_EQ(c.rsCertDef.RecordCount(), 1);
     sui.cancelables.clear();
@@ -291,6 +290,42 @@ TEST_F(UpkeepTest, ASaveReadsATypedSearchAgainUnderTheWatchAndACancelShowsEveryC
     EXPECT_EQ(c.rsCertDef.RecordCount(), 3);
     EXPECT_EQ(form.position, "3 de 3");
     EXPECT_EQ(t(0), "120000009");
+}
+
+// The same cancel with enough certificates for a read of every one to pass
+// the watch's checks: the fall-back read runs after the watch is gone (a
+// cancelled watch would stop it too, leaving an empty window), and the cancel's
+// box shows once the connection has its usual limits back.
+TEST_F(UpkeepTest, ACancelledReReadShowsEveryCertificateReadAfterTheWatch) {
+    {
+        db::Transaction t(db::cnBD());
+        for (int i = 0; i < 400; ++i)
+            insert({{"DEFFOLIO", QStringLiteral("11%1").arg(i, 7, 10, QLatin1Char('0'))}});
+        ASSERT_TRUE(t.commit());
+    }
+    browse();
+    const QString tecleada = busquedaSinFinPara120000009();
+    opensOn(tecleada);
+    ASSERT_EQ(c.rsCertDef.RecordCount(), 400);
+    const QVariant h = db::cnBD().driver()->handle();
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    const int usual = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1);
+    QList<int> limitAtBox;
+    sui.onShow = [&](const ui::UiCall &) { limitAtBox << sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1); };
+    sui.clear();
+    sui.cancelAtCheck = 1;
+    alta("120000009");
+    sui.cancelAtCheck = -1;
+    sui.onShow = nullptr;
+    EXPECT_EQ(sui.messages(), (QStringList{"Registro guardado exitosamente", "Se canceló la consulta."}));
+    EXPECT_EQ(limitAtBox, (QList<int>{usual, usual}));
+    EXPECT_EQ(session().sSQLCertDef, "Select * From DEFUNCIONES");
+    EXPECT_EQ(c.rsCertDef.RecordCount(), 401);
+    EXPECT_EQ(form.position, "401 de 401");
+    EXPECT_EQ(t(0), "120000009");
+    // The window goes on: browsing moves.
+    c.cmdMenu_Click(0);
+    EXPECT_EQ(form.position, "1 de 401");
 }
 
 }  // namespace duvo::capture::test

@@ -198,6 +198,16 @@ protected:
     std::unique_ptr<frmCapCerDef> w;
 };
 
+// A search typed by hand that takes every certificate at once but folio
+// 120000009, for which it runs a cross join of hours: a run over it only ends
+// by its cancel.
+inline QString busquedaSinFinPara120000009() {
+    QStringList tablas;
+    for (int i = 0; i < 40; ++i) tablas << QStringLiteral("DEFUNCIONES t%1").arg(i);
+    return "SELECT * FROM DEFUNCIONES WHERE (\nDEFFOLIO <> '120000009' OR EXISTS (SELECT 1 FROM " +
+           tablas.join(", ") + " WHERE t0.DEFEDAD + t39.DEFEDAD < 0)\n)";
+}
+
 inline std::string s(const QString &t) {
     return t.toStdString();
 }

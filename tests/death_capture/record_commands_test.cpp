@@ -2,6 +2,7 @@
 // controller's commands over a form without widgets.
 #include "capture_fixture.h"
 #include "death_capture/field_rules.h"
+#include "scripted_rules.h"
 #include "reports_engine/print_certificate.h"
 
 namespace duvo::capture::test {
@@ -9,31 +10,6 @@ namespace duvo::capture::test {
 using death_record::FieldId;
 using search::FolioStep;
 using search::SheetTypeAnswer;
-
-namespace {
-// Field rules answering from functions and recording what they were asked,
-// installed for their lifetime.
-class ScriptedRules : public FieldRules {
-public:
-    bool onLeave(CaptureController &, FieldId field, bool silent) override {
-        asked << field;
-        silents << silent;
-        return leave(field);
-    }
-    bool wholeRecord(CaptureController &) override {
-        ++wholePasses;
-        return whole(wholePasses);
-    }
-    std::function<bool(FieldId)> leave = [](FieldId) { return true; };
-    std::function<bool(int)> whole = [](int) { return true; };
-    QList<FieldId> asked;
-    QList<bool> silents;
-    int wholePasses = 0;
-
-private:
-    ScopedOverride<FieldRules> override_{fieldRulesSlot(), this};
-};
-}  // namespace
 
 TEST_F(ControllerTest, FolioReentryAnswersOnlyEqualStores) {
     struct Case {

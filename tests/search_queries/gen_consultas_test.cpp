@@ -191,26 +191,45 @@ TEST_F(ExportQuery, EachFormatWritesTheRowsAndHeadingsInTheChosenOrderAndDropsTh
 }
 
 // An export to a folder of the user's choosing takes the mode the user's own
-// mask gives a new file, in every format (the process itself runs under 077).
+// mask gives a new file, in every format, while the process itself runs under
+// 077 as the program's start leaves it: a file in Datos (or below it) stays the
+// user's alone, and a folder whose name only begins like Datos's is not inside.
 TEST_F(ExportQuery, AnExportOutsideDatosTakesTheUsersOwnMask) {
+    const QString vecina = paths::datosDir() + "2";
+    ASSERT_TRUE(QDir().mkpath(vecina));
+    ASSERT_TRUE(QDir().mkpath(paths::datosDir() + "/sub"));
+    // The user starts the program with 022; its start restricts the process.
+    const mode_t delProceso = ::umask(022);
+    paths::restrictNewFilesToUser();
+    ASSERT_EQ(paths::umaskDelUsuario(), 022u) << "another test restricted the process first";
+    const mode_t restringida = ::umask(077);
+    EXPECT_EQ(restringida, 077u);
     GeneradorConsultas g(db_);
     runMen(g, FormatoSalida::Excel);
-    for (const auto &[formato, nombre] : {std::pair{FormatoSalida::Excel, "fuera.xlsx"},
-                                          std::pair{FormatoSalida::Dbase, "fuera.dbf"},
-                                          std::pair{FormatoSalida::Access, "fuera.mdb"}}) {
-        SCOPED_TRACE(nombre);
-        consultaExportada().formato = formato;
-        const QString ruta = home_.file(QString::fromLatin1(nombre));
-        ASSERT_FALSE(paths::dentroDeDatos(ruta));
-        ui_.files.enqueue(ruta);
-        const mode_t mascara = ::umask(022);
-        const ResultadoGuardar r = asignaDatos(db_);
-        ::umask(mascara);
-        ASSERT_EQ(r, ResultadoGuardar::Exportado) << ui_.lastMessage().toStdString();
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    const struct {
+        QString carpeta;
+        mode_t modo;
+    } carpetas[] = {
+        {home_.path(), 0644},
+        {vecina, 0644},
+        {paths::datosDir(), 0600},
+        {paths::datosDir() + "/sub", 0600},
+    };
+    for (const auto &[carpeta, modo] : carpetas) {
+        for (const auto &[formato, nombre] : {std::pair{FormatoSalida::Excel, "fuera.xlsx"},
+                                              std::pair{FormatoSalida::Dbase, "fuera.dbf"},
+                                              std::pair{FormatoSalida::Access, "fuera.mdb"}}) {
+            const QString ruta = carpeta + "/" + QString::fromLatin1(nombre);
+            SCOPED_TRACE(ruta.toStdString());
+            consultaExportada().formato = formato;
+            ui_.files.enqueue(ruta);
+            ASSERT_EQ(asignaDatos(db_), ResultadoGuardar::Exportado) << ui_.lastMessage().toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, modo);
+        }
     }
+    ::umask(delProceso);
 }
 
 // Generated columns are chosen, run and exported like stored ones, with their

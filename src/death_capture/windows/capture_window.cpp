@@ -1,5 +1,6 @@
 #include "death_capture/windows/capture_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -87,7 +88,16 @@ void frmCapCerDef::buildUi() {
         b->setAutoDefault(true);
         cmdMenu[i] = b;
         bar->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i]() { ctl_.cmdMenu_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i, b]() {
+            // A button pressed by its access key leaves the focus in the field
+            // being keyed: that field's rule runs first, as for a click
+            // (Cancelar and Cerrar are exempt).
+            QWidget *foco = QApplication::focusWidget();
+            if (foco && foco != b && isAncestorOf(foco) &&
+                !ui::LeaveGuard::instance().mayLeave(foco, b))
+                return;
+            ctl_.cmdMenu_Click(i);
+        });
     }
     // Cancelar is reached without the rule of the field being left.
     ui::LeaveGuard::setExempt(cmdMenu[7]);
