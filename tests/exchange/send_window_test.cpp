@@ -1,5 +1,6 @@
 // The send window as drawn: its boxes and frames after loading, the profile's
-// defaults reaching the boxes, and "En&viar" writing the archive.
+// defaults reaching the boxes, "En&viar" writing the archive, its keys, and
+// the window free again after a failed send.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
 #include <QTest>
 
 #include "catalog_lookup/template_picker.h"
@@ -21,8 +24,10 @@
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/testing/scripted_ui.h"
+#include "common/windows/qt_ui.h"
 #include "exchange/windows/send_log_window.h"
 #include "exchange/windows/send_window.h"
+#include "modal_driver.h"
 #include "test_support.h"
 #include "working_db.h"
 
@@ -154,4 +159,146 @@ TEST_F(VentanaEnvio, TheLogBrowserSaysWhenThereIsNothingAndWalksItsRows) {
     EXPECT_EQ(u.beeps, antes + 2);
     EXPECT_EQ(w.filaActual(), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Envios.  Registro: 2 de 2"));
+}
+
+// The send window's keys, each on a fresh window shown and active, from the
+// control the row puts the focus on: Enter sends everything through the
+// default "En&viar" (also right after a folder was chosen with its access
+// key), each access key presses its button, Esc leaves from anywhere, and
+// Enter in a place box that passes its check only moves on.
+TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
+    enum Hace { EnviaTodo, EnviaCausasExternas, EligeCarpeta, Sale, Avanza };
+    enum Foco { EnEnviar, EnPerfil, EnCausas };
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+    const struct {
+        const char *que;
+        Foco foco;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas;
+        Hace hace;
+    } casos[] = {
+        {"Enter on opening", EnEnviar, {{Qt::Key_Return, nada}}, EnviaTodo},
+        {"Space on Enviar", EnEnviar, {{Qt::Key_Space, nada}}, EnviaTodo},
+        {"Alt+V", EnPerfil, {{Qt::Key_V, alt}}, EnviaTodo},
+        {"Alt+C", EnPerfil, {{Qt::Key_C, alt}}, EnviaCausasExternas},
+        {"Space on the external causes", EnCausas, {{Qt::Key_Space, nada}}, EnviaCausasExternas},
+        {"Alt+U", EnEnviar, {{Qt::Key_U, alt}}, EligeCarpeta},
+        {"Alt+U then Enter", EnEnviar, {{Qt::Key_U, alt}, {Qt::Key_Return, nada}}, EnviaTodo},
+        {"Alt+S", EnPerfil, {{Qt::Key_S, alt}}, Sale},
+        {"Esc in a place box", EnPerfil, {{Qt::Key_Escape, nada}}, Sale},
+        {"Esc on Enviar", EnEnviar, {{Qt::Key_Escape, nada}}, Sale},
+        {"Esc on the external causes", EnCausas, {{Qt::Key_Escape, nada}}, Sale},
+        {"Enter in a place box", EnPerfil, {{Qt::Key_Return, nada}}, Avanza},
+    };
+    const QString destino = home.file(QStringLiteral("salida"));
+    catalog::ScriptedPickerOpener picker;  // a blank box left opens no picker
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        QDir(destino).removeRecursively();
+        QDir().mkpath(destino);
+        u.clear();
+        u.files.enqueue(destino);  // the folder "Cambiar ubicación" chooses
+        frmEnvios w(QStringLiteral("X "));
+        w.txtDatos[CajaCarpeta]->setText(home.path());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.cmdAceptar->hasFocus());  // where the opening puts it
+        EXPECT_TRUE(w.cmdAceptar->isDefault());
+        QWidget *foco = c.foco == EnEnviar ? static_cast<QWidget *>(w.cmdAceptar)
+                        : c.foco == EnCausas ? static_cast<QWidget *>(w.Command1)
+                                             : w.txtDatos[CajaPerfil];
+        if (c.hace == Avanza) w.txtDatos[CajaPerfil]->setText(QStringLiteral("0"));  // a profile that passes
+        foco->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(foco->hasFocus());
+        for (auto [k, m] : c.teclas) {
+            QTest::keyClick(w.windowHandle(), k, m);
+            QTest::qWait(k == Qt::Key_Return || k == Qt::Key_Escape ? 0 : 300);  // access keys click after a moment
+        }
+        QApplication::processEvents();
+        const bool carpeta = std::any_of(u.calls.begin(), u.calls.end(),
+                                         [](const ui::UiCall &k) { return k.kind == "chooseFolder"; });
+        EXPECT_EQ(carpeta, c.hace == EligeCarpeta || c.teclas.size() > 1);
+        const bool enviado = u.lastMessage().startsWith(QStringLiteral("Se terminó la generación"));
+        EXPECT_EQ(enviado, c.hace == EnviaTodo || c.hace == EnviaCausasExternas) << u.lastMessage().toStdString();
+        if (enviado) {
+            // A full send counts the fetal deaths too; the external causes only the deaths.
+            EXPECT_EQ(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES FETALES")), c.hace == EnviaTodo);
+            // Into the folder in the box: the one chosen when a key chose one.
+            EXPECT_EQ(u.lastMessage().contains(QDir::toNativeSeparators(destino)), c.teclas.size() > 1);
+            EXPECT_TRUE(w.isEnabled());
+            EXPECT_EQ(u.status(), QStringLiteral("Listo.........."));
+        }
+        if (c.hace == EligeCarpeta) {
+            EXPECT_EQ(w.txtDatos[CajaCarpeta]->text(), destino);
+        }
+        EXPECT_EQ(w.isVisible(), c.hace != Sale);
+        EXPECT_TRUE(picker.opened.isEmpty());
+        if (c.hace == Avanza) {
+            EXPECT_TRUE(u.messages().isEmpty());
+            QWidget *ahora = QApplication::focusWidget();
+            EXPECT_NE(ahora, w.txtDatos[CajaPerfil]);
+            EXPECT_TRUE(std::find(w.txtDatos.begin(), w.txtDatos.end(), ahora) != w.txtDatos.end())
+                << (ahora ? ahora->objectName().toStdString() : "no focus");
+        }
+    }
+}
+
+// A send that fails, on the real boxes: its box takes Enter, the status keeps
+// no progress, and the window is enabled again with its keys: Alt+S leaves.
+TEST_F(VentanaEnvio, AFailedSendFreesTheWindowWhichTakesItsKeysAgain) {
+    ScopedOverride<ui::Ui> cajasReales{ui::uiSlot(), &ui::qtUi()};
+    const QString destino = home.file(QStringLiteral("salida"));
+    const QString zip = QDir(destino).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.ZIP"));
+    const QString base =
+        QDir(paths::datosDir()).filePath(QStringLiteral("ENVIOCD1209_01_25032012_143005.mdb"));
+    const struct {
+        const char *que;
+        bool baseBloqueada;  // the package database cannot be kept either
+        const char *mensaje;
+    } casos[] = {
+        {"the archive cannot be written", false, "Error al realizar el Envio, verifique por favor"},
+        {"neither can the database be kept", true, "Error en el envio de información....."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        QDir(destino).removeRecursively();
+        QDir(base).removeRecursively();
+        QFile::remove(base);
+        ASSERT_TRUE(QDir().mkpath(zip));  // the archive's name is taken by a folder
+        if (c.baseBloqueada) {
+            ASSERT_TRUE(QDir().mkpath(base));
+            QFile f(QDir(base).filePath(QStringLiteral("x")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        frmEnvios w(QStringLiteral("X "));
+        w.txtDatos[CajaCarpeta]->setText(destino);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.cmdAceptar->hasFocus());
+        QStringList cajas, estados;
+        bool ocupada = false;
+        duvo::test::ModalDriver driver(std::chrono::seconds(20), std::chrono::seconds(5));
+        driver.next<QMessageBox>([&](QMessageBox &box) {
+            cajas << box.text();
+            ocupada = !w.isEnabled();
+            estados << ui::qtUi().status();
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+        });
+        QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+        driver.stop();
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_TRUE(cajas[0].startsWith(QString::fromUtf8(c.mensaje))) << cajas[0].toStdString();
+        EXPECT_TRUE(ocupada) << "the window takes nothing while the send runs";
+        EXPECT_EQ(estados, QStringList{QString()}) << "the progress stays under the box";
+        EXPECT_EQ(ui::qtUi().status(), QString());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.cmdSalir->isEnabled());
+        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+    }
+    QDir(base).removeRecursively();
 }
