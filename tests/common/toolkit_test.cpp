@@ -209,7 +209,13 @@ TEST(Toolkit, WhileARunPollsOnlyItsCancelWindowTakesACloseRequest) {
         pideCerrar(&otra);
         EXPECT_FALSE(corrida->cancelled());
         EXPECT_TRUE(otra.isVisible()) << "closed before the cancel window showed";
-        QTRY_VERIFY_WITH_TIMEOUT((corrida->cancelled(), ventanaDeCancelar() != nullptr), 10000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                EXPECT_FALSE(corrida->cancelled());
+                return ventanaDeCancelar() != nullptr;
+            },
+            10000))
+            << "the cancel window never showed";
         pideCerrar(&otra);
         EXPECT_FALSE(corrida->cancelled());
         EXPECT_TRUE(otra.isVisible()) << "closed while the cancel window showed";

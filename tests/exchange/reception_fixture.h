@@ -55,13 +55,16 @@ struct Decisor : DecisorRecepcion {
     bool dudoso = false, reemplazo = true;
     int avisos = 0;
     QStringList preguntas;
+    std::function<void()> alPreguntar;  // runs when a question is asked, mid-run
     std::function<DecisionRevision(QSqlDatabase, const ContextoRevision &, bool *)> revision;
     void avisaRemitenteAntiguo() override { ++avisos; }
     bool aceptaDudoso(const QString &t) override {
+        if (alPreguntar) alPreguntar();
         preguntas << t;
         return dudoso;
     }
     bool confirmaReemplazo(const QString &t) override {
+        if (alPreguntar) alPreguntar();
         preguntas << t;
         return reemplazo;
     }

@@ -1078,6 +1078,12 @@ TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.txtDatos2->setFocus();
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (u.runsAlive() == 0) return;
+        esc.stop();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    });
     const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
     const QString terminado = QStringLiteral("Proceso de recepción de base de datos terminado");
     const struct {
@@ -1108,7 +1114,8 @@ TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
         {"a read stopped with Esc",
          [&] {
              w.setPaquete(lazo);
-             QTimer::singleShot(500, &w, [&w] { QTest::keyClick(w.windowHandle(), Qt::Key_Escape); });
+             // Esc once the read watches for it, as a user who waits.
+             esc.start(20);
          },
          Qt::Key_R, alt, "Se canceló la lectura del archivo de base de datos del paquete", kNadaRecibido, true},
         {"a refused package", [&] { session().iPerfilAcceso = 4; emisor.iPerfilAcceso = 3; w.setPaquete(paquete({cert("000000002", "1")})); },
@@ -1116,6 +1123,14 @@ TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
     };
     bool ocupadaAlMostrar = false;
     u.onShow = [&](const ui::UiCall &) { ocupadaAlMostrar = !w.cmdSalir->isEnabled(); };
+    // Mid-run (the replacement question) nothing of the window takes input.
+    int preguntas = 0;
+    decisor.alPreguntar = [&] {
+        ++preguntas;
+        for (QWidget *b : {static_cast<QWidget *>(w.SSTab1), static_cast<QWidget *>(w.cmdAceptarFetal),
+                           static_cast<QWidget *>(w.cmdAceptar), static_cast<QWidget *>(w.cmdSalir)})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " enabled while the run asks";
+    };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.que);
         c.prepara();
@@ -1123,7 +1138,7 @@ TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
         u.setStatus(QStringLiteral("antes"));
         ocupadaAlMostrar = false;
         QTest::keyClick(w.windowHandle(), c.tecla, c.mods);
-        QTRY_VERIFY_WITH_TIMEOUT(!u.calls.isEmpty() && u.calls.last().kind != "status", 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !u.calls.isEmpty() && u.calls.last().kind != "status"; }, 30000)) << "!u.calls.isEmpty() && u.calls.last().kind != \"status\"";
         if (!c.mensaje.isEmpty()) {
             EXPECT_TRUE(u.lastMessage().startsWith(c.mensaje)) << u.lastMessage().toStdString();
         }
@@ -1136,12 +1151,14 @@ TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
         EXPECT_EQ(u.busy_, 0);
         EXPECT_TRUE(w.isVisible());
     }
+    EXPECT_GE(preguntas, 2);
+    decisor.alPreguntar = nullptr;
     // Esc on the default button leaves nothing; Alt+S leaves.
     w.cmdAceptarFetal->setFocus();
     QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.windowHandle(), Qt::Key_S, alt);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "!w.isVisible()";
     recepcionEfectuada() = false;
 }
 }  // namespace

@@ -558,8 +558,7 @@ TEST_F(Revision, CloseBoxEqualsCancelar) {
 
 // The review window driven by its keys, shown and active: each action's
 // access key acts on the current row, the arrows move it, Enter presses
-// nothing (no button is the default); Esc and "Cance&lar" leave as the close
-// box does, cancelling the review.
+// nothing (no button is the default); Esc does nothing, "Cance&lar" leaves.
 TEST_F(Revision, TheWindowsKeys) {
     tablas();
     revisa("1", "TH", "LC", "-", "-", "-", "-");
@@ -603,18 +602,18 @@ TEST_F(Revision, TheWindowsKeys) {
             EXPECT_TRUE(u.messages().isEmpty()) << u.lastMessage().toStdString();
         }
     }
-    for (auto [k, m] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Escape, Qt::NoModifier},
-                                                                             {Qt::Key_L, Qt::AltModifier}}) {
-        SCOPED_TRACE(k == Qt::Key_Escape ? "Esc" : "Alt+L");
-        if (db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt() == 0)
-            revisa("1", "TH", "LC", "-", "-", "-", "S");
-        frmVisorRecepcion w(cn, ctx);
-        ASSERT_TRUE(activa(w));
-        QTest::keyClick(w.windowHandle(), k, m);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
-        EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
-        EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
-    }
+    // Esc is no way out ("&Iniciar" and "Cance&lar" are): the review stays;
+    // Alt+L cancels it.
+    frmVisorRecepcion w(cn, ctx);
+    ASSERT_TRUE(activa(w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 3);
+    QTest::keyClick(w.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "Alt+L left the window up";
+    EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
+    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
 }
 
 TEST_F(Revision, TheInstalledWindowIsTheReviewer) {

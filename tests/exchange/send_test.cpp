@@ -421,11 +421,14 @@ TEST_F(Envio, EveryEndOfASendFreesTheWindowAndSaysItInTheStatus) {
         u.clear();
         u.setStatus(QStringLiteral("antes"));
         forma.ocupaciones = 0;
+        bool ocupadaAlAvisar = false;
+        u.onShow = [&](const ui::UiCall &) { ocupadaAlAvisar = ocupadaAlAvisar || forma.ocupada || u.busy_ != 0; };
         c.prepara();
         const bool listo = c.causasExternas ? forma.envios.cmdCausasExternas() : forma.envios.prGeneraEnvio();
         EXPECT_EQ(listo, QString::fromUtf8(c.mensaje).startsWith(QStringLiteral("Se terminó")));
         EXPECT_TRUE(u.lastMessage().startsWith(QString::fromUtf8(c.mensaje))) << u.lastMessage().toStdString();
         EXPECT_EQ(forma.ocupaciones, c.ocupaciones);
+        EXPECT_FALSE(ocupadaAlAvisar) << "a box came up over the disabled window or the hourglass";
         EXPECT_FALSE(forma.ocupada);
         EXPECT_EQ(u.busy_, 0);
         EXPECT_EQ(u.status(), QString::fromUtf8(c.estado));

@@ -104,7 +104,7 @@ TEST_F(VentanaEnvio, TypingAndLeavingAField) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // The opening puts the focus on "Enviar".
-    QTRY_VERIFY(w.cmdAceptar->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdAceptar->hasFocus(); }, 5000)) << "w.cmdAceptar->hasFocus()";
     QLineEdit *perfil = w.txtDatos[CajaPerfil];
     perfil->setFocus();
     QCoreApplication::processEvents();
@@ -168,7 +168,7 @@ TEST_F(VentanaEnvio, TheLogBrowserSaysWhenThereIsNothingAndWalksItsRows) {
 // Enter in a place box that passes its check only moves on.
 TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
     enum Hace { EnviaTodo, EnviaCausasExternas, EligeCarpeta, Sale, Avanza };
-    enum Foco { EnEnviar, EnPerfil, EnCausas };
+    enum Foco { EnEnviar, EnPerfil, EnCausas, EnUbicacion };
     const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
     const struct {
         const char *que;
@@ -183,6 +183,7 @@ TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
         {"Space on the external causes", EnCausas, {{Qt::Key_Space, nada}}, EnviaCausasExternas},
         {"Alt+U", EnEnviar, {{Qt::Key_U, alt}}, EligeCarpeta},
         {"Alt+U then Enter", EnEnviar, {{Qt::Key_U, alt}, {Qt::Key_Return, nada}}, EnviaTodo},
+        {"a click on Cambiar ubicación then Enter", EnUbicacion, {{Qt::Key_Return, nada}}, EnviaTodo},
         {"Alt+S", EnPerfil, {{Qt::Key_S, alt}}, Sale},
         {"Esc in a place box", EnPerfil, {{Qt::Key_Escape, nada}}, Sale},
         {"Esc on Enviar", EnEnviar, {{Qt::Key_Escape, nada}}, Sale},
@@ -202,11 +203,20 @@ TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(w.cmdAceptar->hasFocus());  // where the opening puts it
-        EXPECT_TRUE(w.cmdAceptar->isDefault());
-        QWidget *foco = c.foco == EnEnviar ? static_cast<QWidget *>(w.cmdAceptar)
-                        : c.foco == EnCausas ? static_cast<QWidget *>(w.Command1)
-                                             : w.txtDatos[CajaPerfil];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdAceptar->hasFocus(); }, 5000)) << "w.cmdAceptar->hasFocus()";  // where the opening puts it
+        // "En&viar" is the one default button.
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            EXPECT_EQ(b->isDefault(), b == w.cmdAceptar) << b->text().toStdString();
+        if (c.foco == EnUbicacion) {
+            // The folder chosen with the mouse: the button keeps the focus.
+            QTest::mouseClick(w.cmdUbicacion, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_TRUE(w.cmdUbicacion->hasFocus());
+        }
+        QWidget *foco = c.foco == EnEnviar      ? static_cast<QWidget *>(w.cmdAceptar)
+                        : c.foco == EnCausas    ? static_cast<QWidget *>(w.Command1)
+                        : c.foco == EnUbicacion ? static_cast<QWidget *>(w.cmdUbicacion)
+                                                : w.txtDatos[CajaPerfil];
         if (c.hace == Avanza) w.txtDatos[CajaPerfil]->setText(QStringLiteral("0"));  // a profile that passes
         foco->setFocus();
         QApplication::processEvents();
@@ -218,14 +228,15 @@ TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
         QApplication::processEvents();
         const bool carpeta = std::any_of(u.calls.begin(), u.calls.end(),
                                          [](const ui::UiCall &k) { return k.kind == "chooseFolder"; });
-        EXPECT_EQ(carpeta, c.hace == EligeCarpeta || c.teclas.size() > 1);
+        const bool eligio = c.hace == EligeCarpeta || c.teclas.size() > 1 || c.foco == EnUbicacion;
+        EXPECT_EQ(carpeta, eligio);
         const bool enviado = u.lastMessage().startsWith(QStringLiteral("Se terminó la generación"));
         EXPECT_EQ(enviado, c.hace == EnviaTodo || c.hace == EnviaCausasExternas) << u.lastMessage().toStdString();
         if (enviado) {
             // A full send counts the fetal deaths too; the external causes only the deaths.
             EXPECT_EQ(u.lastMessage().contains(QStringLiteral("Total DEFUNCIONES FETALES")), c.hace == EnviaTodo);
             // Into the folder in the box: the one chosen when a key chose one.
-            EXPECT_EQ(u.lastMessage().contains(QDir::toNativeSeparators(destino)), c.teclas.size() > 1);
+            EXPECT_EQ(u.lastMessage().contains(QDir::toNativeSeparators(destino)), eligio);
             EXPECT_TRUE(w.isEnabled());
             EXPECT_EQ(u.status(), QStringLiteral("Listo.........."));
         }
@@ -244,8 +255,10 @@ TEST_F(VentanaEnvio, EachKeyDoesWhatItsButtonDoes) {
     }
 }
 
-// A send that fails, on the real boxes: its box takes Enter, the status keeps
-// no progress, and the window is enabled again with its keys: Alt+S leaves.
+// A send that fails, on the real boxes: the window takes nothing while the
+// send runs, its box comes up over the window freed again, under the arrow,
+// and takes Enter; the status keeps no progress, and the window takes its
+// keys again: Alt+S leaves.
 TEST_F(VentanaEnvio, AFailedSendFreesTheWindowWhichTakesItsKeysAgain) {
     ScopedOverride<ui::Ui> cajasReales{ui::uiSlot(), &ui::qtUi()};
     const QString destino = home.file(QStringLiteral("salida"));
@@ -276,29 +289,44 @@ TEST_F(VentanaEnvio, AFailedSendFreesTheWindowWhichTakesItsKeysAgain) {
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(w.cmdAceptar->hasFocus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdAceptar->hasFocus(); }, 5000)) << "w.cmdAceptar->hasFocus()";
         QStringList cajas, estados;
-        bool ocupada = false;
+        bool libreAlAvisar = false, relojAlAvisar = true;
+        int avances = 0, avancesLibre = 0;
+        ui::qtUi().setStatusSink([&](const QString &t) {
+            if (!t.endsWith(QLatin1Char('%'))) return;
+            ++avances;
+            if (w.isEnabled()) ++avancesLibre;
+        });
         duvo::test::ModalDriver driver(std::chrono::seconds(20), std::chrono::seconds(5));
         driver.next<QMessageBox>([&](QMessageBox &box) {
             cajas << box.text();
-            ocupada = !w.isEnabled();
+            libreAlAvisar = w.isEnabled();
+            relojAlAvisar = QApplication::overrideCursor() != nullptr;
             estados << ui::qtUi().status();
             QTest::keyClick(box.windowHandle(), Qt::Key_Return);
         });
         QTest::keyClick(w.windowHandle(), Qt::Key_Return);
         driver.stop();
+        ui::qtUi().setStatusSink(nullptr);
         ASSERT_EQ(cajas.size(), 1);
         EXPECT_TRUE(cajas[0].startsWith(QString::fromUtf8(c.mensaje))) << cajas[0].toStdString();
-        EXPECT_TRUE(ocupada) << "the window takes nothing while the send runs";
+        EXPECT_GT(avances, 0);
+        EXPECT_EQ(avancesLibre, 0) << "the window takes nothing while the send runs";
+        EXPECT_TRUE(libreAlAvisar) << "the box comes up over a free window";
+        EXPECT_FALSE(relojAlAvisar) << "the box comes up under the arrow";
         EXPECT_EQ(estados, QStringList{QString()}) << "the progress stays under the box";
         EXPECT_EQ(ui::qtUi().status(), QString());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.cmdSalir->isEnabled());
         EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        // Offscreen, a closed box gives the activation to no window; a window
+        // manager gives it back to the box's parent, as here.
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "!w.isVisible()";
     }
     QDir(base).removeRecursively();
 }

@@ -210,6 +210,10 @@ TEST_F(VentanaRespaldos, EachKeyAndHowEachBackupEnds) {
         EXPECT_EQ(u.busy_, 0);
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(f.isEnabled());
+        // A backup, whichever way it ended, gives the folder box the focus back.
+        if (c.tecla == Qt::Key_A || c.tecla == Qt::Key_Return) {
+            EXPECT_TRUE(f.txtDatos->hasFocus());
+        }
     }
     EXPECT_TRUE(f.optReporte[0]->isChecked());
     EXPECT_TRUE(f.optReporte[3]->isChecked());
@@ -217,8 +221,7 @@ TEST_F(VentanaRespaldos, EachKeyAndHowEachBackupEnds) {
     EXPECT_TRUE(QFile::exists(otra + QStringLiteral("/DEFJ1209.mdb")));
     EXPECT_TRUE(QFile::exists(otra + QStringLiteral("/DEFE1209.mdb")) ||
                 QFileInfo(otra + QStringLiteral("/DEFE1209.mdb")).isDir());
-    // The focus is back in the folder box after a backup: Alt+G takes it
-    // there too, and Esc leaves.
+    // Alt+G takes the focus to the folder box, and Esc leaves.
     f.cmdAceptar->setFocus();
     QTest::keyClick(f.windowHandle(), Qt::Key_G, alt);
     QApplication::processEvents();
@@ -230,7 +233,7 @@ TEST_F(VentanaRespaldos, EachKeyAndHowEachBackupEnds) {
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(f.windowHandle(), Qt::Key_S, alt);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000)) << "!f.isVisible()";
 }
 
 }  // namespace

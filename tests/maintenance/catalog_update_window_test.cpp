@@ -283,6 +283,6 @@ TEST_F(CatalogUpdateWindow, EachKeyAndHowEachRunEnds) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         }
         sale();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "!w.isVisible()";
     }
 }

@@ -175,8 +175,8 @@ TEST_F(MmdsWindows, ThePackageListsKeys) {
             QTest::keyClick(n.windowHandle(), Qt::Key_Escape);
         });
         QTest::keyClick(w.windowHandle(), Qt::Key_N, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(constructor, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), static_cast<QWidget *>(&w), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return constructor; }, 5000)) << "constructor";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == static_cast<QWidget *>(&w); }, 5000)) << "back to the list";
         libreDespues = w.isEnabled() && w.btnAccion.value(3)->isEnabled();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
