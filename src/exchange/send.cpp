@@ -516,12 +516,25 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
         return false;
     }
 
-    ui::Hourglass reloj;
-    form_.setOcupada(true);
-    struct Libera {
+    // The window takes nothing and the pointer is the hourglass while the
+    // send runs; both are given back before the box that tells how it ended,
+    // so that the box comes up over a window that takes its keys again once
+    // the box is gone, under the arrow.
+    struct Ocupada {
         EnvioForm &f;
-        ~Libera() { f.setOcupada(false); }
-    } libera{form_};
+        bool activa = true;
+        explicit Ocupada(EnvioForm &form) : f(form) {
+            ui::ui().setBusy(true);
+            f.setOcupada(true);
+        }
+        void libera() {
+            if (!activa) return;
+            activa = false;
+            f.setOcupada(false);
+            ui::ui().setBusy(false);
+        }
+        ~Ocupada() { libera(); }
+    } ocupada(form_);
 
     Session &s = session();
     maintenance::borraCopiaCompacta(s.sRutaBD);
@@ -545,6 +558,7 @@ bool Envios::envia(const QList<Condicion> &condiciones, bool conFetales) {
         return false;
     };
     const ResultadoEnvio r = generaEnvio(orden, a, s.sRutaDatos);
+    ocupada.libera();
     if (r.fallo && r.baseConservada) {
         u.setStatus(QString());
         u.message(QStringLiteral("Error al realizar el Envio, verifique por favor\r\r") +

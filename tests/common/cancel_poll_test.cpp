@@ -102,15 +102,22 @@ TEST(CancelPoll, ABoxTheRunOpensTakesEnterAndTheWindowBeforeItWaits) {
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
         pulsa.start(10);
-        // Should Enter not reach it, the box is closed after a while, and the
-        // test fails.
+        // Should Enter not reach it, the box is hidden after a while, and the
+        // test fails. Hidden, not rejected: a reject is a close, which is user
+        // input the filter under test may drop; and the box is looked for
+        // among the windows, for the cancel window may be the active one by
+        // then.
         bool rescatada = false;
-        QTimer::singleShot(5000, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                rescatada = true;
-                box->reject();
-            }
+        QTimer rescate;
+        rescate.setSingleShot(true);
+        QObject::connect(&rescate, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    rescatada = true;
+                    box->hide();
+                }
         });
+        rescate.start(2000);
         qtUi().msgBox(QStringLiteral("No se encontró nada."), Icon::Information, Buttons::OK,
                       QStringLiteral("Consultas"), 0);
         EXPECT_TRUE(enter);

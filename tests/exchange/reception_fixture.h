@@ -40,7 +40,14 @@ struct FormaRecepcion : RecepcionForm {
     void setDato(int, const QString &) override {}
     bool revisionVisible() const override { return false; }
     void muestraRevision(bool) override {}
-    void setOcupada(bool) override {}
+    // The window disabled while a reception runs, Salir included.
+    bool ocupada = false;
+    int ocupaciones = 0;
+    void setOcupada(bool o) override {
+        EXPECT_NE(ocupada, o) << (o ? "disabled twice" : "freed while free");
+        ocupada = o;
+        if (o) ++ocupaciones;
+    }
 };
 
 // The decider as a test scripts it.
@@ -48,13 +55,16 @@ struct Decisor : DecisorRecepcion {
     bool dudoso = false, reemplazo = true;
     int avisos = 0;
     QStringList preguntas;
+    std::function<void()> alPreguntar;  // runs when a question is asked, mid-run
     std::function<DecisionRevision(QSqlDatabase, const ContextoRevision &, bool *)> revision;
     void avisaRemitenteAntiguo() override { ++avisos; }
     bool aceptaDudoso(const QString &t) override {
+        if (alPreguntar) alPreguntar();
         preguntas << t;
         return dudoso;
     }
     bool confirmaReemplazo(const QString &t) override {
+        if (alPreguntar) alPreguntar();
         preguntas << t;
         return reemplazo;
     }

@@ -4,6 +4,8 @@
 // zip's folder untouched) and a failed merge that leaves the database as it was.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -1070,6 +1072,126 @@ TEST_F(Recibe, WindowCountersAndLeaving) {
     otra.show();
     otra.close();  // the close box: no compaction
     EXPECT_FALSE(otra.compactar());
+    recepcionEfectuada() = false;
+}
+}  // namespace
+
+// The reception window driven by its keys alone, shown and active, one run
+// after another on the same window: each run ends with the window free (the
+// next key must reach it), its status saying how it ended and its box. The
+// read of a package that never ends is stopped with Esc, as a user would.
+namespace {
+TEST_F(Recibe, TheWindowsKeysAndHowEachRunEnds) {
+    const formats::AccessReadLimits limites = formats::accessReadLimits();
+    formats::accessReadLimits().stallSeconds = 20;
+    formats::accessReadLimits().wallSeconds = 40;
+    struct Repone {
+        formats::AccessReadLimits l;
+        ~Repone() {
+            formats::accessReadLimits() = l;
+            inyectaFallaFusion() = nullptr;
+        }
+    } repone{limites};
+    u.realEvents = true;
+    recepcionEfectuada() = false;
+    session().iPerfilAcceso = 3;
+    emisor.iPerfilAcceso = 1;
+    const QString bueno = paquete({cert("000000001", "1")});
+    // A package whose reader loops: its read ends only when it is stopped.
+    const QString lazo = home.file(QStringLiteral("lazo/")) + QString::fromLatin1(kStem) + QStringLiteral(".ZIP");
+    QDir().mkpath(QFileInfo(lazo).absolutePath());
+    {
+        QByteArray jet = test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+        jet[0x18DE6] = char(0xA1);
+        zipCrudo(lazo, {{QByteArray(kStem) + ".mdb", jet}});
+    }
+
+    frmRecepcion w(QStringLiteral("2012 "), nullptr, &decisor);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtDatos2->setFocus();
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (u.runsAlive() == 0) return;
+        esc.stop();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    });
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+    const QString terminado = QStringLiteral("Proceso de recepción de base de datos terminado");
+    const struct {
+        const char *que;
+        std::function<void()> prepara;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QString mensaje;  // how the box begins; empty: no box
+        QString estado;   // the status after; null: unchanged
+        bool corrio;      // the reception ran (the window was disabled for it)
+    } casos[] = {
+        {"Enter with no package: the default is the fetal one", [&] { w.setPaquete({}); }, Qt::Key_Return, nada,
+         "No ha seleccionado el archivo *.zip a recibir de Fetales, verifique.", {}, false},
+        {"Alt+R with no package", [] {}, Qt::Key_R, alt,
+         "No ha seleccionado el archivo *.zip a recibir de Defunciones, verifique.", {}, false},
+        {"Alt+F with no package", [] {}, Qt::Key_F, alt,
+         "No ha seleccionado el archivo *.zip a recibir de Fetales, verifique.", {}, false},
+        {"Alt+E chooses the package", [&] { u.files.enqueue(bueno); }, Qt::Key_E, alt, {}, {}, false},
+        {"Alt+R receives", [] {}, Qt::Key_R, alt, terminado, "Listo.....", true},
+        {"a merge that fails", [&] { inyectaFallaFusion() = [] { return QStringLiteral("disco lleno"); }; },
+         Qt::Key_R, alt, "1 - \rdisco lleno", "", true},
+        {"a replacement declined",
+         [&] {
+             inyectaFallaFusion() = nullptr;
+             decisor.reemplazo = false;
+         },
+         Qt::Key_R, alt, kRecepcionCancelada, kNadaRecibido, true},
+        {"a read stopped with Esc",
+         [&] {
+             w.setPaquete(lazo);
+             // Esc once the read watches for it, as a user who waits.
+             esc.start(20);
+         },
+         Qt::Key_R, alt, "Se canceló la lectura del archivo de base de datos del paquete", kNadaRecibido, true},
+        {"a refused package", [&] { session().iPerfilAcceso = 4; emisor.iPerfilAcceso = 3; w.setPaquete(paquete({cert("000000002", "1")})); },
+         Qt::Key_R, alt, {}, kNadaRecibido, true},
+    };
+    bool ocupadaAlMostrar = false;
+    u.onShow = [&](const ui::UiCall &) { ocupadaAlMostrar = !w.cmdSalir->isEnabled(); };
+    // Mid-run (the replacement question) nothing of the window takes input.
+    int preguntas = 0;
+    decisor.alPreguntar = [&] {
+        ++preguntas;
+        for (QWidget *b : {static_cast<QWidget *>(w.SSTab1), static_cast<QWidget *>(w.cmdAceptarFetal),
+                           static_cast<QWidget *>(w.cmdAceptar), static_cast<QWidget *>(w.cmdSalir)})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " enabled while the run asks";
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        c.prepara();
+        u.clear();
+        u.setStatus(QStringLiteral("antes"));
+        ocupadaAlMostrar = false;
+        QTest::keyClick(w.windowHandle(), c.tecla, c.mods);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !u.calls.isEmpty() && u.calls.last().kind != "status"; }, 30000)) << "!u.calls.isEmpty() && u.calls.last().kind != \"status\"";
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_TRUE(u.lastMessage().startsWith(c.mensaje)) << u.lastMessage().toStdString();
+        }
+        EXPECT_EQ(u.status(), c.estado.isNull() ? QStringLiteral("antes") : c.estado);
+        EXPECT_FALSE(ocupadaAlMostrar) << "its box came up over a disabled window";
+        EXPECT_EQ(u.statusHistory.size() > 2, c.corrio);
+        for (QWidget *b : {static_cast<QWidget *>(w.SSTab1), static_cast<QWidget *>(w.cmdAceptarFetal),
+                           static_cast<QWidget *>(w.cmdAceptar), static_cast<QWidget *>(w.cmdSalir)})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(u.busy_, 0);
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_GE(preguntas, 2);
+    decisor.alPreguntar = nullptr;
+    // Esc on the default button leaves nothing; Alt+S leaves.
+    w.cmdAceptarFetal->setFocus();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.windowHandle(), Qt::Key_S, alt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "!w.isVisible()";
     recepcionEfectuada() = false;
 }
 }  // namespace

@@ -4,6 +4,8 @@
 // the side-by-side view of one folio.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -550,6 +552,66 @@ TEST_F(Revision, CloseBoxEqualsCancelar) {
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
+    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
+}
+
+// The review window driven by its keys, shown and active: each action's
+// access key acts on the current row, the arrows move it, Enter presses
+// nothing (no button is the default); Esc does nothing, "Cance&lar" leaves.
+TEST_F(Revision, TheWindowsKeys) {
+    tablas();
+    revisa("1", "TH", "LC", "-", "-", "-", "-");
+    revisa("2", "-", "LC", "ODD", "-", "-", "-");
+    revisa("3", "-", "-", "ODD", "-", "-", "-");
+    const auto activa = [](QWidget &w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    };
+    {
+        frmVisorRecepcion w(cn, ctx);
+        ASSERT_TRUE(activa(w));
+        EXPECT_TRUE(w.dbgSeleccion->hasFocus());
+        for (QPushButton *b : std::as_const(w.btnAccion)) EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
+        const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+        const struct {
+            const char *que;
+            Qt::Key tecla;
+            Qt::KeyboardModifiers mods;
+            const char *folio, *columna, *valor;
+            const char *caption;
+        } casos[] = {
+            {"Alt+A adds", Qt::Key_A, alt, "1", "accion", "A", "Registro: 1 de 3"},
+            {"Down moves", Qt::Key_Down, nada, "1", "accion", "A", "Registro: 2 de 3"},
+            {"Alt+S overwrites", Qt::Key_S, alt, "2", "accion", "S", "Registro: 2 de 3"},
+            {"Alt+B locks", Qt::Key_B, alt, "2", "registro_bloqueado", "B", "Registro: 2 de 3"},
+            {"Alt+B unlocks", Qt::Key_B, alt, "2", "registro_bloqueado", "", "Registro: 2 de 3"},
+            {"Down again", Qt::Key_Down, nada, "3", "accion", "<null>", "Registro: 3 de 3"},
+            {"Alt+C copies", Qt::Key_C, alt, "3", "accion", "C", "Registro: 3 de 3"},
+            {"Enter presses nothing", Qt::Key_Return, nada, "3", "accion", "C", "Registro: 3 de 3"},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.que);
+            QTest::keyClick(w.windowHandle(), c.tecla, c.mods);
+            QTest::qWait(c.mods == alt ? 300 : 0);  // an access key clicks after a moment
+            QApplication::processEvents();
+            EXPECT_EQ(valor(c.folio, c.columna), QString::fromLatin1(c.valor));
+            EXPECT_TRUE(w.windowTitle().endsWith(QString::fromLatin1(c.caption))) << w.windowTitle().toStdString();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(u.messages().isEmpty()) << u.lastMessage().toStdString();
+        }
+    }
+    // Esc is no way out ("&Iniciar" and "Cance&lar" are): the review stays;
+    // Alt+L cancels it.
+    frmVisorRecepcion w(cn, ctx);
+    ASSERT_TRUE(activa(w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 3);
+    QTest::keyClick(w.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "Alt+L left the window up";
     EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
     EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
 }

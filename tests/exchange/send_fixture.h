@@ -38,6 +38,10 @@ struct FormaEnvio : EnvioForm {
     bool lugares = true;
     int foco = -2;
     bool vivo = false;
+    // The window disabled while a send runs: the real one takes no key and no
+    // focus then, Salir included.
+    bool ocupada = false;
+    int ocupaciones = 0;  // times it was disabled
 
     QString texto(int c) const override { return textos.value(c); }
     void setTexto(int c, const QString &t) override {
@@ -51,8 +55,15 @@ struct FormaEnvio : EnvioForm {
     QString periodo(int i) const override { return periodos[i]; }
     void setPeriodo(int i, const QString &t) override { periodos[i] = t; }
     void setLugaresHabilitados(bool h) override { lugares = h; }
-    void enfoca(int c) override { foco = c; }
-    void setOcupada(bool) override {}
+    void enfoca(int c) override {
+        EXPECT_FALSE(ocupada) << "the focus asked for box " << c << " of a disabled window";
+        foco = c;
+    }
+    void setOcupada(bool o) override {
+        EXPECT_NE(ocupada, o) << (o ? "disabled twice" : "freed while free");
+        ocupada = o;
+        if (o) ++ocupaciones;
+    }
 };
 
 // Column values written as text.
@@ -105,6 +116,11 @@ protected:
         forma.periodos[1] = QStringLiteral("31/12/2012");
     }
     void TearDown() override {
+        // Whatever a test did, the window is free, the hourglass is back to
+        // the arrow and no send's progress stays in the status.
+        EXPECT_FALSE(forma.ocupada) << "a send left the window disabled";
+        EXPECT_EQ(u.busy_, 0) << "the hourglass count is off";
+        EXPECT_FALSE(u.status().contains(QLatin1Char('%'))) << u.status().toStdString();
         catalog::cierraPlantilla();
         db::closeCnBD();
         inyectaFallaEmpaque() = nullptr;

@@ -426,6 +426,78 @@ TEST_F(Envio, AFailingPackKeepsThePackageDatabaseAndSaysSo) {
     cierraPaquete();
 }
 
+// Every way a send ends, through the window's own calls: what the status
+// says, whether the window was disabled for the run, and that it is free
+// again (the fixture checks that the window is free, the hourglass back to
+// the arrow and no progress left in the status after every test).
+TEST_F(Envio, EveryEndOfASendFreesTheWindowAndSaysItInTheStatus) {
+    const QString trabajo = CarpetaTrabajo::raiz(session().sRutaDatos);
+    const struct {
+        const char *que;
+        std::function<void()> prepara;
+        bool causasExternas;
+        const char *mensaje;  // how the last box begins
+        int ocupaciones;      // 0: refused before anything ran
+        const char *estado;   // the status after
+    } casos[] = {
+        {"sent", [] {}, false, "Se terminó la generación", 1, "Listo.........."},
+        {"external causes sent", [] {}, true, "Se terminó la generación", 1, "Listo.........."},
+        {"no destination", [this] { forma.textos[CajaCarpeta] = home.file(QStringLiteral("no-existe")); },
+         false, "La carpeta ", 0, "antes"},
+        {"no period", [this] { forma.periodos[1] = QStringLiteral("__/__/____"); }, true,
+         "No ha capturado el rango de fechas del Envio", 0, "A T E N C I O N.........."},
+        {"the work folder cannot be made",
+         [&trabajo] {
+             QDir(trabajo).removeRecursively();
+             QFile f(trabajo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         false, "Error en el envio de información.....", 1, ""},
+        {"the archive fails, the database is kept", [this] { ASSERT_TRUE(QDir().mkpath(zip())); }, false,
+         "Error al realizar el Envio, verifique por favor", 1, ""},
+        {"the archive fails and the database cannot be kept",
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(zip()));
+             ASSERT_TRUE(QDir().mkpath(baseEnDatos()));
+             QFile f(QDir(baseEnDatos()).filePath(QStringLiteral("x")));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         true, "Error en el envio de información.....", 1, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        forma.textos[CajaCarpeta] = destino;
+        forma.periodos[1] = QStringLiteral("31/12/2012");
+        QDir(destino).removeRecursively();
+        QDir().mkpath(destino);
+        QDir(baseEnDatos()).removeRecursively();
+        QFile::remove(baseEnDatos());
+        QFile::remove(trabajo);
+        u.clear();
+        u.setStatus(QStringLiteral("antes"));
+        forma.ocupaciones = 0;
+        bool ocupadaAlAvisar = false;
+        u.onShow = [&](const ui::UiCall &) { ocupadaAlAvisar = ocupadaAlAvisar || forma.ocupada || u.busy_ != 0; };
+        c.prepara();
+        const bool listo = c.causasExternas ? forma.envios.cmdCausasExternas() : forma.envios.prGeneraEnvio();
+        EXPECT_EQ(listo, QString::fromUtf8(c.mensaje).startsWith(QStringLiteral("Se terminó")));
+        EXPECT_TRUE(u.lastMessage().startsWith(QString::fromUtf8(c.mensaje))) << u.lastMessage().toStdString();
+        EXPECT_EQ(forma.ocupaciones, c.ocupaciones);
+        EXPECT_FALSE(ocupadaAlAvisar) << "a box came up over the disabled window or the hourglass";
+        EXPECT_FALSE(forma.ocupada);
+        EXPECT_EQ(u.busy_, 0);
+        EXPECT_EQ(u.status(), QString::fromUtf8(c.estado));
+        if (c.ocupaciones > 0 && QString::fromUtf8(c.mensaje).startsWith(QStringLiteral("Error al"))) {
+            // The run got as far as its progress before failing.
+            EXPECT_TRUE(std::any_of(u.statusHistory.begin(), u.statusHistory.end(),
+                                    [](const QString &t) { return t.endsWith(QLatin1Char('%')); }));
+        }
+    }
+    QFile::remove(trabajo);
+    QDir(baseEnDatos()).removeRecursively();
+    QFile::remove(baseEnDatos());
+}
+
 TEST_F(Envio, DestinationAndProfileAreCheckedBeforeAnythingIsWritten) {
     forma.textos[CajaCarpeta] = QString();
     EXPECT_FALSE(forma.envios.prGeneraEnvio());

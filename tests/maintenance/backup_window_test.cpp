@@ -3,7 +3,9 @@
 // close path, a window that asks and stays stopping everything.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -148,6 +150,90 @@ TEST_F(VentanaRespaldos, AWindowThatAsksAndStaysBlocksTheCompaction) {
     EXPECT_TRUE(area->subWindowList().isEmpty());
     EXPECT_TRUE(principal.isEnabled());
     EXPECT_TRUE(db::cnBDOpen());
+}
+
+// The dialog driven by its keys alone, one step after another on the same
+// window: the access keys choose the level, the tables and the folder, Enter
+// backs up through the default "&Aceptar", a refused or failed backup leaves
+// the dialog free with its box said and its status empty, and Esc leaves.
+TEST_F(VentanaRespaldos, EachKeyAndHowEachBackupEnds) {
+    const QString otra = home.file(QStringLiteral("otra"));
+    QDir().mkpath(otra);
+    frmRespaldos f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtDatos->setFocus();
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+    const QString hecho = QStringLiteral("Respaldo realizado exitosamente. Con el nombre: ");
+    const struct {
+        const char *que;
+        std::function<void()> prepara;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QString mensaje;  // empty: no box
+        QString estado;   // null: unchanged
+    } casos[] = {
+        {"Alt+J: jurisdiction", [] {}, Qt::Key_J, alt, {}, {}},
+        {"Alt+D: certificates only", [] {}, Qt::Key_D, alt, {}, {}},
+        {"Alt+C chooses the folder", [&] { u.files.enqueue(otra); }, Qt::Key_C, alt, {}, {}},
+        {"Enter backs up", [] {}, Qt::Key_Return, nada, hecho + QStringLiteral("DEFJ1209.mdb"),
+         QStringLiteral("Listo..........")},
+        {"Alt+E: state", [] {}, Qt::Key_E, alt, {}, {}},
+        {"Alt+A backs up", [] {}, Qt::Key_A, alt, hecho + QStringLiteral("DEFE1209.mdb"),
+         QStringLiteral("Listo..........")},
+        {"a folder that does not exist",
+         [&] { f.txtDatos->setText(home.file(QStringLiteral("no-existe"))); }, Qt::Key_Return, nada,
+         QStringLiteral("La carpeta"), {}},
+        {"a copy that fails",
+         [&] {
+             f.txtDatos->setText(otra);
+             QFile::remove(otra + QStringLiteral("/DEFE1209.mdb"));
+             QDir().mkpath(otra + QStringLiteral("/DEFE1209.mdb/x"));
+         },
+         Qt::Key_Return, nada, QStringLiteral("Error al respaldar información....."), QString("")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        c.prepara();
+        u.clear();
+        u.setStatus(QStringLiteral("antes"));
+        QTest::keyClick(f.windowHandle(), c.tecla, c.mods);
+        QTest::qWait(c.mods == alt ? 300 : 0);  // an access key clicks after a moment
+        QApplication::processEvents();
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(u.messages().isEmpty()) << u.lastMessage().toStdString();
+        } else {
+            EXPECT_TRUE(u.lastMessage().startsWith(c.mensaje)) << u.lastMessage().toStdString();
+        }
+        EXPECT_EQ(u.status(), c.estado.isNull() ? QStringLiteral("antes") : c.estado);
+        EXPECT_EQ(u.busy_, 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.isEnabled());
+        // A backup, whichever way it ended, gives the folder box the focus back.
+        if (c.tecla == Qt::Key_A || c.tecla == Qt::Key_Return) {
+            EXPECT_TRUE(f.txtDatos->hasFocus());
+        }
+    }
+    EXPECT_TRUE(f.optReporte[0]->isChecked());
+    EXPECT_TRUE(f.optReporte[3]->isChecked());
+    EXPECT_EQ(f.txtDatos->text(), otra);
+    EXPECT_TRUE(QFile::exists(otra + QStringLiteral("/DEFJ1209.mdb")));
+    EXPECT_TRUE(QFile::exists(otra + QStringLiteral("/DEFE1209.mdb")) ||
+                QFileInfo(otra + QStringLiteral("/DEFE1209.mdb")).isDir());
+    // Alt+G takes the focus to the folder box, and Esc leaves.
+    f.cmdAceptar->setFocus();
+    QTest::keyClick(f.windowHandle(), Qt::Key_G, alt);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.txtDatos->hasFocus());
+    QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.windowHandle(), Qt::Key_S, alt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000)) << "!f.isVisible()";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The catalogue update window and the run behind its Actualizar: messages, the
 // status lines of several runs and the log row in the open working database.
+#include <QApplication>
 #include <QLabel>
+#include <QWindow>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -221,4 +224,65 @@ TEST_F(CatalogUpdateWindow, TheWindowDrawsTheRunAndIsLockedWhileItRuns) {
     EXPECT_TRUE(w.cmdAceptar->isEnabled());
     QTest::mouseClick(w.cmdSalir, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The window driven by its keys alone, one run after another: Enter updates
+// through the default "&Actualizar", Alt+E chooses the package, a refused or
+// failed run leaves every control enabled with its box said, a good one
+// writes its lines; Esc, Alt+S and the close box leave once it is free.
+TEST_F(CatalogUpdateWindow, EachKeyAndHowEachRunEnds) {
+    maintenance::frmActualizaCatalogos w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtDatos->setFocus();
+    const QString pkg = zip(kLista, packageDb(QString::fromUtf8(kPackageSql)));
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+    const QString fallo = QStringLiteral("Error al recuperar la Base de Datos de Catalogos, verifique por favor");
+    const struct {
+        const char *que;
+        std::function<void()> prepara;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QString mensaje;  // how the first box begins; empty: none
+        bool lineas;      // the run wrote its lines
+    } casos[] = {
+        {"Enter with an empty box", [] {}, Qt::Key_Return, nada,
+         QStringLiteral("No ha seleccionado el archivo a recibir, verifique."), false},
+        {"Alt+A with a missing file", [&] { w.txtDatos->setText(home.file(QStringLiteral("no.zip"))); }, Qt::Key_A,
+         alt, fallo, false},
+        {"Alt+E chooses the package", [&] { ui.files << pkg; }, Qt::Key_E, alt, {}, false},
+        {"Enter updates", [] {}, Qt::Key_Return, nada, QString(), true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        c.prepara();
+        ui.clear();
+        QTest::keyClick(w.windowHandle(), c.tecla, c.mods);
+        QTest::qWait(c.mods == alt ? 300 : 0);  // an access key clicks after a moment
+        QApplication::processEvents();
+        if (!c.mensaje.isEmpty()) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_TRUE(ui.messages().first().startsWith(c.mensaje)) << ui.messages().first().toStdString();
+        }
+        EXPECT_EQ(w.lblDatos[2]->text().contains(QStringLiteral("Actualizado")), c.lineas);
+        for (QWidget *b : {static_cast<QWidget *>(w.cmdUbicacion), static_cast<QWidget *>(w.txtDatos),
+                           static_cast<QWidget *>(w.cmdAceptar), static_cast<QWidget *>(w.cmdSalir)})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(ui.busy_, 0);
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_EQ(w.txtDatos->text(), pkg);
+    // Leaving: Esc, then Alt+S, then the close box, each once it is shown again.
+    for (auto sale : {std::function<void()>([&] { QTest::keyClick(w.windowHandle(), Qt::Key_Escape); }),
+                      std::function<void()>([&] { QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier); }),
+                      std::function<void()>([&] { w.windowHandle()->close(); })}) {
+        if (!w.isVisible()) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        sale();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "!w.isVisible()";
+    }
 }

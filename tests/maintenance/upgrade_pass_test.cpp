@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QTest>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -436,4 +440,25 @@ TEST_F(UpgradeRoads, ChoosingAnOlderWorkingDatabaseUpgradesItBeforeTheSwitch) {
     EXPECT_EQ(db::cnBD().databaseName(), otra);
     EXPECT_EQ(session().sNombreBD, QStringLiteral("/DUVO1209_01.mdb"));
     EXPECT_EQ(session().sEstadoActual, QStringLiteral("09"));
+}
+
+// The progress window of the pass takes no key and no close request: the
+// pass cannot be interrupted, and the window goes only when the pass does.
+TEST(UpgradeProgressWindowKeys, NoKeyAndNoCloseRequestEndsIt) {
+    UpgradeProgressWindow w;
+    w.setText(QStringLiteral("Actualizando"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (auto [k, m] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+             {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_F4, Qt::AltModifier}}) {
+        QTest::keyClick(w.windowHandle(), k, m);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible()) << QKeySequence(k | m).toString().toStdString();
+    }
+    QCloseEvent cierre;
+    QApplication::sendEvent(w.windowHandle(), &cierre);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.text(), QStringLiteral("Actualizando"));
 }

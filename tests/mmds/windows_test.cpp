@@ -1,7 +1,9 @@
 // The MMDS windows as a user meets them: the menu's opener on a working
 // database, "&Nuevo" proposing the next number, the builder writing the file
 // and the list showing the new row; the builder's boxes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -134,4 +136,84 @@ TEST_F(MmdsWindows, TheResetQuestionTakesEnterAsNo) {
     EXPECT_EQ(filas, 1);
     EXPECT_EQ(filasPaquetes(), 1);
     EXPECT_TRUE(f.exists());
+}
+
+// The builder driven by its keys alone, shown and active: Enter in a box
+// moves on (no button is the default), a refused "&Genera" leaves it free
+// with its box said, and "Cance&lar", Esc and a good "&Genera" close it.
+TEST_F(MmdsWindows, TheBuildersKeys) {
+    enum Fin { Queda, Cierra, Genera };
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, nada = Qt::NoModifier;
+    const struct {
+        const char *que;
+        const char *folio;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas;
+        Fin fin;
+        const char *mensaje;  // how the last box begins; empty: none
+    } casos[] = {
+        {"Enter in the amount moves on", "", {{Qt::Key_Return, nada}}, Queda, ""},
+        {"Alt+G without a first folio", "", {{Qt::Key_G, alt}}, Queda, "Es necesario especificar"},
+        {"Alt+L", "", {{Qt::Key_L, alt}}, Cierra, ""},
+        {"Esc", "", {{Qt::Key_Escape, nada}}, Cierra, ""},
+        {"Alt+G builds", "120000001", {{Qt::Key_G, alt}}, Genera, "El archivo fué creado en: "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        ui_.clear();
+        frmVisorMMDSNuevo n(QStringLiteral("0001"), db_, carpeta_);
+        n.Text1.value(1)->setText(QString::fromLatin1(c.folio));
+        n.show();
+        QApplication::setActiveWindow(&n);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&n));
+        n.Text1.value(0)->setFocus();
+        QApplication::processEvents();
+        for (auto [k, m] : c.teclas) {
+            QTest::keyClick(n.windowHandle(), k, m);
+            QTest::qWait(m == alt ? 300 : 0);  // an access key clicks after a moment
+        }
+        QApplication::processEvents();
+        if (*c.mensaje) {
+            EXPECT_TRUE(ui_.lastMessage().startsWith(QString::fromUtf8(c.mensaje))) << ui_.lastMessage().toStdString();
+        } else {
+            EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.lastMessage().toStdString();
+        }
+        EXPECT_EQ(n.isVisible(), c.fin == Queda);
+        EXPECT_EQ(n.result() == QDialog::Accepted, c.fin == Genera);
+        EXPECT_EQ(archivos().isEmpty(), c.fin != Genera);
+        EXPECT_EQ(ui_.busy_, 0);
+        if (c.fin == Queda) {
+            EXPECT_TRUE(n.isEnabled());
+            EXPECT_TRUE(n.btnAccion.value(5)->isEnabled());
+        }
+        if (QString::fromUtf8(c.que).startsWith(QStringLiteral("Enter"))) {
+            EXPECT_TRUE(n.Text1.value(1)->hasFocus());
+        }
+    }
+}
+
+// The package list's keys: "&Nuevo" opens the builder (whose Esc comes back
+// to the list, free), "&Salir" leaves.
+TEST_F(MmdsWindows, ThePackageListsKeys) {
+    bool abierto = false, constructor = false, libreDespues = false;
+    driver_.next<frmVisorMMDS>([&](frmVisorMMDS &w) {
+        abierto = true;
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        driver_.next<frmVisorMMDSNuevo>([&](frmVisorMMDSNuevo &n) {
+            constructor = true;
+            QTest::keyClick(n.windowHandle(), Qt::Key_Escape);
+        });
+        QTest::keyClick(w.windowHandle(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return constructor; }, 5000)) << "constructor";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == static_cast<QWidget *>(&w); }, 5000)) << "back to the list";
+        libreDespues = w.isEnabled() && w.btnAccion.value(3)->isEnabled();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    });
+    prAbreCodificacionMMDS();
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(constructor);
+    EXPECT_TRUE(libreDespues);
+    EXPECT_EQ(filasPaquetes(), 0);
 }

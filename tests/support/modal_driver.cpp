@@ -10,12 +10,15 @@ namespace duvo::test {
 
 namespace {
 
-// Closes the window, rejecting a dialog so that its exec() returns.
+// Closes the window, rejecting a dialog so that its exec() returns. A reject
+// or a close is a close request that a filter under test may drop (a cancel
+// poll's): a window still up then is hidden, which ends its exec() too.
 void closeWindow(QWidget *w) {
     if (auto *dialog = qobject_cast<QDialog *>(w))
         dialog->reject();
     else
         w->close();
+    if (w->isVisible()) w->hide();
 }
 
 }  // namespace

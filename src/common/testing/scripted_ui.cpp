@@ -1,5 +1,6 @@
 #include "common/testing/scripted_ui.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace duvo::ui {
@@ -15,26 +16,54 @@ void ScriptedUi::setMisuseReporter(MisuseReporter reporter) {
     misuseReporter() = std::move(reporter);
 }
 
-ScriptedUi::ScriptedUi() = default;
+// The cancel watches are counted on their way to the hooks in use (the real
+// Esc filter in a test program), which come back when this Ui goes.
+ScriptedUi::ScriptedUi() : previousHooks_(cancelHooks()) {
+    cancelHooks().watch = [this, previous = previousHooks_.watch](bool on) {
+        watchesAlive_ += on ? 1 : (watchesAlive_ > 0 ? -1 : 0);
+        if (previous) previous(on);
+    };
+}
 
-ScriptedUi::~ScriptedUi() = default;
+ScriptedUi::~ScriptedUi() { cancelHooks() = previousHooks_; }
 
 std::unique_ptr<Ui::Cancelable> ScriptedUi::startCancelable(const QString &text) {
     struct Guion : Cancelable {
-        explicit Guion(int at) : at_(at) {}
+        Guion(int at, std::shared_ptr<int> alive) : at_(at), alive_(std::move(alive)) { ++*alive_; }
+        ~Guion() override { --*alive_; }
         bool cancelled() override { return at_ >= 0 && ++checks_ >= at_; }
         int at_;
         int checks_ = 0;
+        std::shared_ptr<int> alive_;
     };
     cancelables << text;
-    return std::make_unique<Guion>(cancelAtCheck);
+    return std::make_unique<Guion>(cancelAtCheck, runsAlive_);
+}
+
+void ScriptedUi::processEvents() {
+    if (realEvents) QCoreApplication::processEvents();
+}
+
+void ScriptedUi::record(const UiCall &c) {
+    calls << c;
+    if (runsAlive() == 0) return;
+    boxesDuringRun << c.text;
+    if (boxesDuringRunAllowed) return;
+    const QString what = QStringLiteral("a %1 (\"%2\") was shown while a cancelable run or a cancel "
+                                        "watch lived: the real Ui keeps the user's input from it "
+                                        "then; show it once the run is over")
+                             .arg(c.kind, c.text.left(120));
+    if (misuseReporter())
+        misuseReporter()(__FILE__, __LINE__, what);
+    else
+        qWarning("%s", qPrintable(what));
 }
 
 Answer ScriptedUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
                           int defaultButton) {
     UiCall c{QStringLiteral("msgBox"), text, title.isEmpty() ? defaultTitle() : title, icon,
              buttons};
-    calls << c;
+    record(c);
     if (onShow) onShow(c);
     if (buttons == Buttons::OK) return Answer::OK;
     if (!answers.isEmpty()) return answers.dequeue();
@@ -56,7 +85,7 @@ Answer ScriptedUi::msgBox(const QString &text, Icon icon, Buttons buttons, const
 std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText) {
     UiCall c{QStringLiteral("inputBox"), prompt, title.isEmpty() ? defaultTitle() : title};
-    calls << c;
+    record(c);
     if (onShow) onShow(c);
     if (!inputs.isEmpty()) return inputs.dequeue();
     return defaultText;
@@ -74,17 +103,17 @@ void ScriptedUi::setStatus(const QString &text) {
 }
 
 QString ScriptedUi::openFile(const QString &title, const QString &dir, const QString &) {
-    calls << UiCall{QStringLiteral("openFile"), dir, title};
+    record(UiCall{QStringLiteral("openFile"), dir, title});
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
 QString ScriptedUi::saveFile(const QString &title, const QString &dir, const QString &) {
-    calls << UiCall{QStringLiteral("saveFile"), dir, title};
+    record(UiCall{QStringLiteral("saveFile"), dir, title});
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
 QString ScriptedUi::chooseFolder(const QString &title, const QString &dir) {
-    calls << UiCall{QStringLiteral("chooseFolder"), dir, title};
+    record(UiCall{QStringLiteral("chooseFolder"), dir, title});
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
@@ -129,6 +158,7 @@ void ScriptedUi::clear() {
     beeps = 0;
     statusHistory.clear();
     cancelables.clear();
+    boxesDuringRun.clear();
 }
 
 }  // namespace duvo::ui

@@ -2,12 +2,14 @@
 // A Ui for tests: records every call and answers questions, input boxes and file
 // dialogs from queues. An unscripted question answers with its default button.
 
+#include "common/ui/cancel.h"
 #include "common/ui/ui.h"
 
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <source_location>
 
@@ -63,8 +65,13 @@ public:
     QString chooseFolder(const QString &title, const QString &dir) override;
 
     std::unique_ptr<Cancelable> startCancelable(const QString &text) override;
+    // Does nothing unless realEvents is set.
+    void processEvents() override;
 
     // ---- script ----
+    // When set, processEvents lets the event loop run as the real Ui does, so
+    // that a key a test sends reaches a long run's cancel watch.
+    bool realEvents = false;
     // When set, a cancelable run is cancelled at its check number n (1 the
     // first); -1 never.
     int cancelAtCheck = -1;
@@ -74,6 +81,12 @@ public:
     // Called whenever a box is shown (after recording it); lets a test act while
     // a "modal" box is up.
     std::function<void(const UiCall &)> onShow;
+    // A box or dialog shown while a cancelable run or a cancel watch (Esc as
+    // the cancel, common/ui/cancel.h) lives is a misuse: the real Ui filters
+    // the user's input for the run's sake then, so the box tells how the run
+    // ended before it has, and under a watch Esc never reaches it. Such a box
+    // is reported as a misuse (the test fails) unless this is set.
+    bool boxesDuringRunAllowed = false;
 
     // ---- record ----
     QVector<UiCall> calls;
@@ -81,6 +94,10 @@ public:
     int busy_ = 0;
     QStringList statusHistory;
     QStringList cancelables;  // texts of the cancelable runs started
+    // The boxes and dialogs shown while a run or a watch lived (their texts).
+    QStringList boxesDuringRun;
+    // Cancelable runs and cancel watches alive now.
+    int runsAlive() const { return *runsAlive_ + watchesAlive_; }
 
     // Texts of the message boxes shown, in order.
     QStringList messages() const;
@@ -95,8 +112,14 @@ public:
     static void setMisuseReporter(MisuseReporter reporter);
 
 private:
+    void record(const UiCall &c);
+
     ScopedOverride<Ui> override_{uiSlot(), this};
     QString status_;
+    // Shared with the runs handed out, which may outlive this object.
+    std::shared_ptr<int> runsAlive_ = std::make_shared<int>(0);
+    int watchesAlive_ = 0;
+    CancelHooks previousHooks_;
 };
 
 }  // namespace duvo::ui
