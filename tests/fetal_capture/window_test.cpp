@@ -21,21 +21,12 @@
 #include "controller_fixture.h"
 #include "fetal_capture/windows/fetal_opener.h"
 #include "fetal_capture/windows/fetal_window.h"
+#include "window_fixture.h"
 
 namespace duvo::fetal_capture::test {
 namespace {
 
 using search::SheetTypeAnswer;
-
-// Writes a whole certificate into the window's controls, as keyed.
-void escribe(frmCapCerDefFetal &w, const FormaFetal &f) {
-    for (auto it = f.texto.cbegin(); it != f.texto.cend(); ++it) w.ponTexto(it.key(), it.value());
-    for (auto it = f.lista.cbegin(); it != f.lista.cend(); ++it)
-        w.seleccionaLista(it.key(), sbBuscaValorCbo(w.controller().entradas(it.key()), it.value()));
-    w.ponFecha(QStringLiteral("dtpFecha_8"), f.fecha8);
-    w.ponFecha(QStringLiteral("dtpFecha_37"), f.fecha37);
-    w.ponHora(f.hora8);
-}
 
 class VentanaFetal : public ControladorFetal {
 public:

@@ -1,0 +1,118 @@
+// The report preview walked as its user does: what its bar offers and that it
+// holds no access key nor default button, a save that fails (its real box
+// closed with Enter), one cancelled, Ctrl+P's print dialog left with Esc; after
+// each the preview is free and takes keys, and Esc closes it.
+
+#include <QApplication>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QTest>
+
+#include "common/testing/scripted_ui.h"
+#include "common/windows/qt_ui.h"
+#include "report_fixture.h"
+#include "reports_engine/windows/preview_window.h"
+#include "window_walk.h"
+
+namespace duvo::test {
+namespace {
+
+const QByteArray kVistaDef = R"({
+  "data": {"sql": "SELECT Clave, Descrip FROM V", "orderBy": "Clave"},
+  "table": {"columns": [{"caption": "Clave", "field": "Clave"}, {"caption": "Descripción", "field": "Descrip", "w": 40}]}
+})";
+
+// The file names scripted; the message boxes real, for Enter to close.
+class ArchivosConCajasReales : public ui::ScriptedUi {
+public:
+    ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
+                      int defaultButton) override {
+        return ui::qtUi().msgBox(text, icon, buttons, title, defaultButton);
+    }
+};
+
+class PreviewWalk : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        writeDef(QStringLiteral("rptVista"), kVistaDef);
+        sql(QStringLiteral("CREATE TABLE V (Clave TEXT, Descrip TEXT);"
+                           "INSERT INTO V VALUES ('A', 'UNO'), ('B', 'DOS');"));
+    }
+    ArchivosConCajasReales ui;
+    BoxesByEnter cajas;
+};
+
+}  // namespace
+
+TEST_F(PreviewWalk, ItsKeysAndAFailedSaveLeaveItFreeAndEscClosesIt) {
+    auto doc = ok(req(QStringLiteral("rptVista")));
+    ASSERT_TRUE(doc);
+    QPointer<report::PreviewWindow> w = new report::PreviewWindow(doc, QStringLiteral("Vista"));
+    w->show();
+    ASSERT_TRUE(activate(w));
+    EXPECT_EQ(accessKeys(w), "");
+    EXPECT_EQ(defaultButton(w), "");
+    const QString barra = "Imprimir Guardar PDF |< < > >| Acercar Alejar Ajustar Cerrar";
+    EXPECT_EQ(enabledButtons(w).join(' '), barra);
+
+    const struct {
+        const char *what;
+        std::function<void()> hace;
+        int cajas;
+        const char *caja;
+    } casos[] = {
+        {"Guardar PDF into a folder that does not exist",
+         [&] {
+             ui.files.enqueue(home.file(QStringLiteral("no/existe/vista")));
+             w->pdfAction()->trigger();
+         },
+         1, "No se pudo guardar el archivo "},
+        {"Guardar PDF cancelled",
+         [&] {
+             ui.files.enqueue(QString());
+             w->pdfAction()->trigger();
+         },
+         0, ""},
+        {"Ctrl+P, the print dialog left with Esc",
+         [&] {
+             bool dialogo = false;
+             cajas.driver.next<QPrintDialog>([&dialogo](QPrintDialog &d) {
+                 dialogo = true;
+                 QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+             });
+             QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return dialogo && cajas.driver.waiting() == 0; }, 5000));
+         },
+         0, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.what);
+        cajas.texts.clear();
+        cajas.enterOn(c.cajas);
+        c.hace();
+        EXPECT_TRUE(cajas.closed(c.cajas));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(int(cajas.texts.size()), c.cajas) << cajas.texts.join('|').toStdString();
+        if (c.cajas) {
+            EXPECT_TRUE(cajas.texts.value(0).startsWith(QString::fromUtf8(c.caja)))
+                << cajas.texts.value(0).toStdString();
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(notFree(w), "");
+        EXPECT_EQ(enabledButtons(w).join(' '), barra);
+        EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("no/existe/vista.pdf"))));
+    }
+
+    // It still takes keys: Esc closes it, and it goes away.
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return w.isNull();
+        },
+        3000));
+    delete w.data();
+}
+
+}  // namespace duvo::test
