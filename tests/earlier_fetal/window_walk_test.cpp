@@ -63,9 +63,9 @@ constexpr const char *kEditando = "Grabar Cerrar | folio | 1 of 4";
 
 }  // namespace
 
-// Browsing, adding and changing: what is usable in each, the window's access
-// keys and default button (none: Enter moves through the boxes), and Enter
-// and Esc in a box by state.
+// Browsing, adding and changing: what is usable in each, where the focus is,
+// the window's default button (none: Enter moves through the boxes), and
+// Enter and Esc in a box by state.
 TEST_F(EarlierFetalWalk, WhatIsUsableInEachStateAndEnterAndEsc) {
     guarda(QStringLiteral("250000001"));
     guarda(QStringLiteral("250000002"));
@@ -76,45 +76,48 @@ TEST_F(EarlierFetalWalk, WhatIsUsableInEachStateAndEnterAndEsc) {
         std::function<void()> hace;
         QString usables;
         QString titulo;
+        int foco;  // the box with the focus
     } pasos[] = {
-        {"browsing", [] {}, kNavegando, textoPosicion(1, 2)},
+        {"browsing", [] {}, kNavegando, textoPosicion(1, 2), 0},
         {"Enter and Esc while browsing beep",
          [&] {
              w->txtDatos[0]->setFocus();
              QTest::keyClick(w->windowHandle(), Qt::Key_Return);
              QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
              EXPECT_EQ(scripted.beeps, 2);
-             EXPECT_TRUE(w->txtDatos[0]->hasFocus());
          },
-         kNavegando, textoPosicion(1, 2)},
-        {"Altas", [&] { boton(Command::Altas); }, kEditando, textoPosicion(1, 2)},
+         kNavegando, textoPosicion(1, 2), 0},
+        {"Altas", [&] { boton(Command::Altas); }, kEditando, textoPosicion(1, 2), 0},
         {"Esc, answered No",
          [&] {
              scripted.answers.enqueue(ui::Answer::No);
              QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
          },
-         kEditando, textoPosicion(1, 2)},
+         kEditando, textoPosicion(1, 2), 0},
         {"Esc, answered Sí",
          [&] {
              scripted.answers.enqueue(ui::Answer::Yes);
              QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
          },
-         kNavegando, textoPosicion(1, 2)},
-        {"Siguiente", [&] { boton(Command::Siguiente); }, kNavegando, textoPosicion(2, 2)},
+         kNavegando, textoPosicion(1, 2), -1},
+        {"Siguiente", [&] { boton(Command::Siguiente); }, kNavegando, textoPosicion(2, 2), -1},
         {"Cambios", [&] { boton(Command::Cambios); },
-         "Grabar Cerrar | - | 1 of 4", textoPosicion(2, 2)},
+         "Grabar Cerrar | - | 1 of 4", textoPosicion(2, 2), 1},
         {"Esc, answered Sí, on the changed row",
          [&] {
              scripted.answers.enqueue(ui::Answer::Yes);
              QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
          },
-         kNavegando, textoPosicion(2, 2)},
+         kNavegando, textoPosicion(2, 2), -1},
     };
     for (const auto &p : pasos) {
         SCOPED_TRACE(p.what);
         p.hace();
         EXPECT_EQ(usable(), p.usables);
         EXPECT_EQ(w->windowTitle(), p.titulo);
+        if (p.foco >= 0) {
+            EXPECT_TRUE(w->txtDatos[p.foco]->hasFocus()) << QApplication::focusWidget();
+        }
         EXPECT_EQ(scripted.answers.size(), 0) << "a question was not asked";
         EXPECT_EQ(duvo::test::notFree(w), "");
     }
