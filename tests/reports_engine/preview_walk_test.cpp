@@ -22,15 +22,6 @@ const QByteArray kVistaDef = R"({
   "table": {"columns": [{"caption": "Clave", "field": "Clave"}, {"caption": "Descripción", "field": "Descrip", "w": 40}]}
 })";
 
-// The file names scripted; the message boxes real, for Enter to close.
-class ArchivosConCajasReales : public ui::ScriptedUi {
-public:
-    ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
-                      int defaultButton) override {
-        return ui::qtUi().msgBox(text, icon, buttons, title, defaultButton);
-    }
-};
-
 class PreviewWalk : public ReportFixture {
 protected:
     void SetUp() override {
@@ -39,7 +30,7 @@ protected:
         sql(QStringLiteral("CREATE TABLE V (Clave TEXT, Descrip TEXT);"
                            "INSERT INTO V VALUES ('A', 'UNO'), ('B', 'DOS');"));
     }
-    ArchivosConCajasReales ui;
+    ScriptedFilesRealBoxes ui;
     BoxesByEnter cajas;
 };
 

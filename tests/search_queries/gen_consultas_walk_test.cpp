@@ -19,15 +19,6 @@
 namespace duvo::search::test {
 namespace {
 
-// The file names scripted; the message boxes real, for Enter to close.
-class ArchivosYCajasReales : public ui::ScriptedUi {
-public:
-    ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
-                      int defaultButton) override {
-        return ui::qtUi().msgBox(text, icon, buttons, title, defaultButton);
-    }
-};
-
 class GenConsultasWalk : public SearchDb {
 protected:
     void SetUp() override {
@@ -36,7 +27,7 @@ protected:
         for (const char *f : {"120000003", "120000001", "120000002"})
             insert({{"DEFFOLIO", f}, {"DEFSEXO", "1"}});
     }
-    ArchivosYCajasReales archivos;
+    duvo::test::ScriptedFilesRealBoxes archivos;
     duvo::test::BoxesByEnter cajas;
 };
 

@@ -22,6 +22,8 @@
 #include <QWidget>
 #include <chrono>
 
+#include "common/testing/scripted_ui.h"
+#include "common/windows/qt_ui.h"
 #include "modal_driver.h"
 
 namespace duvo::test {
@@ -128,6 +130,16 @@ public:
 
 private:
     QTimer timer_;
+};
+
+// The Ui of a test whose file names are scripted but whose message boxes are
+// the real ones, for Enter to close.
+class ScriptedFilesRealBoxes : public ui::ScriptedUi {
+public:
+    ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
+                      int defaultButton) override {
+        return ui::qtUi().msgBox(text, icon, buttons, title, defaultButton);
+    }
 };
 
 // The message boxes a test's run shows, each closed with Enter as its user
