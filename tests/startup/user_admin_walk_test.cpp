@@ -187,6 +187,7 @@ TEST_F(UserWalk, EveryRefusalAndFailureTakesEnterAndLeavesTheWindowFree) {
         EXPECT_EQ(duvo::test::notFree(w), "");
         if (k.foco) {
             EXPECT_TRUE(k.foco->hasFocus()) << k.foco->objectName().toStdString();
+            k.foco->end(false);  // a box entered again may select its text
             const QString antes = k.foco->text();
             QTest::keyClick(w->windowHandle(), Qt::Key_X);
             EXPECT_EQ(k.foco->text(), antes + "X");
