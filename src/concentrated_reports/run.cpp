@@ -1,6 +1,7 @@
 #include "concentrated_reports/run.h"
 
 #include <QHash>
+#include <optional>
 
 #include "common/db/database.h"
 #include "common/ui/ui.h"
@@ -96,7 +97,7 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatab
                          ui::Icon::Information, QStringLiteral("Reportes DUVO"));
         return FinReporte::Detenido;
     }
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     ContextoReporte ctx(db, e);
     ctx.avance();
     FinReporte fin = FinReporte::Error;
@@ -112,6 +113,8 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatab
     }
     for (const QString &t : ctx.temporales())
         db::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + db::ident(t));
+    // The box that tells of a failure comes with the arrow.
+    reloj.reset();
     if (fin == FinReporte::Error) {
         ui::ui().setStatus(QStringLiteral("Error........."));
         if (ctx.mostrado()) return fin;

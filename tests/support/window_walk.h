@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -60,6 +62,16 @@ inline QStringList enabledButtons(const QWidget *window) {
     QStringList out;
     for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
         if (b->isVisibleTo(window) && b->isEnabled() && !b->text().isEmpty()) out << b->text();
+    return out;
+}
+
+// The texts of a toolbar's (or any widget's) actions that are shown and
+// enabled, in order: the buttons its user can press, those in the overflow
+// menu of a narrow window included.
+inline QStringList enabledActions(const QWidget *bar) {
+    QStringList out;
+    for (const QAction *a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) out << a->text();
     return out;
 }
 

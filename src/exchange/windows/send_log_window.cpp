@@ -13,6 +13,8 @@
 #include "common/db/database.h"
 #include "common/text_helpers.h"
 #include "common/ui/ui.h"
+
+#include <optional>
 #include "exchange/send_log.h"
 
 namespace duvo::exchange {
@@ -21,7 +23,7 @@ VisorBitacora::VisorBitacora(const Bitacora &bitacora, const QString &textoEntid
     : QWidget(parent), bitacora_(bitacora) {
     setObjectName(bitacora_.ventana);
     setWindowTitle(bitacora_.titulo);
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
 
     auto *v = new QVBoxLayout(this);
     tbrDatos = new QToolBar(this);
@@ -57,9 +59,8 @@ VisorBitacora::VisorBitacora(const Bitacora &bitacora, const QString &textoEntid
 
     QSqlQuery q(db::cnBD());
     QSqlError err;
-    if (!db::execQuery(q, sqlBitacora(bitacora_), {}, &err)) {
-        ui::ui().message(db::errorText(err), ui::Icon::Critical, bitacora_.tituloMensaje);
-    } else {
+    const bool leida = db::execQuery(q, sqlBitacora(bitacora_), {}, &err);
+    if (leida) {
         while (q.next()) {
             const int r = dbgDatos->rowCount();
             dbgDatos->insertRow(r);
@@ -67,6 +68,11 @@ VisorBitacora::VisorBitacora(const Bitacora &bitacora, const QString &textoEntid
                 dbgDatos->setItem(r, c, new QTableWidgetItem(valorBitacora(cols.at(c), q.value(c))));
             }
         }
+    }
+    // The boxes below come with the arrow.
+    reloj.reset();
+    if (!leida) {
+        ui::ui().message(db::errorText(err), ui::Icon::Critical, bitacora_.tituloMensaje);
     }
     if (dbgDatos->rowCount() == 0)
         ui::ui().message(QStringLiteral("No existen registros en la Bitacora de Envio"),
