@@ -26,6 +26,7 @@
 #include "exchange/windows/send_log_window.h"
 #include "test_support.h"
 #include "window_walk.h"
+#include "working_db.h"
 
 namespace duvo::exchange {
 namespace {
@@ -33,13 +34,8 @@ namespace {
 class LogWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(paths::datosDir()));
-        const QString bd = QDir(paths::datosDir()).filePath(QStringLiteral("DUVO1209.mdb"));
-        ASSERT_TRUE(QFile(bd).open(QIODevice::WriteOnly));
-        QString err;
-        ASSERT_TRUE(db::openCnBD(bd, &err)) << err.toStdString();
-        QSqlError e;
-        ASSERT_TRUE(db::applySchema(db::cnBD(), &e)) << e.text().toStdString();
+        pruebas::abreBaseVacia();
+        if (HasFatalFailure()) return;
         area.resize(900, 600);
         area.show();
         ASSERT_TRUE(duvo::test::activate(&area));

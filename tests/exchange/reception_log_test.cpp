@@ -18,6 +18,7 @@
 #include "search_queries/gen_consultas.h"
 #include "startup/windows/main_window.h"
 #include "test_support.h"
+#include "working_db.h"
 
 using namespace duvo;
 using namespace duvo::exchange;
@@ -27,13 +28,8 @@ namespace {
 class BitacoraRecepcion : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(paths::datosDir()));
-        const QString bd = QDir(paths::datosDir()).filePath(QStringLiteral("DUVO1209.mdb"));
-        ASSERT_TRUE(QFile(bd).open(QIODevice::WriteOnly));
-        QString err;
-        ASSERT_TRUE(db::openCnBD(bd, &err)) << err.toStdString();
-        QSqlError e;
-        ASSERT_TRUE(db::applySchema(db::cnBD(), &e)) << e.text().toStdString();
+        pruebas::abreBaseVacia();
+        if (HasFatalFailure()) return;
     }
     void TearDown() override { db::closeCnBD(); }
     test::TempHome home;
