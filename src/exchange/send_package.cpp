@@ -7,10 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "common/db/database.h"
@@ -77,8 +75,11 @@ Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
 
 // The definitions (CREATE TABLE) of schema.sql's tables, read back from a
 // scratch database in memory, without their keys: a package table has the
-// columns of ours (types, collations, defaults) and no key or index.
-std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias) {
+// columns of ours (types, collations, defaults) and no key or index. With
+// `guardadas`, also the certificates' table (the first of `tablas`) with its
+// stored columns alone, or an empty text when that would not help (see
+// soloGuardadas).
+std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias, QString *guardadas) {
     FalloEnvio fallo;
     const bool ok = db::leeEsquemaEnMemoria(
         [&](QSqlDatabase mem) {
@@ -90,11 +91,68 @@ std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *s
                 if (e.isValid()) break;
                 *sentencias << db::definicionSinLlave(sql.toString());
             }
+            if (e.isValid() || !guardadas) return e;
+            // table_xinfo's hidden: 0 a stored column, 2 a derived one computed
+            // when read, 3 a derived one stored.
+            QSqlQuery q(mem);
+            QStringList columnas;
+            bool derivadas = false;
+            if (!db::execQuery(q, QStringLiteral("PRAGMA main.table_xinfo(") + db::ident(tablas.first()) + QLatin1Char(')'),
+                               {}, &e))
+                return e;
+            while (q.next()) {
+                const int oculta = q.value(6).toInt();
+                if (oculta == 2) {
+                    derivadas = true;
+                } else if (oculta != 0) {
+                    columnas.clear();
+                    break;
+                } else {
+                    columnas << db::ident(q.value(1).toString()) + QLatin1Char(' ') + q.value(2).toString() +
+                                    (q.value(3).toBool() ? QStringLiteral(" NOT NULL") : QString());
+                }
+            }
+            if (derivadas && !columnas.isEmpty())
+                *guardadas = QStringLiteral("CREATE TABLE ") + db::ident(tablas.first()) + QStringLiteral(" (") +
+                             columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
             return e;
         },
         &fallo.numero, &fallo.descripcion);
     if (ok) return std::nullopt;
     return fallo;
+}
+
+// SQLite works out every derived column of a row it inserts, also those it
+// never stores (a date of death in ISO form, its day, month and year...):
+// for a package's certificates that doubles the time of the copy. The
+// certificates then go into a table of their stored columns alone, which
+// afterwards takes the full definition, as SQLite documents for a change of
+// definition that leaves the stored records as they are: a derived column
+// computed when read is not in the records, so the table is the one the full
+// definition would have written, byte for byte. Whether this connection may
+// change a definition (a defensive SQLite may not): the change is tried on no
+// row first.
+bool definicionCambiable(QSqlDatabase d) {
+    const bool ok = db::exec(d, QStringLiteral("PRAGMA writable_schema = ON")) &&
+                    db::exec(d, QStringLiteral("UPDATE main.sqlite_master SET sql = sql WHERE 0"));
+    db::exec(d, QStringLiteral("PRAGMA writable_schema = OFF"));
+    return ok;
+}
+
+// Gives the package's table `tabla`, made with its stored columns alone, its
+// full definition (see definicionCambiable), inside the open transaction.
+std::optional<FalloEnvio> declaraCompleta(QSqlDatabase d, const QString &tabla, const QString &definicion) {
+    QSqlError e;
+    const qint64 version = db::scalar(d, QStringLiteral("PRAGMA main.schema_version"), {}, &e).toLongLong();
+    if (e.isValid()) return deSql(e);
+    const bool ok =
+        db::exec(d, QStringLiteral("PRAGMA writable_schema = ON"), {}, &e) &&
+        db::exec(d, QStringLiteral("UPDATE main.sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                 {definicion, tabla}, &e) &&
+        db::exec(d, QStringLiteral("PRAGMA main.schema_version = ") + QString::number(version + 1), {}, &e);
+    db::exec(d, QStringLiteral("PRAGMA writable_schema = OFF"));
+    if (!ok) return deSql(e);
+    return std::nullopt;
 }
 
 const QString kGenera = QStringLiteral(
@@ -114,13 +172,20 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     copias << QStringLiteral("DEFUNCIONESBorradosCancelados");
     const QStringList tablas = QStringList{QStringLiteral("DEFUNCIONES")} + copias;
     QStringList sentencias;
-    if (auto f = definiciones(tablas, &sentencias)) return f;
+    QString guardadas;
+    if (auto f = definiciones(tablas, &sentencias, &guardadas)) return f;
+    const QList<Condicion> &cs = orden.condiciones;
+    // The first condition takes every row: the later ones find none left.
+    const bool todas = cs.isEmpty() || cs.first().sql.isEmpty();
 
     QSqlError err;
     db::Transaction tx(d);
     if (!tx.ok()) return deSql(tx.error());
-    for (const QString &s : sentencias)
-        if (!db::exec(d, s, {}, &err)) return deSql(err);
+    // A selection of the certificates goes row by row into their stored
+    // columns (see definicionCambiable); the whole table, as its records.
+    const bool ligera = !todas && !guardadas.isEmpty() && definicionCambiable(d);
+    for (int i = 0; i < sentencias.size(); ++i)
+        if (!db::exec(d, i == 0 && ligera ? guardadas : sentencias.at(i), {}, &err)) return deSql(err);
     if (!db::exec(d, kGenera, {}, &err)) return deSql(err);
 
     const auto lista = [&](const QString &tabla, const QString &alias) {
@@ -182,9 +247,6 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     const qint64 ultimo = rango.value(1).isNull() ? primero - 1 : rango.value(1).toLongLong();
     rango = QSqlQuery();
     const qint64 bloques = ultimo >= primero ? (ultimo - primero) / kBloque + 1 : 0;
-    const QList<Condicion> &cs = orden.condiciones;
-    // The first condition takes every row: the later ones find none left.
-    const bool todas = cs.isEmpty() || cs.first().sql.isEmpty();
     const qint64 n = todas ? 1 : cs.size();
     // The package's row ids of the later conditions' rows when they are read
     // in the same pass: condition k's row r stands at k * span + r - primero
@@ -252,6 +314,9 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
         }
     }
 
+    if (ligera)
+        if (auto f = declaraCompleta(d, QStringLiteral("DEFUNCIONES"), sentencias.first())) return f;
+
     // The fetal certificates and the deletion logs, whole.
     for (const QString &t : copias) {
         if (entera(t)) continue;
@@ -277,29 +342,6 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
         return deSql(err);
     if (!tx.commit(&err)) return deSql(err);
     if (orden.avance) orden.avance(95);
-    return std::nullopt;
-}
-
-// Whether the two files hold the same bytes, read side by side in blocks:
-// the archive's copy against the package database. Nothing when they do; the
-// failure to read one of them otherwise (iguales false when they differ).
-std::optional<FalloEnvio> comparaArchivos(const QString &uno, const QString &otro, bool *iguales) {
-    QFile a(uno), b(otro);
-    for (QFile *f : {&a, &b})
-        if (!f->open(QIODevice::ReadOnly))
-            return FalloEnvio{EIO, QStringLiteral("No se pudo leer ") + f->fileName() + QStringLiteral(": ") +
-                                       f->errorString()};
-    *iguales = a.size() == b.size();
-    constexpr qint64 kTrozo = qint64(1) << 20;
-    QByteArray x(kTrozo, Qt::Uninitialized), y(kTrozo, Qt::Uninitialized);
-    while (*iguales) {
-        const qint64 n = a.read(x.data(), kTrozo);
-        const qint64 m = b.read(y.data(), kTrozo);
-        if (n < 0 || m < 0)
-            return FalloEnvio{EIO, QStringLiteral("No se pudo leer ") + (n < 0 ? uno : otro)};
-        if (n != m || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) *iguales = false;
-        if (n == 0) break;
-    }
     return std::nullopt;
 }
 
@@ -461,14 +503,8 @@ std::optional<FalloEnvio> empacaEnvio(const QString &rutaBase, const QString &ru
             (miembros.first().size >= 0 && miembros.first().size != tam))
             return FalloEnvio{EIO, QStringLiteral("El archivo ") + rutaZip +
                                        QStringLiteral(" no contiene la base de datos del envío.")};
-        QTemporaryDir tmp(QDir(QFileInfo(rutaBase).absolutePath()).filePath(QStringLiteral(".envio-XXXXXX")));
-        if (!tmp.isValid())
-            return FalloEnvio{EIO, QStringLiteral("No se pudo crear una carpeta temporal: ") +
-                                       tmp.errorString()};
-        if (!formats::extractMember(rutaZip, miembro, tmp.path(), miembro, tam + 1, &error))
-            return FalloEnvio{EIO, error};
         bool iguales = false;
-        if (auto f = comparaArchivos(rutaBase, QDir(tmp.path()).filePath(miembro), &iguales)) return f;
+        if (!formats::memberMatchesFile(rutaZip, miembro, rutaBase, &iguales, &error)) return FalloEnvio{EIO, error};
         if (!iguales)
             return FalloEnvio{EIO, QStringLiteral("El archivo ") + rutaZip +
                                        QStringLiteral(" no coincide con la base de datos del envío.")};

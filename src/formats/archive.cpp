@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -241,6 +242,54 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
             return fail(error, problem);
         }
         return true;
+    }
+    if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
+        return fail(error, damagedArchive(archivePath, a.get()));
+    return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
+}
+
+bool memberMatchesFile(const QString &archivePath, const QString &memberName, const QString &filePath,
+                       bool *same, QString *error) {
+    Reader a = openReader(archivePath, error);
+    if (!a) return false;
+    archive_entry *e = nullptr;
+    int r;
+    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        const ArchiveEntry d = describe(e);
+        if (d.name != memberName) {
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) break;
+            continue;
+        }
+        if (d.type != ArchiveEntry::Type::File)
+            return fail(error, QStringLiteral("El miembro ") + memberName +
+                                   QStringLiteral(" del archivo comprimido no es un archivo común"));
+        QFile f(filePath);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(error, QStringLiteral("No se pudo leer ") + filePath + QStringLiteral(": ") + f.errorString());
+        constexpr qsizetype kBlock = qsizetype(1) << 20;
+        QByteArray x(kBlock, Qt::Uninitialized), y(kBlock, Qt::Uninitialized);
+        *same = true;
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a.get(), x.data(), size_t(x.size()));
+            if (n < 0) return fail(error, damagedArchive(archivePath, a.get()));
+            // The file's bytes for this block (a read may return fewer than
+            // asked before the end).
+            qint64 m = 0;
+            for (qint64 k; m < n && (k = f.read(y.data() + m, n - m)) > 0;) m += k;
+            if (n == 0) {
+                char extra;
+                const qint64 k = f.read(&extra, 1);
+                if (k < 0) break;
+                *same = k == 0;
+                return true;
+            }
+            if (m != n || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) {
+                if (f.error() != QFileDevice::NoError) break;
+                *same = false;
+                return true;
+            }
+        }
+        return fail(error, QStringLiteral("No se pudo leer ") + filePath + QStringLiteral(": ") + f.errorString());
     }
     if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
         return fail(error, damagedArchive(archivePath, a.get()));

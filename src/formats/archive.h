@@ -40,6 +40,15 @@ QString memberProblem(const ArchiveEntry &entry, qint64 maxSize = kDefaultMember
 bool extractMember(const QString &archivePath, const QString &memberName, const QString &destDir,
                    const QString &destName, qint64 maxSize, QString *error);
 
+// Whether the member named exactly memberName holds the same bytes as the file
+// at filePath, the two read side by side in blocks, nothing written (the
+// member's own checksum is checked as it is read). True with *same set when
+// both were read whole or until they first differ; false with error filled
+// when the archive is missing or damaged, lacks that member or has it as
+// something other than a plain file, or the file cannot be read.
+bool memberMatchesFile(const QString &archivePath, const QString &memberName, const QString &filePath,
+                       bool *same, QString *error);
+
 // One file to put into a zip: its name in the archive and its content, either
 // from a file on disk (sourcePath) or given (data, when sourcePath is empty).
 struct ZipMember {

@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <map>
 #include <set>
 
 #include "catalog_lookup/template_picker.h"
@@ -334,6 +336,55 @@ TEST_F(EnvioBase, EachSelectionsRowsFollowInTheirRowOrder) {
                                   "000000026/1", "000000022/1", "000000028/1"}));
     q = QSqlQuery();
     d = QSqlDatabase();
+    cierraPaquete();
+}
+
+// A send with a profile copies its rows one by one, a whole national send
+// takes the table as it stands: both packages have the same definition of the
+// certificates (derived columns in their places), and a profile's package
+// reads every column, derived ones included, as the working table does.
+TEST_F(Envio, AProfilesPackageHoldsItsRowsAsTheWorkingTableAndItsDefinition) {
+    const auto leeDefinicion = [](QSqlDatabase d) {
+        return db::scalar(d, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DEFUNCIONES'")).toString();
+    };
+    const auto filasEnteras = [](QSqlDatabase d) {
+        std::map<QString, QVariantMap> out;
+        QSqlQuery q(d);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT DEFFOLIO || '/' || DEFTIPFORM, * FROM DEFUNCIONES")));
+        while (q.next()) {
+            QVariantMap campos;
+            for (int i = 1; i < q.record().count(); ++i) campos[q.record().fieldName(i)] = q.value(i);
+            out[q.value(0).toString()] = campos;
+        }
+        return out;
+    };
+    session().iPerfilAcceso = 0;
+    forma.textos[CajaEstado] = QStringLiteral("36");
+    ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
+    const QString nacional = leeDefinicion(abrePaquete());
+    cierraPaquete();
+    EXPECT_TRUE(nacional.contains(QStringLiteral("DEFFECH_DEF_ISO"))) << nacional.toStdString();
+
+    QFile::remove(zip());
+    forma.textos[CajaEstado] = QStringLiteral("09");
+    forma.textos[CajaPerfil] = QStringLiteral("2");
+    forma.textos[CajaEntidad] = QStringLiteral("09");
+    forma.textos[CajaJurisdiccion] = QStringLiteral("03");
+    ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
+    {
+        QSqlDatabase d = abrePaquete();
+        EXPECT_EQ(leeDefinicion(d), nacional);
+        EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const auto enPaquete = filasEnteras(d);
+        const auto enTrabajo = filasEnteras(db::cnBD());
+        EXPECT_EQ(enPaquete.size(), 4u);
+        for (const auto &[clave, campos] : enPaquete) {
+            SCOPED_TRACE(clave.toStdString());
+            ASSERT_TRUE(enTrabajo.count(clave));
+            EXPECT_TRUE(campos.contains(QStringLiteral("DEFANO_DEF")));
+            EXPECT_EQ(campos, enTrabajo.at(clave));
+        }
+    }
     cierraPaquete();
 }
 

@@ -255,6 +255,62 @@ TEST(Archive, MissingDamagedOrForeignFilesAreRefusedWithAReason) {
     }
 }
 
+// The check a send makes of its own archive: the member against the file it
+// was made from, block by block, with nothing written out.
+TEST(Archive, AMemberIsComparedWithAFileWithoutExtractingIt) {
+    QTemporaryDir dir;
+    QByteArray data(2500 * 1024 + 17, '\0');  // more than two blocks
+    for (int i = 0; i < data.size(); ++i) data[i] = char((i * 2654435761u) >> 11);
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    QString err;
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("d.mdb"), {}, data}, {QStringLiteral("vacio"), {}, {}}}, &err));
+    QByteArray cambiado = data;
+    cambiado[2300 * 1024] = char(cambiado[2300 * 1024] ^ 1);
+    const struct {
+        const char *que;
+        const char *miembro;
+        QByteArray archivo;
+        bool igual;
+    } casos[] = {
+        {"the same bytes", "d.mdb", data, true},
+        {"one byte changed in the third block", "d.mdb", cambiado, false},
+        {"the file a byte shorter", "d.mdb", data.left(data.size() - 1), false},
+        {"the file a byte longer", "d.mdb", data + 'x', false},
+        {"an empty member and an empty file", "vacio", {}, true},
+        {"an empty member and a file", "vacio", "x", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString archivo = dir.filePath(QStringLiteral("f.mdb"));
+        {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.archivo);
+        }
+        bool igual = !c.igual;
+        ASSERT_TRUE(memberMatchesFile(zip, QString::fromLatin1(c.miembro), archivo, &igual, &err)) << err.toStdString();
+        EXPECT_EQ(igual, c.igual);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+
+    // What cannot be compared is an error, never an answer.
+    bool igual = true;
+    EXPECT_FALSE(memberMatchesFile(zip, QStringLiteral("otro.mdb"), dir.filePath(QStringLiteral("f.mdb")), &igual, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("no contiene otro.mdb"))) << err.toStdString();
+    EXPECT_FALSE(memberMatchesFile(zip, QStringLiteral("d.mdb"), dir.filePath(QStringLiteral("no.mdb")), &igual, &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("No se pudo leer"))) << err.toStdString();
+    QByteArray bytes = test::fileBytes(zip);
+    bytes.replace(400, 400, QByteArray(400, '\xff'));
+    const QString estropeado = dir.filePath(QStringLiteral("estropeado.zip"));
+    {
+        QFile f(estropeado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    EXPECT_FALSE(memberMatchesFile(estropeado, QStringLiteral("d.mdb"), dir.filePath(QStringLiteral("f.mdb")), &igual, &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("El archivo comprimido estropeado.zip está dañado"))) << err.toStdString();
+}
+
 namespace {
 
 // What listing `zip` says when this account may not read it: the file is made
