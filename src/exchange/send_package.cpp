@@ -77,8 +77,8 @@ Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
 // scratch database in memory, without their keys: a package table has the
 // columns of ours (types, collations, defaults) and no key or index. With
 // `guardadas`, also the certificates' table (the first of `tablas`) with its
-// stored columns alone, or an empty text when that would not help (see
-// soloGuardadas).
+// stored columns alone (see definicionCambiable), or an empty text when it has
+// no derived column or one whose value is stored.
 std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias, QString *guardadas) {
     FalloEnvio fallo;
     const bool ok = db::leeEsquemaEnMemoria(
@@ -128,10 +128,10 @@ std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *s
 // certificates then go into a table of their stored columns alone, which
 // afterwards takes the full definition, as SQLite documents for a change of
 // definition that leaves the stored records as they are: a derived column
-// computed when read is not in the records, so the table is the one the full
-// definition would have written, byte for byte. Whether this connection may
-// change a definition (a defensive SQLite may not): the change is tried on no
-// row first.
+// computed when read is not in the records, so the table holds the very
+// records the full definition would have written. Whether this connection may
+// change a definition (a defensive SQLite may not; then the rows go into the
+// full definition): the change is tried on no row first.
 bool definicionCambiable(QSqlDatabase d) {
     const bool ok = db::exec(d, QStringLiteral("PRAGMA writable_schema = ON")) &&
                     db::exec(d, QStringLiteral("UPDATE main.sqlite_master SET sql = sql WHERE 0"));
