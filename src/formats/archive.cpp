@@ -131,6 +131,27 @@ bool plainRelativeName(const QString &name) {
     return true;
 }
 
+// Moves the reader to the member named exactly memberName, which must be a
+// plain file; *entry describes it. False with error filled when the archive is
+// damaged, lacks that member or holds it as something else.
+bool findMember(archive *a, const QString &archivePath, const QString &memberName, ArchiveEntry *entry,
+                QString *error) {
+    archive_entry *e = nullptr;
+    int r;
+    while ((r = archive_read_next_header(a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        *entry = describe(e);
+        if (entry->name != memberName) {
+            if (archive_read_data_skip(a) != ARCHIVE_OK) break;
+            continue;
+        }
+        if (entry->type != ArchiveEntry::Type::File)
+            return fail(error, QStringLiteral("El miembro ") + memberName +
+                                   QStringLiteral(" del archivo comprimido no es un archivo común"));
+        return true;
+    }
+    if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN) return fail(error, damagedArchive(archivePath, a));
+    return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
+}
 
 }  // namespace
 
@@ -182,118 +203,92 @@ bool extractMember(const QString &archivePath, const QString &memberName, const 
         return fail(error, QStringLiteral("Nombre de destino no válido: ") + destName);
     Reader a = openReader(archivePath, error);
     if (!a) return false;
-    archive_entry *e = nullptr;
-    int r;
-    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
-        const ArchiveEntry d = describe(e);
-        if (d.name != memberName) {
-            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) break;
-            continue;
+    ArchiveEntry d;
+    if (!findMember(a.get(), archivePath, memberName, &d, error)) return false;
+    if (d.size > maxSize)
+        return fail(error, QStringLiteral("El miembro ") + memberName +
+                               QStringLiteral(" excede el tamaño permitido (%1 bytes)")
+                                   .arg(maxSize));
+    const QString target = QDir(destDir).filePath(destName);
+    const QString part = temporal::junto(target, temporal::Clase::Part);
+    // Recorded before it exists when outside Datos: the next start removes
+    // it if this run is killed.
+    const RegistroTemporal registro(part);
+    if (!registro.valido()) return fail(error, registro.error());
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(error, withDetail(QStringLiteral("No se pudo escribir ") + part +
+                                          QLatin1Char('.'),
+                                      out.errorString()));
+    QByteArray buf(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    QString problem;
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a.get(), buf.data(), size_t(buf.size()));
+        if (n == 0) break;
+        if (n < 0) {
+            problem = damagedArchive(archivePath, a.get());
+            break;
         }
-        if (d.type != ArchiveEntry::Type::File)
-            return fail(error, QStringLiteral("El miembro ") + memberName +
-                                   QStringLiteral(" del archivo comprimido no es un archivo común"));
-        if (d.size > maxSize)
-            return fail(error, QStringLiteral("El miembro ") + memberName +
-                                   QStringLiteral(" excede el tamaño permitido (%1 bytes)")
-                                       .arg(maxSize));
-        const QString target = QDir(destDir).filePath(destName);
-        const QString part = temporal::junto(target, temporal::Clase::Part);
-        // Recorded before it exists when outside Datos: the next start removes
-        // it if this run is killed.
-        const RegistroTemporal registro(part);
-        if (!registro.valido()) return fail(error, registro.error());
-        QFile out(part);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(error, withDetail(QStringLiteral("No se pudo escribir ") + part +
-                                              QLatin1Char('.'),
-                                          out.errorString()));
-        QByteArray buf(64 * 1024, Qt::Uninitialized);
-        qint64 total = 0;
-        QString problem;
-        for (;;) {
-            const la_ssize_t n = archive_read_data(a.get(), buf.data(), size_t(buf.size()));
-            if (n == 0) break;
-            if (n < 0) {
-                problem = damagedArchive(archivePath, a.get());
-                break;
-            }
-            total += n;
-            if (total > maxSize) {
-                problem = QStringLiteral("El miembro ") + memberName +
-                          QStringLiteral(" excede el tamaño permitido (%1 bytes)").arg(maxSize);
-                break;
-            }
-            if (out.write(buf.constData(), n) != n) {
-                problem = withDetail(QStringLiteral("No se pudo escribir ") + part +
-                                         QLatin1Char('.'),
-                                     out.errorString());
-                break;
-            }
+        total += n;
+        if (total > maxSize) {
+            problem = QStringLiteral("El miembro ") + memberName +
+                      QStringLiteral(" excede el tamaño permitido (%1 bytes)").arg(maxSize);
+            break;
         }
-        if (problem.isEmpty() && !out.flush())
-            problem = QStringLiteral("No se pudo escribir ") + part;
-        out.close();
-        QString razon;
-        if (problem.isEmpty() && !temporal::renombra(part, target, &razon))
-            problem = withDetail(QStringLiteral("No se pudo escribir ") + target + QLatin1Char('.'), razon);
-        if (!problem.isEmpty()) {
-            QFile::remove(part);
-            return fail(error, problem);
+        if (out.write(buf.constData(), n) != n) {
+            problem = withDetail(QStringLiteral("No se pudo escribir ") + part +
+                                     QLatin1Char('.'),
+                                 out.errorString());
+            break;
         }
-        return true;
     }
-    if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
-        return fail(error, damagedArchive(archivePath, a.get()));
-    return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
+    if (problem.isEmpty() && !out.flush())
+        problem = QStringLiteral("No se pudo escribir ") + part;
+    out.close();
+    QString razon;
+    if (problem.isEmpty() && !temporal::renombra(part, target, &razon))
+        problem = withDetail(QStringLiteral("No se pudo escribir ") + target + QLatin1Char('.'), razon);
+    if (!problem.isEmpty()) {
+        QFile::remove(part);
+        return fail(error, problem);
+    }
+    return true;
 }
 
 bool memberMatchesFile(const QString &archivePath, const QString &memberName, const QString &filePath,
                        bool *same, QString *error) {
     Reader a = openReader(archivePath, error);
     if (!a) return false;
-    archive_entry *e = nullptr;
-    int r;
-    while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
-        const ArchiveEntry d = describe(e);
-        if (d.name != memberName) {
-            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) break;
-            continue;
-        }
-        if (d.type != ArchiveEntry::Type::File)
-            return fail(error, QStringLiteral("El miembro ") + memberName +
-                                   QStringLiteral(" del archivo comprimido no es un archivo común"));
-        QFile f(filePath);
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("No se pudo leer ") + filePath + QStringLiteral(": ") + f.errorString());
-        constexpr qsizetype kBlock = qsizetype(1) << 20;
-        QByteArray x(kBlock, Qt::Uninitialized), y(kBlock, Qt::Uninitialized);
-        *same = true;
-        for (;;) {
-            const la_ssize_t n = archive_read_data(a.get(), x.data(), size_t(x.size()));
-            if (n < 0) return fail(error, damagedArchive(archivePath, a.get()));
-            // The file's bytes for this block (a read may return fewer than
-            // asked before the end).
-            qint64 m = 0;
-            for (qint64 k; m < n && (k = f.read(y.data() + m, n - m)) > 0;) m += k;
-            if (n == 0) {
-                char extra;
-                const qint64 k = f.read(&extra, 1);
-                if (k < 0) break;
-                *same = k == 0;
-                return true;
-            }
-            if (m != n || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) {
-                if (f.error() != QFileDevice::NoError) break;
-                *same = false;
-                return true;
-            }
-        }
+    ArchiveEntry d;
+    if (!findMember(a.get(), archivePath, memberName, &d, error)) return false;
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("No se pudo leer ") + filePath + QStringLiteral(": ") + f.errorString());
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    QByteArray x(kBlock, Qt::Uninitialized), y(kBlock, Qt::Uninitialized);
+    *same = true;
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a.get(), x.data(), size_t(x.size()));
+        if (n < 0) return fail(error, damagedArchive(archivePath, a.get()));
+        // The file's bytes for this block (a read may return fewer than
+        // asked before the end).
+        qint64 m = 0;
+        for (qint64 k; m < n && (k = f.read(y.data() + m, n - m)) > 0;) m += k;
+        if (n == 0) {
+            char extra;
+            const qint64 k = f.read(&extra, 1);
+            if (k < 0) break;
+            *same = k == 0;
+            return true;
+        }
+        if (m != n || std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) {
+            if (f.error() != QFileDevice::NoError) break;
+            *same = false;
+            return true;
+        }
     }
-    if (r != ARCHIVE_EOF && r != ARCHIVE_OK && r != ARCHIVE_WARN)
-        return fail(error, damagedArchive(archivePath, a.get()));
-    return fail(error, QStringLiteral("El archivo comprimido no contiene ") + memberName);
+    return fail(error, QStringLiteral("No se pudo leer ") + filePath + QStringLiteral(": ") + f.errorString());
 }
 
 bool writeZip(const QString &zipPath, const QList<ZipMember> &members, QString *error) {
