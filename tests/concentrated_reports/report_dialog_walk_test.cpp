@@ -285,7 +285,8 @@ TEST_F(ConcWalk, EveryOptionLeavesItsBoxesUsableAndTheRunTakesWhatIsTyped) {
             ASSERT_TRUE(QTest::qWaitFor([&corrida] { return corrida.has_value(); }, 3000));
             const QString leido[] = {corrida->estado, corrida->jurisdiccion, corrida->municipio,
                                      corrida->semana, corrida->fechaDe,  corrida->fechaA};
-            for (const Tecleo &k : tecleos) EXPECT_EQ(leido[k.caja], k.valor) << k.caja;
+            for (const Tecleo &k : tecleos)
+                EXPECT_EQ(leido[k.caja], QString::fromUtf8(k.valor)) << k.caja;
             EXPECT_EQ(duvo::test::notFree(w.get()), "");
         }
     }

@@ -173,7 +173,7 @@ TEST_F(ReportWalk, EveryBoxOfARunTakesEnterAndLeavesTheWindowFree) {
 // option, chosen by key one after the other as the table lists them: the
 // drop-down lists, lists and date boxes usable afterwards, as a whole set.
 TEST_F(ReportWalk, EveryChoiceLeavesItsControlsUsable) {
-    sql("UPDATE DEFUNCIONES SET DEFENT_DEF = DEFENT_HAB");
+    sql("UPDATE DEFUNCIONES SET DEFENT_DEF = DEFENT_HAB, DEFENT_REG = DEFENT_HAB");
     w.reset();
     w = std::make_unique<frmReportes>(db_);
     w->show();
