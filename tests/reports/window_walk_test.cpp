@@ -1,7 +1,8 @@
 // The report window walked with the real message boxes and cursor: what is
 // usable before, during and after a run, its status after a run that ends, one
 // stopped by Esc, one without deaths and one refused, each box closed with
-// Enter, and the window free afterwards.
+// Enter, and the window free afterwards. Every report kind, place choice and
+// option chosen by key, with the lists and boxes it leaves usable.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,66 @@ TEST_F(ReportWalk, EveryBoxOfARunTakesEnterAndLeavesTheWindowFree) {
             EXPECT_TRUE(k.foco->hasFocus());
         }
         ui::qtUi().setStatus(QString());
+    }
+}
+
+// Each report kind, place type and state, period, age grouping and cause
+// option, chosen by key one after the other as the table lists them: the
+// drop-down lists, lists and date boxes usable afterwards, as a whole set.
+TEST_F(ReportWalk, EveryChoiceLeavesItsControlsUsable) {
+    sql("UPDATE DEFUNCIONES SET DEFENT_DEF = DEFENT_HAB, DEFENT_REG = DEFENT_HAB");
+    w.reset();
+    w = std::make_unique<frmReportes>(db_);
+    w->show();
+    ASSERT_TRUE(duvo::test::activate(w.get()));
+
+    const QString b = "cmbDerechohabiencia cmbEntidad cmbReporte cmbSitioOcurrencia cmbTipo ";
+    const QString lista = b + "cmbSexo cmbSubReporte ";
+    struct Paso {
+        QString que;  // "Reporte: <kind>", "Tipo: ...", "Entidad: ...", or an option's name
+        QString usables;
+    };
+    const Paso pasos[] = {
+        {"Reporte: 10 Principales Causas de Defunción", lista + "cmbGrupos cmbQuinquenal"},
+        {"Reporte: Lista", lista + "cmbGrupos cmbQuinquenal"},
+        {"Reporte: Lista Detallada", b + "cmbSexo lstOrigen lstSeleccion"},
+        {"optCapitulo", b + "cmbSexo lstOrigen lstSeleccion"},
+        {"optCausa", b + "cmbSexo lstOrigen lstSeleccion"},
+        {"optTodo", b + "cmbSexo lstOrigen lstSeleccion"},
+        {"Reporte: Programas Prioritarios", lista},
+        {"Reporte: Notificaciones", b + "cmbSexo lstNotificaciones"},
+        {"Reporte: Vigilancia Epidemiologica", lista},
+        {"Reporte: Grandes Grupos GBD", b + "cmbSexo"},
+        {"Reporte: Maternas", b},
+        {"Reporte: EDAS", b + "cmbSexo"},
+        {"Reporte: IRAS", b + "cmbSexo"},
+        {"Reporte: 20 Principales Causas de Defunción", lista + "cmbGrupos cmbQuinquenal"},
+        {"optPeriodoMes", lista + "cmbAnio cmbGrupos cmbMesDos cmbMesUno cmbQuinquenal"},
+        {"optPeriodoDias", lista + "cmbGrupos cmbQuinquenal picFechaFinal picFechaInicial"},
+        {"optPeriodoTodo", lista + "cmbGrupos cmbQuinquenal"},
+        {"optQuinquenal", lista + "cmbQuinquenal"},
+        {"optDesagregada", lista + "cmbEdadDos cmbEdadUno"},
+        {"optGrupos", lista + "cmbGrupos"},
+        {"Entidad: 09  CIUDAD DE MEXICO", lista + "cmbGrupos cmbMunicipio"},
+        {"Entidad: TODOS", lista + "cmbGrupos"},
+        {"Tipo: Ocurrencia", lista + "cmbGrupos"},
+        {"Entidad: 15  MEXICO", lista + "cmbGrupos cmbJurisdiccion"},
+        {"Entidad: 36  ESTADOS UNIDOS MEXICANOS", lista + "cmbGrupos"},
+        {"Tipo: Registro", lista + "cmbGrupos"},
+        {"Entidad: 09  CIUDAD DE MEXICO", lista + "cmbGrupos cmbMunicipio"},
+    };
+    const QMap<QString, Combo> listas{
+        {"Reporte", Combo::Reporte}, {"Tipo", Combo::Tipo}, {"Entidad", Combo::Entidad}};
+    for (const Paso &p : pasos) {
+        SCOPED_TRACE(p.que.toStdString());
+        const int dos = p.que.indexOf(": ");
+        if (dos > 0)
+            duvo::test::chooseItemByKey(w->combo(listas.value(p.que.left(dos))), p.que.mid(dos + 2));
+        else
+            duvo::test::chooseByKey(w->findChild<QRadioButton *>(p.que));
+        QStringList esperadas = p.usables.split(' ', Qt::SkipEmptyParts);
+        esperadas.sort();
+        EXPECT_EQ(duvo::test::usableEntries(w.get()), esperadas);
     }
 }
 

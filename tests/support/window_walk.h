@@ -7,17 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QTest>
 #include <QTimer>
@@ -30,10 +36,10 @@
 
 namespace duvo::test {
 
-// "A:&Aceptar C:&Cancelar": every access key that a shown, enabled control of
-// window holds (a button, a label with a buddy, a tab, a titled group), by
-// letter; a letter held by two controls lists both, in creation order.
-inline QString accessKeys(const QWidget *window) {
+// Every access key that a shown, enabled control of window holds (a button, a
+// label with a buddy, a tab, a titled group): the captions holding each
+// letter, in creation order.
+inline QMap<QChar, QStringList> accessKeyMap(const QWidget *window) {
     QMap<QChar, QStringList> keys;
     auto note = [&keys](const QString &text) {
         const QKeySequence k = QKeySequence::mnemonic(text);
@@ -51,6 +57,13 @@ inline QString accessKeys(const QWidget *window) {
             for (int i = 0; i < t->count(); ++i)
                 if (t->isTabEnabled(i)) note(t->tabText(i));
     }
+    return keys;
+}
+
+// "A:&Aceptar C:&Cancelar": accessKeyMap as one line, by letter; a letter held
+// by two controls lists both.
+inline QString accessKeys(const QWidget *window) {
+    const QMap<QChar, QStringList> keys = accessKeyMap(window);
     QStringList out;
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         out << QString(it.key()) + QLatin1Char(':') + it.value().join(QLatin1Char('|'));
@@ -62,6 +75,32 @@ inline QStringList enabledButtons(const QWidget *window) {
     QStringList out;
     for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
         if (b->isVisibleTo(window) && b->isEnabled() && !b->text().isEmpty()) out << b->text();
+    return out;
+}
+
+// The controls of window its user can type into or choose in, by object name
+// (a control without one by its class), sorted: the shown and enabled text,
+// number and date boxes, drop-down lists, lists and tables. The parts of such
+// a control (a drop-down list's editor and popup, a table's headers) are left
+// to their owner. Compared as a whole, a box an option should have left
+// closed shows as much as one it should have opened.
+inline QStringList usableEntries(const QWidget *window) {
+    auto entry = [](const QWidget *w) {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+               qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTextEdit *>(w) ||
+               qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractItemView *>(w);
+    };
+    QStringList out;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!entry(w) || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        bool part = false;
+        for (const QWidget *p = w->parentWidget(); p && p != window && !part; p = p->parentWidget())
+            part = entry(p);
+        if (!part)
+            out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                              : w->objectName());
+    }
+    out.sort();
     return out;
 }
 
@@ -106,6 +145,66 @@ inline QString notFree(QWidget *window) {
     if (QApplication::overrideCursor()) return QStringLiteral("a wait cursor is set");
     if (!activate(top)) return QStringLiteral("cannot be the active window");
     return {};
+}
+
+// Turns the option b on, or toggles the check box b, by key as its user does:
+// Alt+its letter where no other usable control of its window holds the
+// letter; otherwise the arrows from the option of its frame that is on (the
+// focus put there as Tab puts it), or Space on b where none is.
+inline void chooseByKey(QAbstractButton *b) {
+    QWidget *top = b->window();
+    activate(top);
+    const bool option = b->isCheckable() && b->autoExclusive();
+    if (option && b->isChecked()) return;
+    const QKeySequence k = QKeySequence::mnemonic(b->text());
+    if (!k.isEmpty() && accessKeyMap(top).value(QChar(int(k[0].key()))).size() == 1) {
+        const bool before = b->isChecked();
+        QTest::keyClick(top, static_cast<Qt::Key>(k[0].key()), Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->isChecked() != before; }, 3000))
+            << "Alt of " << b->text().toStdString();
+        return;
+    }
+    QAbstractButton *on = nullptr;
+    if (option)
+        for (QAbstractButton *s :
+             b->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (s->autoExclusive() && s->isChecked()) on = s;
+    if (!on) {
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Space);
+        return;
+    }
+    on->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12 && !b->isChecked(); ++i) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f) break;
+        const QPoint d = b->mapTo(top, b->rect().center()) - f->mapTo(top, f->rect().center());
+        QTest::keyClick(f, qAbs(d.y()) > qAbs(d.x()) ? (d.y() > 0 ? Qt::Key_Down : Qt::Key_Up)
+                           : d.x() > 0              ? Qt::Key_Right
+                                                    : Qt::Key_Left);
+    }
+    EXPECT_TRUE(b->isChecked()) << "arrows to " << b->text().toStdString();
+}
+
+// Chooses the item text of the drop-down list c by key, as its user does:
+// the focus put on the list as Tab puts it, then the arrows (each one a
+// choice, as the list takes it) until the item is current.
+inline void chooseItemByKey(QComboBox *c, const QString &text) {
+    activate(c);
+    c->setFocus(Qt::TabFocusReason);
+    const int target = c->findText(text);
+    EXPECT_GE(target, 0) << text.toStdString();
+    for (int i = 0; i < c->count() && target >= 0 && c->currentIndex() != target; ++i)
+        QTest::keyClick(c, c->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(c->currentText(), text);
+}
+
+// Presses Tab on window's top-level window until target has the focus (at
+// most a lap of 30 controls); whether it got there.
+inline bool tabTo(QWidget *target) {
+    for (int i = 0; i < 30 && !target->hasFocus(); ++i)
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Tab);
+    return target->hasFocus();
 }
 
 // Presses Alt+letter on window's top-level window, as its user does.
