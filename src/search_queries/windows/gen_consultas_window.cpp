@@ -413,16 +413,14 @@ void frmMuestraGenCons::AsignaDatos() {
 
 bool ImprimeReporte(QSqlDatabase db) {
     QString titulo;
-    QList<ColumnaReporte> columnas;
+    QStringList columnas;
     if (!preparaReporte(db, &titulo, &columnas)) return false;
+    // Each column is sized from the values it prints (Definition::tabular).
     QList<report::Column> cols;
-    for (const ColumnaReporte &c : columnas) {
+    for (const QString &c : columnas) {
         report::Column col;
-        col.caption = c.nombre;
-        col.field = c.nombre;
-        col.weight = c.ancho;
-        // The value the width came from prints whole, measured in the list's font.
-        col.fitText = c.muestra;
+        col.caption = c;
+        col.field = c;
         cols << col;
     }
     report::Request req;
