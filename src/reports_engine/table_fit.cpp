@@ -61,6 +61,7 @@ private:
 struct Necesidad {
     QString linea, palabra, titulo, tituloPalabra;
     double anchoLinea = 0, anchoPalabra = 0;
+    double palabraDeValor = 0;  // the widest word of the values alone
 };
 
 QList<Necesidad> mideColumnas(const Definition &def, const QVector<QVector<QVariant>> &rows,
@@ -90,6 +91,7 @@ QList<Necesidad> mideColumnas(const Definition &def, const QVector<QVector<QVari
         }
         n.anchoLinea = std::max(tl, vl);
         n.anchoPalabra = std::max(tp, vp);
+        n.palabraDeValor = vp;
         out << n;
     }
     return out;
@@ -99,7 +101,8 @@ void vuelveAMedir(const Definition &def, QList<Necesidad> *ns) {
     Medidor detalle(def.font), cabeza(def.table.headerStyle);
     for (Necesidad &n : *ns) {
         n.anchoLinea = std::max(cabeza.ancho(n.titulo), detalle.ancho(n.linea));
-        n.anchoPalabra = std::max(cabeza.ancho(n.tituloPalabra), detalle.ancho(n.palabra));
+        n.palabraDeValor = detalle.ancho(n.palabra);
+        n.anchoPalabra = std::max(cabeza.ancho(n.tituloPalabra), n.palabraDeValor);
     }
 }
 
@@ -135,12 +138,8 @@ std::shared_ptr<const Definition> tablaAjustada(const Definition &def,
     const double ancho = d->contentWidth();
     const int n = int(d->table.columns.size());
     QList<Necesidad> ns = mideColumnas(*d, rows, cols);
-    double lineas = 0, palabras = 0;
-    auto suma = [&] {
-        lineas = palabras = 0;
-        for (const Necesidad &x : ns) lineas += x.anchoLinea, palabras += x.anchoPalabra;
-    };
-    suma();
+    double palabras = 0;
+    for (const Necesidad &x : ns) palabras += x.anchoPalabra;
     const double texto = ancho - n * borde;  // what the texts themselves may take
     if (palabras > texto && d->font.pt > kMinPt) {
         // A text's width grows with the size of its font: narrowed so that the
@@ -150,23 +149,28 @@ std::shared_ptr<const Definition> tablaAjustada(const Definition &def,
         d->font.pt = menor(d->font.pt);
         d->table.headerStyle.pt = menor(d->table.headerStyle.pt);
         vuelveAMedir(*d, &ns);
-        suma();
     }
     QList<double> menos, mas;
     for (const Necesidad &x : ns) {
         mas << x.anchoLinea + borde;
         menos << x.anchoPalabra + borde;
     }
-    if (lineas + n * borde > ancho) {
-        if (palabras + n * borde > ancho) {
-            // Not even the words fit: a column keeps room for a few letters
-            // and breaks what is wider.
-            const double letras = Medidor(d->font).ancho(QStringLiteral("MMM")) + borde;
-            for (int i = 0; i < n; ++i) menos[i] = std::min(mas[i], letras);
+    auto suma = [](const QList<double> &l) {
+        double s = 0;
+        for (double x : l) s += x;
+        return s;
+    };
+    if (suma(mas) > ancho) {
+        if (suma(menos) > ancho) {
+            // Not even the words fit: the captions break first, then the
+            // values' words, a column keeping room for one letter.
+            for (int i = 0; i < n; ++i) menos[i] = ns[i].palabraDeValor + borde;
+            if (suma(menos) > ancho) {
+                const double letra = Medidor(d->font).ancho(QStringLiteral("M")) + borde;
+                for (int i = 0; i < n; ++i) menos[i] = std::min(mas[i], letra);
+            }
         }
-        double minimo = 0;
-        for (double m : menos) minimo += m;
-        mas = minimo > ancho ? menos : reparte(menos, mas, ancho);
+        mas = suma(menos) > ancho ? menos : reparte(menos, mas, ancho);
     }
     d->setColumnWidths(mas);
     return d;

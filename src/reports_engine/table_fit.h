@@ -17,7 +17,8 @@ namespace duvo::report {
 // more than the page, the columns that need the most share what the others
 // leave, no narrower than their longest word, and their values wrap; when the
 // longest words do not fit side by side the list's font narrows (down to
-// kMinPt), and below that a word wider than its cell breaks across lines.
+// 6 pt); below that the captions break across lines first, and then a value's
+// word wider than its cell.
 std::shared_ptr<const Definition> tablaAjustada(const Definition &def,
                                                 const QVector<QVector<QVariant>> &rows,
                                                 const QHash<QString, int> &cols);
