@@ -138,14 +138,20 @@ std::shared_ptr<const Definition> tablaAjustada(const Definition &def,
     const double ancho = d->contentWidth();
     const int n = int(d->table.columns.size());
     QList<Necesidad> ns = mideColumnas(*d, rows, cols);
-    double palabras = 0;
-    for (const Necesidad &x : ns) palabras += x.anchoPalabra;
+    auto palabras = [&] {
+        double s = 0;
+        for (const Necesidad &x : ns) s += x.anchoPalabra;
+        return s;
+    };
     const double texto = ancho - n * borde;  // what the texts themselves may take
-    if (palabras > texto && d->font.pt > kMinPt) {
-        // A text's width grows with the size of its font: narrowed so that the
-        // longest words fit side by side, then measured again in that size.
-        const double f = texto > 0 ? texto / palabras : 0;
-        auto menor = [&](double pt) { return std::max(kMinPt, std::floor(pt * f * 10) / 10); };
+    // A text's width grows with the size of its font: narrowed so that the
+    // longest words fit side by side, then measured again in that size (the
+    // font's sizes are whole dots, so a second step may be needed).
+    for (int vuelta = 0; vuelta < 10 && d->font.pt > kMinPt && palabras() > texto; ++vuelta) {
+        const double f = texto > 0 ? texto / palabras() : 0;
+        auto menor = [&](double pt) {
+            return std::max(kMinPt, std::min(pt - 0.1, std::floor(pt * f * 10) / 10));
+        };
         d->font.pt = menor(d->font.pt);
         d->table.headerStyle.pt = menor(d->table.headerStyle.pt);
         vuelveAMedir(*d, &ns);

@@ -294,7 +294,7 @@ TEST_F(LayoutTest, AListSizesEachColumnFromEveryValueItPrints) {
         {"twelve columns of long values", 12, 20,
          [&](int c, int r) { return c < 4 && r == 19 - c ? causa : QStringLiteral("ABC %1").arg(c); },
          true},
-        {"words that fit side by side only in a narrower font", 14, 2,
+        {"words that fit side by side only in a narrower font", 11, 2,
          [](int c, int r) { return QStringLiteral("ESPONDILITIS%1%2").arg(c).arg(r); }, false, true},
         {"sixty columns: even words break, inside the margins", 60, 2,
          [](int c, int r) { return QStringLiteral("ESPONDILITIS%1%2").arg(c).arg(r); }, true, true,

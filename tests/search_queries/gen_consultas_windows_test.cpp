@@ -159,7 +159,7 @@ TEST_F(GenConsultasWindows, ThePrintedListPrintsEveryValueWholeInsideTheMargins)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const QStringList paternos = {"RUIZ", "PÉREZ", "GONZÁLEZ", "HERNÁNDEZ", "RODRÍGUEZ"};
     const QString causa = QStringLiteral(
-        "INSUFICIENCIA RENAL CRONICA TERMINAL SECUNDARIA A NEFROPATIA DIABETICA SEVERA.");
+        "INSUFICIENCIA RENAL CRONICA TERMINAL SECUNDARIA A NEFROPATIA DIABETICA SEVERA, E");
     ASSERT_EQ(causa.size(), 80);
     ASSERT_TRUE(db::exec(db_, "DELETE FROM DEFUNCIONES"));
     {
@@ -220,8 +220,9 @@ TEST_F(GenConsultasWindows, ThePrintedListPrintsEveryValueWholeInsideTheMargins)
 
         // Each word's box in points: nothing past the right margin (12 mm).
         const QString cajas = textoDelPdf(pdf, {"-bbox"});
-        static const QRegularExpression pagina(R"(<page width="([\d.]+)")");
-        static const QRegularExpression palabra(R"(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)<)");
+        static const QRegularExpression pagina(R"re(<page width="([\d.]+)")re");
+        static const QRegularExpression palabra(
+            R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)<)re");
         const double ancho = pagina.match(cajas).captured(1).toDouble();
         ASSERT_GT(ancho, 700);  // landscape
         int palabras = 0;
