@@ -1,7 +1,6 @@
 #include "reports_engine/definition.h"
 
 #include "common/paths.h"
-#include "reports_engine/engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,43 +165,30 @@ struct Parser {
     }
 };
 
-// The widths of a table's columns: the content width shared by weight, except
-// that a column never gets less than its fitText needs; the others share what
-// is left. When the texts need more than the page, each keeps its need and the
-// table runs past the right margin rather than cut a value.
-QList<double> anchosColumnas(const Definition &d, double pad) {
+// The widths of a table's columns: the content width shared by weight.
+QList<double> anchosColumnas(const Definition &d) {
     const QList<Column> &cols = d.table.columns;
-    const double width = d.contentWidth();
-    QList<double> minimo, ancho(cols.size(), 0.0);
-    for (const Column &c : cols)
-        // A little slack over the measure: the page rounds positions to dots.
-        minimo << (c.fitText.isEmpty() ? 0.0 : anchoTextoMm(d.font, c.fitText) + 2 * pad + 0.3);
-    QList<bool> fijo(cols.size(), false);
-    for (bool cambio = true; cambio;) {
-        cambio = false;
-        double resto = width, peso = 0;
-        for (int i = 0; i < cols.size(); ++i) {
-            if (fijo[i]) resto -= ancho[i];
-            else peso += cols[i].weight;
-        }
-        for (int i = 0; i < cols.size(); ++i) {
-            if (fijo[i]) continue;
-            ancho[i] = peso > 0 ? std::max(0.0, resto) * cols[i].weight / peso : 0;
-            if (ancho[i] < minimo[i]) {
-                ancho[i] = minimo[i];
-                fijo[i] = cambio = true;
-            }
-        }
-    }
+    double peso = 0;
+    for (const Column &c : cols) peso += c.weight;
+    QList<double> ancho;
+    for (const Column &c : cols) ancho << (peso > 0 ? d.contentWidth() * c.weight / peso : 0);
     return ancho;
 }
 
-// Builds the column header, the detail line and the totals line of a table.
-void buildTable(Definition *d) {
+// The bands a table adds: the first column header, the first detail band and,
+// when a column has a total, the first report footer.
+bool tieneTotales(const Table &t) {
+    for (const Column &c : t.columns)
+        if (!c.total.isEmpty()) return true;
+    return false;
+}
+
+// Builds the column header, the detail line and the totals line of a table
+// with these column widths.
+void buildTable(Definition *d, const QList<double> &anchos) {
     const Table &t = d->table;
     const double width = d->contentWidth();
-    const double pad = 0.8;
-    const QList<double> anchos = anchosColumnas(*d, pad);
+    const double pad = Table::kCellPad;
 
     Band header, row, totals;
     const double hl = lineMm(t.headerStyle.pt);
@@ -212,7 +198,7 @@ void buildTable(Definition *d) {
     top.w = width;
     header.elements.append(top);
     double x = 0;
-    bool anyTotal = false;
+    const bool anyTotal = tieneTotales(t);
     for (int i = 0; i < t.columns.size(); ++i) {
         const Column &c = t.columns.at(i);
         const double w = anchos.at(i);
@@ -233,11 +219,10 @@ void buildTable(Definition *d) {
         cell.w = w - 2 * pad;
         cell.style = d->font;
         cell.align = c.align;
-        cell.wrap = c.wrap;
+        cell.wrap = c.wrap || t.fitToValues;
         row.elements.append(cell);
 
         if (!c.total.isEmpty()) {
-            anyTotal = true;
             Element tot = cell;
             tot.y = 0.8;
             tot.style.bold = true;
@@ -271,7 +256,17 @@ void buildTable(Definition *d) {
     }
 }
 
+void buildTable(Definition *d) { buildTable(d, anchosColumnas(*d)); }
+
 }  // namespace
+
+void Definition::setColumnWidths(const QList<double> &widthsMm) {
+    if (!hasTable || widthsMm.size() != table.columns.size()) return;
+    if (!columnHeader.isEmpty()) columnHeader.removeFirst();
+    if (!detail.isEmpty()) detail.removeFirst();
+    if (tieneTotales(table) && !reportFooter.isEmpty()) reportFooter.removeFirst();
+    buildTable(this, widthsMm);
+}
 
 bool parseTemplate(const QString &text, Template *out, QString *error) {
     out->clear();
@@ -517,6 +512,7 @@ std::shared_ptr<Definition> Definition::tabular(const QString &name, const QStri
 
     d->hasTable = true;
     d->table.columns = columns;
+    d->table.fitToValues = true;
     d->table.headerStyle = d->font;
     d->table.headerStyle.bold = true;
     buildTable(d.get());

@@ -93,16 +93,22 @@ struct Column {
     QString field;
     QString format;
     double weight = 10;
-    // A text the column shows whole: its width never falls below that text's
-    // width in the detail font, whatever the weights give it.
-    QString fitText;
     Align align = Align::Left;
     bool wrap = false;
     QString total;  // "", "sum" or "count" for the totals row
 };
 
 struct Table {
+    // Space between a cell's text and its column's edges, in millimetres.
+    static constexpr double kCellPad = 0.8;
     QList<Column> columns;
+    // The columns are sized from the values they print, when the rows are
+    // read (the weights are not used): each as wide as its widest value or its
+    // caption, no wider; when together they need more than the page, the
+    // widest share what the others leave and wrap their values inside the
+    // cell between words, and when even the longest words do not fit side by
+    // side the list's font narrows. Every value prints whole inside the margins.
+    bool fitToValues = false;
     bool repeatHeader = true;
     Style headerStyle;
     QString totalsLabel;  // first cell of the totals row; no row when no column totals
@@ -140,11 +146,17 @@ struct Definition {
     bool hasParameter(const QString &name, QString *declared = nullptr) const;
     bool isSelectable(const QString &column, QString *declared = nullptr) const;
 
+    // Builds the table's header, detail and totals lines again for these
+    // column widths (millimetres, one per column), the cells wrapping their
+    // values when the table fits its values.
+    void setColumnWidths(const QList<double> &widthsMm);
+
     // Parses a definition; false with a reason in error.
     static bool fromJson(const QJsonObject &o, Definition *out, QString *error);
 
     // A plain list built in code: a title line, the date, column headers repeated
-    // per page, one line per row and "Total de Registros = n" at the end.
+    // per page, one line per row and "Total de Registros = n" at the end. Its
+    // table fits its values (Table::fitToValues).
     static std::shared_ptr<Definition> tabular(const QString &name, const QString &sql,
                                                const QList<Column> &columns,
                                                bool landscape = false);

@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "common/ui/ui.h"
 #include "reports_engine/fonts.h"
+#include "reports_engine/table_fit.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -688,6 +689,7 @@ RenderResult Engine::render(const Request &request, QSqlDatabase db) const {
     }
 
     ensureFonts();
+    if (def->hasTable && def->table.fitToValues) def = tablaAjustada(*def, rows, cols);
     auto doc = std::make_shared<Document>();
     doc->name = def->name;
     doc->title = request.title;

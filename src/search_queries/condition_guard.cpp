@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 #include <QSqlDriver>
@@ -164,44 +165,94 @@ QString revisaRecortes(sqlite3 *h, const QString &condicion) {
     return motivo;
 }
 
-// The tables the compiled statement opens, from its program listing (EXPLAIN):
-// each OpenRead names a table's or an index's root page, told here by the
-// schema. The authorizer is not asked for every column read: the columns a
-// JOIN ... USING or a NATURAL JOIN compares are read without asking, so a
-// condition could read another table through them alone. The first table
-// other than DEFUNCIONES (an index stands for its table), empty when the
-// statement opens none, nothing when the listing cannot be read or names a
-// page the schema does not know.
-std::optional<QString> otraTablaAbierta(sqlite3 *h, const QString &condicion) {
-    const QByteArray explica = (QStringLiteral("EXPLAIN ") + sentenciaConCondicion(condicion)).toUtf8();
+// The program listing (EXPLAIN) of a statement: for each instruction of one of
+// the opcodes asked for, its P2 (a table's root page), its P3 (the database)
+// and its P4 (a virtual table's address). Nothing when it cannot be compiled.
+struct Apertura {
+    QByteArray op;
+    int raiz = 0, base = 0;
+    QByteArray p4;
+};
+std::optional<QList<Apertura>> aperturas(sqlite3 *h, const QByteArray &sentencia) {
+    const QByteArray explica = "EXPLAIN " + sentencia;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(h, explica.constData(), int(explica.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return std::nullopt;
     }
-    QList<std::pair<int, int>> raices;  // (database, root page)
+    QList<Apertura> out;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QByteArray op(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        if (op == "OpenRead" || op == "OpenWrite" || op == "ReopenIdx")
-            raices.append({sqlite3_column_int(st, 4), sqlite3_column_int(st, 3)});
+        if (op == "OpenRead" || op == "OpenWrite" || op == "ReopenIdx" || op == "VOpen")
+            out.append({op, sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
+                        QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 5)))});
     }
     sqlite3_finalize(st);
+    return out;
+}
+
+// The name of the virtual table a statement opens at `direccion` (its listing's
+// "vtab:..."): the engine keeps one instance of each virtual table per
+// connection, so the statement that reads a table function or a virtual table
+// of the schema by its name alone opens it at the same address. Empty when
+// none does.
+QString nombreDeTablaVirtual(sqlite3 *h, const QByteArray &direccion) {
+    static const char sql[] =
+        "SELECT name FROM pragma_module_list UNION SELECT name FROM main.sqlite_master "
+        "WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%'";
+    sqlite3_stmt *st = nullptr;
+    QStringList nombres;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            nombres << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString &n : nombres) {
+        QString citado = n;
+        citado.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // A module that makes no table by its name alone does not compile here.
+        const auto a = aperturas(h, (QStringLiteral("SELECT 1 FROM \"") + citado +
+                                     QLatin1Char('"')).toUtf8());
+        if (!a) continue;
+        for (const Apertura &x : *a)
+            if (x.op == "VOpen" && x.p4 == direccion) return n;
+    }
+    return {};
+}
+
+// What the compiled statement opens besides DEFUNCIONES, from its program
+// listing (EXPLAIN): each OpenRead names a table's or an index's root page,
+// told here by the schema, and each VOpen a virtual table (a table function
+// such as pragma_table_info or json_each, or dbstat). The authorizer is not
+// asked for every column read: the columns a JOIN ... USING or a NATURAL JOIN
+// compares are read without asking, so a condition could read another table
+// or a table function through them alone. The first such table as the refusal
+// names it ("la tabla X", "la función de tabla X"), empty when the statement
+// opens none, nothing when the listing cannot be read or names a page the
+// schema does not know.
+std::optional<QString> otraTablaAbierta(sqlite3 *h, const QString &condicion) {
+    const auto lista = aperturas(h, sentenciaConCondicion(condicion).toUtf8());
+    if (!lista) return std::nullopt;
     static const char sql[] = "SELECT tbl_name FROM main.sqlite_master WHERE rootpage = ?1";
-    for (const auto &[base, raiz] : raices) {
+    for (const Apertura &a : *lista) {
+        if (a.op == "VOpen") {
+            const QString n = nombreDeTablaVirtual(h, a.p4);
+            return n.isEmpty() ? QStringLiteral("una tabla virtual") : nombraTabla(h, n);
+        }
         QString tabla;
-        if (base == 0 && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(st, 1, raiz);
+        sqlite3_stmt *st = nullptr;
+        if (a.base == 0 && sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int(st, 1, a.raiz);
             if (sqlite3_step(st) == SQLITE_ROW)
                 tabla = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         }
         sqlite3_finalize(st);
-        st = nullptr;
         // Root page 1 is the schema table itself, which names no row of its own.
         if (tabla.isEmpty()) {
-            if (base == 0 && raiz == 1) return QStringLiteral("sqlite_master");
+            if (a.base == 0 && a.raiz == 1) return nombraTabla(h, QStringLiteral("sqlite_master"));
             return std::nullopt;
         }
-        if (tabla.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) != 0) return tabla;
+        if (tabla.compare(QLatin1String("DEFUNCIONES"), Qt::CaseInsensitive) != 0)
+            return nombraTabla(h, tabla);
     }
     return QString();
 }
@@ -295,14 +346,19 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
             sqlite3_set_authorizer(h, nullptr, nullptr);
             return rechaza(nombraTabla(h, rechazo.tabla));
         }
-        if (!rechazo.motivo.isEmpty()) return rechaza(rechazo.motivo);
+        if (!rechazo.motivo.isEmpty() && !rechazo.soloEsquema) return rechaza(rechazo.motivo);
         if (sqlite3_errcode(h) == SQLITE_TOOBIG) return demasiadoLargo();
+        const QString motor = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString causa = causaDeErrorEnCondicion(motor);
         return VerificacionCondicion{false, QStringLiteral("La condición tiene un error: ") +
-                                                QString::fromUtf8(sqlite3_errmsg(h))};
+                                                (causa.isEmpty() ? motor : causa + QLatin1Char('.'))};
     };
+    // Only the setup of a table function asked for a schema write: the
+    // listing check below names what it opens.
+    auto rechazado = [&] { return !rechazo.motivo.isEmpty() && !rechazo.soloEsquema; };
     VerificacionCondicion r{true, {}};
     int rc = sqlite3_prepare_v2(h, simple.constData(), simple.size() + 1, &st, &resto);
-    if (rc != SQLITE_OK || !rechazo.motivo.isEmpty()) {
+    if (rc != SQLITE_OK || rechazado()) {
         r = fallo();
     } else if (!soloBlancos(resto)) {
         r = rechaza(QStringLiteral("contiene más de una instrucción"));
@@ -316,7 +372,7 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
         resto = nullptr;
         rechazo.comparaTextos = 0;
         rc = sqlite3_prepare_v2(h, entera.constData(), entera.size() + 1, &st, &resto);
-        if (rc != SQLITE_OK || !rechazo.motivo.isEmpty())
+        if (rc != SQLITE_OK || rechazado())
             r = fallo();
         else if (!soloBlancos(resto) || !sqlite3_stmt_readonly(st))
             r = rechaza(QStringLiteral("no es una sola condición de consulta"));
@@ -337,12 +393,82 @@ VerificacionCondicion compila(sqlite3 *h, const QString &condicion) {
         if (!tabla)
             r = rechaza(QStringLiteral("no se pudo revisar qué tablas lee"));
         else if (!tabla->isEmpty())
-            r = rechaza(nombraTabla(h, *tabla));
+            r = rechaza(*tabla);
+        else if (!rechazo.motivo.isEmpty())
+            r = rechaza(rechazo.motivo);  // a schema write and no table function to blame
     }
     return r;
 }
 
 }  // namespace
+
+QString causaDeErrorEnCondicion(const QString &mensaje, bool soloAlCorrer) {
+    // The engine's texts as it writes them, each with what it means for the
+    // one who typed the condition. \1, \2: the names and numbers the text
+    // carries.
+    struct Causa {
+        const char *patron;
+        const char *causa;
+    };
+    // Met while the rows are computed: the first kAlCorrer.
+    constexpr int kAlCorrer = 4;
+    static const Causa causas[] = {
+        {"^integer overflow$",
+         "un número entero pasa del límite de 9,223,372,036,854,775,807 (por ejemplo abs() o "
+         "sum() de números así de grandes; total() suma sin ese límite)"},
+        {"^ESCAPE expression must be a single character$",
+         "el carácter de escape (ESCAPE) de un Like debe ser uno solo"},
+        {"^datatype mismatch$",
+         "un valor no es del tipo que se espera (LIMIT y OFFSET llevan un número entero)"},
+        {"^local time unavailable$", "la hora local del equipo no está disponible"},
+        // Met while the condition is compiled.
+        {"^near \"(.*)\": syntax error$", "la sintaxis no es válida cerca de \"\\1\""},
+        {"^unrecognized token: \"(.*)\"$", "no se reconoce \\1"},
+        {"^incomplete input$",
+         "la condición está incompleta (falta cerrar un paréntesis o unas comillas)"},
+        {"^no such column: (.*)$", "no existe la columna \\1"},
+        {"^no such table: (.*)$", "no existe la tabla \\1"},
+        {"^no such function: (.*)$", "no existe la función \\1"},
+        {"^no such collation sequence: (.*)$", "no existe la comparación \\1 (COLLATE)"},
+        {"^ambiguous column name: (.*)$",
+         "la columna \\1 es ambigua: escríbala con el nombre o el alias de su tabla"},
+        {"^wrong number of arguments to function (.*)\\(\\)$",
+         "la función \\1 lleva otro número de argumentos"},
+        {"^too many arguments on function (.*)$", "la función \\1 lleva demasiados argumentos"},
+        {"^misuse of aggregate(?: function|:) (.*)\\(\\)$",
+         "la función de resumen \\1 sólo puede ir en una subconsulta (SELECT \\1(...) FROM "
+         "DEFUNCIONES)"},
+        {"^misuse of window function (.*)\\(\\)$",
+         "la función \\1 con OVER no puede ir en una condición"},
+        {"^Expression tree is too large \\(maximum depth (\\d+)\\)$",
+         "anida demasiadas expresiones (a lo más \\1 niveles): divídala en varias consultas"},
+        {"^parser stack overflow$", "anida demasiados paréntesis o subconsultas"},
+        {"^sub-select returns (\\d+) columns - expected (\\d+)$",
+         "una subconsulta da \\1 columnas donde se espera \\2"},
+        {"^row value misused$", "una lista de valores entre paréntesis está en un lugar que no la admite"},
+        {"^\\d+\\w* ORDER BY term out of range - should be between 1 and (\\d+)$",
+         "un número de columna de ORDER BY está fuera de rango (va de 1 a \\1)"},
+        {"^second argument to likelihood\\(\\) must be a constant between 0.0 and 1.0$",
+         "el segundo argumento de likelihood() debe ser una constante entre 0.0 y 1.0"},
+    };
+    static const QList<std::pair<QRegularExpression, QString>> tabla = [] {
+        QList<std::pair<QRegularExpression, QString>> t;
+        for (const Causa &c : causas)
+            t.append({QRegularExpression(QString::fromUtf8(c.patron)), QString::fromUtf8(c.causa)});
+        return t;
+    }();
+    const QString m = mensaje.trimmed();
+    for (int k = 0; k < (soloAlCorrer ? kAlCorrer : int(tabla.size())); ++k) {
+        const auto &[re, causa] = tabla.at(k);
+        const QRegularExpressionMatch r = re.match(m);
+        if (!r.hasMatch()) continue;
+        QString out = causa;
+        for (int i = r.lastCapturedIndex(); i >= 1; --i)
+            out.replace(QStringLiteral("\\%1").arg(i), r.captured(i));
+        return out;
+    }
+    return {};
+}
 
 QString sentenciaConCondicion(const QString &condicion) {
     if (condicion.trimmed().isEmpty()) return QStringLiteral("SELECT * FROM DEFUNCIONES");

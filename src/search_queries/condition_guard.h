@@ -5,8 +5,8 @@
 // read-only, under the limits it will run with and with an authorizer that lets
 // the statement read DEFUNCIONES and call only the text, number, date and null
 // functions a condition needs; the compiled statement's program then tells
-// which tables it opens, for the authorizer is not asked about the columns a
-// JOIN ... USING or a NATURAL JOIN compares. A second statement, a write,
+// which tables and virtual tables it opens, for the authorizer is not asked
+// about the columns a JOIN ... USING or a NATURAL JOIN compares. A second statement, a write,
 // another table, a table function, a pragma, any other function or a text past
 // the limits is refused before anything runs, with a text that says why.
 
@@ -54,6 +54,13 @@ QString comentarioEnCondicion(const QString &texto);
 // is refused, naming it; otherwise verificaCondicion of the condition.
 VerificacionCondicion verificaCriterio(QSqlDatabase db, const QString &caja,
                                        const QString &condicion);
+
+// What an error of the engine met by a condition means, in Spanish, naming
+// what the engine's text names: "integer overflow" gives "un número entero
+// pasa del límite ...", "no such column: X" "no existe la columna X". Only the
+// errors met while rows are computed when `soloAlCorrer`; empty for any other
+// text.
+QString causaDeErrorEnCondicion(const QString &mensaje, bool soloAlCorrer = false);
 
 // The statement of a checked condition: "SELECT * FROM DEFUNCIONES", and, for a
 // condition, " WHERE (" + the condition on lines of its own + ")", so that a

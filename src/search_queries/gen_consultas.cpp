@@ -173,7 +173,7 @@ bool preparaVistaConsulta(QSqlDatabase db) {
     return ok;
 }
 
-bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas) {
+bool preparaReporte(QSqlDatabase db, QString *titulo, QStringList *columnas) {
     const std::optional<QString> r = ui::ui().inputBox(
         QStringLiteral("Proporcione el Titulo del Reporte"), QStringLiteral("Reportes DUVO"), QString());
     *titulo = r.value_or(QString());
@@ -186,15 +186,7 @@ bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *col
                             QStringLiteral("Exportar"));
         return false;
     }
-    columnas->clear();
-    QSqlQuery q(db);
-    const bool hay =
-        q.exec(QStringLiteral("SELECT * FROM GenConsul ORDER BY rowid LIMIT 1")) && q.next();
-    for (int i = 0; i < ce.columnas.size(); ++i) {
-        const QString valor = hay ? q.value(i).toString() : QString();
-        const int w = int(valor.size());
-        columnas->append({ce.columnas.at(i), w < 5 ? 10.0 : double(w), valor});
-    }
+    *columnas = ce.columnas;
     return true;
 }
 

@@ -102,16 +102,10 @@ bool preparaVistaConsulta(QSqlDatabase db);
 
 // The printed list of the last run, up to its drawing: asks for the title
 // ("Proporcione el Titulo del Reporte"; Cancel gives an empty title), makes
-// GenConsul and gives each column its width: the size of its value in the
-// first row, 10 when that is below 5; that value is kept as well, for the
-// list to show it whole. False when GenConsul could not be made; the reason
-// has been shown (title "Exportar").
-struct ColumnaReporte {
-    QString nombre;
-    double ancho = 10;
-    QString muestra;  // the first row's value the width was taken from
-};
-bool preparaReporte(QSqlDatabase db, QString *titulo, QList<ColumnaReporte> *columnas);
+// GenConsul and gives the columns it prints, in the chosen order (the list
+// sizes each from the values it prints). False when GenConsul could not be
+// made; the reason has been shown (title "Exportar").
+bool preparaReporte(QSqlDatabase db, QString *titulo, QStringList *columnas);
 // The printed list's rows: GenConsul in the order its rows were written.
 QString consultaListado();
 

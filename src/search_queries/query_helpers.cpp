@@ -29,21 +29,30 @@ bool muestraErrorDeCorrida(const QSqlError &err) {
                         tituloConsultas());
         return true;
     }
-    // The limits of a condition typed by hand, which only such a run meets.
-    const bool patron = db::errorDescription(err).contains(
-        QLatin1String("LIKE or GLOB pattern too complex"), Qt::CaseInsensitive);
-    if (!db::esDemasiadoGrande(err) && !patron) return false;
+    const QString texto = textoErrorDeCorrida(err);
+    if (texto.isEmpty()) return false;
     ui::ui().setBusy(false);
     ui::ui().beep();
-    ui::ui().msgBox(
-        patron ? QStringLiteral("La condición usa un patrón de Like o Glob demasiado largo: "
-                                "ninguno puede pasar de %1 caracteres.")
-                     .arg(LimitesCondicion::kPatronLike)
-               : QStringLiteral("La condición produce un texto demasiado largo: ningún "
-                                "texto de una condición puede pasar de %1 caracteres.")
-                     .arg(LimitesCondicion::kTexto),
-        ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
+    ui::ui().msgBox(texto, ui::Icon::Critical, ui::Buttons::OK, tituloConsultas());
     return true;
+}
+
+QString textoErrorDeCorrida(const QSqlError &err) {
+    // The limits of a condition typed by hand, which only such a run meets.
+    const QString motor = err.databaseText().trimmed();
+    if (motor.contains(QLatin1String("LIKE or GLOB pattern too complex"), Qt::CaseInsensitive))
+        return QStringLiteral("La condición usa un patrón de Like o Glob demasiado largo: "
+                              "ninguno puede pasar de %1 caracteres.")
+            .arg(LimitesCondicion::kPatronLike);
+    if (db::esDemasiadoGrande(err))
+        return QStringLiteral("La condición produce un texto demasiado largo: ningún "
+                              "texto de una condición puede pasar de %1 caracteres.")
+            .arg(LimitesCondicion::kTexto);
+    // What only the computing of a condition meets: the engine's own
+    // statements of these windows read and copy rows and compute nothing.
+    const QString causa = causaDeErrorEnCondicion(motor, true);
+    if (causa.isEmpty()) return {};
+    return QStringLiteral("La condición no se pudo ejecutar: ") + causa + QLatin1Char('.');
 }
 
 void prMuestraError(const QSqlError &err) {

@@ -52,15 +52,20 @@ QString textoSinRegistros();  // "No hay registros que cumplan la condición est
 // occurred:", the description and "Number: " with the error's number; the
 // pointer back to normal first, a beep, the OK button and the program's title.
 // A run the user cancelled says only that (kConsultaCancelada); a run that
-// passed the length limits of a hand-written condition says so in Spanish.
+// failed for what a hand-written condition computed says so in Spanish
+// (muestraErrorDeCorrida).
 void prMuestraError(const QSqlError &err);
 inline const QString kConsultaCancelada =
     QStringLiteral("Se canceló la consulta.");
 
-// Shows the box of a run that the user cancelled or that passed the limits of a
-// hand-written condition, in Spanish; false, showing nothing, for any other
-// error.
+// Shows the box of a run that the user cancelled, or that failed for what a
+// hand-written condition computed (a text or a Like pattern past its limits,
+// an integer overflow, an ESCAPE of more than one character ...), in Spanish,
+// naming the cause; false, showing nothing, for any other error.
 bool muestraErrorDeCorrida(const QSqlError &err);
+// The text of that box for a failed run (not for a cancelled one); empty for
+// an error a condition does not cause.
+QString textoErrorDeCorrida(const QSqlError &err);
 
 // A run of a query window's statements that the user may stop: a window with
 // "Cancelar" after a second, the statements interrupted when it is pressed,

@@ -522,7 +522,7 @@ TEST_F(SoloConsultaTest, EveryActionThatChangesDataOrSettingsIsRefused) {
                        R::Imprimir);
              ui_.inputs.enqueue(QStringLiteral("Lista"));
              QString titulo;
-             QList<search::ColumnaReporte> columnas;
+             QStringList columnas;
              EXPECT_TRUE(search::preparaReporte(db::cnBD(), &titulo, &columnas));
              search::eliminaGenConsul(db::cnBD());
          },

@@ -4,6 +4,8 @@
 #include "report_fixture.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <functional>
 
 using namespace duvo;
 using namespace duvo::test;
@@ -260,33 +262,95 @@ TEST_F(LayoutTest, TabularDefinitionBuiltInCode) {
                                              QStringLiteral("Página 1 de 1")}));
 }
 
-// A column with a text to fit shows that text whole in the detail font, how
-// many columns share the page; the other columns share what is left.
-TEST_F(LayoutTest, AColumnShowsItsFitTextWholeAmongManyColumns) {
-    QStringList nombres, valores;
-    QList<report::Column> cols;
-    for (int i = 0; i < 30; ++i) {
-        const QString n = QStringLiteral("C%1").arg(i);
-        nombres << n;
-        report::Column c = column(n);
-        c.weight = 10;
-        if (i == 1) c.fitText = QStringLiteral("NÚÑEZ"), c.weight = 5;
-        if (i == 2) c.fitText = QStringLiteral("GÜEMES"), c.weight = 6;
-        cols << c;
-        valores << (i == 1 ? QStringLiteral("'NÚÑEZ'") : i == 2 ? QStringLiteral("'GÜEMES'") : QStringLiteral("'x'"));
+// A list built in code sizes each column from every value it prints, not
+// from its first row: every word of every value prints whole (a long value
+// wraps inside its cell between words) and nothing passes the right margin,
+// however many columns share the page; a short column takes no more than its
+// caption.
+TEST_F(LayoutTest, AListSizesEachColumnFromEveryValueItPrints) {
+    const QString causa = QStringLiteral(
+        "INSUFICIENCIA RENAL CRONICA TERMINAL SECUNDARIA A NEFROPATIA DIABETICA SEVERA");
+    struct Case {
+        const char *name;
+        int columns;
+        int rows;
+        // The value of column c in row r.
+        std::function<QString(int, int)> value;
+        bool wraps;  // some value does not fit on one line
+        bool narrows = false;     // the list's font is smaller than 8 pt
+        bool wholeWords = true;   // every word on one line
+    } cases[] = {
+        {"the longest value in the last row", 4, 40,
+         [](int c, int r) {
+             if (c == 0) return QStringLiteral("%1").arg(120000000 + r);
+             if (c == 1) return QString::fromUtf8(r == 39 ? "HERNÁNDEZ DE LA GARZA" : "RUIZ");
+             if (c == 2) return QStringLiteral("1");
+             return QString::fromUtf8(r == 39 ? "GONZÁLEZ" : "PÉREZ");
+         },
+         false},
+        {"thirty short columns", 30, 3,
+         [](int c, int r) { return c == 1 ? QString::fromUtf8("NÚÑEZ") : QStringLiteral("x%1").arg(r); },
+         false},
+        {"twelve columns of long values", 12, 20,
+         [&](int c, int r) { return c < 4 && r == 19 - c ? causa : QStringLiteral("ABC %1").arg(c); },
+         true},
+        {"words that fit side by side only in a narrower font", 11, 2,
+         [](int c, int r) { return QStringLiteral("ESPONDILITIS%1%2").arg(c).arg(r); }, false, true},
+        {"sixty columns: even words break, inside the margins", 60, 2,
+         [](int c, int r) { return QStringLiteral("ESPONDILITIS%1%2").arg(c).arg(r); }, true, true,
+         false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList nombres, defs, filas;
+        QList<report::Column> cols;
+        for (int c = 0; c < k.columns; ++c) {
+            nombres << QStringLiteral("C%1").arg(c);
+            cols << column(nombres.last());
+        }
+        if (k.columns > 2) cols[2].caption = QStringLiteral("SEXO");
+        for (int r = 0; r < k.rows; ++r) {
+            QStringList vals;
+            for (int c = 0; c < k.columns; ++c) vals << QLatin1Char('\'') + k.value(c, r) + QLatin1Char('\'');
+            filas << QLatin1Char('(') + vals.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        sql(QStringLiteral("DROP TABLE IF EXISTS L; CREATE TABLE L (") + nombres.join(QStringLiteral(" TEXT, ")) +
+            QStringLiteral(" TEXT); INSERT INTO L VALUES ") + filas.join(QLatin1Char(',')) + QLatin1Char(';'));
+        report::Request r;
+        r.definition = report::Definition::tabular(QStringLiteral("Lista"), QStringLiteral("SELECT * FROM L"), cols, true);
+        auto doc = ok(r);
+        ASSERT_TRUE(doc);
+        const double derecha =
+            doc->pageDots.width() - report::mmToDots(r.definition->margins.right()) + 1;
+        QSet<QString> palabras, valores;
+        for (int row = 0; row < k.rows; ++row)
+            for (int c = 0; c < k.columns; ++c) valores.insert(k.value(c, row));
+        QHash<QString, double> xDe;  // where each caption starts
+        bool envuelve = false;
+        for (const report::Page &p : doc->pages)
+            for (const report::DrawOp &op : p.ops) {
+                if (op.kind != report::DrawOp::Text) continue;
+                EXPECT_LE(op.rect.right(), derecha) << op.text.toStdString();
+                for (const QString &w : op.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) palabras.insert(w);
+                if (!xDe.contains(op.text)) xDe.insert(op.text, op.rect.left());
+                // A line that is only the start of a value: the value wrapped.
+                if (!valores.contains(op.text))
+                    for (const QString &v : valores) envuelve = envuelve || v.startsWith(op.text);
+            }
+        bool menor = false;
+        for (const QFont &f : doc->fonts) menor = menor || f.pixelSize() < 8 * report::kDotsPerInch / 72 - 1;
+        EXPECT_EQ(menor, k.narrows);
+        for (int row = 0; k.wholeWords && row < k.rows; ++row)
+            for (int c = 0; c < k.columns; ++c)
+                for (const QString &w : k.value(c, row).split(QLatin1Char(' ')))
+                    EXPECT_TRUE(palabras.contains(w)) << "row " << row << ", column " << c << ": " << w.toStdString();
+        EXPECT_EQ(envuelve, k.wraps);
+        if (k.columns > 3 && !k.wraps && !k.narrows) {
+            // SEXO ("1") takes its caption's width and the cell's margins, no more.
+            const double sexo = xDe.value(QStringLiteral("C3")) - xDe.value(QStringLiteral("SEXO"));
+            report::Style cabeza;
+            cabeza.bold = true;
+            EXPECT_LT(sexo, report::mmToDots(report::anchoTextoMm(cabeza, QStringLiteral("SEXO")) + 3));
+        }
     }
-    sql(QStringLiteral("CREATE TABLE L (") + nombres.join(QStringLiteral(" TEXT, ")) +
-        QStringLiteral(" TEXT); INSERT INTO L VALUES (") + valores.join(QStringLiteral(", ")) +
-        QStringLiteral(");"));
-    report::Request r;
-    r.definition = report::Definition::tabular(
-        QStringLiteral("Lista"), QStringLiteral("SELECT * FROM L"), cols, true);
-    auto doc = ok(r);
-    ASSERT_TRUE(doc);
-    const QString texto = doc->allText();
-    EXPECT_TRUE(texto.contains(QStringLiteral("| NÚÑEZ | GÜEMES |"))) << texto.toStdString();
-    // The table still fits the page: the columns without a text shrank.
-    const report::Band &fila = r.definition->detail.first();
-    const report::Element &ultima = fila.elements.last();
-    EXPECT_LE(ultima.x + ultima.w, r.definition->contentWidth() + 0.01);
 }

@@ -86,6 +86,34 @@ TEST_F(HandCondition, OnlyTheFunctionsOfAConditionAreAllowedAndRefusalsSayWhy) {
          "la función de tabla pragma_table_info"},
         {"EXISTS (SELECT 1 FROM json_each('[1]'))", "la función de tabla json_each"},
         {"(SELECT count(*) FROM sqlite_master) > 0", "la tabla sqlite_master"},
+        // Every way a table function or a virtual table can be opened, read
+        // by name or only through the columns a join compares, or not read at
+        // all: named by its own name, never by an alias.
+        {"EXISTS (SELECT 1 FROM (SELECT 'x' AS name) NATURAL JOIN pragma_table_info('Usuarios'))",
+         "la función de tabla pragma_table_info"},
+        {"EXISTS (SELECT 1 FROM (SELECT 'x' AS name) NATURAL JOIN pragma_table_info('Usuarios') AS t)",
+         "la función de tabla pragma_table_info"},
+        {"EXISTS (SELECT 1 FROM (SELECT 0 AS key) JOIN json_each('[1]') USING (key))",
+         "la función de tabla json_each"},
+        {"EXISTS (SELECT 1 FROM (SELECT 0 AS key) NATURAL JOIN json_tree('[1]'))",
+         "la función de tabla json_tree"},
+        {"EXISTS (SELECT 1 FROM (SELECT 'x' AS name) NATURAL JOIN dbstat)", "la función de tabla dbstat"},
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES, pragma_index_list('DEFUNCIONES'))",
+         "la función de tabla pragma_index_list"},
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES d JOIN pragma_database_list ON 1)",
+         "la función de tabla pragma_database_list"},
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES d LEFT JOIN pragma_module_list m ON 0)",
+         "la función de tabla pragma_module_list"},
+        {"(SELECT count(*) FROM json_each('[1,2]')) > 0", "la función de tabla json_each"},
+        {"DEFFOLIO IN (SELECT name FROM pragma_table_info('Usuarios'))",
+         "la función de tabla pragma_table_info"},
+        {"DEFFOLIO IN (SELECT DEFFOLIO FROM DEFUNCIONES WHERE EXISTS (SELECT 1 FROM (SELECT 1 AS "
+         "value) NATURAL JOIN generate_series(1, 3)))",
+         "generate_series"},
+        // A join of DEFUNCIONES with itself opens no other table.
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES a JOIN DEFUNCIONES b USING (DEFFOLIO) WHERE a.rowid <> "
+         "b.rowid)",
+         nullptr},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.condition);
@@ -268,7 +296,7 @@ TEST_F(HandCondition, ThePrintedListAndTheDirectExportSayWhyAStopInSpanish) {
         ui_.cancelAtCheck = k.cancelAt;
         ui_.inputs.enqueue(QStringLiteral("Lista"));
         QString titulo;
-        QList<ColumnaReporte> columnas;
+        QStringList columnas;
         EXPECT_FALSE(preparaReporte(db_, &titulo, &columnas));
         ASSERT_EQ(ui_.messages().size(), 1);
         EXPECT_TRUE(ui_.lastMessage().contains(k.message)) << ui_.lastMessage().toStdString();
@@ -282,6 +310,69 @@ TEST_F(HandCondition, ThePrintedListAndTheDirectExportSayWhyAStopInSpanish) {
         EXPECT_TRUE(ui_.lastMessage().contains(k.message)) << ui_.lastMessage().toStdString();
         EXPECT_FALSE(QFile::exists(home_.file("lista.xlsx")));
         ui_.cancelAtCheck = -1;
+    }
+}
+
+// A condition that passes the check and fails on a row it computes says why in
+// Spanish, naming the cause, in the filter and in the export query window
+// alike; the general error box of the engine's text never shows.
+TEST_F(HandCondition, ARunErrorOfAConditionIsToldInSpanishNamingItsCause) {
+    struct Case {
+        const char *condition;
+        const char *cause;
+    } cases[] = {
+        {"abs(-9223372036854775808) > 0", "un número entero pasa del límite"},
+        {"abs(-9223372036854775807 - 1 + 0 * DEFEDAD) > 0", "un número entero pasa del límite"},
+        {"(SELECT sum(DEFEDAD + 9223372036854775000) FROM DEFUNCIONES) > 0",
+         "un número entero pasa del límite"},
+        {"DEFNOMBRE Like 'A%' ESCAPE 'ab'", "ESCAPE"},
+        {"DEFNOMBRE Like 'A%' ESCAPE DEFSEXO || DEFSEXO", "ESCAPE"},
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES LIMIT NULL)", "LIMIT y OFFSET llevan un número entero"},
+        {"EXISTS (SELECT 1 FROM DEFUNCIONES LIMIT 1 OFFSET 'x')",
+         "LIMIT y OFFSET llevan un número entero"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.condition);
+        ASSERT_TRUE(verificaCondicion(db_, k.condition).ok);
+        ui_.clear();
+        EXPECT_FALSE(filter(k.condition));
+        GeneradorConsultas g(db_);
+        g.agrega("DEFFOLIO");
+        EXPECT_EQ(g.ejecuta("DEFSEXO", "=", "1", k.condition, {}, false, FormatoSalida::Excel),
+                  GeneradorConsultas::Resultado::Detenido);
+        ASSERT_EQ(ui_.messages().size(), 2);
+        for (const QString &m : ui_.messages()) {
+            EXPECT_TRUE(m.startsWith("La condición no se pudo ejecutar: ")) << m.toStdString();
+            EXPECT_TRUE(m.contains(QString::fromUtf8(k.cause))) << m.toStdString();
+        }
+        EXPECT_EQ(target_.reopens, 0);
+    }
+}
+
+// A condition that does not compile says why in Spanish too.
+TEST_F(HandCondition, AConditionThatDoesNotCompileSaysWhyInSpanish) {
+    QString profunda = QStringLiteral("DEFEDAD");
+    for (int i = 0; i < 1100; ++i) profunda += QStringLiteral(" + 1");
+    struct Case {
+        QString condition;
+        const char *cause;
+    } cases[] = {
+        {"DEFEDAD >", "la condición está incompleta"},
+        {"DEFEDAD > > 1", "la sintaxis no es válida cerca de \">\""},
+        {"DEFEDADX = 1", "no existe la columna DEFEDADX"},
+        {"avg(DEFEDAD) > 1", "la función de resumen avg sólo puede ir en una subconsulta"},
+        {"coalesce(DEFEDAD) = 1", "la función coalesce lleva otro número de argumentos"},
+        {"DEFFOLIO IN (SELECT DEFFOLIO, DEFEDAD FROM DEFUNCIONES)",
+         "una subconsulta da 2 columnas donde se espera 1"},
+        {profunda + " > 0", "anida demasiadas expresiones"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.cause);
+        const VerificacionCondicion v = verificaCondicion(db_, k.condition);
+        EXPECT_FALSE(v.ok);
+        EXPECT_TRUE(v.mensaje.startsWith(QStringLiteral("La condición tiene un error: ")))
+            << v.mensaje.toStdString();
+        EXPECT_TRUE(v.mensaje.contains(QString::fromUtf8(k.cause))) << v.mensaje.toStdString();
     }
 }
 

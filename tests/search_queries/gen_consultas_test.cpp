@@ -369,15 +369,12 @@ TEST_F(ExportQuery, WorkTableIsDroppedWhenTheWindowCloses) {
         GeneradorConsultas g(db_);
         runMen(g, FormatoSalida::Imprimir);
         QString titulo;
-        QList<ColumnaReporte> cols;
+        QStringList cols;
         ui_.inputs.enqueue(std::nullopt);  // Cancel: an empty title
         ASSERT_TRUE(preparaReporte(db_, &titulo, &cols));
         EXPECT_TRUE(titulo.isEmpty());
         EXPECT_TRUE(genConsulExists());
-        // DEFNOMBRE's first value "JOSÉ" is 4 long: width 10; DEFFOLIO 9.
-        ASSERT_EQ(cols.size(), 2);
-        EXPECT_EQ(cols[0].ancho, 10);
-        EXPECT_EQ(cols[1].ancho, 9);
+        EXPECT_EQ(cols, (QStringList{"DEFNOMBRE", "DEFFOLIO"}));
     }
     EXPECT_FALSE(genConsulExists());
 }

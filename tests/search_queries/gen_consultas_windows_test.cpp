@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -116,10 +120,9 @@ TEST_F(GenConsultasWindows, ThePrintedListGoesToThePreviewTitledAndTheWorkTableG
     EXPECT_FALSE(db::tempTableExists(db_, "GenConsul"));
 }
 
-// Each column of the printed list is at least as wide as the first row's value
-// it was sized from, measured in the list's font: among thirty columns, a name
-// with accents prints whole.
-TEST_F(GenConsultasWindows, ThePrintedListShowsTheValuesItsColumnsWereSizedFrom) {
+// Among thirty columns whose captions cannot fit side by side, a name with
+// accents prints whole: the captions break before a value does.
+TEST_F(GenConsultasWindows, AmongThirtyColumnsANameWithAccentsPrintsWhole) {
     ASSERT_TRUE(db::exec(db_, "DELETE FROM DEFUNCIONES"));
     insert({{"DEFFOLIO", "120000001"}, {"DEFNOMBRE", "NÚÑEZ"}, {"DEFAPEPATER", "GÜEMES"}, {"DEFSEXO", "1"}});
     GeneradorConsultas g(db_);
@@ -135,6 +138,100 @@ TEST_F(GenConsultasWindows, ThePrintedListShowsTheValuesItsColumnsWereSizedFrom)
     ASSERT_EQ(rec.shown.size(), 1);
     const QString text = rec.last()->allText();
     EXPECT_TRUE(text.contains("NÚÑEZ | GÜEMES")) << text.toStdString();
+}
+
+// The text pdftotext reads from a PDF (-raw: in the order it was drawn, so the
+// lines of a wrapped cell follow one another), its blanks made single.
+QString textoDelPdf(const QString &pdf, const QStringList &opciones) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), opciones + QStringList{pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The printed list sizes each column from every value it prints, over all
+// rows: saved as a PDF, every value of every row reads whole, and no word lies
+// past the right margin, when the longest value is in the last row, when a
+// cause text is 80 characters long and when twelve columns cannot fit side by
+// side (their long values wrap inside their cells).
+TEST_F(GenConsultasWindows, ThePrintedListPrintsEveryValueWholeInsideTheMargins) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QStringList paternos = {"RUIZ", "PÉREZ", "GONZÁLEZ", "HERNÁNDEZ", "RODRÍGUEZ"};
+    const QString causa = QStringLiteral(
+        "INSUFICIENCIA RENAL CRONICA TERMINAL SECUNDARIA A NEFROPATIA DIABETICA SEVERA, E");
+    ASSERT_EQ(causa.size(), 80);
+    ASSERT_TRUE(db::exec(db_, "DELETE FROM DEFUNCIONES"));
+    {
+        db::Transaction tx(db_);
+        for (int i = 0; i < 300; ++i) {
+            const bool ultima = i == 299;
+            insert({{"DEFFOLIO", QString::number(120000000 + i)},
+                    {"DEFAPEPATER", ultima ? QString("HERNÁNDEZ DE LA GARZA") : paternos.at(i % 5)},
+                    {"DEFAPEMATER", ultima ? QString("GONZÁLEZ") : paternos.at((i + 1) % 3)},
+                    {"DEFNOMBRE", i % 7 ? QString("ANA") : QString("MARÍA GUADALUPE")},
+                    {"DEFSEXO", i % 2 ? "1" : "2"},
+                    {"DEFEDAD", 4000 + i % 90},
+                    {"DEFENT_DEF", "14"},
+                    {"DESCAUSA1", i == 150 ? causa : QString("NEUMONIA")},
+                    {"DESCAUSA2", i == 298 ? causa : QString("SEPSIS")},
+                    {"DESCAUSA3", i == 10 ? causa : QString()},
+                    {"DEFDOM_HAB", i % 50 ? QString("CALLE %1").arg(i) : causa},
+                    {"DEFCOL_HAB", QString("COLONIA JARDINES DEL BOSQUE NORTE %1").arg(i)},
+                    {"DEFCAUSABAS", "J189"}});
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    const QStringList nueve = {"DEFFOLIO", "DEFAPEPATER", "DEFAPEMATER", "DEFNOMBRE", "DEFSEXO",
+                               "DEFEDAD", "DEFENT_DEF", "DESCAUSA1", "DEFCAUSABAS"};
+    struct Case {
+        const char *name;
+        QStringList columnas;
+    } cases[] = {
+        {"nine columns, the longest surnames in the last row", nueve},
+        {"twelve columns that cannot fit side by side",
+         nueve + QStringList{"DESCAUSA2", "DEFDOM_HAB", "DEFCOL_HAB"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        GeneradorConsultas g(db_);
+        for (const QString &c : k.columnas) ASSERT_TRUE(g.agrega(c));
+        ASSERT_EQ(g.ejecuta("DEFSEXO", "<>", "9", {}, "DEFFOLIO", false, FormatoSalida::Imprimir),
+                  GeneradorConsultas::Resultado::Imprimir);
+        report::RecordingPresenter rec;
+        ui_.inputs.enqueue(QStringLiteral("Lista"));
+        ASSERT_TRUE(ImprimeReporte(db_));
+        ASSERT_EQ(rec.shown.size(), 1);
+        const QString pdf = home_.file("lista.pdf");
+        ASSERT_TRUE(rec.last()->writePdf(pdf));
+
+        const QString texto = textoDelPdf(pdf, {"-raw"}).simplified();
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec("SELECT " + k.columnas.join(", ") + " FROM DEFUNCIONES ORDER BY DEFFOLIO"));
+        int filas = 0;
+        for (; q.next(); ++filas)
+            for (int c = 0; c < k.columnas.size(); ++c) {
+                const QString v = q.value(c).toString().simplified();
+                EXPECT_TRUE(texto.contains(v)) << k.columnas[c].toStdString() << " of row " << filas
+                                               << ": " << v.toStdString();
+            }
+        EXPECT_EQ(filas, 300);
+        EXPECT_TRUE(texto.contains("Total de Registros = 300"));
+
+        // Each word's box in points: nothing past the right margin (12 mm).
+        const QString cajas = textoDelPdf(pdf, {"-bbox"});
+        static const QRegularExpression pagina(R"re(<page width="([\d.]+)")re");
+        static const QRegularExpression palabra(
+            R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)<)re");
+        const double ancho = pagina.match(cajas).captured(1).toDouble();
+        ASSERT_GT(ancho, 700);  // landscape
+        int palabras = 0;
+        for (auto it = palabra.globalMatch(cajas); it.hasNext(); ++palabras) {
+            const auto m = it.next();
+            EXPECT_LE(m.captured(1).toDouble(), ancho - 12 / 25.4 * 72 + 0.5) << m.captured(2).toStdString();
+        }
+        EXPECT_GT(palabras, 300 * k.columnas.size());
+    }
 }
 
 }  // namespace

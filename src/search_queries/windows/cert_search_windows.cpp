@@ -121,7 +121,6 @@ void CriteriaControls::cmdGetValues_Click() {
     cboValue->setFocus();
 }
 
-namespace {
 QGridLayout *rejillaCriterio(CriteriaControls *c) {
     auto *g = new QGridLayout;
     g->addWidget(c->lblLabels.at(0), 0, 0);
@@ -134,7 +133,56 @@ QGridLayout *rejillaCriterio(CriteriaControls *c) {
     g->setColumnStretch(2, 1);
     return g;
 }
-}  // namespace
+
+CajaCriterio::CajaCriterio(CriteriaControls *controles, QSqlDatabase db,
+                           const TextosCriterio &textos, QWidget *owner)
+    : QObject(owner), controles_(controles), db_(db) {
+    cmdAnd = new QPushButton(QStringLiteral("&And dentro del criterio"));
+    cmdAnd->setObjectName(QStringLiteral("cmdAnd"));
+    cmdOr = new QPushButton(QStringLiteral("&Or dentro del criterio"));
+    cmdOr->setObjectName(QStringLiteral("cmdOr"));
+    txtCriteria = new QPlainTextEdit;
+    txtCriteria->setObjectName(QStringLiteral("txtCriteria"));
+    txtCriteria->setTabChangesFocus(true);
+    txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lblCriterio = new QLabel(textos.etiqueta);
+    lblCriterio->setBuddy(txtCriteria);
+    cmdClear = new QPushButton(QStringLiteral("Limpiar"));
+    cmdClear->setObjectName(QStringLiteral("cmdClear"));
+    // Enter on a focused button presses it.
+    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear}) b->setAutoDefault(true);
+
+    fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
+    fraVariables->setObjectName(QStringLiteral("fraVariables"));
+    auto *gv = new QGridLayout(fraVariables);
+    const QStringList titulos = {QStringLiteral("TIPO        :"), QStringLiteral("LONGITUD :"),
+                                 QStringLiteral("DESCRIPCIÓN :"), textos.catalogo};
+    for (int i = 0; i < titulos.size(); ++i) {
+        gv->addWidget(new QLabel(titulos.at(i)), i, 0);
+        auto *valor = new QLabel;
+        valor->setObjectName(QStringLiteral("lblVariable_%1").arg(i + 4));
+        valor->setWordWrap(true);
+        gv->addWidget(valor, i, 1);
+        lblVariable << valor;
+    }
+    gv->setColumnStretch(1, 1);
+
+    connect(controles_->cboField, &QComboBox::activated, this, [this] { cboField_Click(); });
+    connect(cmdAnd, &QPushButton::clicked, this, [this] { agrega(Union::And); });
+    connect(cmdOr, &QPushButton::clicked, this, [this] { agrega(Union::Or); });
+    connect(cmdClear, &QPushButton::clicked, txtCriteria, &QPlainTextEdit::clear);
+}
+
+void CajaCriterio::cboField_Click() { controles_->muestraVariable(db_, lblVariable); }
+
+void CajaCriterio::agrega(Union u) { controles_->agregaA(txtCriteria, u); }
+
+QString CajaCriterio::texto() const {
+    // Lines typed in the box end in LF alone; they join as the builder's do.
+    QString t = txtCriteria->toPlainText();
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
 
 // ---------------------------------------------------------------- frmBuscar
 
@@ -178,43 +226,24 @@ void frmBuscar::cmdRunQuery_Click() {
 // ---------------------------------------------------------------- frmQuery
 
 frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
-    : QDialog(parent, kDialogoFijo), target_(target), db_(db), filtro_(db) {
+    : QDialog(parent, kDialogoFijo), target_(target), filtro_(db) {
     setObjectName(QStringLiteral("frmQuery"));
     setWindowTitle(QStringLiteral("Generador de Consultas"));
     setModal(true);
     criterio = new CriteriaControls(filtro_.columnas(), this);
-    cmdAnd = new QPushButton(QStringLiteral("&And dentro del criterio"));
-    cmdAnd->setObjectName(QStringLiteral("cmdAnd"));
-    cmdOr = new QPushButton(QStringLiteral("&Or dentro del criterio"));
-    cmdOr->setObjectName(QStringLiteral("cmdOr"));
-    txtCriteria = new QPlainTextEdit;
-    txtCriteria->setObjectName(QStringLiteral("txtCriteria"));
-    txtCriteria->setTabChangesFocus(true);
-    txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *lblCriterio = new QLabel(QStringLiteral("Criterio:"));
-    lblCriterio->setBuddy(txtCriteria);
-    cmdClear = new QPushButton(QStringLiteral("Limpiar"));
-    cmdClear->setObjectName(QStringLiteral("cmdClear"));
+    caja = new CajaCriterio(criterio, db,
+                            {QStringLiteral("Criterio:"), QStringLiteral("CATALOGO  :")}, this);
+    cmdAnd = caja->cmdAnd;
+    cmdOr = caja->cmdOr;
+    txtCriteria = caja->txtCriteria;
+    cmdClear = caja->cmdClear;
+    lblVariable = caja->lblVariable;
     cmdRunQuery = new QPushButton(QStringLiteral("&Ejecutar"));
     cmdRunQuery->setObjectName(QStringLiteral("cmdRunQuery"));
     cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     // Enter on a focused button presses it.
-    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose}) b->setAutoDefault(true);
-
-    auto *fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
-    fraVariables->setObjectName(QStringLiteral("fraVariables"));
-    auto *gv = new QGridLayout(fraVariables);
-    const char *titulos[] = {"TIPO        :", "LONGITUD :", "DESCRIPCIÓN :", "CATALOGO  :"};
-    for (int i = 0; i < 4; ++i) {
-        gv->addWidget(new QLabel(QString::fromUtf8(titulos[i])), i, 0);
-        auto *valor = new QLabel;
-        valor->setObjectName(QStringLiteral("lblVariable_%1").arg(i + 4));
-        valor->setWordWrap(true);
-        gv->addWidget(valor, i, 1);
-        lblVariable << valor;
-    }
-    gv->setColumnStretch(1, 1);
+    for (QPushButton *b : {cmdRunQuery, cmdClose}) b->setAutoDefault(true);
 
     auto *uniones = new QHBoxLayout;
     uniones->addWidget(cmdAnd);
@@ -228,35 +257,24 @@ frmQuery::frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent)
     auto *todo = new QVBoxLayout(this);
     todo->addLayout(rejillaCriterio(criterio));
     todo->addLayout(uniones);
-    todo->addWidget(lblCriterio);
+    todo->addWidget(caja->lblCriterio);
     todo->addWidget(txtCriteria, 1);
-    todo->addWidget(fraVariables);
+    todo->addWidget(caja->fraVariables);
     todo->addLayout(botones);
     setFixedSize(sizeHint().expandedTo(QSize(640, 480)));
 
-    connect(criterio->cboField, &QComboBox::activated, this, [this] { cboField_Click(); });
-    connect(cmdAnd, &QPushButton::clicked, this, [this] { agrega(Union::And); });
-    connect(cmdOr, &QPushButton::clicked, this, [this] { agrega(Union::Or); });
-    connect(cmdClear, &QPushButton::clicked, txtCriteria, &QPlainTextEdit::clear);
     connect(cmdRunQuery, &QPushButton::clicked, this, [this] { cmdRunQuery_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmQuery::cboField_Click() {
-    criterio->muestraVariable(db_, lblVariable.mid(0, 4));
-}
+void frmQuery::cboField_Click() { caja->cboField_Click(); }
 
-void frmQuery::agrega(Union u) {
-    criterio->agregaA(txtCriteria, u);
-}
+void frmQuery::agrega(Union u) { caja->agrega(u); }
 
 void frmQuery::cmdRunQuery_Click() {
-    // Lines typed in the box end in LF alone; they join as the builder's do.
-    QString caja = txtCriteria->toPlainText();
-    caja.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (filtro_.ejecuta(target_, criterio->cboField->currentText(),
                         criterio->cboOperator->currentText(), criterio->cboValue->currentText(),
-                        caja))
+                        caja->texto()))
         accept();
 }
 

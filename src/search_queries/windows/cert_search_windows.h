@@ -10,6 +10,7 @@
 #include "search_queries/cert_table.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -56,6 +57,43 @@ private:
     const ColumnasConsulta &cols_;
 };
 
+// The comparison controls laid out: the three captions over the column,
+// operator and value boxes, "Lista Posibles Valores" under the value.
+QGridLayout *rejillaCriterio(CriteriaControls *c);
+
+// ---- the criteria box shared by frmQuery and frmGenConsultas ----
+// "&And dentro del criterio", "&Or dentro del criterio", the criteria box with
+// its caption, "Limpiar" and the " Descripción de Variable " panel, wired to
+// the comparison controls: a column chosen fills the panel, And and Or join the
+// comparison to the box, Limpiar empties it. The widgets are made without a
+// parent, so each window's layout decides their place and the order of Tab.
+struct TextosCriterio {
+    QString etiqueta;  // the box's caption: "Criterio:", "Criteria:"
+    QString catalogo;  // the panel's last line: "CATALOGO  :", "CATÁLOGO  :"
+};
+class CajaCriterio : public QObject {
+    Q_OBJECT
+public:
+    CajaCriterio(CriteriaControls *controles, QSqlDatabase db, const TextosCriterio &textos,
+                 QWidget *owner);
+    QPushButton *cmdAnd = nullptr;
+    QPushButton *cmdOr = nullptr;
+    QPlainTextEdit *txtCriteria = nullptr;
+    QLabel *lblCriterio = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QGroupBox *fraVariables = nullptr;
+    QList<QLabel *> lblVariable;  // 4..7 the values of the description panel
+    // The chosen column's description into the panel.
+    void cboField_Click();
+    void agrega(Union u);
+    // The box's text as the run takes it: its lines joined with CR LF.
+    QString texto() const;
+
+private:
+    CriteriaControls *controles_;
+    QSqlDatabase db_;
+};
+
 // ---- frmBuscar ----
 class frmBuscar : public QDialog {
     Q_OBJECT
@@ -79,6 +117,7 @@ public:
     frmQuery(BrowseTarget &target, QSqlDatabase db, QWidget *parent = nullptr);
     FiltroConsulta &filtro() { return filtro_; }
     CriteriaControls *criterio = nullptr;
+    CajaCriterio *caja = nullptr;
     QPushButton *cmdAnd = nullptr;
     QPushButton *cmdOr = nullptr;
     QPlainTextEdit *txtCriteria = nullptr;
@@ -92,7 +131,6 @@ public:
 
 private:
     BrowseTarget &target_;
-    QSqlDatabase db_;
     FiltroConsulta filtro_;
 };
 

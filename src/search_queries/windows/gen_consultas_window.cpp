@@ -92,18 +92,13 @@ frmGenConsultas::frmGenConsultas(QSqlDatabase db, QWidget *parent)
     campos->addWidget(lstSeleccion, 1, 2);
 
     criterio = new CriteriaControls(gen_.columnas(), this);
-    cmdAnd = new QPushButton(QStringLiteral("&And dentro del criterio"));
-    cmdAnd->setObjectName(QStringLiteral("cmdAnd"));
-    cmdOr = new QPushButton(QStringLiteral("&Or dentro del criterio"));
-    cmdOr->setObjectName(QStringLiteral("cmdOr"));
-    txtCriteria = new QPlainTextEdit;
-    txtCriteria->setObjectName(QStringLiteral("txtCriteria"));
-    txtCriteria->setTabChangesFocus(true);
-    txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *lblCriterio = new QLabel(QStringLiteral("Criteria:"));
-    lblCriterio->setBuddy(txtCriteria);
-    cmdClear = new QPushButton(QStringLiteral("Limpiar"));
-    cmdClear->setObjectName(QStringLiteral("cmdClear"));
+    caja = new CajaCriterio(criterio, db,
+                            {QStringLiteral("Criteria:"), QStringLiteral("CATÁLOGO  :")}, this);
+    cmdAnd = caja->cmdAnd;
+    cmdOr = caja->cmdOr;
+    txtCriteria = caja->txtCriteria;
+    cmdClear = caja->cmdClear;
+    lblVariable = caja->lblVariable;
     cboOrderByField = new QComboBox;
     cboOrderByField->setObjectName(QStringLiteral("cboOrderByField"));
     cboOrderByField->addItem(QStringLiteral("(ninguno)"));
@@ -133,33 +128,12 @@ frmGenConsultas::frmGenConsultas(QSqlDatabase db, QWidget *parent)
     }
     optFormato.at(0)->setChecked(true);
 
-    auto *fraVariables = new QGroupBox(QStringLiteral(" Descripción de Variable "));
-    fraVariables->setObjectName(QStringLiteral("fraVariables"));
-    auto *gv = new QGridLayout(fraVariables);
-    const char *titulos[] = {"TIPO        :", "LONGITUD :", "DESCRIPCIÓN :", "CATÁLOGO  :"};
-    for (int i = 0; i < 4; ++i) {
-        gv->addWidget(new QLabel(QString::fromUtf8(titulos[i])), i, 0);
-        auto *valor = new QLabel;
-        valor->setObjectName(QStringLiteral("lblVariable_%1").arg(i + 4));
-        valor->setWordWrap(true);
-        gv->addWidget(valor, i, 1);
-        lblVariable << valor;
-    }
-    gv->setColumnStretch(1, 1);
-
     cmdRunQuery = new QPushButton(QStringLiteral("&Ejecutar"));
     cmdRunQuery->setObjectName(QStringLiteral("cmdRunQuery"));
     cmdClose = new QPushButton(QStringLiteral("&Cerrar"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton *b : {cmdAnd, cmdOr, cmdClear, cmdRunQuery, cmdClose}) b->setAutoDefault(true);
+    for (QPushButton *b : {cmdRunQuery, cmdClose}) b->setAutoDefault(true);
 
-    auto *rejilla = new QGridLayout;
-    for (int i = 0; i < 3; ++i) rejilla->addWidget(criterio->lblLabels.at(i), 0, i);
-    rejilla->addWidget(criterio->cboField, 1, 0);
-    rejilla->addWidget(criterio->cboOperator, 1, 1);
-    rejilla->addWidget(criterio->cboValue, 1, 2);
-    rejilla->addWidget(criterio->cmdGetValues, 2, 2);
-    rejilla->setColumnStretch(2, 1);
     auto *uniones = new QHBoxLayout;
     uniones->addWidget(cmdAnd);
     uniones->addWidget(cmdOr);
@@ -180,11 +154,11 @@ frmGenConsultas::frmGenConsultas(QSqlDatabase db, QWidget *parent)
     izquierda->addLayout(campos, 1);
     izquierda->addLayout(orden);
     auto *derecha = new QVBoxLayout;
-    derecha->addLayout(rejilla);
+    derecha->addLayout(rejillaCriterio(criterio));
     derecha->addLayout(uniones);
-    derecha->addWidget(lblCriterio);
+    derecha->addWidget(caja->lblCriterio);
     derecha->addWidget(txtCriteria, 1);
-    derecha->addWidget(fraVariables);
+    derecha->addWidget(caja->fraVariables);
     auto *arriba = new QHBoxLayout;
     arriba->addLayout(izquierda, 1);
     arriba->addLayout(derecha, 1);
@@ -193,10 +167,6 @@ frmGenConsultas::frmGenConsultas(QSqlDatabase db, QWidget *parent)
     todo->addLayout(botones);
     setFixedSize(sizeHint().expandedTo(QSize(900, 560)));
 
-    connect(criterio->cboField, &QComboBox::activated, this, [this] { cboField_Click(); });
-    connect(cmdAnd, &QPushButton::clicked, this, [this] { agrega(Union::And); });
-    connect(cmdOr, &QPushButton::clicked, this, [this] { agrega(Union::Or); });
-    connect(cmdClear, &QPushButton::clicked, txtCriteria, &QPlainTextEdit::clear);
     connect(cmdRunQuery, &QPushButton::clicked, this, [this] { cmdRunQuery_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstOrigen, &QListWidget::itemDoubleClicked, this, [this] { cmdSeleccion_Click(0); });
@@ -249,13 +219,9 @@ void frmGenConsultas::keyPressEvent(QKeyEvent *e) {
     QDialog::keyPressEvent(e);
 }
 
-void frmGenConsultas::cboField_Click() {
-    criterio->muestraVariable(db_, lblVariable.mid(0, 4));
-}
+void frmGenConsultas::cboField_Click() { caja->cboField_Click(); }
 
-void frmGenConsultas::agrega(Union u) {
-    criterio->agregaA(txtCriteria, u);
-}
+void frmGenConsultas::agrega(Union u) { caja->agrega(u); }
 
 FormatoSalida frmGenConsultas::formato() const {
     for (int i = 0; i < optFormato.size(); ++i)
@@ -264,12 +230,10 @@ FormatoSalida frmGenConsultas::formato() const {
 }
 
 void frmGenConsultas::cmdRunQuery_Click() {
-    QString caja = txtCriteria->toPlainText();
-    caja.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString orden =
         cboOrderByField->currentIndex() > 0 ? cboOrderByField->currentText() : QString();
     const auto r = gen_.ejecuta(criterio->cboField->currentText(), criterio->cboOperator->currentText(),
-                                criterio->cboValue->currentText(), caja, orden,
+                                criterio->cboValue->currentText(), caja->texto(), orden,
                                 optOrder.at(1)->isChecked(), formato());
     if (r == GeneradorConsultas::Resultado::Imprimir) {
         ImprimeReporte(db_);
@@ -413,16 +377,14 @@ void frmMuestraGenCons::AsignaDatos() {
 
 bool ImprimeReporte(QSqlDatabase db) {
     QString titulo;
-    QList<ColumnaReporte> columnas;
+    QStringList columnas;
     if (!preparaReporte(db, &titulo, &columnas)) return false;
+    // Each column is sized from the values it prints (Definition::tabular).
     QList<report::Column> cols;
-    for (const ColumnaReporte &c : columnas) {
+    for (const QString &c : columnas) {
         report::Column col;
-        col.caption = c.nombre;
-        col.field = c.nombre;
-        col.weight = c.ancho;
-        // The value the width came from prints whole, measured in the list's font.
-        col.fitText = c.muestra;
+        col.caption = c;
+        col.field = c;
         cols << col;
     }
     report::Request req;

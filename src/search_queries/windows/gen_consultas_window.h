@@ -31,6 +31,7 @@ public:
     QListWidget *lstSeleccion = nullptr;
     QList<QPushButton *> cmdSeleccion;  // 0 ">", 1 ">>", 2 "<", 3 "<<"
     CriteriaControls *criterio = nullptr;
+    CajaCriterio *caja = nullptr;
     QPushButton *cmdAnd = nullptr;
     QPushButton *cmdOr = nullptr;
     QPlainTextEdit *txtCriteria = nullptr;
