@@ -16,6 +16,7 @@
 
 #include "common/work_folder.h"
 #include "formats/archive.h"
+#include "maintenance/upgrade_steps.h"
 #include "exchange/reception_steps.h"
 
 namespace duvo::exchange::recepcion {
@@ -76,6 +77,46 @@ sqlite3 *abreParaRevisar(const QString &ruta) {
         return nullptr;
     }
     return h;
+}
+
+// The certificate table's columns against ours, every name compared without
+// regard to letter case. A package of an earlier structure version lacks the
+// columns the structure upgrades added since (the structure history names
+// them), and one of a later version may carry columns of its own; any other
+// column of ours missing means a package that is not whole (a column dropped
+// or renamed by hand, or lost to damage): its values would come in empty, so
+// it is refused, the missing columns named. So is one that lacks a column
+// added since while it carries columns we do not know: a renamed column.
+// Returns the refusal, empty when the columns are fit; the columns a fit
+// package lacks go to the result.
+QString Recepcion::columnasAusentes(const QList<formats::PackageColumn> &cols, const QHash<QString, int> &pos) {
+    QSet<QString> agregadas;
+    for (const QString &c : maintenance::columnasAgregadas(t_.paquete)) agregadas.insert(c.toUpper());
+    // The columns the reception reads: the derived ones are computed here
+    // from these, whatever the package holds of them.
+    const QStringList copia = columnasCopia(o_.fetal);
+    QStringList faltan;
+    bool exigida = false;
+    for (const QString &c : copia) {
+        if (pos.contains(c.toUpper())) continue;
+        faltan << c;
+        exigida = exigida || !agregadas.contains(c.toUpper());
+    }
+    QSet<QString> nuestras;
+    for (const QString &c : o_.fetal ? cs::deffetal() : cs::defunciones() + cs::defGeneradas())
+        nuestras.insert(c.toUpper());
+    QStringList ajenas;
+    for (const formats::PackageColumn &c : cols)
+        if (!nuestras.contains(c.name.toUpper())) ajenas << c.name;
+    if (exigida || (!faltan.isEmpty() && !ajenas.isEmpty())) {
+        QString m = kFormato + QStringLiteral("\r\rColumnas del formato que el envío no trae: ") +
+                    faltan.join(QStringLiteral(", "));
+        if (!ajenas.isEmpty())
+            m += QStringLiteral("\rColumnas del envío que no son del formato: ") + ajenas.join(QStringLiteral(", "));
+        return m;
+    }
+    r_.columnasFaltantes = faltan;
+    return {};
 }
 
 // The one member, stem + ".mdb", into the private folder.
@@ -163,6 +204,8 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     // Package columns by name (either letter case) to their positions.
     QHash<QString, int> pos;
     for (int i = 0; i < cols.size(); ++i) pos.insert(cols[i].name.toUpper(), i);
+    if (const QString m = columnasAusentes(cols, pos); !m.isEmpty())
+        return rechazo(m, kTituloEnvio, int(ui::Icon::Critical));
     if (!pos.contains(t_.version.toUpper()))
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
     for (const QString &k : t_.llave)
@@ -172,30 +215,6 @@ std::optional<ResultadoRecepcion> Recepcion::leePaquete() {
     // lack its own cancellation table.
     if (!o_.fetal && paquete_->findTable(t_.cancelados).isEmpty())
         return rechazo(kFormato, kTituloEnvio, int(ui::Icon::Critical));
-
-    const QStringList copia = columnasCopia(o_.fetal);
-    for (const QString &c : copia)
-        if (!pos.contains(c.toUpper())) r_.columnasFaltantes << c;
-    // A package of an earlier version lacks the columns added since, and one
-    // of a later version may carry columns of its own; one that lacks columns
-    // of ours while it carries columns we do not know had its columns renamed
-    // (by hand, or by damage to its file): their values would come in empty.
-    if (!r_.columnasFaltantes.isEmpty()) {
-        QSet<QString> nuestras;
-        for (const QString &c : o_.fetal ? cs::deffetal() : cs::defunciones() + cs::defGeneradas())
-            nuestras.insert(c.toUpper());
-        QStringList ajenas;
-        for (const formats::PackageColumn &c : cols)
-            if (!nuestras.contains(c.name.toUpper())) ajenas << c.name;
-        if (!ajenas.isEmpty()) {
-            const QString faltan = r_.columnasFaltantes.join(QStringLiteral(", "));
-            r_.columnasFaltantes.clear();
-            return rechazo(kFormato + QStringLiteral("\r\rColumnas del formato que el envío no trae: ") + faltan +
-                               QStringLiteral("\rColumnas del envío que no son del formato: ") +
-                               ajenas.join(QStringLiteral(", ")),
-                           kTituloEnvio, int(ui::Icon::Critical));
-        }
-    }
 
     // The staging file: our own SQLite file, the fixed columns only.
     staging_ = QDir(carpeta_).filePath(QStringLiteral("recibido.db"));

@@ -404,7 +404,7 @@ bool Recepcion::transfiereCrudo(QSqlDatabase st) {
                                               nullptr, nullptr, nullptr) != SQLITE_OK)
                 return false;
             const QVariant d = q.value(4);
-            *l << QStringList{q.value(1).toString(), q.value(2).toString().toUpper(), q.value(3).toString(),
+            *l << QStringList{q.value(1).toString().toUpper(), q.value(2).toString().toUpper(), q.value(3).toString(),
                               d.isNull() ? QStringLiteral("\\0") : d.toString(), q.value(6).toString(),
                               QString::fromUtf8(orden).toUpper()}
                       .join(QChar(0x1f));

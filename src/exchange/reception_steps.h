@@ -142,6 +142,7 @@ private:
     bool extrae(QString *mensaje);
     std::optional<ResultadoRecepcion> prepara();
     std::optional<ResultadoRecepcion> leePaquete();
+    QString columnasAusentes(const QList<formats::PackageColumn> &cols, const QHash<QString, int> &pos);
     std::optional<ResultadoRecepcion> copiaFilas(QSqlDatabase st, const QHash<QString, int> &pos,
                                                  const QHash<QString, Tipo> &tipos);
     std::optional<ResultadoRecepcion> copiaSqlite(QSqlDatabase st, const QHash<QString, int> &pos,

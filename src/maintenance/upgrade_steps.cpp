@@ -264,6 +264,23 @@ const std::vector<PasoEstructura> &pasosEstructura() {
     return pasos;
 }
 
+const std::vector<ColumnasNuevas> &columnasNuevas() {
+    static const std::vector<ColumnasNuevas> nuevas = {
+        {2, QStringLiteral("DEFUNCIONES"), {QStringLiteral("DEFFECH_DEF_ISO")}},
+        {5, QStringLiteral("LISTAGBD"),
+         {QStringLiteral("VAR"), QStringLiteral("GRUPO"), QStringLiteral("TOTALES"), QStringLiteral("CATEGORIA"),
+          QStringLiteral("SUBCATEGOR"), QStringLiteral("DESCRISUBC"), QStringLiteral("CIE_10")}},
+    };
+    return nuevas;
+}
+
+QStringList columnasAgregadas(const QString &tabla) {
+    QStringList r;
+    for (const ColumnasNuevas &n : columnasNuevas())
+        if (n.tabla.compare(tabla, Qt::CaseInsensitive) == 0) r << n.columnas;
+    return r;
+}
+
 QString rutaPaso(const QString &archivo) {
     return paths::seedDir() + QStringLiteral("/upgrades/") + archivo;
 }

@@ -69,6 +69,21 @@ struct PasoEstructura {
 // db::schemaVersion().
 const std::vector<PasoEstructura> &pasosEstructura();
 
+// The columns a shipped step adds to a table an earlier version already had
+// (the tables a step creates are not listed). A file or package of an earlier
+// version lacks them; a test holds this list to the frozen structures.
+struct ColumnasNuevas {
+    int desde = 0;        // the step (version it takes a file from)
+    QString tabla;
+    QStringList columnas;
+};
+const std::vector<ColumnasNuevas> &columnasNuevas();
+
+// The columns the steps add to `tabla` (its name in either letter case) after
+// the first version, in step order: the columns a file of an earlier version
+// may lack. Every other column of the table is in every version.
+QStringList columnasAgregadas(const QString &tabla);
+
 // Path of a step file: the program folder's upgrades/ (data/upgrades/ in the tree).
 QString rutaPaso(const QString &archivo);
 

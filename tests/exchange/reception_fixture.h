@@ -208,6 +208,13 @@ protected:
     QString paquete(const QList<Campos> &registros, const QStringList &cancelados = {},
                     const std::function<void(QSqlDatabase)> &cambia = {}, const QList<Campos> &fetales = {},
                     const QStringList &fetalesCancelados = {}) {
+        return empaca(basePaquete(registros, cancelados, fetales, fetalesCancelados), cambia);
+    }
+
+    // The package database the send writes for these records, not zipped (the
+    // same file each time: what a test makes many packages from).
+    QString basePaquete(const QList<Campos> &registros, const QStringList &cancelados = {},
+                        const QList<Campos> &fetales = {}, const QStringList &fetalesCancelados = {}) {
         const QString origen = home.file(QStringLiteral("emisor.mdb"));
         QFile::remove(origen);
         EXPECT_TRUE(QFile::copy(paths::plantillaPath(), origen));
@@ -222,7 +229,7 @@ protected:
                 inserta(e, QStringLiteral("DEFFETALBorradosCancelados"), {{"FETFOLIO", f}});
         }
         db::closeConnection(QStringLiteral("emisor"));
-        const QString base = home.file(QString::fromLatin1(kStem) + QStringLiteral(".mdb"));
+        const QString base = home.file(QStringLiteral("paquete_enviado.mdb"));
         QFile::remove(base);
         OrdenPaquete o;
         o.rutaBD = origen;
@@ -230,15 +237,24 @@ protected:
         o.condiciones = {Condicion{}};
         o.parametros = emisor;
         EXPECT_FALSE(escribePaquete(o).has_value());
+        return base;
+    }
+
+    // A copy of the package database `base`, altered by `cambia`, zipped as
+    // the send zips it. Returns the zip's path.
+    QString empaca(const QString &base, const std::function<void(QSqlDatabase)> &cambia = {}) {
+        const QString copia = home.file(QString::fromLatin1(kStem) + QStringLiteral(".mdb"));
+        QFile::remove(copia);
+        EXPECT_TRUE(QFile::copy(base, copia));
         if (cambia) {
-            QSqlDatabase p = test::openScratch(base, QStringLiteral("paquete"));
+            QSqlDatabase p = test::openScratch(copia, QStringLiteral("paquete"));
             cambia(p);
         }
         db::closeConnection(QStringLiteral("paquete"));
         const QString zip = QDir(envios).filePath(QString::fromLatin1(kStem) + QStringLiteral(".ZIP"));
         QFile::remove(zip);
-        EXPECT_FALSE(empacaEnvio(base, zip).has_value());
-        QFile::remove(base);
+        EXPECT_FALSE(empacaEnvio(copia, zip).has_value());
+        QFile::remove(copia);
         return zip;
     }
 

@@ -22,6 +22,7 @@
 #include <random>
 
 #include "catalog_lookup/template_picker.h"
+#include "common/db/column_sets.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
@@ -206,6 +207,40 @@ TEST_F(Recibe, NewRecordsAreStoredAlikeWhateverThePackagesLayout) {
         {"as sent", {}},
         {"with a column the program does not know",
          [](QSqlDatabase p) { p.exec(QStringLiteral("ALTER TABLE DEFUNCIONES ADD COLUMN OTRA TEXT")); }},
+        {"with its names in lower case",
+         [](QSqlDatabase p) {
+             QStringList cols;
+             QSqlQuery q(p);
+             q.exec(QStringLiteral("SELECT name FROM pragma_table_xinfo('DEFUNCIONES')"));
+             while (q.next()) cols << q.value(0).toString();
+             q = QSqlQuery();
+             ASSERT_FALSE(cols.isEmpty());
+             for (const QString &c : cols)
+                 EXPECT_TRUE(db::exec(p, QStringLiteral("ALTER TABLE DEFUNCIONES RENAME COLUMN ") + c +
+                                             QStringLiteral(" TO ") + c.toLower()));
+         }},
+        // The first structure version's table (its derived columns stored,
+        // without the ISO date of death added since), names in lower case.
+        {"laid out as the first structure version, in lower case",
+         [&](QSqlDatabase p) {
+             QString ddl;
+             {
+                 QSqlDatabase v1 = test::openScratch(home.file(QStringLiteral("v1.mdb")), QStringLiteral("v1"),
+                                                     test::fixtureText(QStringLiteral("schema-v1.sql")));
+                 ddl = db::scalar(v1, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DEFUNCIONES'"))
+                           .toString();
+             }
+             db::closeConnection(QStringLiteral("v1"));
+             ASSERT_FALSE(ddl.isEmpty());
+             ddl = ddl.toLower().replace(QStringLiteral("create table defunciones"), QStringLiteral("CREATE TABLE D2"));
+             const QString cols = db::columnsets::defunciones().join(',');
+             for (const QString &sql : {ddl, QStringLiteral("INSERT INTO D2 (") + cols + ") SELECT " + cols +
+                                                 " FROM DEFUNCIONES",
+                                        QStringLiteral("DROP TABLE DEFUNCIONES"),
+                                        QStringLiteral("ALTER TABLE D2 RENAME TO defunciones")})
+                 EXPECT_TRUE(db::exec(p, sql)) << sql.toStdString();
+             EXPECT_FALSE(db::columns(p, QStringLiteral("DEFUNCIONES")).contains(QStringLiteral("deffech_def_iso")));
+         }},
         {"with two columns in each other's place",
          [](QSqlDatabase p) {
              QString ddl = db::scalar(p, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DEFUNCIONES'"))
@@ -693,7 +728,8 @@ TEST_F(Recibe, FetalNewRecords) {
 // Values are judged by what the package stores: widths in characters, not
 // bytes; a blob as its text (for widths, numbers, keys and the year); the
 // empty text where a key accepts it; a year only in a real date. A package
-// lacking a column of ours, or carrying one of its own, is received.
+// carrying a column of its own is received; one lacking a column of ours is
+// not (tests/exchange/package_columns_test.cpp).
 TEST_F(Recibe, ValuesAndColumnsAreJudgedByWhatThePackageStores) {
     const QString largo = QStringLiteral("Valores más largos que su campo en los folios: 000000002");
     struct Caso {
@@ -715,7 +751,8 @@ TEST_F(Recibe, ValuesAndColumnsAreJudgedByWhatThePackageStores) {
         {"the unknown year", "UPDATE DEFUNCIONES SET DEFFECH_DEF = '15/03/9999'", {}},
         // An earlier version's package lacks the columns added since; a later
         // one's may carry columns of its own.
-        {"a column of ours missing", "ALTER TABLE DEFUNCIONES DROP COLUMN DEFDERECHO2", {}},
+        {"a column of ours missing", "ALTER TABLE DEFUNCIONES DROP COLUMN DEFDERECHO2",
+         QStringLiteral("Columnas del formato que el envío no trae: DEFDERECHO2")},
         {"a column we do not know", "ALTER TABLE DEFUNCIONES ADD COLUMN DEFNUEVA TEXT", {}},
     };
     for (const Caso &c : casos) {

@@ -558,7 +558,7 @@ TEST_F(Revision, CloseBoxEqualsCancelar) {
 
 // The review window driven by its keys, shown and active: each action's
 // access key acts on the current row, the arrows move it, Enter presses
-// nothing (no button is the default); Esc does nothing, "Cance&lar" leaves.
+// nothing (no button is the default).
 TEST_F(Revision, TheWindowsKeys) {
     tablas();
     revisa("1", "TH", "LC", "-", "-", "-", "-");
@@ -602,18 +602,77 @@ TEST_F(Revision, TheWindowsKeys) {
             EXPECT_TRUE(u.messages().isEmpty()) << u.lastMessage().toStdString();
         }
     }
-    // Esc is no way out ("&Iniciar" and "Cance&lar" are): the review stays;
-    // Alt+L cancels it.
-    frmVisorRecepcion w(cn, ctx);
-    ASSERT_TRUE(activa(w));
-    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 3);
-    QTest::keyClick(w.windowHandle(), Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "Alt+L left the window up";
-    EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
-    EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
+}
+
+// Esc does what "Cance&lar" does in every state of the window: with rows and
+// without, deaths and fetal, after an action, under another filter, after the
+// side-by-side view of a folio was shown (Esc there closes that view alone):
+// the review table is emptied, the review ends cancelled.
+TEST_F(Revision, EscDoesWhatCancelarDoes) {
+    const auto activa = [](QWidget &w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    };
+    const auto alt = [](frmVisorRecepcion &w, Qt::Key k) {
+        QTest::keyClick(w.windowHandle(), k, Qt::AltModifier);
+        QTest::qWait(300);  // an access key clicks after a moment
+        QApplication::processEvents();
+    };
+    const struct Estado {
+        const char *nombre;
+        bool fetal, filas;
+        std::function<void(frmVisorRecepcion &)> antes;
+    } estados[] = {
+        {"rows, on opening", false, true, {}},
+        {"no rows", false, false, {}},
+        {"fetal rows", true, true, {}},
+        {"fetal, no rows", true, false, {}},
+        {"after an action", false, true, [&](frmVisorRecepcion &w) { alt(w, Qt::Key_A); }},
+        {"under another filter", false, true, [](frmVisorRecepcion &w) { w.optFiltro[1]->click(); }},
+        {"after a folio's differences were shown", false, true,
+         [&](frmVisorRecepcion &w) {
+             test::ModalDriver driver;
+             bool vista = false;
+             driver.next<frmVisorRevisa>([&](frmVisorRevisa &r) {
+                 vista = true;
+                 // Esc in the view closes it, not the review.
+                 QTest::keyClick(r.windowHandle(), Qt::Key_Escape);
+             });
+             alt(w, Qt::Key_R);
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return vista && !qobject_cast<frmVisorRevisa *>(QApplication::activeModalWidget()); }, 5000));
+             EXPECT_TRUE(w.isVisible());
+             EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 2);
+             ASSERT_TRUE(activa(w));
+         }},
+    };
+    const struct {
+        const char *nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    } salidas[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Alt+L", Qt::Key_L, Qt::AltModifier}};
+    for (const Estado &e : estados) {
+        for (const auto &salida : salidas) {
+            SCOPED_TRACE(std::string(e.nombre) + ", " + salida.nombre);
+            run(QStringLiteral("DROP TABLE IF EXISTS temp.DEFUNCIONESORIG"));
+            run(QStringLiteral("DROP TABLE IF EXISTS temp.DEFUNCIONES_REVISA"));
+            tablas(e.fetal);
+            if (e.filas) {
+                revisa("1", "TH", "LC", "-", "-", "-", "-");
+                revisa("2", "-", "LC", "ODD", "-", "-", "-");
+            }
+            frmVisorRecepcion w(cn, ctx);
+            ASSERT_TRUE(activa(w));
+            if (e.antes) e.antes(w);
+            QTest::keyClick(w.windowHandle(), salida.tecla, salida.mods);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "the review stayed up";
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_EQ(w.visor().decision(), DecisionRevision::Cancelada);
+            EXPECT_EQ(db::scalar(cn, QStringLiteral("SELECT count(*) FROM DEFUNCIONES_REVISA")).toInt(), 0);
+            EXPECT_TRUE(u.messages().isEmpty()) << u.lastMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(Revision, TheInstalledWindowIsTheReviewer) {

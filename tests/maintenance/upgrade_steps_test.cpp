@@ -5,6 +5,7 @@
 // old file or the new one, whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -151,6 +153,57 @@ TEST(UpgradeSteps, EveryFrozenVersionBecomesTheCurrentStructureWithEveryRow) {
         EXPECT_EQ(actualizaArchivo(ruta).estado, EstadoArchivo::AlDia);
         EXPECT_EQ(bytes(ruta), antes);
     }
+}
+
+// The columns each step declares it adds to tables an earlier version had are
+// the ones its next version's structure has and its own lacks, table by table
+// (names in either letter case): readers of earlier files (the reception of
+// packages) go by this history.
+TEST(UpgradeSteps, EachStepDeclaresTheColumnsItAddsToTheTablesItFinds) {
+    duvo::test::TempHome home;
+    // Table -> its columns (upper case), of a structure made from a script.
+    const auto columnasDe = [&](int version, const QString &script) {
+        const QString conn = QStringLiteral("historia_%1").arg(version);
+        QMap<QString, QSet<QString>> r;
+        {
+            QSqlDatabase d = duvo::test::openScratch(home.file(conn + QStringLiteral(".mdb")), conn,
+                                                     QStringLiteral("BEGIN;\n") + script + QStringLiteral("\nCOMMIT;"));
+            QSqlQuery q(d);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT upper(m.name), upper(c.name) FROM sqlite_master m, "
+                                              "pragma_table_xinfo(m.name) c WHERE m.type = 'table'")));
+            while (q.next()) r[q.value(0).toString()].insert(q.value(1).toString());
+        }
+        cierra(conn);
+        return r;
+    };
+    QFile f(db::schemaPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QMap<int, QMap<QString, QSet<QString>>> versiones;
+    for (int v : versionesCongeladas())
+        versiones[v] = columnasDe(v, duvo::test::fixtureText(QStringLiteral("schema-v%1.sql").arg(v)));
+    versiones[db::schemaVersion()] = columnasDe(db::schemaVersion(), QString::fromUtf8(f.readAll()));
+
+    for (const ColumnasNuevas &n : columnasNuevas())
+        EXPECT_TRUE(std::any_of(pasosEstructura().cbegin(), pasosEstructura().cend(),
+                                [&](const PasoEstructura &p) { return p.desde == n.desde; }))
+            << n.desde;
+    for (const PasoEstructura &p : pasosEstructura()) {
+        SCOPED_TRACE(QStringLiteral("paso %1").arg(p.desde).toStdString());
+        ASSERT_TRUE(versiones.contains(p.desde) && versiones.contains(p.desde + 1));
+        const auto &antes = versiones[p.desde];
+        const auto &despues = versiones[p.desde + 1];
+        QMap<QString, QSet<QString>> halladas, declaradas;
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it)
+            if (antes.contains(it.key()) && !(it.value() - antes[it.key()]).isEmpty())
+                halladas[it.key()] = it.value() - antes[it.key()];
+        for (const ColumnasNuevas &n : columnasNuevas())
+            if (n.desde == p.desde)
+                for (const QString &c : n.columnas) declaradas[n.tabla.toUpper()].insert(c.toUpper());
+        EXPECT_EQ(declaradas, halladas);
+    }
+    // Read back by table, in either letter case.
+    EXPECT_EQ(columnasAgregadas(QStringLiteral("defunciones")), QStringList{QStringLiteral("DEFFECH_DEF_ISO")});
+    EXPECT_TRUE(columnasAgregadas(QStringLiteral("DEFFETAL")).isEmpty());
 }
 
 TEST(UpgradeSteps, KeysThatWouldRepeatStopTheStepAndLeaveTheFileAsItWas) {

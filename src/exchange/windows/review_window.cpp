@@ -75,7 +75,7 @@ frmVisorRecepcion::frmVisorRecepcion(QSqlDatabase cn, const ContextoRevision &ct
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmVisorRecepcion"));
     setWindowTitle(QStringLiteral("Recepción"));
-    // A fixed dialog without a control box: "&Iniciar" and "Cance&lar" are the ways out.
+    // A fixed dialog without a control box: "&Iniciar" and "Cance&lar" (Esc too) are the ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
@@ -211,6 +211,14 @@ void frmVisorRecepcion::closeEvent(QCloseEvent *e) {
     }
     // Closed otherwise than by its buttons: the same as "Cance&lar".
     e->ignore();
+    visor_->cierraVentana();
+}
+
+void frmVisorRecepcion::reject() {
+    if (cerrada_) {
+        QDialog::reject();
+        return;
+    }
     visor_->cierraVentana();
 }
 

@@ -49,8 +49,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    // Escape does not end the review: "&Iniciar" and "Cance&lar" do.
-    void reject() override {}
+    // Escape does what "Cance&lar" does, as the close box does.
+    void reject() override;
 
 private:
     std::unique_ptr<VisorRecepcion> visor_;
