@@ -1,6 +1,7 @@
 #include "access_copy.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <fcntl.h>
@@ -34,20 +35,83 @@ constexpr size_t kMemoLimit = 64u << 20;
 // A progress line every so many rows.
 constexpr long kRowsPerLine = 500;
 
+// The decimal places of a NUMERIC column. A Jet 4 column definition keeps
+// the precision before the scale; libmdb reads them into each other's
+// fields (a Decimal of precision 18 and scale 0 reads as col_scale 18,
+// col_prec 0), so the scale is in col_prec.
+int numericScale(const MdbColumn *c) { return c->col_prec; }
+
 const char *sqlTypeOf(const MdbColumn *c) {
     switch (c->col_type) {
     case MDB_BOOL:
     case MDB_BYTE:
     case MDB_INT:
     case MDB_LONGINT: return "INTEGER";
-    case MDB_NUMERIC: return c->col_scale == 0 ? "INTEGER" : "REAL";
+    case MDB_NUMERIC: return numericScale(c) == 0 ? "INTEGER" : "REAL";
     case MDB_MONEY:
     case MDB_FLOAT:
     case MDB_DOUBLE: return "REAL";
     case MDB_BINARY:
     case MDB_OLE: return "BLOB";
-    default: return "TEXT";  // text, memo, dates, replication ids
+    case MDB_DATETIME: return "DATETIME";  // kept as text, declared as the date it is
+    default: return "TEXT";  // text, memo, replication ids
     }
+}
+
+// A Jet date is a double: whole days since 30/12/1899 (negative before it),
+// and the time of day as the fraction, counted forward from the day's start
+// whatever the sign. Access keeps dates of the years 100 to 9999 only.
+constexpr double kFirstJetDay = -657434.0;  // 01/01/0100
+constexpr double kPastLastJetDay = 2958466.0;  // 01/01/10000
+
+// The text of a Jet date ("dd/mm/yyyy", with " hh:mm:ss" when it has a time
+// of day), or empty when the double is no date Access keeps: NaN, an
+// infinity, or a day outside the years 100 to 9999.
+std::string jetDateText(double v) {
+    if (!std::isfinite(v) || v < kFirstJetDay || v >= kPastLastJetDay) return {};
+    double whole = 0;
+    const double frac = std::fabs(std::modf(v, &whole));
+    auto days = static_cast<qint64>(whole);
+    auto secs = static_cast<qint64>(std::llround(frac * 86400.0));
+    if (secs >= 86400) {  // rounded up to the next midnight
+        secs = 0;
+        ++days;
+    }
+    const QDate d = QDate(1899, 12, 30).addDays(days);
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999) return {};
+    QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
+    if (secs != 0)
+        t += QStringLiteral(" %1:%2:%3")
+                 .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                 .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    return t.toStdString();
+}
+
+// Jet 4 keeps a NUMERIC in 17 bytes: a sign byte (0x80: negative), then the
+// unscaled value as four 32-bit words, the most significant first, each word
+// little-endian. Access holds at most 28 digits; a longer value is damage.
+// The decimal text of the value with its scale, or empty when it has more
+// than 28 digits or is not 17 bytes long.
+std::string jetNumericText(const std::string &raw, int scale) {
+    if (raw.size() != 17 || scale < 0 || scale > 28) return {};
+    unsigned __int128 m = 0;
+    for (int w = 0; w < 4; ++w)
+        for (int b = 3; b >= 0; --b) m = (m << 8) | static_cast<unsigned char>(raw[size_t(1 + 4 * w + b)]);
+    unsigned __int128 limit = 1;
+    for (int i = 0; i < 28; ++i) limit *= 10;
+    if (m >= limit) return {};
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m != 0);
+    if (scale > 0) {
+        if (digits.size() <= size_t(scale)) digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - size_t(scale), 1, '.');
+    }
+    const bool negative = (static_cast<unsigned char>(raw[0]) & 0x80) != 0;
+    return negative ? '-' + digits : digits;
 }
 
 bool isText(const MdbColumn *c) { return c->col_type == MDB_TEXT || c->col_type == MDB_MEMO; }
@@ -326,6 +390,7 @@ private:
         for (unsigned i = 0; i < n; ++i) mdb_bind_column(t, int(i) + 1, bufs[i].data(), &lens[i]);
         std::vector<MdbField> fields(n);
         std::vector<bool> isNull(n);
+        std::vector<std::string> kept(n);
         mdb_rewind_table(t);
         long long rows = 0;
         while (mdb_fetch_row(t)) {
@@ -336,10 +401,10 @@ private:
             if (!pageInFile(t->cur_phys_pg))
                 return fail("el registro " + std::to_string(rows + 1) + " de la tabla " + name +
                             " está cortado (el archivo termina dentro de su página)");
-            if (!nulls(t, fields, &isNull))
+            if (!nulls(t, fields, &isNull, &kept))
                 return fail("un registro de la tabla " + name + " no se pudo separar en sus columnas");
             for (unsigned i = 0; i < n; ++i) {
-                const std::string why = bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i]);
+                const std::string why = bind(int(i) + 1, cols[i], isNull[i], bufs[i].data(), lens[i], kept[i]);
                 if (!why.empty())
                     return fail("el valor de la columna " + std::string(cols[i]->name) + " de la tabla " + name +
                                 " en el registro " + std::to_string(rows + 1) + ' ' + why);
@@ -362,9 +427,14 @@ private:
 
     // Which columns of the row just fetched are NULL. The bound text of a NULL
     // and of an empty text is the same (""), so the row is taken apart again
-    // for its null mask; false when it cannot be.
-    bool nulls(MdbTableDef *t, std::vector<MdbField> &fields, std::vector<bool> *isNull) {
+    // for its null mask; false when it cannot be. The stored bytes of its
+    // dates and NUMERICs are kept: their bound texts are libmdb's, which
+    // shows a date outside its own range as 00/01/1900 and cuts a NUMERIC of
+    // too many digits.
+    bool nulls(MdbTableDef *t, std::vector<MdbField> &fields, std::vector<bool> *isNull,
+               std::vector<std::string> *kept) {
         std::fill(isNull->begin(), isNull->end(), false);
+        std::fill(kept->begin(), kept->end(), std::string());
         int start = 0;
         size_t size = 0;
         if (t->cur_row == 0 || mdb_find_row(mdb_, int(t->cur_row) - 1, &start, &size) != 0) return false;
@@ -375,6 +445,11 @@ private:
             const int c = fields[i].colnum;
             if (c < 0 || unsigned(c) >= isNull->size()) return false;
             (*isNull)[size_t(c)] = fields[i].is_null != 0;
+            const auto *col = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, unsigned(c)));
+            if (fields[i].is_null || (col->col_type != MDB_DATETIME && col->col_type != MDB_NUMERIC)) continue;
+            const int from = fields[i].start, len = fields[i].siz;
+            if (from < 0 || len < 0 || size_t(from) + size_t(len) > size_t(mdb_->fmt->pg_size)) return false;
+            (*kept)[size_t(c)].assign(reinterpret_cast<const char *>(mdb_->pg_buf) + from, size_t(len));
         }
         return true;
     }
@@ -451,7 +526,7 @@ private:
     // Binds one value of the row just fetched; a reason when the value cannot
     // be read as its column's type (the file is then refused: a guess would
     // copy another value than the file holds).
-    std::string bind(int at, MdbColumn *c, bool null, const char *buf, int len) {
+    std::string bind(int at, MdbColumn *c, bool null, const char *buf, int len, const std::string &kept) {
         if (c->col_type == MDB_OLE) {
             if (null || len <= 0) return {};  // left NULL
             // The value's header (12 bytes in the row) declares its length; a
@@ -481,6 +556,30 @@ private:
             const std::string why = memoGuardado(c);
             if (!why.empty()) return why;
         }
+        if (c->col_type == MDB_DATETIME) {
+            double v = 0;
+            if (kept.size() != sizeof v) return "no es una fecha";
+            std::memcpy(&v, kept.data(), sizeof v);  // little-endian, as the file keeps it
+            const std::string s = jetDateText(v);
+            if (s.empty()) return "no es una fecha";
+            sqlite3_bind_text(ins_, at, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+            return {};
+        }
+        if (c->col_type == MDB_NUMERIC) {
+            const std::string s = jetNumericText(kept, numericScale(c));
+            if (s.empty()) return "no es un número (más de 28 dígitos)";
+            const QByteArray text = QByteArray::fromStdString(s);
+            bool ok = false;
+            const qlonglong whole = numericScale(c) == 0 ? text.toLongLong(&ok) : 0;
+            if (ok) {
+                sqlite3_bind_int64(ins_, at, whole);
+            } else {
+                const double v = text.toDouble(&ok);
+                if (!ok || !std::isfinite(v)) return "no es un número";
+                sqlite3_bind_double(ins_, at, v);
+            }
+            return {};
+        }
         if (len <= 0) {
             // Only a text can be empty; any other empty value reads as NULL.
             if (isText(c)) sqlite3_bind_text(ins_, at, "", 0, SQLITE_STATIC);
@@ -497,15 +596,6 @@ private:
             sqlite3_bind_int64(ins_, at, v);
             return {};
         }
-        case MDB_NUMERIC:
-            if (c->col_scale == 0) {
-                const qlonglong v = raw.trimmed().toLongLong(&ok);
-                if (ok) {
-                    sqlite3_bind_int64(ins_, at, v);
-                    return {};
-                }
-            }
-            [[fallthrough]];
         case MDB_MONEY:
         case MDB_FLOAT:
         case MDB_DOUBLE: {
@@ -516,13 +606,6 @@ private:
             return {};
         }
         case MDB_BINARY: sqlite3_bind_blob(ins_, at, raw.constData(), int(raw.size()), SQLITE_TRANSIENT); return {};
-        case MDB_DATETIME: {
-            QByteArray s = raw;
-            // A date without a time of day reads as the date alone.
-            if (s.endsWith(" 00:00:00")) s.chop(9);
-            sqlite3_bind_text(ins_, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-            return {};
-        }
         default: {
             // A memo the bound copy may have cut is read again whole.
             if (c->col_type == MDB_MEMO && size_t(len) + 1 >= kBindSize && !memoEntero(c, &raw))

@@ -18,7 +18,9 @@
 //   declares, a row cannot be taken apart into its columns, or it lies in a
 //   page the file ends inside;
 // - a value cannot be read whole as its column's type: a number that is no
-//   finite number (NaN, an infinity), an OLE object or a memo shorter than
+//   finite number (NaN, an infinity), a NUMERIC of more than 28 digits, a
+//   date that is no day of the years 100 to 9999 (NaN, an infinity, a day
+//   outside them), an OLE object or a memo shorter than
 //   its header, an OLE object that reads empty while its header declares a
 //   length, a memo whose kept bytes (after its header, in another page's row
 //   or in a chain of such rows) are not the length its header declares.
@@ -40,8 +42,9 @@
 //
 // Values as PackageDb::readRows gives them: NULL stays NULL and an empty text
 // stays an empty text; yes/no as 0/1, whole numbers as integers, other numbers
-// as reals, dates as text "dd/mm/yyyy" or "dd/mm/yyyy hh:mm:ss", binary and OLE
-// data as blobs. Each column is declared INTEGER, REAL, TEXT or BLOB.
+// as reals, dates as text "dd/mm/yyyy" or "dd/mm/yyyy hh:mm:ss" (read from the
+// stored day number, not from libmdb's text), binary and OLE data as blobs.
+// Each column is declared INTEGER, REAL, TEXT, DATETIME (a date) or BLOB.
 
 namespace duvo::access_reader {
 

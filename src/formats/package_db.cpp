@@ -95,7 +95,8 @@ public:
             return false;
         }
         QList<PackageColumn> cols;
-        while (q.next()) cols << PackageColumn{q.value(1).toString(), q.value(2).toString()};
+        while (q.next())
+            cols << PackageColumn{q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
         if (out) *out = cols;
         return true;
     }

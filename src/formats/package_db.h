@@ -76,9 +76,12 @@ enum class PackageOpenFailure {
 
 struct PackageColumn {
     QString name;
-    // The column's SQLite type: INTEGER, REAL, TEXT or BLOB for an Access column;
-    // the declared type for a SQLite one (may be empty).
+    // The column's SQLite type: INTEGER, REAL, TEXT, DATETIME or BLOB for an
+    // Access column; the declared type for a SQLite one (may be empty).
     QString sqlType;
+    // Declared NOT NULL (a SQLite package's own declaration; an Access copy
+    // declares none).
+    bool notNull = false;
 };
 
 class PackageDb {

@@ -52,32 +52,143 @@ UpdateError sqlError(const QSqlError &e, const QString &context = {}) {
     return {n == 0 ? -1 : n, d};
 }
 
-// The SQLite type a column of ours gets for a declared type of the package: its
-// type affinity, so that no text of the package is ever pasted into SQL.
-QString affinity(const QString &declared) {
+// The kind of value a declared column type holds. SQLite's affinity rules
+// decide, with dates told apart from the numbers SQLite takes them for: the
+// Access reader declares its dates DATETIME and keeps them as text.
+enum class Clase { Numero, Texto, Fecha, Binario, Libre };
+
+Clase claseDe(const QString &declared) {
     const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.trimmed().isEmpty()) return Clase::Libre;
+    if (t.contains(QLatin1String("INT"))) return Clase::Numero;
     if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
         t.contains(QLatin1String("TEXT")))
-        return QStringLiteral("TEXT");
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+        return Clase::Texto;
+    if (t.contains(QLatin1String("BLOB"))) return Clase::Binario;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return Clase::Fecha;
+    return Clase::Numero;  // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL, BOOLEAN ...
+}
+
+// Whether a package column of kind `de` may fill a column of kind `a`. A
+// column without a declared type on either side takes anything (its values
+// are judged one by one); a number column also takes a text column, whose
+// values must each be a number; a text column takes dates (the text the
+// Access reader gives them, and what targets made from Access packages hold).
+bool clasesCompatibles(Clase de, Clase a) {
+    return de == a || de == Clase::Libre || a == Clase::Libre ||
+           (a == Clase::Numero && de == Clase::Texto) || (a == Clase::Texto && de == Clase::Fecha);
+}
+
+// The SQLite type a column of ours gets for a declared type of the package:
+// one of a fixed list by its kind (and, for numbers, its affinity), so that
+// no text of the package is ever pasted into SQL. A column declared without a
+// type stays without one.
+QString tipoSeguro(const QString &declared) {
+    const QString t = declared.toUpper();
+    switch (claseDe(declared)) {
+    case Clase::Libre: return {};
+    case Clase::Texto: return QStringLiteral("TEXT");
+    case Clase::Binario: return QStringLiteral("BLOB");
+    case Clase::Fecha: return QStringLiteral("DATETIME");
+    case Clase::Numero: break;
+    }
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
     if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
         t.contains(QLatin1String("DOUB")))
         return QStringLiteral("REAL");
     return QStringLiteral("NUMERIC");
 }
 
-// ------------------------------------------------------------------ schema
+// ------------------------------------------------------------------ definitions
 
-// The tables of schema.sql as SQLite keeps them: their CREATE statements, their
-// indexes' and their columns.
-struct SchemaTable {
-    QString name;
+// One column of a target table as its definition declares it.
+struct ColumnaDestino {
+    QString nombre;
+    QString tipo;   // as declared
+    Clase clase = Clase::Libre;
+    int ancho = -1; // VARCHAR(n)
+    bool notNull = false;
+};
+
+// A target table's definition: what it is made again with.
+struct Definicion {
     QString createSql;
     QStringList indexSql;
-    QStringList columns;
-    QSet<QString> notNull;  // upper-cased
-    QHash<QString, db::TipoColumna> tipos;  // upper-cased: widths, and the numeric columns
+    QList<ColumnaDestino> columnas;
+
+    const ColumnaDestino *columna(const QString &name) const {
+        for (const ColumnaDestino &c : columnas)
+            if (c.nombre.compare(name, Qt::CaseInsensitive) == 0) return &c;
+        return nullptr;
+    }
+    // What tells two definitions apart.
+    QString firma() const { return createSql + QLatin1Char('\n') + indexSql.join(QLatin1Char('\n')); }
+};
+
+// The definition of the table `table` (any letter case) in the main schema of
+// db, with its spelling there; false when db has no such table.
+bool leeDefinicion(QSqlDatabase db, const QString &table, Definicion *out, QString *spelling) {
+    QSqlQuery q(db);
+    if (!db::execQuery(q,
+                       QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {table}) ||
+        !q.next() || q.value(1).toString().isEmpty())
+        return false;
+    Definicion d;
+    *spelling = q.value(0).toString();
+    d.createSql = q.value(1).toString();
+    QSqlQuery ix(db);
+    db::execQuery(ix,
+                  QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                 "AND sql IS NOT NULL"),
+                  {*spelling});
+    while (ix.next()) d.indexSql << ix.value(0).toString();
+    const QHash<QString, db::TipoColumna> tipos = db::tiposColumnas(db, *spelling);
+    QSqlQuery c(db);
+    if (!c.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(*spelling) + ')')) return false;
+    while (c.next()) {
+        ColumnaDestino col;
+        col.nombre = c.value(1).toString();
+        col.tipo = c.value(2).toString();
+        col.clase = claseDe(col.tipo);
+        col.ancho = tipos.value(col.nombre.toUpper()).ancho;
+        col.notNull = c.value(3).toInt() != 0;
+        d.columnas << col;
+    }
+    *out = d;
+    return !d.columnas.isEmpty();
+}
+
+// The definition of a target made from the package's own columns: their
+// kinds (tipoSeguro) and their NOT NULL, so that a later package is judged
+// by them.
+Definicion definicionDelPaquete(const QString &target, const QList<formats::PackageColumn> &cols) {
+    Definicion d;
+    QStringList defs;
+    for (const formats::PackageColumn &c : cols) {
+        ColumnaDestino col;
+        col.nombre = c.name;
+        col.tipo = tipoSeguro(c.sqlType);
+        col.clase = claseDe(col.tipo);
+        col.notNull = c.notNull;
+        d.columnas << col;
+        QString def = db::ident(c.name);
+        if (!col.tipo.isEmpty()) def += QLatin1Char(' ') + col.tipo;
+        if (col.notNull) def += QStringLiteral(" NOT NULL");
+        defs << def;
+    }
+    d.createSql = QStringLiteral("CREATE TABLE ") + db::ident(target) + QStringLiteral(" (") +
+                  defs.join(QStringLiteral(", ")) + ')';
+    return d;
+}
+
+// ------------------------------------------------------------------ schema
+
+// The tables of schema.sql as SQLite keeps them.
+struct SchemaTable {
+    QString name;
+    Definicion def;
 };
 
 class SchemaTables {
@@ -98,24 +209,11 @@ public:
             if (mem.open() && db::execScript(mem, script, &e)) {
                 ok = true;
                 QSqlQuery q(mem);
-                q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
+                q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
                 while (q.next()) {
-                    SchemaTable t{q.value(0).toString(), q.value(1).toString(), {}, {}, {}, {}};
-                    t.tipos = db::tiposColumnas(mem, t.name);
-                    QSqlQuery c(mem);
-                    c.exec(QStringLiteral("PRAGMA table_info(") + db::ident(t.name) +
-                           QStringLiteral(")"));
-                    while (c.next()) {
-                        t.columns << c.value(1).toString();
-                        if (c.value(3).toInt() != 0) t.notNull.insert(c.value(1).toString().toUpper());
-                    }
-                    QSqlQuery ix(mem);
-                    db::execQuery(ix,
-                                  QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
-                                                 "AND tbl_name = ? AND sql IS NOT NULL"),
-                                  {t.name});
-                    while (ix.next()) t.indexSql << ix.value(0).toString();
-                    tables_.insert(t.name.toUpper(), t);
+                    SchemaTable t;
+                    if (leeDefinicion(mem, q.value(0).toString(), &t.def, &t.name))
+                        tables_.insert(t.name.toUpper(), t);
                 }
             } else if (error) {
                 *error = QStringLiteral("No se pudo leer ") + db::schemaPath() +
@@ -149,40 +247,77 @@ QString fallbackColumn(const QString &table, const QString &column) {
 
 // ------------------------------------------------------------------ plan
 
-// One entry as it will run: the source in the staged package database and the
-// column lists of the copy.
+// One entry as it will run on a database: the source in the staged package
+// database, the target's definition and the column lists of the copy.
 struct Plan {
     CatalogEntry entry;
-    QString source;            // spelling in the staged database
-    QString target;            // the schema's spelling, or the entry's
-    const SchemaTable *schema = nullptr;
+    QString source;             // spelling in the staged database
+    QString target;             // the schema's spelling, the database's, or the entry's
+    bool esquema = false;       // a table of schema.sql
+    QList<formats::PackageColumn> paquete;  // the source's columns
+    Definicion def;             // what the target is made again with
     QStringList targetColumns;  // INSERT list
     QStringList sourceColumns;  // SELECT list, parallel
-    QStringList createColumns;  // "name" TYPE, for a target outside the schema
-    QStringList missingColumns; // columns of the schema's table the package does not bring
-    // The target's columns as written (upper-cased): the schema's types, or
-    // the affinities a target outside the schema is made with. A numeric
-    // column takes only numbers (or blanks), stored as the numbers they name.
-    QHash<QString, db::TipoColumna> tipos;
+    QStringList sourceTypes;    // the source columns' declared types, parallel
+    QStringList missingColumns; // columns of the target the package does not bring
 
-    bool numeric(const QString &column) const { return tipos.value(column.toUpper()).numerico; }
+    // A numeric column takes only numbers (or blanks), stored as the numbers
+    // they name.
+    bool numeric(const QString &column) const {
+        const ColumnaDestino *c = def.columna(column);
+        return c && c->clase == Clase::Numero;
+    }
 
     QString label() const {
         return QStringLiteral("CAT%1: %2;%3").arg(entry.number).arg(entry.source, entry.target);
     }
 };
 
-// The columns the table of `p` has in `db` today that the package's table
-// does not bring (none when the table is not there).
-QStringList columnasSinFuente(QSqlDatabase db, const Plan &p) {
-    QStringList r;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA main.table_info(") + db::ident(p.target) + ')')) return r;
-    while (q.next()) {
-        const QString col = q.value(1).toString();
-        if (!p.targetColumns.contains(col, Qt::CaseInsensitive)) r << col;
+// What tells apart two ways of making the targets: their definitions.
+QString firmaDe(const QList<Plan> &plans) {
+    QString f;
+    for (const Plan &p : plans) f += p.def.firma() + QLatin1Char('\n');
+    return f;
+}
+
+// Fills the column lists of `p` for the target definition d (names compared
+// without regard to letter case). An error when the package lacks a column
+// the definition declares NOT NULL, or every column of the target.
+UpdateError resuelve(Plan &p, const Definicion &d) {
+    p.def = d;
+    p.targetColumns.clear();
+    p.sourceColumns.clear();
+    p.sourceTypes.clear();
+    p.missingColumns.clear();
+    const auto fuente = [&](const QString &name) -> const formats::PackageColumn * {
+        for (const formats::PackageColumn &c : p.paquete)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+        return nullptr;
+    };
+    for (const ColumnaDestino &col : d.columnas) {
+        const formats::PackageColumn *from = fuente(col.nombre);
+        if (!from) {
+            const QString alt = fallbackColumn(p.target, col.nombre);
+            if (!alt.isEmpty()) from = fuente(alt);
+        }
+        if (!from) {
+            p.missingColumns << col.nombre;
+            if (col.notNull)
+                return {err::kArchivo, QStringLiteral("La tabla %1 del paquete no tiene la columna %2 que requiere "
+                                                      "%3 (CAT%4)")
+                                           .arg(p.source, col.nombre, p.target)
+                                           .arg(p.entry.number)};
+            continue;
+        }
+        p.targetColumns << col.nombre;
+        p.sourceColumns << from->name;
+        p.sourceTypes << from->sqlType;
     }
-    return r;
+    if (p.targetColumns.isEmpty())
+        return {err::kArchivo, QStringLiteral("La tabla %1 del paquete no tiene ninguna columna de %2 (CAT%3)")
+                                   .arg(p.source, p.target)
+                                   .arg(p.entry.number)};
+    return {};
 }
 
 bool validTargetName(const QString &t) {
@@ -230,14 +365,8 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
                                   : db::ident(p.sourceColumns.at(i)));
                 QStringList statements;
                 statements << QStringLiteral("DROP TABLE IF EXISTS ") + target;
-                if (p.schema) {
-                    statements << p.schema->createSql;
-                    statements << p.schema->indexSql;
-                } else {
-                    statements << QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (") +
-                                      p.createColumns.join(QStringLiteral(", ")) +
-                                      QStringLiteral(")");
-                }
+                statements << p.def.createSql;
+                statements << p.def.indexSql;
                 statements << QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
                                   tcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                                   scols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -258,13 +387,20 @@ UpdateError replaceTables(const QString &dbPath, const QString &stagingPath,
     return result;
 }
 
+// How a declared type is named in a message.
+QString nombreTipo(const QString &declared) {
+    return declared.trimmed().isEmpty() ? QStringLiteral("sin tipo") : declared.trimmed();
+}
+
 // The values of the package against the columns they go into, as the
-// reception checks a package: a number (or blank) in a numeric column of any
-// target; in a table of the schema, a text no longer than its VARCHAR width,
-// no binary value in a text column and a value in every NOT NULL column (a
-// blank number is none). `scratch` is a database of the update's own to run
-// the checks on. The first such value stops the update with its table, row
-// and column named.
+// reception checks a package, by the target's definition: a value of a
+// package column whose kind the target's column does not take (a date in a
+// number column); a number (or blank) in a numeric column; in a text or date
+// column no binary value, and in a date column no number, and a text no
+// longer than its VARCHAR width; a value in every NOT NULL column (a blank
+// number is none). `scratch` is a database of the update's own to run the
+// checks on. The first such value stops the update with its table, row and
+// column named.
 UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
                           const QList<Plan> &plans) {
     OwnConnection c(QStringLiteral("revisa"));
@@ -275,37 +411,48 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
     if (!db::registraEsNumero(db) ||
         !db::exec(db, QStringLiteral("ATTACH DATABASE ? AS ") + kAlias, {stagingPath}, &e))
         return e.isValid() ? sqlError(e) : UpdateError{err::kNoEsBase, QStringLiteral("No se pudo revisar el paquete")};
+    enum class Forma { Danado, SinValor, OtroTipo };
+    struct Motivo {
+        Forma forma;
+        QString texto;
+        int columna;
+    };
     UpdateError result;
     for (const Plan &p : plans) {
         QStringList condiciones, casos;
-        QStringList motivos, columnas;  // motivo empty: a NOT NULL column without a value
+        QList<Motivo> motivos;
         for (int i = 0; i < p.targetColumns.size(); ++i) {
-            const QString &columna = p.targetColumns.at(i);
-            const db::TipoColumna t = p.tipos.value(columna.toUpper());
+            const ColumnaDestino *t = p.def.columna(p.targetColumns.at(i));
+            if (!t) continue;
             const QString v = db::ident(p.sourceColumns.at(i));
-            const auto agrega = [&](const QString &cond, const QString &motivo) {
+            const auto agrega = [&](const QString &cond, Forma forma, const QString &texto = {}) {
                 casos << QStringLiteral("WHEN %1 THEN %2").arg(cond).arg(motivos.size());
                 condiciones << cond;
-                motivos << motivo;
-                columnas << columna;
+                motivos << Motivo{forma, texto, i};
             };
-            if (t.numerico) {
+            if (!clasesCompatibles(claseDe(p.sourceTypes.at(i)), t->clase)) {
+                // Not a value of this column can go in; NULL has no kind.
+                agrega(QStringLiteral("%1 IS NOT NULL").arg(v), Forma::OtroTipo);
+            } else if (t->clase == Clase::Numero) {
                 // Blank (numero_de gives Null) or a finite number.
                 agrega(QStringLiteral("(typeof(%1) NOT IN ('integer', 'null') AND "
                                       "numero_de(%1) IS NOT NULL AND NOT es_numero(%1))")
                            .arg(v),
-                       QStringLiteral("no es un número"));
-            } else if (p.schema) {
-                agrega(QStringLiteral("typeof(%1) = 'blob'").arg(v),
+                       Forma::Danado, QStringLiteral("no es un número"));
+            } else if (t->clase == Clase::Texto || t->clase == Clase::Fecha) {
+                agrega(QStringLiteral("typeof(%1) = 'blob'").arg(v), Forma::Danado,
                        QStringLiteral("es un valor binario"));
-                if (t.ancho >= 0)
-                    agrega(QStringLiteral("length(%1) > %2").arg(v).arg(t.ancho),
-                           QStringLiteral("tiene más de %1 caracteres").arg(t.ancho));
+                if (t->clase == Clase::Fecha)
+                    agrega(QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(v), Forma::Danado,
+                           QStringLiteral("no es una fecha"));
+                if (t->ancho >= 0)
+                    agrega(QStringLiteral("length(%1) > %2").arg(v).arg(t->ancho), Forma::Danado,
+                           QStringLiteral("tiene más de %1 caracteres").arg(t->ancho));
             }
-            if (p.schema && p.schema->notNull.contains(columna.toUpper()))
-                agrega((t.numerico ? QStringLiteral("numero_de(%1)") : QStringLiteral("%1")).arg(v) +
+            if (t->notNull)
+                agrega((t->clase == Clase::Numero ? QStringLiteral("numero_de(%1)") : QStringLiteral("%1")).arg(v) +
                            QStringLiteral(" IS NULL"),
-                       {});
+                       Forma::SinValor);
         }
         if (condiciones.isEmpty()) continue;
         QSqlQuery q(db);
@@ -318,21 +465,38 @@ UpdateError revisaValores(const QString &scratch, const QString &stagingPath,
             break;
         }
         if (q.next()) {
-            const int m = q.value(1).toInt();
-            result = {err::kTipos,
-                      motivos.at(m).isEmpty()
-                          ? QStringLiteral("La tabla %1 del paquete no tiene valor en la fila %2, columna %3, "
-                                           "que requiere %4 (CAT%5); no se actualizó ningún catálogo")
-                                .arg(p.source)
-                                .arg(q.value(0).toLongLong())
-                                .arg(columnas.at(m), p.target)
-                                .arg(p.entry.number)
-                          : QStringLiteral("La tabla %1 del paquete tiene un valor dañado en la fila %2, "
-                                           "columna %3: %4 (CAT%5); no se actualizó ningún catálogo")
-                                .arg(p.source)
-                                .arg(q.value(0).toLongLong())
-                                .arg(columnas.at(m), motivos.at(m))
-                                .arg(p.entry.number)};
+            const Motivo &m = motivos.at(q.value(1).toInt());
+            const qlonglong fila = q.value(0).toLongLong();
+            const QString &columna = p.targetColumns.at(m.columna);
+            QString texto;
+            switch (m.forma) {
+            case Forma::SinValor:
+                texto = QStringLiteral("La tabla %1 del paquete no tiene valor en la fila %2, columna %3, que "
+                                       "requiere %4 (CAT%5)")
+                            .arg(p.source)
+                            .arg(fila)
+                            .arg(columna, p.target)
+                            .arg(p.entry.number);
+                break;
+            case Forma::OtroTipo:
+                texto = QStringLiteral("La tabla %1 del paquete tiene en la fila %2, columna %3, un valor de tipo "
+                                       "%4, y esa columna de %5 es de tipo %6 (CAT%7)")
+                            .arg(p.source)
+                            .arg(fila)
+                            .arg(columna, nombreTipo(p.sourceTypes.at(m.columna)), p.target,
+                                 nombreTipo(p.def.columna(columna)->tipo))
+                            .arg(p.entry.number);
+                break;
+            case Forma::Danado:
+                texto = QStringLiteral("La tabla %1 del paquete tiene un valor dañado en la fila %2, columna %3: "
+                                       "%4 (CAT%5)")
+                            .arg(p.source)
+                            .arg(fila)
+                            .arg(columna, m.texto)
+                            .arg(p.entry.number);
+                break;
+            }
+            result = {err::kTipos, texto + QStringLiteral("; no se actualizó ningún catálogo")};
             break;
         }
     }
@@ -514,51 +678,12 @@ private:
                             {err::kArchivo, QStringLiteral("La tabla %1 del paquete no tiene "
                                                            "columnas")
                                                 .arg(p.source)});
-            QHash<QString, QString> byName;
-            for (const formats::PackageColumn &c : cols) byName.insert(c.name.toUpper(), c.name);
-            p.schema = schema_.find(en.target);
-            if (p.schema) {
-                p.target = p.schema->name;
-                p.tipos = p.schema->tipos;
-                for (const QString &col : p.schema->columns) {
-                    QString from = byName.value(col.toUpper());
-                    if (from.isEmpty()) {
-                        const QString alt = fallbackColumn(p.target, col);
-                        if (!alt.isEmpty()) from = byName.value(alt.toUpper());
-                    }
-                    if (from.isEmpty()) {
-                        p.missingColumns << col;
-                        if (p.schema->notNull.contains(col.toUpper()))
-                            return stop(UpdateStage::Package,
-                                        {err::kArchivo,
-                                         QStringLiteral("La tabla %1 del paquete no tiene la "
-                                                        "columna %2 que requiere %3 (CAT%4)")
-                                             .arg(p.source, col, p.target)
-                                             .arg(en.number)});
-                        continue;
-                    }
-                    p.targetColumns << col;
-                    p.sourceColumns << from;
-                }
-                if (p.targetColumns.isEmpty())
-                    return stop(UpdateStage::Package,
-                                {err::kArchivo,
-                                 QStringLiteral("La tabla %1 del paquete no tiene ninguna columna "
-                                                "de %2 (CAT%3)")
-                                     .arg(p.source, p.target)
-                                     .arg(en.number)});
-            } else {
-                p.target = en.target;
-                for (const formats::PackageColumn &c : cols) {
-                    const QString tipo = affinity(c.sqlType);
-                    p.targetColumns << c.name;
-                    p.sourceColumns << c.name;
-                    p.createColumns << db::ident(c.name) + QLatin1Char(' ') + tipo;
-                    p.tipos[c.name.toUpper()].numerico = tipo == QLatin1String("INTEGER") ||
-                                                         tipo == QLatin1String("REAL") ||
-                                                         tipo == QLatin1String("NUMERIC");
-                }
-            }
+            p.paquete = cols;
+            const SchemaTable *schema = schema_.find(en.target);
+            p.esquema = schema != nullptr;
+            p.target = schema ? schema->name : en.target;
+            e = resuelve(p, schema ? schema->def : definicionDelPaquete(p.target, cols));
+            if (e.isSet()) return stop(UpdateStage::Package, e);
             plans_ << p;
         }
 
@@ -572,7 +697,12 @@ private:
         }
         pkg.reset();
 
-        // The whole package once on a scratch database.
+        // A target outside the schema keeps the definition it has in each
+        // database: the plans as they run there.
+        if (!planesPorBase(&e)) return stop(UpdateStage::Package, e);
+
+        // The whole package once on a scratch database, for each way the
+        // walk makes its tables.
         const QString scratch = tmp_->filePath(QStringLiteral("prueba.sqlite"));
         {
             QFile f(scratch);
@@ -580,11 +710,50 @@ private:
         }
         // The values first: a value a column refuses is told as such, not as
         // the failed statement of the trial.
-        e = revisaValores(scratch, staging_, plans_);
-        if (!e.isSet()) e = replaceTables(scratch, staging_, plans_, {});
+        for (const QList<Plan> &plans : variantes_) {
+            e = revisaValores(scratch, staging_, plans);
+            if (!e.isSet()) e = replaceTables(scratch, staging_, plans, {});
+            if (e.isSet()) break;
+        }
         if (!e.isSet()) e = catalogoVaciado(scratch);
         if (e.isSet()) return stop(UpdateStage::Package, e);
         QFile::remove(scratch);
+        return true;
+    }
+
+    // variantes_ and varianteDe_: the plans as they run on each database of
+    // the walk. The first variant makes every target outside the schema from
+    // the package's columns (where a database lacks it, or cannot be read:
+    // the walk says why); a database that has such a target gets a variant
+    // with its definition. False with e set when the package cannot fill a
+    // database's definition (a NOT NULL column it lacks).
+    bool planesPorBase(UpdateError *e) {
+        variantes_ = {plans_};
+        varianteDe_.clear();
+        bool fuera = false;
+        for (const Plan &p : plans_) fuera = fuera || !p.esquema;
+        if (!fuera) return true;
+        for (const QString &b : bases()) {
+            OwnConnection c(QStringLiteral("definicion"));
+            QString msg;
+            if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;
+            QList<Plan> plans = plans_;
+            for (Plan &p : plans) {
+                Definicion d;
+                QString nombre;
+                if (p.esquema || !leeDefinicion(c.db(), p.entry.target, &d, &nombre)) continue;
+                p.target = nombre;
+                *e = resuelve(p, d);
+                if (e->isSet()) {
+                    e->description += QStringLiteral(" en ") + b;
+                    return false;
+                }
+            }
+            int v = 0;
+            while (v < variantes_.size() && firmaDe(variantes_.at(v)) != firmaDe(plans)) ++v;
+            if (v == variantes_.size()) variantes_ << plans;
+            varianteDe_.insert(b, v);
+        }
         return true;
     }
 
@@ -614,7 +783,8 @@ private:
             }
             QStringList defs, marks;
             for (const formats::PackageColumn &col : cols) {
-                defs << db::ident(col.name) + QLatin1Char(' ') + affinity(col.sqlType);
+                const QString tipo = tipoSeguro(col.sqlType);
+                defs << (tipo.isEmpty() ? db::ident(col.name) : db::ident(col.name) + QLatin1Char(' ') + tipo);
                 marks << QStringLiteral("?");
             }
             QSqlError se;
@@ -669,15 +839,25 @@ private:
         QString msg;
         if (!s.open(scratch, &msg)) return {err::kNoEsBase, msg};
         QSqlError e;
-        for (const Plan &p : plans_) {
-            const QString T = db::ident(p.target);
-            const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + T + ')', {}, &e);
+        QSet<int> vacias;  // plans whose package table has no rows
+        for (int i = 0; i < plans_.size(); ++i) {
+            const Plan &p = plans_.at(i);
+            const QVariant n = db::scalar(s.db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
+                                                      db::ident(p.target) + ')',
+                                          {}, &e);
             if (e.isValid()) return sqlError(e, p.label());
-            const bool vacia = n.toInt() == 0;
-            if (!vacia && p.schema && p.missingColumns.isEmpty()) continue;
-            for (const QString &b : bases()) {
-                OwnConnection c(QStringLiteral("vacio"));
-                if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;  // the walk says why
+            if (n.toInt() == 0) vacias.insert(i);
+        }
+        for (const QString &b : bases()) {
+            const QList<Plan> &plans = variantes_.at(varianteDe_.value(b));
+            bool revisar = !vacias.isEmpty();
+            for (const Plan &p : plans) revisar = revisar || !p.missingColumns.isEmpty();
+            if (!revisar) continue;
+            OwnConnection c(QStringLiteral("vacio"));
+            if (!c.open(QDir(datosDir()).filePath(b), &msg)) continue;  // the walk says why
+            for (int i = 0; i < plans.size(); ++i) {
+                const Plan &p = plans.at(i);
+                const QString T = db::ident(p.target);
                 // Whether the catalogue has a row (where: with a value in that column) today;
                 // no such table or column reads as none.
                 const auto hay = [&](const QString &donde) {
@@ -687,7 +867,7 @@ private:
                                                   {}, &be);
                     return !be.isValid() && v.toInt() != 0;
                 };
-                if (vacia) {
+                if (vacias.contains(i)) {
                     if (!hay({})) continue;
                     return {err::kArchivo,
                             QStringLiteral("No se actualizó ningún catálogo: el catálogo %1 del paquete no "
@@ -695,9 +875,9 @@ private:
                                 .arg(p.source, p.target, b)
                                 .arg(p.entry.number)};
                 }
-                // A table outside the schema lacks what this database's
-                // table has today and the package's does not bring.
-                for (const QString &col : p.schema ? p.missingColumns : columnasSinFuente(c.db(), p)) {
+                // The target lacks in this database what its table has today
+                // and the package's does not bring.
+                for (const QString &col : p.missingColumns) {
                     const QString C = db::ident(col);
                     if (!hay(QStringLiteral(" WHERE ") + C + QStringLiteral(" IS NOT NULL AND CAST(") + C +
                              QStringLiteral(" AS TEXT) <> ''")))
@@ -729,7 +909,8 @@ private:
             report(p);
             DatabaseOutcome o;
             o.base = b;
-            o.error = replaceTables(QDir(dir).filePath(b), staging_, plans_, [&](int done) {
+            o.error = replaceTables(QDir(dir).filePath(b), staging_, variantes_.at(varianteDe_.value(b)),
+                                    [&](int done) {
                 UpdateProgress t = p;
                 t.stage = UpdateProgress::Stage::TableReplaced;
                 t.table = done;
@@ -750,6 +931,8 @@ private:
     std::unique_ptr<CarpetaTrabajo> tmp_;
     SchemaTables schema_;
     QList<Plan> plans_;
+    QList<QList<Plan>> variantes_;
+    QHash<QString, int> varianteDe_;  // database of the walk -> its variant (absent: the first)
     QString staging_;
 };
 

@@ -16,16 +16,20 @@
 //   catalogue has rows today in a database of the walk, and one lacking a
 //   column (of the schema's table, or of the table a database of the walk has
 //   today) when that column holds values there.
-// - The values are checked against every target: only numbers (or blanks,
+// - The values are checked against every target's definition: a value of a
+//   package column of a kind the target's column does not take (a date in a
+//   number column, a number in a text column); only numbers (or blanks,
 //   stored as Null) in a numeric column, numbers stored as the numbers they
-//   name; in a table of schema.sql also the VARCHAR widths, no binary value in
-//   a text column and a value in every NOT NULL column. The first value
-//   refused is named by table, row and column.
+//   name; the VARCHAR widths, no binary value in a text or date column and a
+//   value in every NOT NULL column. The first value refused is named by
+//   table, row and column.
 // - Each database is updated in one transaction (each listed table dropped and
 //   made again), so it ends with all its new tables or all its old ones. A
-//   target that is a table of schema.sql is made again from the schema's own
-//   definition (key, NOCASE columns and indexes) and filled from the source's
-//   columns of the same names; any other target takes the source's columns.
+//   target keeps its definition: a table of schema.sql is made again from the
+//   schema's own (key, NOCASE columns and indexes), any other from the one it
+//   has in that database, and filled from the source's columns of the same
+//   names (letter case aside). A target no database has yet is made from the
+//   source's columns, their kinds and their NOT NULL.
 // - The record, user, configuration and log tables are never a target.
 
 #include <QDateTime>

@@ -121,7 +121,7 @@ TEST(PackageDb, Jet3TablesColumnsAndRows) {
     QStringList desc;
     for (const PackageColumn &c : cols) desc << c.name + QLatin1Char(' ') + c.sqlType;
     EXPECT_EQ(desc.join(QStringLiteral(", ")),
-              QStringLiteral("A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER, F REAL, G TEXT, "
+              QStringLiteral("A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER, F REAL, G DATETIME, "
                              "H REAL, I INTEGER"));
 
     const QList<QVariantList> rows = allRows(*db, QStringLiteral("Table1"));
@@ -285,6 +285,22 @@ QByteArray jet4MemoInAChain(char declared) {
     return patched(jet4 + page, {{0x1cfe2, declared}, {0x1cfe5, 0x00}, {0x1cfe6, 0x00}, {0x1cfe7, 0x20}});
 }
 
+// jet3-four-tables.mdb with the Date G of Table1's first row (at 0xffe8)
+// holding the eight bytes of another double.
+QByteArray jet3Date(const QByteArray &day) {
+    QByteArray b = duvo::test::fixtureBytes(QStringLiteral("access/jet3-four-tables.mdb"));
+    b.replace(0xffe8, 8, day);
+    return b;
+}
+
+// jet4-numeric.mdb with the NUMERIC col2 of test's row (at 0x1cf7c) holding
+// other 17 bytes.
+QByteArray jet4Numeric(const QByteArray &value) {
+    QByteArray b = duvo::test::fixtureBytes(QStringLiteral("access/jet4-numeric.mdb"));
+    b.replace(0x1cf7c, 17, value);
+    return b;
+}
+
 // Damage the parser reads through without a fault is caught by what the file
 // says of itself: the reader refuses a file whose tables it cannot read whole.
 // Offsets in jet3-four-tables.mdb (2048-byte pages): the catalogue's definition
@@ -360,6 +376,29 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
          "el valor de la columna F de la tabla Table1 en el registro 1 no es un número"},
         {"a Double holding infinity", patched(jet3, {{0xffe6, char(0xf0)}, {0xffe7, 0x7f}}),
          "el valor de la columna F de la tabla Table1 en el registro 1 no es un número"},
+        // The Date G of row 1 (eight bytes at 0xffe8) set to what no day of
+        // the years 100 to 9999 is.
+        {"a Date holding NaN", patched(jet3, {{0xffee, char(0xf8)}, {0xffef, 0x7f}}),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date holding infinity", patched(jet3, {{0xffee, char(0xf0)}, {0xffef, 0x7f}}),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date holding minus infinity", patched(jet3, {{0xffee, char(0xf0)}, {0xffef, char(0xff)}}),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date ten thousand million days on", jet3Date(QByteArray::fromHex("000000205fa00242")),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date ten million days back", jet3Date(QByteArray::fromHex("00000000d01263c1")),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date on 01/01/10000", jet3Date(QByteArray::fromHex("0000000041924641")),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        {"a Date on 31/12/0099", jet3Date(QByteArray::fromHex("00000000361024c1")),
+         "el valor de la columna G de la tabla Table1 en el registro 1 no es una fecha"},
+        // The NUMERIC col2 of test's row (17 bytes at 0x1cf7c: a sign byte,
+        // then four little-endian words, the most significant first) given 29
+        // digits (10^28), then 39.
+        {"a NUMERIC of 29 digits", jet4Numeric(QByteArray::fromHex("00" "00000000" "5ece4f20" "6102253e" "00000010")),
+         "el valor de la columna col2 de la tabla test en el registro 1 no es un número (más de 28 dígitos)"},
+        {"a NUMERIC of 39 digits", patched(jet4, {{0x1cf80, 0x7f}}),
+         "el valor de la columna col2 de la tabla test en el registro 1 no es un número (más de 28 dígitos)"},
         // test's one row lies at the end of page 28; the file ends inside it.
         {"a file cut inside its last data page", jet4.left(28 * 4096 + 4000),
          "el registro 1 de la tabla test está cortado (el archivo termina dentro de su página)"},
@@ -375,6 +414,40 @@ TEST(PackageDb, AccessFilesWhoseTablesCannotBeReadWholeAreRefused) {
         EXPECT_EQ(failure, PackageOpenFailure::Damaged);
         EXPECT_EQ(err, lead + QString::fromUtf8(c.why) + QStringLiteral(")."));
         EXPECT_TRUE(isEmptyDir(work.path()));
+    }
+}
+
+// Dates and NUMERICs are read from the bytes the file keeps: a date of any
+// year Access keeps (before 1900 too, with its time of day), a NUMERIC of
+// 28 digits.
+TEST(PackageDb, AccessDatesAndNumericsAtTheirLimitsReadWhole) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *table;
+        int column;
+        QVariant value;
+    } cases[] = {
+        {"the first day Access keeps", jet3Date(QByteArray::fromHex("00000000341024c1")), "Table1", 6,
+         QStringLiteral("01/01/0100")},
+        {"the last day Access keeps", jet3Date(QByteArray::fromHex("0000008040924641")), "Table1", 6,
+         QStringLiteral("31/12/9999")},
+        {"a day before 1900 with its time", jet3Date(QByteArray::fromHex("000000000000f4bf")), "Table1", 6,
+         QStringLiteral("29/12/1899 06:00:00")},
+        {"a NUMERIC of 28 digits", jet4Numeric(QByteArray::fromHex("80" "00000000" "5ece4f20" "6102253e" "ffffff0f")),
+         "test", 1, -1e28},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir, work;
+        const QString path = dir.filePath(QStringLiteral("c.mdb"));
+        writeFile(path, c.bytes);
+        QString err;
+        const auto db = PackageDb::open(path, &err, in(work));
+        ASSERT_TRUE(db) << err.toStdString();
+        const QList<QVariantList> rows = allRows(*db, QString::fromLatin1(c.table));
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows[0].value(c.column), c.value);
     }
 }
 

@@ -589,6 +589,14 @@ TEST_F(CatalogUpdate, APackageTableLackingAColumnWithValuesStopsTheUpdate) {
          "MPOS", "CATMPO"},
         {"a renamed column of a catalogue outside the schema", head + "CAT1|X;CatNueva\r\n",
          "CREATE TABLE X (Clave TEXT, Descrix TEXT); INSERT INTO X VALUES ('1', 'UNO');", "X", "CatNueva"},
+        // The entry and the package write the names in other letter cases:
+        // still the same table and columns, named as the database has them.
+        {"a renamed column of a catalogue outside the schema, in another letter case", head + "CAT1|x;CATNUEVA\r\n",
+         "CREATE TABLE X (CLAVE TEXT, DESCRIX TEXT); INSERT INTO X VALUES ('1', 'UNO');", "X", "CatNueva"},
+        {"a renamed column, the others in another letter case", lista,
+         "CREATE TABLE MPOS (EDO TEXT, Mpo TEXT, jUR TEXT, descrix TEXT);"
+         "INSERT INTO MPOS VALUES ('01', '001', '01', 'NUEVO UNO');",
+         "MPOS", "CATMPO"},
     };
     const auto before = datosFingerprint();
     for (const auto &c : refusals) {
