@@ -187,8 +187,9 @@ TEST_F(ParamWalk, EveryProfileAndInstitutionTypedLeavesItsBoxesOpen) {
         {0, "1", "3", "01", 0,
          "mskFechaCierre txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4 txtdatos_5"},
         {0, "1", "4", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_4 txtdatos_6"},
-        // No such profile: the boxes keep the locks of the one before.
-        {0, "2", "7", nullptr, 1, "txtdatos_0 txtdatos_1 txtdatos_2 txtdatos_4"},
+        // Opened on profile 2, its institution "01" opens the closing date
+        // with Alt+E; no such profile then: the boxes keep their locks.
+        {0, "2", "7", nullptr, 1, "mskFechaCierre txtdatos_0 txtdatos_1 txtdatos_2 txtdatos_4"},
         // A profile above the user's is refused by Aceptar, not here.
         {2, "3", "1", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4"},
         {3, "3", nullptr, nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_5"},
@@ -204,6 +205,7 @@ TEST_F(ParamWalk, EveryProfileAndInstitutionTypedLeavesItsBoxesOpen) {
         ASSERT_TRUE(w);
         duvo::test::pressAccessKey(w.get(), 'E');
         ASSERT_TRUE(QTest::qWaitFor([&w] { return w->txtdatos[Box::Ano]->hasFocus(); }, 3000));
+        QTest::qWait(200);
         duvo::test::typeKeys(w.get(), "2012");
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w->txtdatos[Box::Ano]->hasFocus(); }, 3000));
         if (f.perfil) {
@@ -211,7 +213,7 @@ TEST_F(ParamWalk, EveryProfileAndInstitutionTypedLeavesItsBoxesOpen) {
             ASSERT_TRUE(duvo::test::tabTo(perfil));
             duvo::test::typeKeys(w.get(), f.perfil);
             QTest::qWait(50);
-            EXPECT_EQ(perfil->text(), f.perfil);
+            EXPECT_EQ(perfil->text(), QString::fromLatin1(f.perfil));
         }
         if (f.institucion) {
             QLineEdit *institucion = w->txtdatos[Box::Institucion];
@@ -219,10 +221,10 @@ TEST_F(ParamWalk, EveryProfileAndInstitutionTypedLeavesItsBoxesOpen) {
             duvo::test::typeKeys(w.get(), f.institucion);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !institucion->hasFocus(); }, 3000))
                 << "a full institution moves on";
-            EXPECT_EQ(institucion->text(), f.institucion);
+            EXPECT_EQ(institucion->text(), QString::fromLatin1(f.institucion));
         }
         EXPECT_EQ(picker.opened.size(), f.pickers);
-        EXPECT_EQ(duvo::test::usableEntries(w.get()).join(' '), f.abiertas);
+        EXPECT_EQ(duvo::test::usableEntries(w.get()).join(' '), QString::fromLatin1(f.abiertas));
         EXPECT_TRUE(cajas.texts.isEmpty()) << cajas.texts.join('|').toStdString();
         EXPECT_EQ(duvo::test::notFree(w.get()), "");
         w->reject();
