@@ -2,6 +2,8 @@
 // access keys, default button and usable buttons when it shows and when it
 // edits; Alt+E, Enter and Esc; and Aceptar refused (its box closed with Enter)
 // leaving the window editing, free, the focus in the box to mend, taking keys.
+// Every profile typed by key, and the institution after it, with the boxes
+// each leaves open to keys.
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,80 @@ TEST_F(ParamWalk, EachRefusalOfAceptarTakesEnterAndLeavesTheWindowFree) {
         foco->clear();
         key(*w, Qt::Key_1);
         EXPECT_TRUE(foco->text().contains('1')) << foco->text().toStdString();
+        w->reject();
+    }
+}
+
+// Each row: the window of a user of its profile, opened on the start profile
+// and edited with Alt+E; the year typed (it moves on), then, by key, the
+// profile typed into its box and the institution into its own where the row
+// gives one (each full box moves on and its check runs; a profile no catalogue
+// holds gets its picker, left without a choice). Then the boxes open to keys
+// as a whole set: the profile's set-up locks and opens them, the institution
+// opens the closing date for "01" only, and a user of profile 3 or 4 finds the
+// profile box locked.
+TEST_F(ParamWalk, EveryProfileAndInstitutionTypedLeavesItsBoxesOpen) {
+    // Boxes: txtdatos_0 state, _1 jurisdiction, _2 year, _3 institution,
+    // _4 profile, _5 CLUES, _6 municipality; mskFechaCierre the closing date.
+    const struct {
+        int usuario;
+        const char *inicio;       // the profile the window opens on
+        const char *perfil;       // typed; nullptr: none
+        const char *institucion;  // typed after it; nullptr: none
+        int pickers;
+        const char *abiertas;
+    } filas[] = {
+        {0, "1", "0", nullptr, 0, "txtdatos_2 txtdatos_3 txtdatos_4"},
+        {0, "1", "0", "01", 0, "mskFechaCierre txtdatos_2 txtdatos_3 txtdatos_4"},
+        {0, "0", "1", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4"},
+        {0, "0", "1", "03", 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4"},
+        {0, "0", "1", "01", 0, "mskFechaCierre txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4"},
+        {0, "1", "2", nullptr, 0, "txtdatos_0 txtdatos_1 txtdatos_2 txtdatos_4"},
+        {0, "1", "3", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4 txtdatos_5"},
+        {0, "1", "3", "03", 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4 txtdatos_5"},
+        {0, "1", "3", "01", 0,
+         "mskFechaCierre txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4 txtdatos_5"},
+        {0, "1", "4", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_4 txtdatos_6"},
+        // Opened on profile 2, its institution "01" opens the closing date
+        // with Alt+E; no such profile then: the boxes keep their locks.
+        {0, "2", "7", nullptr, 1, "mskFechaCierre txtdatos_0 txtdatos_1 txtdatos_2 txtdatos_4"},
+        // A profile above the user's is refused by Aceptar, not here.
+        {2, "3", "1", nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_4"},
+        {3, "3", nullptr, nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_3 txtdatos_5"},
+        {4, "4", nullptr, nullptr, 0, "txtdatos_0 txtdatos_2 txtdatos_6"},
+    };
+    for (const auto &f : filas) {
+        SCOPED_TRACE(testing::Message() << "user " << f.usuario << ", profile "
+                                        << (f.perfil ? f.perfil : f.inicio) << ", institution "
+                                        << (f.institucion ? f.institucion : "none"));
+        loginAs(f.usuario);
+        picker.opened.clear();
+        auto w = shown(f.inicio);
+        ASSERT_TRUE(w);
+        duvo::test::pressAccessKey(w.get(), 'E');
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return w->txtdatos[Box::Ano]->hasFocus(); }, 3000));
+        QTest::qWait(200);
+        duvo::test::typeKeys(w.get(), "2012");
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w->txtdatos[Box::Ano]->hasFocus(); }, 3000));
+        if (f.perfil) {
+            QLineEdit *perfil = w->txtdatos[Box::Perfil];
+            ASSERT_TRUE(duvo::test::tabTo(perfil));
+            duvo::test::typeKeys(w.get(), f.perfil);
+            QTest::qWait(50);
+            EXPECT_EQ(perfil->text(), QString::fromLatin1(f.perfil));
+        }
+        if (f.institucion) {
+            QLineEdit *institucion = w->txtdatos[Box::Institucion];
+            ASSERT_TRUE(duvo::test::tabTo(institucion));
+            duvo::test::typeKeys(w.get(), f.institucion);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !institucion->hasFocus(); }, 3000))
+                << "a full institution moves on";
+            EXPECT_EQ(institucion->text(), QString::fromLatin1(f.institucion));
+        }
+        EXPECT_EQ(picker.opened.size(), f.pickers);
+        EXPECT_EQ(duvo::test::usableEntries(w.get()).join(' '), QString::fromLatin1(f.abiertas));
+        EXPECT_TRUE(cajas.texts.isEmpty()) << cajas.texts.join('|').toStdString();
+        EXPECT_EQ(duvo::test::notFree(w.get()), "");
         w->reject();
     }
 }

@@ -80,7 +80,8 @@ inline QStringList enabledButtons(const QWidget *window) {
 
 // The controls of window its user can type into or choose in, by object name
 // (a control without one by its class), sorted: the shown and enabled text,
-// number and date boxes, drop-down lists, lists and tables. The parts of such
+// number and date boxes that take keys (a read-only box is left out: it only
+// shows its value), drop-down lists, lists and tables. The parts of such
 // a control (a drop-down list's editor and popup, a table's headers) are left
 // to their owner. Compared as a whole, a box an option should have left
 // closed shows as much as one it should have opened.
@@ -93,6 +94,13 @@ inline QStringList usableEntries(const QWidget *window) {
     QStringList out;
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (!entry(w) || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        const auto *line = qobject_cast<const QLineEdit *>(w);
+        const auto *text = qobject_cast<const QTextEdit *>(w);
+        const auto *plain = qobject_cast<const QPlainTextEdit *>(w);
+        const auto *spin = qobject_cast<const QAbstractSpinBox *>(w);
+        if ((line && line->isReadOnly()) || (text && text->isReadOnly()) ||
+            (plain && plain->isReadOnly()) || (spin && spin->isReadOnly()))
+            continue;
         bool part = false;
         for (const QWidget *p = w->parentWidget(); p && p != window && !part; p = p->parentWidget())
             part = entry(p);
