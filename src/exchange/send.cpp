@@ -240,9 +240,11 @@ void Envios::defaultsPerfil() {
     const QString p = lee(CajaPerfil);
     for (const auto &fila : tabla) {
         if (p != QLatin1String(fila.perfil)) continue;
-        for (int i = 0; i < 5; ++i) form_.setHabilitada(cajas[i], !*fila.valores[i]);
+        // Values first: locking the box that has the focus moves it on, and the box it
+        // lands on checks the ones before it, which must already hold the profile's values.
         for (int i = 0; i < 5; ++i)
             if (*fila.valores[i]) form_.setTexto(cajas[i], QString::fromLatin1(fila.valores[i]));
+        for (int i = 0; i < 5; ++i) form_.setHabilitada(cajas[i], !*fila.valores[i]);
     }
     enCambioPerfil_ = false;
 }

@@ -114,11 +114,11 @@ TEST_F(EnvioOpciones, EveryProfileTypedLeavesItsBoxesUsable) {
 
 // Typing a profile that fixes the institution ("2": "01", "4": "08") moves
 // the focus on to the state with the institution written: no box may say the
-// institution is missing. Disabled while the profile box moves on before its
-// defaults are written: the institution, where the move put the focus, is
-// then locked while still empty and the state, entered in its place, warns
+// institution is missing. The profile box moves on before its defaults are
+// written, so the institution, where the move put the focus, is locked by them:
+// were it locked while still empty, the state entered in its place would warn
 // "Especifique la Institución".
-TEST_F(EnvioOpciones, DISABLED_AProfileThatFixesTheInstitutionWarnsOfNothing) {
+TEST_F(EnvioOpciones, AProfileThatFixesTheInstitutionWarnsOfNothing) {
     for (const char *tecla : {"2", "4"}) {
         SCOPED_TRACE(tecla);
         u.clear();
