@@ -156,13 +156,13 @@ struct TablaEnPartes {
     QStringList derivadas;  // each derived column's definition, in order
 };
 
-// The columns of table `tabla` as SQLite lists them (name, type, not null,
-// default, key, kind), with its indexes; empty when it cannot be read.
+// The columns of the temporary table `tabla` as SQLite lists them (name, type,
+// not null, default, key, kind), with its indexes; empty when it cannot be read.
 QStringList formaDeTabla(QSqlDatabase d, const QString &tabla) {
     QStringList out;
     for (const char *pragma : {"table_xinfo", "index_list"}) {
         QSqlQuery q(d);
-        if (!q.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma) + QLatin1Char('(') + db::ident(tabla) +
+        if (!q.exec(QStringLiteral("PRAGMA temp.") + QLatin1String(pragma) + QLatin1Char('(') + db::ident(tabla) +
                     QLatin1Char(')')))
             return {};
         while (q.next()) {
@@ -178,25 +178,28 @@ QStringList formaDeTabla(QSqlDatabase d, const QString &tabla) {
 // Whether the table `definicion` makes (a definition without its key) can be
 // made in two steps, and how: its list holds columns alone, its derived
 // columns come after every stored one and none is stored itself, no column is
-// the row id or has a key or index of its own. Tried on empty tables of `mem`
-// first: the two steps must give the very columns the definition gives.
+// the row id or has a key or index of its own. Tried on empty temporary tables
+// of `mem` first (an added column has SQLite read its schema again: the
+// temporary one is empty), where the two steps must give the very columns the
+// definition gives.
 std::optional<TablaEnPartes> enPartes(QSqlDatabase mem, const QString &tabla, const QString &definicion) {
     const std::optional<QStringList> partes = partesDefinicion(definicion);
     if (!partes) return std::nullopt;
-    const auto crea = [](const QString &nombre, const QStringList &columnas) {
-        return QStringLiteral("CREATE TABLE ") + db::ident(nombre) + QStringLiteral(" (") +
-               columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto crea = [](const QString &nombre, const QStringList &columnas, bool temporal) {
+        return QLatin1String(temporal ? "CREATE TEMP TABLE " : "CREATE TABLE ") + db::ident(nombre) +
+               QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
     };
     const QString entera = QStringLiteral("duvo_ensayo_entera");
     const QString aPartes = QStringLiteral("duvo_ensayo_partes");
-    if (!db::exec(mem, crea(entera, *partes))) return std::nullopt;
+    if (!db::exec(mem, crea(entera, *partes, true))) return std::nullopt;
     // table_xinfo's hidden: 0 a stored column, 2 a derived one computed when
     // read, 3 a derived one stored.
     qsizetype guardadas = 0;
     qsizetype derivadas = 0;
     {
         QSqlQuery q(mem);
-        if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + db::ident(entera) + QLatin1Char(')'))) return std::nullopt;
+        if (!q.exec(QStringLiteral("PRAGMA temp.table_xinfo(") + db::ident(entera) + QLatin1Char(')')))
+            return std::nullopt;
         while (q.next()) {
             const int oculta = q.value(6).toInt();
             if (q.value(5).toInt() != 0) return std::nullopt;  // the row id or a key
@@ -214,10 +217,10 @@ std::optional<TablaEnPartes> enPartes(QSqlDatabase mem, const QString &tabla, co
             return f.startsWith(QLatin1String("index_list"));
         }))
         return std::nullopt;
-    TablaEnPartes r{crea(tabla, partes->mid(0, guardadas)), partes->mid(guardadas)};
-    if (!db::exec(mem, crea(aPartes, partes->mid(0, guardadas)))) return std::nullopt;
+    TablaEnPartes r{crea(tabla, partes->mid(0, guardadas), false), partes->mid(guardadas)};
+    if (!db::exec(mem, crea(aPartes, partes->mid(0, guardadas), true))) return std::nullopt;
     for (const QString &c : r.derivadas)
-        if (!db::exec(mem, QStringLiteral("ALTER TABLE ") + db::ident(aPartes) + QStringLiteral(" ADD COLUMN ") + c))
+        if (!db::exec(mem, QStringLiteral("ALTER TABLE temp.") + db::ident(aPartes) + QStringLiteral(" ADD COLUMN ") + c))
             return std::nullopt;
     if (formaDeTabla(mem, aPartes) != forma) return std::nullopt;
     return r;
