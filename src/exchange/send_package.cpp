@@ -6,8 +6,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -73,13 +77,162 @@ Condicion condicionSellos(const SeleccionLugar &s, const QString &a) {
     return {partes.join(QStringLiteral(" AND ")), valores};
 }
 
+// The parts of a CREATE TABLE statement's list between its parentheses, split
+// at the commas outside parentheses and quotes: the columns, then the table's
+// constraints. Each comment becomes a blank and each part is trimmed, so that
+// a part can stand at the end of another statement. Nothing when the list is
+// not closed or something other than blanks and comments follows it (table
+// options such as WITHOUT ROWID).
+std::optional<QStringList> partesDefinicion(const QString &sql) {
+    QStringList partes;
+    QString parte;
+    int nivel = 0;
+    bool cerrada = false;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        const QChar sigue = i + 1 < n ? sql.at(i + 1) : QChar();
+        QString pieza;
+        if (c == QLatin1Char('-') && sigue == QLatin1Char('-')) {
+            const qsizetype fin = sql.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? n : fin;
+            pieza = QStringLiteral(" ");
+        } else if (c == QLatin1Char('/') && sigue == QLatin1Char('*')) {
+            const qsizetype fin = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fin < 0 ? n : fin + 1;
+            pieza = QStringLiteral(" ");
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+                   c == QLatin1Char('[')) {
+            // A doubled quote inside closes this piece and opens the next:
+            // the text comes out the same.
+            const qsizetype fin = sql.indexOf(c == QLatin1Char('[') ? QLatin1Char(']') : c, i + 1);
+            if (fin < 0) return std::nullopt;
+            pieza = sql.mid(i, fin - i + 1);
+            i = fin;
+        } else if (cerrada) {
+            if (!c.isSpace()) return std::nullopt;
+            continue;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+            if (nivel == 1) continue;
+            pieza = c;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+            if (nivel < 0) return std::nullopt;
+            if (nivel == 0) {
+                partes << parte.trimmed();
+                cerrada = true;
+                continue;
+            }
+            pieza = c;
+        } else if (c == QLatin1Char(',') && nivel == 1) {
+            partes << parte.trimmed();
+            parte.clear();
+            continue;
+        } else {
+            pieza = c;
+        }
+        if (cerrada) {
+            if (!pieza.trimmed().isEmpty()) return std::nullopt;
+        } else if (nivel > 0) {
+            parte += pieza;
+        }
+    }
+    if (!cerrada) return std::nullopt;
+    return partes;
+}
+
+// SQLite works out every derived column of a row it inserts, also those it
+// never stores (a date of death in ISO form, its day, month and year...):
+// for a package's certificates that doubles the time of the copy. When the
+// table's definition allows it, the certificates go into a table of their
+// stored columns alone, and each derived column is added afterwards with
+// ALTER TABLE ... ADD COLUMN: a derived column computed when read is not in
+// the records, so adding it reads no row, and the table ends with the columns
+// the full definition gives, in the same order (SQLite appends each added
+// column to the definition's text).
+struct TablaEnPartes {
+    QString guardadas;      // CREATE TABLE of the stored columns alone
+    QStringList derivadas;  // each derived column's definition, in order
+};
+
+// The columns of the temporary table `tabla` as SQLite lists them (name, type,
+// not null, default, key, kind), with its indexes; empty when it cannot be read.
+QStringList formaDeTabla(QSqlDatabase d, const QString &tabla) {
+    QStringList out;
+    for (const char *pragma : {"table_xinfo", "index_list"}) {
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("PRAGMA temp.") + QLatin1String(pragma) + QLatin1Char('(') + db::ident(tabla) +
+                    QLatin1Char(')')))
+            return {};
+        while (q.next()) {
+            QStringList campos{QLatin1String(pragma)};
+            for (int i = 1; i < q.record().count(); ++i)
+                campos << (q.value(i).isNull() ? QStringLiteral("\\0") : q.value(i).toString());
+            out << campos.join(QChar(0x1f));
+        }
+    }
+    return out;
+}
+
+// Whether the table `definicion` makes (a definition without its key) can be
+// made in two steps, and how: its list holds columns alone, its derived
+// columns come after every stored one and none is stored itself, no column is
+// the row id or has a key or index of its own. Tried on empty temporary tables
+// of `mem` first (an added column has SQLite read its schema again: the
+// temporary one is empty), where the two steps must give the very columns the
+// definition gives.
+std::optional<TablaEnPartes> enPartes(QSqlDatabase mem, const QString &tabla, const QString &definicion) {
+    const std::optional<QStringList> partes = partesDefinicion(definicion);
+    if (!partes) return std::nullopt;
+    const auto crea = [](const QString &nombre, const QStringList &columnas, bool temporal) {
+        return QLatin1String(temporal ? "CREATE TEMP TABLE " : "CREATE TABLE ") + db::ident(nombre) +
+               QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    };
+    const QString entera = QStringLiteral("duvo_ensayo_entera");
+    const QString aPartes = QStringLiteral("duvo_ensayo_partes");
+    if (!db::exec(mem, crea(entera, *partes, true))) return std::nullopt;
+    // table_xinfo's hidden: 0 a stored column, 2 a derived one computed when
+    // read, 3 a derived one stored.
+    qsizetype guardadas = 0;
+    qsizetype derivadas = 0;
+    {
+        QSqlQuery q(mem);
+        if (!q.exec(QStringLiteral("PRAGMA temp.table_xinfo(") + db::ident(entera) + QLatin1Char(')')))
+            return std::nullopt;
+        while (q.next()) {
+            const int oculta = q.value(6).toInt();
+            if (q.value(5).toInt() != 0) return std::nullopt;  // the row id or a key
+            if (oculta == 0 && derivadas == 0)
+                ++guardadas;
+            else if (oculta == 2)
+                ++derivadas;
+            else
+                return std::nullopt;
+        }
+    }
+    if (derivadas == 0 || guardadas + derivadas != partes->size()) return std::nullopt;
+    const QStringList forma = formaDeTabla(mem, entera);
+    if (forma.isEmpty() || std::any_of(forma.begin(), forma.end(), [](const QString &f) {
+            return f.startsWith(QLatin1String("index_list"));
+        }))
+        return std::nullopt;
+    TablaEnPartes r{crea(tabla, partes->mid(0, guardadas), false), partes->mid(guardadas)};
+    if (!db::exec(mem, crea(aPartes, partes->mid(0, guardadas), true))) return std::nullopt;
+    for (const QString &c : r.derivadas)
+        if (!db::exec(mem, QStringLiteral("ALTER TABLE temp.") + db::ident(aPartes) + QStringLiteral(" ADD COLUMN ") + c))
+            return std::nullopt;
+    if (formaDeTabla(mem, aPartes) != forma) return std::nullopt;
+    return r;
+}
+
 // The definitions (CREATE TABLE) of schema.sql's tables, read back from a
 // scratch database in memory, without their keys: a package table has the
 // columns of ours (types, collations, defaults) and no key or index. With
-// `guardadas`, also the certificates' table (the first of `tablas`) with its
-// stored columns alone (see definicionCambiable), or an empty text when it has
-// no derived column or one whose value is stored.
-std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias, QString *guardadas) {
+// `partes`, also how the certificates' table (the first of `tablas`) is made
+// in two steps, when it can be (see TablaEnPartes).
+std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *sentencias,
+                                       std::optional<TablaEnPartes> *partes) {
     FalloEnvio fallo;
     const bool ok = db::leeEsquemaEnMemoria(
         [&](QSqlDatabase mem) {
@@ -91,68 +244,12 @@ std::optional<FalloEnvio> definiciones(const QStringList &tablas, QStringList *s
                 if (e.isValid()) break;
                 *sentencias << db::definicionSinLlave(sql.toString());
             }
-            if (e.isValid() || !guardadas) return e;
-            // table_xinfo's hidden: 0 a stored column, 2 a derived one computed
-            // when read, 3 a derived one stored.
-            QSqlQuery q(mem);
-            QStringList columnas;
-            bool derivadas = false;
-            if (!db::execQuery(q, QStringLiteral("PRAGMA main.table_xinfo(") + db::ident(tablas.first()) + QLatin1Char(')'),
-                               {}, &e))
-                return e;
-            while (q.next()) {
-                const int oculta = q.value(6).toInt();
-                if (oculta == 2) {
-                    derivadas = true;
-                } else if (oculta != 0) {
-                    columnas.clear();
-                    break;
-                } else {
-                    columnas << db::ident(q.value(1).toString()) + QLatin1Char(' ') + q.value(2).toString() +
-                                    (q.value(3).toBool() ? QStringLiteral(" NOT NULL") : QString());
-                }
-            }
-            if (derivadas && !columnas.isEmpty())
-                *guardadas = QStringLiteral("CREATE TABLE ") + db::ident(tablas.first()) + QStringLiteral(" (") +
-                             columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+            if (!e.isValid() && partes) *partes = enPartes(mem, tablas.first(), sentencias->first());
             return e;
         },
         &fallo.numero, &fallo.descripcion);
     if (ok) return std::nullopt;
     return fallo;
-}
-
-// SQLite works out every derived column of a row it inserts, also those it
-// never stores (a date of death in ISO form, its day, month and year...):
-// for a package's certificates that doubles the time of the copy. The
-// certificates then go into a table of their stored columns alone, which
-// afterwards takes the full definition, as SQLite documents for a change of
-// definition that leaves the stored records as they are: a derived column
-// computed when read is not in the records, so the table holds the very
-// records the full definition would have written. Whether this connection may
-// change a definition (a defensive SQLite may not; then the rows go into the
-// full definition): the change is tried on no row first.
-bool definicionCambiable(QSqlDatabase d) {
-    const bool ok = db::exec(d, QStringLiteral("PRAGMA writable_schema = ON")) &&
-                    db::exec(d, QStringLiteral("UPDATE main.sqlite_master SET sql = sql WHERE 0"));
-    db::exec(d, QStringLiteral("PRAGMA writable_schema = OFF"));
-    return ok;
-}
-
-// Gives the package's table `tabla`, made with its stored columns alone, its
-// full definition (see definicionCambiable), inside the open transaction.
-std::optional<FalloEnvio> declaraCompleta(QSqlDatabase d, const QString &tabla, const QString &definicion) {
-    QSqlError e;
-    const qint64 version = db::scalar(d, QStringLiteral("PRAGMA main.schema_version"), {}, &e).toLongLong();
-    if (e.isValid()) return deSql(e);
-    const bool ok =
-        db::exec(d, QStringLiteral("PRAGMA writable_schema = ON"), {}, &e) &&
-        db::exec(d, QStringLiteral("UPDATE main.sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
-                 {definicion, tabla}, &e) &&
-        db::exec(d, QStringLiteral("PRAGMA main.schema_version = ") + QString::number(version + 1), {}, &e);
-    db::exec(d, QStringLiteral("PRAGMA writable_schema = OFF"));
-    if (!ok) return deSql(e);
-    return std::nullopt;
 }
 
 const QString kGenera = QStringLiteral(
@@ -171,21 +268,21 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     if (orden.conFetales) copias << QStringLiteral("DEFFETAL") << QStringLiteral("DEFFETALBorradosCancelados");
     copias << QStringLiteral("DEFUNCIONESBorradosCancelados");
     const QStringList tablas = QStringList{QStringLiteral("DEFUNCIONES")} + copias;
-    QStringList sentencias;
-    QString guardadas;
-    if (auto f = definiciones(tablas, &sentencias, &guardadas)) return f;
     const QList<Condicion> &cs = orden.condiciones;
     // The first condition takes every row: the later ones find none left.
     const bool todas = cs.isEmpty() || cs.first().sql.isEmpty();
+    // A selection of the certificates goes row by row, into their stored
+    // columns first when the definition allows it (see TablaEnPartes); the
+    // whole table, as its records.
+    QStringList sentencias;
+    std::optional<TablaEnPartes> dosPasos;
+    if (auto f = definiciones(tablas, &sentencias, todas ? nullptr : &dosPasos)) return f;
 
     QSqlError err;
     db::Transaction tx(d);
     if (!tx.ok()) return deSql(tx.error());
-    // A selection of the certificates goes row by row into their stored
-    // columns (see definicionCambiable); the whole table, as its records.
-    const bool ligera = !todas && !guardadas.isEmpty() && definicionCambiable(d);
     for (int i = 0; i < sentencias.size(); ++i)
-        if (!db::exec(d, i == 0 && ligera ? guardadas : sentencias.at(i), {}, &err)) return deSql(err);
+        if (!db::exec(d, i == 0 && dosPasos ? dosPasos->guardadas : sentencias.at(i), {}, &err)) return deSql(err);
     if (!db::exec(d, kGenera, {}, &err)) return deSql(err);
 
     const auto lista = [&](const QString &tabla, const QString &alias) {
@@ -246,34 +343,53 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
     const qint64 primero = rango.value(0).toLongLong();
     const qint64 ultimo = rango.value(1).isNull() ? primero - 1 : rango.value(1).toLongLong();
     rango = QSqlQuery();
-    const qint64 bloques = ultimo >= primero ? (ultimo - primero) / kBloque + 1 : 0;
     const qint64 n = todas ? 1 : cs.size();
     // The package's row ids of the later conditions' rows when they are read
     // in the same pass: condition k's row r stands at k * span + r - primero
     // + 1, after every row of the conditions before it.
-    const qint64 span = ultimo - primero + 1;
-    const bool unaPasada = n > 1 && primero >= 0 && span < std::numeric_limits<qint64>::max() / n;
-    const qint64 total = bloques * (unaPasada ? 1 : n);
-    qint64 hechos = 0;
+    const bool unaPasada = n > 1 && primero >= 0 && ultimo - primero < std::numeric_limits<qint64>::max() / n;
+    const qint64 span = unaPasada ? ultimo - primero + 1 : 0;
+    // Each pass (one, or one per condition) goes over the row ids block by
+    // block; a block starts at the first row id after the previous one, so
+    // that a stretch of row ids without rows costs nothing.
+    const qint64 pasadas = unaPasada ? 1 : n;
+    qint64 pasada = 0;
+    QSqlQuery siguiente(d);
+    if (!siguiente.prepare(QStringLiteral("SELECT rowid FROM origen.DEFUNCIONES WHERE rowid > ? ORDER BY rowid LIMIT 1")))
+        return deSql(siguiente.lastError());
     const auto porBloques = [&](const QString &sql, const QVariantList &valores) -> std::optional<FalloEnvio> {
         QSqlQuery q(d);
         if (!q.prepare(sql)) return deSql(q.lastError());
-        for (qint64 desde = primero; desde <= ultimo; desde += kBloque) {
+        for (qint64 desde = primero; ultimo >= primero;) {
+            // Unsigned: the distance from a negative row id may pass the
+            // largest one.
+            const qint64 hasta = quint64(ultimo) - quint64(desde) < quint64(kBloque) ? ultimo : desde + kBloque - 1;
             QVariantList v = valores;
-            v << desde << desde + kBloque - 1;
+            v << desde << hasta;
             for (int i = 0; i < v.size(); ++i) q.bindValue(i, v.at(i));
             if (!q.exec()) return deSql(q.lastError());
-            ++hechos;
-            if (orden.avance && total > 0) orden.avance(int(hechos * 90 / total));
+            if (orden.avance)
+                orden.avance(int(90 * (double(pasada) + (double(hasta) - double(primero) + 1) /
+                                                             (double(ultimo) - double(primero) + 1)) /
+                                 double(pasadas)));
+            if (hasta == ultimo) break;
+            siguiente.bindValue(0, hasta);
+            if (!siguiente.exec()) return deSql(siguiente.lastError());
+            if (!siguiente.next()) break;
+            desde = siguiente.value(0).toLongLong();
         }
+        siguiente.finish();
+        ++pasada;
         return std::nullopt;
     };
     const QString insercion = QStringLiteral("INSERT INTO main.DEFUNCIONES (") + destino + QStringLiteral(") SELECT ") + origen;
+    CopiaDefunciones copia = dosPasos ? CopiaDefunciones::EnPartes : CopiaDefunciones::Completa;
     if (cs.isEmpty()) {
         // Nothing selected: the table stays empty.
     } else if (todas && entera(QStringLiteral("DEFUNCIONES"))) {
         // Every record: the table whole.
-        if (orden.avance && total > 0) orden.avance(90);
+        copia = CopiaDefunciones::Transferida;
+        if (orden.avance) orden.avance(90);
     } else if (unaPasada) {
         // One pass: each row goes in with the row id of its condition's place
         // (a row met by none of the conditions before the last is the last's).
@@ -314,8 +430,11 @@ std::optional<FalloEnvio> llena(QSqlDatabase d, const OrdenPaquete &orden) {
         }
     }
 
-    if (ligera)
-        if (auto f = declaraCompleta(d, QStringLiteral("DEFUNCIONES"), sentencias.first())) return f;
+    if (dosPasos)
+        for (const QString &c : dosPasos->derivadas)
+            if (!db::exec(d, QStringLiteral("ALTER TABLE main.DEFUNCIONES ADD COLUMN ") + c, {}, &err))
+                return deSql(err);
+    if (const auto &o = observaCopia()) o(copia, d);
 
     // The fetal certificates and the deletion logs, whole.
     for (const QString &t : copias) {
@@ -466,6 +585,10 @@ std::optional<FalloEnvio> escribePaquete(const OrdenPaquete &orden) {
             // The package is re-read before it leaves; a crash leaves it to be
             // written again by the next send, which names a file of its own.
             q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
+            // The package's schema changes only through SQL's own statements:
+            // a direct write to it, which could leave a malformed file, is
+            // refused on this connection.
+            if (::sqlite3 *h = db::sqliteHandle(d)) sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
             if (!db::execQuery(q, QStringLiteral("ATTACH DATABASE ? AS origen"), {orden.rutaBD}))
                 fallo = deSql(q.lastError());
             if (!fallo) {
@@ -478,6 +601,11 @@ std::optional<FalloEnvio> escribePaquete(const OrdenPaquete &orden) {
     }
     QSqlDatabase::removeDatabase(conn);
     return fallo;
+}
+
+std::function<void(CopiaDefunciones, QSqlDatabase)> &observaCopia() {
+    static std::function<void(CopiaDefunciones, QSqlDatabase)> f;
+    return f;
 }
 
 std::function<std::optional<FalloEnvio>(const QString &)> &inyectaFallaEmpaque() {

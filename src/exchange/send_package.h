@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -110,6 +111,16 @@ struct OrdenPaquete {
 
 // Creates the package database and fills it. Nothing on success.
 std::optional<FalloEnvio> escribePaquete(const OrdenPaquete &orden);
+
+// How a package's death certificates were copied.
+enum class CopiaDefunciones {
+    Transferida,  // the whole table, its records as they are
+    EnPartes,     // row by row into the stored columns, the derived ones added after
+    Completa,     // row by row into the full definition
+};
+// Tests only: told, on the package's connection, how its certificates were
+// copied, before the package is committed.
+std::function<void(CopiaDefunciones, QSqlDatabase)> &observaCopia();
 
 // Writes the archive of the package database and checks it: one member, the
 // database's file name, the same bytes. Nothing on success; the database is

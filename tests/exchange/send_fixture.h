@@ -5,6 +5,8 @@
 // folder and the package read back from the archive.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +96,29 @@ inline void defuncion(const QString &folio, const QString &tipo, const QVariantM
         vals << it.value();
     }
     insertaFila(QStringLiteral("DEFUNCIONES"), cols, vals);
+}
+
+// Each column of a database's DEFUNCIONES as a receiver compares it (name,
+// type, not null, default, key, kind, collation), then its indexes.
+inline QStringList formaRecibida(QSqlDatabase d) {
+    QStringList out;
+    ::sqlite3 *h = db::sqliteHandle(d);
+    EXPECT_NE(h, nullptr);
+    QSqlQuery q(d);
+    EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA table_xinfo(DEFUNCIONES)")));
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 1; i < 7; ++i) campos << (q.value(i).isNull() ? QStringLiteral("\\0") : q.value(i).toString());
+        const char *orden = nullptr;
+        const QByteArray nombre = q.value(1).toString().toUtf8();
+        if (h && sqlite3_table_column_metadata(h, "main", "DEFUNCIONES", nombre.constData(), nullptr, &orden, nullptr,
+                                               nullptr, nullptr) == SQLITE_OK)
+            campos << QString::fromUtf8(orden);
+        out << campos.join(QLatin1Char('|'));
+    }
+    EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA index_list(DEFUNCIONES)")));
+    while (q.next()) out << QStringLiteral("index ") + q.value(1).toString();
+    return out;
 }
 
 class EnvioBase : public ::testing::Test {

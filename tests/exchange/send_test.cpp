@@ -340,13 +340,11 @@ TEST_F(EnvioBase, EachSelectionsRowsFollowInTheirRowOrder) {
 }
 
 // A send with a profile copies its rows one by one, a whole national send
-// takes the table as it stands: both packages have the same definition of the
-// certificates (derived columns in their places), and a profile's package
-// reads every column, derived ones included, as the working table does.
+// takes the table as it stands: both packages have the same certificates'
+// table as a receiver reads it (derived columns in their places), and a
+// profile's package reads every column, derived ones included, as the working
+// table does.
 TEST_F(Envio, AProfilesPackageHoldsItsRowsAsTheWorkingTableAndItsDefinition) {
-    const auto leeDefinicion = [](QSqlDatabase d) {
-        return db::scalar(d, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'DEFUNCIONES'")).toString();
-    };
     const auto filasEnteras = [](QSqlDatabase d) {
         std::map<QString, QVariantMap> out;
         QSqlQuery q(d);
@@ -361,9 +359,9 @@ TEST_F(Envio, AProfilesPackageHoldsItsRowsAsTheWorkingTableAndItsDefinition) {
     session().iPerfilAcceso = 0;
     forma.textos[CajaEstado] = QStringLiteral("36");
     ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
-    const QString nacional = leeDefinicion(abrePaquete());
+    const QStringList nacional = formaRecibida(abrePaquete());
     cierraPaquete();
-    EXPECT_TRUE(nacional.contains(QStringLiteral("DEFFECH_DEF_ISO"))) << nacional.toStdString();
+    EXPECT_TRUE(nacional.join(QLatin1Char(' ')).contains(QStringLiteral("DEFFECH_DEF_ISO"))) << nacional.join('\n').toStdString();
 
     QFile::remove(zip());
     forma.textos[CajaEstado] = QStringLiteral("09");
@@ -373,7 +371,7 @@ TEST_F(Envio, AProfilesPackageHoldsItsRowsAsTheWorkingTableAndItsDefinition) {
     ASSERT_TRUE(forma.envios.prGeneraEnvio()) << u.lastMessage().toStdString();
     {
         QSqlDatabase d = abrePaquete();
-        EXPECT_EQ(leeDefinicion(d), nacional);
+        EXPECT_EQ(formaRecibida(d), nacional);
         EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         const auto enPaquete = filasEnteras(d);
         const auto enTrabajo = filasEnteras(db::cnBD());

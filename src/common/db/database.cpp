@@ -181,6 +181,8 @@ QSqlQuery *keptQuery(QSqlDatabase db, const QString &sql, QSqlError *err) {
 
 }  // namespace
 
+::sqlite3 *sqliteHandle(QSqlDatabase db) { return handleOf(db); }
+
 void closeConnection(const QString &connectionName) {
     if (connectionName == QLatin1String(kCnBD)) dropKept();
     if (!QSqlDatabase::contains(connectionName)) return;

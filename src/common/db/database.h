@@ -36,6 +36,9 @@ void preparaSqlite();
 // Closes and removes a named connection.
 void closeConnection(const QString &connectionName);
 
+// SQLite's own handle of an open connection; null for another driver.
+::sqlite3 *sqliteHandle(QSqlDatabase db);
+
 // Name of the one shared connection to the working database.
 inline constexpr const char *kCnBD = "cnBD";
 
