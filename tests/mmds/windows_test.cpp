@@ -265,8 +265,9 @@ TEST_F(MmdsWindows, EachCommandEndsTheLastOnesStatusAndTheCaptionIsTheLists) {
                 if (c.kind == QLatin1String("status")) estado = c.text;
                 if (c.kind == QLatin1String("openFile")) enElDialogo = estado;
             }
-            if (QString::fromLatin1(p.que).startsWith(QLatin1String("Recibe")))
+            if (QString::fromLatin1(p.que).startsWith(QLatin1String("Recibe"))) {
                 EXPECT_EQ(enElDialogo, QString()) << "the builder's text was still up";
+            }
             EXPECT_EQ(ui_.status(), p.estado);
             EXPECT_EQ(w.windowTitle(), p.caption);
         }
