@@ -531,12 +531,14 @@ void CausasPadecimiento::carga(const QString &ailment) {
     if (ailment.isEmpty()) return;
     QSqlError err;
     QVector<CausaPadecimiento> rows;
+    bool leidas = false;
     {
         ui::Hourglass busy;
-        if (!causas(c_.rows().db(), ailment, &rows, &err)) {
-            c_.showError(err);
-            return;
-        }
+        leidas = causas(c_.rows().db(), ailment, &rows, &err);
+    }
+    if (!leidas) {
+        c_.showError(err);
+        return;
     }
     ailment_ = ailment;
     rows_ = rows;
@@ -621,7 +623,6 @@ void CausasPadecimiento::cmdAccion(int index, int gridRow) {
 }
 
 bool CausasPadecimiento::fnValidaCausaPadecimiento() {
-    ui::Hourglass busy;
     const QString causa = text_.trimmed();
     const QString ailment = ailmentKey();
     auto refuse = [&](const QString &message) {
@@ -634,8 +635,14 @@ bool CausasPadecimiento::fnValidaCausaPadecimiento() {
         ui::ui().beep();
         return false;
     }
+    // The hourglass while the cause is looked up; the boxes come with the arrow.
     QSqlError err;
-    if (!idListaDet(c_.rows().db(), causa, &err)) {
+    bool existe = false;
+    {
+        ui::Hourglass busy;
+        existe = idListaDet(c_.rows().db(), causa, &err).has_value();
+    }
+    if (!existe) {
         if (err.isValid()) {
             c_.showError(err);
             return false;
@@ -643,10 +650,13 @@ bool CausasPadecimiento::fnValidaCausaPadecimiento() {
         return refuse(QStringLiteral(
             "Esta Causa no existe en la Lista Detallada, por favor verifique...."));
     }
-    const QVariant dup = db::scalar(
-        c_.rows().db(),
-        QStringLiteral("SELECT 1 FROM PROGENF WHERE PROGRAMA = ? AND ENFERM = ?"),
-        {ailment, causa}, &err);
+    QVariant dup;
+    {
+        ui::Hourglass busy;
+        dup = db::scalar(c_.rows().db(),
+                         QStringLiteral("SELECT 1 FROM PROGENF WHERE PROGRAMA = ? AND ENFERM = ?"),
+                         {ailment, causa}, &err);
+    }
     if (err.isValid()) {
         c_.showError(err);
         return false;

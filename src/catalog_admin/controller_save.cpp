@@ -29,7 +29,6 @@ bool CatalogController::validate() {
 }
 
 bool CatalogController::frameCheck() {
-    ui::Hourglass busy;
     for (int i = 0; i < d_.dataBoxes.size(); ++i) {
         if (boxes_[size_t(i)].text.trimmed().isEmpty()) {
             ui::ui().msgBox(kBlank, ui::Icon::Critical, ui::Buttons::OK, d_.blankTitle);
@@ -46,11 +45,16 @@ bool CatalogController::frameCheck() {
         values << boxes_[size_t(i)].text.trimmed();
     }
     QSqlError err;
-    const QVariant found = db::scalar(
-        rows_.db(),
-        QStringLiteral("SELECT 1 FROM ") + db::ident(d_.table) + QStringLiteral(" WHERE ") +
-            where.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"),
-        values, &err);
+    QVariant found;
+    {
+        // The hourglass while the key is looked up; the boxes come with the arrow.
+        ui::Hourglass busy;
+        found = db::scalar(rows_.db(),
+                           QStringLiteral("SELECT 1 FROM ") + db::ident(d_.table) +
+                               QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
+                               QStringLiteral(" LIMIT 1"),
+                           values, &err);
+    }
     if (err.isValid()) {
         trap(err);
         return false;
@@ -232,22 +236,24 @@ void CatalogController::bajas() {
         values << key.value(k++);
     }
     QSqlError err;
+    bool borrado = false;
     {
         ui::Hourglass busy;
         QSqlDatabase db = rows_.db();
         db::Transaction tx(db);
-        const bool ok =
+        borrado =
             tx.ok() && (!d_.hooks || d_.hooks->deleteAlso(*this, db, key, &err)) &&
             db::exec(db,
                      QStringLiteral("DELETE FROM ") + db::ident(d_.table) +
                          QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                      values, &err) &&
             tx.commit(&err);
-        if (!ok) {
-            if (!err.isValid()) err = tx.error();
-            trap(err);
-            return;
-        }
+        if (!borrado && !err.isValid()) err = tx.error();
+    }
+    // The box comes with the arrow, once nothing was deleted.
+    if (!borrado) {
+        trap(err);
+        return;
     }
     emptyFilterBoxes();
     filter_ = {};

@@ -437,7 +437,6 @@ public:
         }
     }
     bool check(CatalogController &c) const override {
-        ui::Hourglass busy;
         for (int b = kAno; b <= kTer; ++b)
             if (c.text(b).trimmed().isEmpty()) {
                 ui::ui().msgBox(kBlank, ui::Icon::Critical, ui::Buttons::OK, kTituloSem);
@@ -465,8 +464,12 @@ public:
             values << c.rows().idAt(row).a;
         }
         QSqlError err;
-        const QVariant found =
-            db::scalar(c.rows().db(), sql + QStringLiteral(" LIMIT 1"), values, &err);
+        QVariant found;
+        {
+            // The hourglass while the week is looked up; the boxes come with the arrow.
+            ui::Hourglass busy;
+            found = db::scalar(c.rows().db(), sql + QStringLiteral(" LIMIT 1"), values, &err);
+        }
         if (err.isValid()) {
             c.showError(err);
             return false;

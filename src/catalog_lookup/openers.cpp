@@ -80,14 +80,15 @@ std::optional<PickedRow> prSeleccionaPadecimientos(const SqlQuery &filter, QSqlE
 std::optional<PickedRow> prSeleccionaCatalogo(int iCampoSelCat, const SqlQuery &query,
                                               QSqlError *err) {
     std::optional<PickedRow> row;
-    {
-        ui::Hourglass busy;
-        if (query.sql.trimmed().isEmpty()) {
-            ui::ui().message(QStringLiteral("No hay datos en el Catálogo, verifique por favor....."),
-                             ui::Icon::Critical, QStringLiteral("Catálogos"));
-        } else {
-            row = openPicker(setupCatalogo(iCampoSelCat, query), err);
-        }
+    if (query.sql.trimmed().isEmpty()) {
+        ui::ui().message(QStringLiteral("No hay datos en el Catálogo, verifique por favor....."),
+                         ui::Icon::Critical, QStringLiteral("Catálogos"));
+    } else {
+        // The hourglass while the rows are read; the picker and its boxes
+        // come with the arrow.
+        PickerSetup setup = setupCatalogo(iCampoSelCat, query);
+        setup.hourglassWhileLoading = true;
+        row = openPicker(setup, err);
     }
     ui::ui().setStatus(QString());
     return row;

@@ -36,10 +36,16 @@ PickerSetup setupSelCatParamIni(int iCatParamIni, const SqlQuery &query) {
 std::optional<PickedRow> prSeleccionaCatalogoBase(int iCatParamIni, const SqlQuery &query,
                                                   QSqlError *err) {
     if (err) *err = QSqlError();
-    ui::Hourglass busy;
     // Reopened on every call, so that a template rebuilt meanwhile is the one read.
     QString why;
-    if (!reopenPlantilla(&why)) {
+    bool abierta = false;
+    {
+        ui::Hourglass busy;
+        abierta = reopenPlantilla(&why);
+    }
+    // The boxes and the picker come with the arrow; the hourglass is back
+    // while the picker reads its rows.
+    if (!abierta) {
         reportUnasked(QSqlError(QString(), why, QSqlError::ConnectionError), err);
         return std::nullopt;
     }
@@ -48,7 +54,9 @@ std::optional<PickedRow> prSeleccionaCatalogoBase(int iCatParamIni, const SqlQue
                          ui::Icon::Critical, QStringLiteral("Catálogos"));
         return std::nullopt;
     }
-    return openPicker(setupSelCatParamIni(iCatParamIni, query), err);
+    PickerSetup setup = setupSelCatParamIni(iCatParamIni, query);
+    setup.hourglassWhileLoading = true;
+    return openPicker(setup, err);
 }
 
 PickTarget targetSelCatParamIni(int iCatParamIni) {

@@ -95,8 +95,10 @@ bool nombreBDValido(const QString &name) {
 }
 
 bool prCopiaBaseDatos(const QString &nombre, int propietario) {
-    ui::Hourglass busy;
+    std::optional<ui::Hourglass> busy(std::in_place);
+    // The box that tells of a failure comes with the arrow.
     auto fail = [&](const QString &m) {
+        busy.reset();
         muestraError(m, kTituloCopia);
         return false;
     };

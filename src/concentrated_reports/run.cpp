@@ -17,6 +17,49 @@ namespace duvo::concentrated_reports {
 
 namespace {
 
+// The ui() of a report's run: whatever box one of its steps shows (a refused
+// choice, no rows to report, a failure) tells how the run ends, so it ends the
+// run's hourglass first and comes with the arrow. Everything else goes to the
+// ui() the run started under.
+class UiDeLaCorrida : public ui::Ui {
+public:
+    UiDeLaCorrida(ui::Ui &base, std::optional<ui::Hourglass> &reloj) : base_(base), reloj_(reloj) {}
+    ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
+                      int defaultButton) override {
+        reloj_.reset();
+        return base_.msgBox(text, icon, buttons, title, defaultButton);
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) override {
+        reloj_.reset();
+        return base_.inputBox(prompt, title, defaultText);
+    }
+    QString openFile(const QString &title, const QString &dir, const QString &filter) override {
+        reloj_.reset();
+        return base_.openFile(title, dir, filter);
+    }
+    QString saveFile(const QString &title, const QString &dir, const QString &filter) override {
+        reloj_.reset();
+        return base_.saveFile(title, dir, filter);
+    }
+    QString chooseFolder(const QString &title, const QString &dir) override {
+        reloj_.reset();
+        return base_.chooseFolder(title, dir);
+    }
+    void beep() override { base_.beep(); }
+    void setStatus(const QString &text) override { base_.setStatus(text); }
+    QString status() const override { return base_.status(); }
+    void setBusy(bool busy) override { base_.setBusy(busy); }
+    void processEvents() override { base_.processEvents(); }
+    std::unique_ptr<Cancelable> startCancelable(const QString &text) override {
+        return base_.startCancelable(text);
+    }
+
+private:
+    ui::Ui &base_;
+    std::optional<ui::Hourglass> &reloj_;
+};
+
 QHash<QString, Generador> &generadores() {
     static QHash<QString, Generador> g;
     return g;
@@ -104,7 +147,11 @@ FinReporte ejecutaReporte(const QString &ventana, const Elecciones &e, QSqlDatab
     if (!db.transaction()) {
         ctx.error = db.lastError();
     } else {
-        fin = g(ctx);
+        {
+            UiDeLaCorrida uiCorrida(ui::ui(), reloj);
+            ScopedOverride<ui::Ui> enLaCorrida(ui::uiSlot(), &uiCorrida);
+            fin = g(ctx);
+        }
         if (fin == FinReporte::Listo && !db.commit()) {
             ctx.error = db.lastError();
             fin = FinReporte::Error;

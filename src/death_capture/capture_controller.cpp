@@ -83,9 +83,15 @@ bool CaptureController::ValidaDatosCertDef() {
 
 bool CaptureController::prAbreRsCertDef(const QString &sSQL, const QVariantList &binds,
                                         QSqlError *err) {
-    ui::Hourglass busy;
     QSqlError e;
-    if (!rsCertDef.open(db::cnBD(), sSQL, binds, &e)) {
+    bool abierto = false;
+    {
+        // The hourglass while the rows are read; what showing the first one
+        // may tell comes with the arrow.
+        ui::Hourglass busy;
+        abierto = rsCertDef.open(db::cnBD(), sSQL, binds, &e);
+    }
+    if (!abierto) {
         if (err) *err = e;
         return false;
     }

@@ -241,17 +241,16 @@ void CaptureController::Grabar() {
         }
         if (!ValidaDatosCertDef()) return;
 
-        ui::Hourglass busy;
-        // The saved row: the new one's id, or the one being changed.
+        // The saved row: the new one's id, or the one being changed. The save
+        // and the reading again each keep the hourglass while they work; the
+        // boxes between them come with the arrow.
         qint64 guardado = vMarcador;
         if (alta) {
             // The folio and the date of death are keyed again, blind.
             form_.setVisible(txtId(0), false);
             form_.setVisible(mskId(1), false);
-            ui::ui().setBusy(false);
             const int answer =
                 search::askFolioAndDate(r.txtdatos[0], r.mskDatos[1], form_.dialogParent());
-            ui::ui().setBusy(true);
             form_.setVisible(txtId(0), true);
             form_.setVisible(mskId(1), true);
             if (answer != search::kFolioEqual) return;  // nothing stored, still adding
@@ -350,15 +349,15 @@ void CaptureController::Borrar() {
     if (ui::ui().msgBox(QStringLiteral("¿Desea borrar el registro actual?"), ui::Icon::Question,
                         ui::Buttons::YesNo, QStringLiteral("Atención")) != ui::Answer::Yes)
         return;
-    ui::Hourglass busy;
+    std::optional<ui::Hourglass> busy(std::in_place);
     const qint64 borrado = rsCertDef.Bookmark();
     const death_record::ResultadoGrabado res = death_record::borraCertDef(
         db::cnBD(), llaveMostrada(), death_record::ContextoCaptura::deSesion());
     if (!res.ok) {
-        ui::ui().setBusy(false);
+        // The box that tells of the failure comes with the arrow.
+        busy.reset();
         ui::ui().msgBox(res.error.isValid() ? db::errorText(res.error) : res.mensaje,
                         ui::Icon::Critical, ui::Buttons::OK, kTitulo);
-        ui::ui().setBusy(true);
         return;
     }
     // Every certificate is shown afterwards; the search in force stays kept for

@@ -87,9 +87,13 @@ ValoresCajas ControladorDefFetales::valores() const {
 // ---------------------------------------------------------------- opening and rows
 
 bool ControladorDefFetales::abre() {
-    ui::Hourglass reloj;
+    // The hourglass while the table is checked and read; the boxes that tell
+    // why the window cannot open come with the arrow.
+    std::optional<ui::Hourglass> reloj(std::in_place);
     QSqlError e;
     const QStringList faltan = columnasFaltantes(db(), &e);
+    const bool leida = !e.isValid() && faltan.isEmpty() && relee(&e);
+    if (!leida) reloj.reset();
     if (e.isValid()) {
         ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, tituloDefFetales());
         return false;
@@ -102,7 +106,7 @@ bool ControladorDefFetales::abre() {
                         ui::Icon::Critical, ui::Buttons::OK, tituloDefFetales());
         return false;
     }
-    if (!relee(&e)) {
+    if (!leida) {
         ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, tituloDefFetales());
         return false;
     }
@@ -344,10 +348,11 @@ void ControladorDefFetales::Cambios() {
 }
 
 void ControladorDefFetales::Refrescar() {
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     const QString folio = folioActual();
     QSqlError e;
     if (!relee(&e)) {
+        reloj.reset();  // the box comes with the arrow
         trampa(e);
         return;
     }
@@ -412,10 +417,13 @@ void ControladorDefFetales::Grabar() {
 }
 
 void ControladorDefFetales::Cancelar() {
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     const bool cambio = bCambiosFetales;
     QSqlError e;
-    if (!relee(&e)) trampa(e);
+    if (!relee(&e)) {
+        reloj.reset();  // the box comes with the arrow
+        trampa(e);
+    }
     aConsulta();
     // A cancelled change returns to its row; a cancelled add to the first row.
     const int fila = cambio ? folios_.indexOf(vMarcador_) : -1;

@@ -10,6 +10,46 @@
 
 namespace duvo::exchange {
 
+namespace {
+
+// The decider of a reception that runs under the hourglass: each question, and
+// the reviewer's turn, comes with the arrow, and the hourglass is back once the
+// answer is in.
+class DecisorConFlecha : public DecisorRecepcion {
+public:
+    DecisorConFlecha(DecisorRecepcion &decisor, std::optional<ui::Hourglass> &reloj)
+        : decisor_(decisor), reloj_(reloj) {}
+
+private:
+    template <typename F>
+    auto conFlecha(F pregunta) -> decltype(pregunta()) {
+        reloj_.reset();
+        auto respuesta = pregunta();
+        reloj_.emplace();
+        return respuesta;
+    }
+
+public:
+    void avisaRemitenteAntiguo() override {
+        conFlecha([&] { decisor_.avisaRemitenteAntiguo(); return true; });
+    }
+    bool aceptaDudoso(const QString &texto) override {
+        return conFlecha([&] { return decisor_.aceptaDudoso(texto); });
+    }
+    bool confirmaReemplazo(const QString &texto) override {
+        return conFlecha([&] { return decisor_.confirmaReemplazo(texto); });
+    }
+    DecisionRevision revisa(QSqlDatabase cn, const ContextoRevision &ctx, bool *mantenerCie) override {
+        return conFlecha([&] { return decisor_.revisa(cn, ctx, mantenerCie); });
+    }
+
+private:
+    DecisorRecepcion &decisor_;
+    std::optional<ui::Hourglass> &reloj_;
+};
+
+}  // namespace
+
 bool &recepcionEfectuada() {
     static bool b = false;
     return b;
@@ -52,8 +92,9 @@ void Recepciones::recibe(bool fetal) {
     DecisorUi propio;
     form_.setOcupada(true);
     {
-        ui::Hourglass reloj;
-        ultimo_ = recibePaquete(o, decisor_ ? *decisor_ : propio);
+        std::optional<ui::Hourglass> reloj(std::in_place);
+        DecisorConFlecha decisor(decisor_ ? *decisor_ : propio, reloj);
+        ultimo_ = recibePaquete(o, decisor);
     }
     form_.setOcupada(false);
     const ResultadoRecepcion &r = ultimo_;

@@ -259,7 +259,7 @@ void VisorRecepcion::filtra(int opcion) {
 }
 
 void VisorRecepcion::carga() {
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     filas_.clear();
     QSqlQuery q(cn_);
     q.setForwardOnly(true);
@@ -286,6 +286,8 @@ void VisorRecepcion::carga() {
     form_.filasCargadas();
     form_.setFilaActual(actual_);
     refresca();
+    // The box that tells of a failed read comes with the arrow.
+    reloj.reset();
     if (e.isValid()) avisaError(e);
 }
 
@@ -347,7 +349,10 @@ bool VisorRecepcion::escribe(FilaRevision &f, const QString &columna, const QStr
                             : QStringLiteral("UPDATE temp.DEFUNCIONES_REVISA SET registro_bloqueado = ? WHERE rowid = ?");
     QSqlError e;
     if (!db::exec(cn_, sql, {valor, f.id}, &e)) {
-        avisaError(e);
+        if (errorDePasada_)
+            *errorDePasada_ = e;
+        else
+            avisaError(e);
         return false;
     }
     (columna == QLatin1String("accion") ? f.accion : f.b) = valor;
@@ -358,19 +363,25 @@ bool VisorRecepcion::escribe(FilaRevision &f, const QString &columna, const QStr
 // a failed write takes back the pass's earlier writes and the grid is read
 // again. The check box is cleared and no row is current afterwards.
 bool VisorRecepcion::pasada(const std::function<bool(FilaRevision &)> &cambia) {
-    ui::Hourglass reloj;
     QSqlError e;
-    bool ok = db::exec(cn_, QStringLiteral("SAVEPOINT pasada_revision"), {}, &e);
-    const QList<FilaRevision> antes = filas_;
-    for (int i = 0; ok && i < filas_.size(); ++i) ok = cambia(filas_[i]);
-    if (ok) {
-        db::exec(cn_, QStringLiteral("RELEASE pasada_revision"));
-    } else {
-        db::exec(cn_, QStringLiteral("ROLLBACK TO pasada_revision"));
-        db::exec(cn_, QStringLiteral("RELEASE pasada_revision"));
-        filas_ = antes;
-        if (e.isValid()) avisaError(e);
+    bool ok = false;
+    {
+        ui::Hourglass reloj;
+        ok = db::exec(cn_, QStringLiteral("SAVEPOINT pasada_revision"), {}, &e);
+        const QList<FilaRevision> antes = filas_;
+        errorDePasada_ = &e;
+        for (int i = 0; ok && i < filas_.size(); ++i) ok = cambia(filas_[i]);
+        errorDePasada_ = nullptr;
+        if (ok) {
+            db::exec(cn_, QStringLiteral("RELEASE pasada_revision"));
+        } else {
+            db::exec(cn_, QStringLiteral("ROLLBACK TO pasada_revision"));
+            db::exec(cn_, QStringLiteral("RELEASE pasada_revision"));
+            filas_ = antes;
+        }
     }
+    // The box that tells of a failed write comes with the arrow.
+    if (!ok && e.isValid()) avisaError(e);
     aplicar_ = false;
     form_.setAplicarATodos(false);
     form_.filasCargadas();
@@ -468,12 +479,14 @@ void VisorRecepcion::revisar() {
     if (!actual()) return;
     VistaRevision v;
     QSqlError e;
+    bool leida = false;
     {
         ui::Hourglass reloj;
-        if (!vistaRevision(cn_, ctx_.fetal, filas_.at(actual_).folio, &v, &e)) {
-            avisaError(e);
-            return;
-        }
+        leida = vistaRevision(cn_, ctx_.fetal, filas_.at(actual_).folio, &v, &e);
+    }
+    if (!leida) {
+        avisaError(e);
+        return;
     }
     form_.muestraRevision(v);
 }

@@ -169,6 +169,8 @@ private:
     void iniciar();
     void cancelar();
     void revisar();
+    // Writes one row's column; a failure is told at once, or, inside a pass,
+    // kept for the pass to tell once its hourglass is over.
     bool escribe(FilaRevision &f, const QString &columna, const QString &valor);
     bool pasada(const std::function<bool(FilaRevision &)> &cambia);
 
@@ -182,6 +184,7 @@ private:
     bool mantener_ = false;
     std::optional<bool> mantenerIniciar_;
     std::optional<DecisionRevision> decision_;
+    QSqlError *errorDePasada_ = nullptr;  // set while a pass runs
 };
 
 // Texts of the window.

@@ -208,11 +208,14 @@ bool FetalController::Carga() {
                         ui::Buttons::OK, tituloFetal());
         return false;
     }
-    // CargaCombos: every list from its catalogue, in the window's order.
+    // CargaCombos: every list from its catalogue, in the window's order, under
+    // the hourglass; the box that tells of a failure comes with the arrow.
+    std::optional<ui::Hourglass> reloj(std::in_place);
     for (const QString &n : listasEnOrdenDeCarga()) {
         ListaFetal l;
         QSqlError e;
         if (!cargaLista(db, controlFetal(n)->cargador, &l, &e)) {
+            reloj.reset();
             ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, tituloFetal());
             return false;
         }

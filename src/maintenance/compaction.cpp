@@ -51,17 +51,16 @@ ResultadoCompacta prCompactaBD() {
     if (rehusaSoloConsulta(QStringLiteral("compactar la base de datos"), kTituloHerramientas))
         return ResultadoCompacta::Rechazada;
     EntornoCompacta &entorno = entornoCompactaSlot().get();
-    u.setBusy(true);
     u.beep();
     u.setStatus(QStringLiteral("Compactanto Base de Datos"));
 
-    // Every window goes first, each asking what it asks; a refusal leaves the
-    // database and the connection as they were.
+    // Every window goes first, each asking what it asks (with the arrow); a
+    // refusal leaves the database and the connection as they were.
     if (!entorno.cierraHijas()) {
         u.setStatus(QString());
-        u.setBusy(false);
         return ResultadoCompacta::Rechazada;
     }
+    u.setBusy(true);
     entorno.habilitaPrincipal(false);
     // The closed windows and the status text show on screen before the work,
     // which keeps the event loop waiting (the main window takes no input now).

@@ -219,39 +219,51 @@ QString tituloRegistro(int posicion, int filas) {
     return QStringLiteral("Muestra Consulta. Registro: %1 de %2").arg(posicion).arg(filas);
 }
 
+QString captionLista(int filaActual, int filas) {
+    if (filaActual < 0 || filaActual >= filas) return tituloVisorMMDS();
+    return tituloRegistro(filaActual + 1, filas);
+}
+
 VisorMMDS::VisorMMDS(VisorMMDSForm &form, QSqlDatabase db, QString carpeta)
     : form_(form), db_(std::move(db)), carpeta_(std::move(carpeta)) {}
 
 bool VisorMMDS::carga() {
-    ui::Hourglass busy;
     QList<PaqueteMMDS> filas;
     QSqlError e;
-    // A missing table (a read-only user's list, made by nobody yet) holds no package.
-    if (!db::tableExists(db_, QStringLiteral("DEF_PAQUETESMMDS"))) {
-        filas_.clear();
+    bool leidas = true;
+    {
+        ui::Hourglass busy;
+        // A missing table (a read-only user's list, made by nobody yet) holds no package.
+        if (db::tableExists(db_, QStringLiteral("DEF_PAQUETESMMDS")))
+            leidas = leePaquetes(db_, filtro_, &filas, &e);
+        filas_ = leidas ? filas : QList<PaqueteMMDS>();
         form_.muestraPaquetes(filas_);
-        return true;
     }
-    if (!leePaquetes(db_, filtro_, &filas, &e)) {
-        filas_.clear();
-        form_.muestraPaquetes(filas_);
-        muestraErrorSql(e);
-        return false;
-    }
-    filas_ = filas;
-    form_.muestraPaquetes(filas_);
-    return true;
+    // The box that tells of a failed read comes with the arrow.
+    if (!leidas) muestraErrorSql(e);
+    return leidas;
 }
 
-void VisorMMDS::activa() { filtra(FiltroPaquetes::Todos); }
+void VisorMMDS::empiezaComando() {
+    estado_.reset();
+    estado_.emplace();
+}
+
+void VisorMMDS::activa() { aplicaFiltro(FiltroPaquetes::Todos); }
 
 void VisorMMDS::filtra(FiltroPaquetes filtro) {
+    empiezaComando();
+    aplicaFiltro(filtro);
+}
+
+void VisorMMDS::aplicaFiltro(FiltroPaquetes filtro) {
     filtro_ = filtro;
     form_.setFiltro(filtro);
     carga();
 }
 
 void VisorMMDS::nuevo() {
+    empiezaComando();
     if (rehusaSoloConsulta(QStringLiteral("generar paquetes MMDS"), tituloVisorMMDS())) return;
     QString motivo;
     std::optional<QString> numero;
@@ -265,7 +277,7 @@ void VisorMMDS::nuevo() {
     }
     if (abreGeneradorMMDS()) abreGeneradorMMDS()(*numero);
     // Back from the builder, the window shows every package again.
-    filtra(FiltroPaquetes::Todos);
+    aplicaFiltro(FiltroPaquetes::Todos);
 }
 
 bool VisorMMDS::puedeRecibir() const { return bool(recepcionMMDS()) && puedeCambiar(); }
@@ -274,12 +286,14 @@ bool VisorMMDS::puedeCambiar() const { return !session().UsuarioActual.soloConsu
 
 void VisorMMDS::recibe() {
     if (!recepcionMMDS()) return;
+    empiezaComando();
     recepcionMMDS()();
     // Back from the reception's windows, the list shows every package again.
-    filtra(FiltroPaquetes::Todos);
+    aplicaFiltro(FiltroPaquetes::Todos);
 }
 
 void VisorMMDS::resetea() {
+    empiezaComando();
     if (rehusaSoloConsulta(QStringLiteral("resetear la lista de paquetes MMDS"), tituloVisorMMDS()))
         return;
     // The question deletes files for good: No is its default.

@@ -99,6 +99,10 @@ std::function<void()> &recepcionMMDS();
 QString tituloVisorMMDS();
 // The caption once a row is current: "Muestra Consulta. Registro: " n " de " m.
 QString tituloRegistro(int posicion, int filas);
+// The list's own caption for its current row (0-based, -1 for none) among
+// `filas` rows: the record counter, or the window's title when no row is
+// current (an empty list never keeps the counter of rows it no longer shows).
+QString captionLista(int filaActual, int filas);
 
 // The commands of the package list window over the working database.
 class VisorMMDS {
@@ -109,6 +113,10 @@ public:
     void activa();
     // optFiltro_Click: the list under that filter.
     void filtra(FiltroPaquetes filtro);
+    // Each command of the window (a filter, Nuevo, Recibe, the reset) is a new
+    // piece of work: what the last one left in the status panel ("El archivo
+    // fué creado en: ...", "Borrando archivos") ends as it starts, and what it
+    // leaves itself stays until the next one or until the window closes.
     // "&Nuevo": the next number, then the builder; the list again afterwards.
     void nuevo();
     // "&Recibe": the reception of a result file; every package again afterwards.
@@ -124,9 +132,13 @@ public:
 
 private:
     bool carga();
+    void aplicaFiltro(FiltroPaquetes filtro);
+    // Ends what the last command left in the status panel.
+    void empiezaComando();
 
-    // What the window's commands leave in the status panel goes with it.
-    ui::StatusStretch estado_;
+    // What the window's commands leave in the status panel goes with it; one
+    // stretch per command.
+    std::optional<ui::StatusStretch> estado_{std::in_place};
     VisorMMDSForm &form_;
     QSqlDatabase db_;
     QString carpeta_;

@@ -32,16 +32,24 @@ void insertaOrdenado(QStringList &lista, const QString &item) {
 
 namespace detalle {
 
-// Runs a list query; each row's columns as text. A failure is shown and false
-// comes back, so the caller leaves its list as it was.
+void muestraErrorDeLectura(const QSqlError &e) {
+    ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+}
+
+// Runs a list query; each row's columns as text. A failure is shown (or, with
+// `error`, handed back for the caller to show) and false comes back, so the
+// caller leaves its list as it was.
 bool lee(QSqlDatabase db, const QString &sql, const QVariantList &valores,
-         QList<QStringList> *filas) {
+         QList<QStringList> *filas, QSqlError *error) {
     if (traza()) traza()(sql, valores);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QSqlError e;
     if (!db::execQuery(q, sql, valores, &e)) {
-        ui::ui().msgBox(db::errorText(e), ui::Icon::Critical, ui::Buttons::OK, kTitulo);
+        if (error)
+            *error = e;
+        else
+            muestraErrorDeLectura(e);
         return false;
     }
     filas->clear();
@@ -334,7 +342,7 @@ void PresentadorReportes::opcionCausa(OpcionCausa opcion) {
         ++e_.versionCausas;
         return;
     }
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     ui::ui().beep();
     QList<QStringList> filas;
     const QString sql = opcion == OpcionCausa::Capitulo
@@ -347,7 +355,13 @@ void PresentadorReportes::opcionCausa(OpcionCausa opcion) {
                                   "SELECT Clave, Nombre FROM CatCIE10 WHERE Clave IN (SELECT "
                                   "DEFCAUSABAS FROM DEFUNCIONES) "
                                   "ORDER BY Clave");
-    if (!lee(base(), sql, {}, &filas)) return;
+    QSqlError e;
+    if (!lee(base(), sql, {}, &filas, &e)) {
+        // The box comes with the arrow.
+        reloj.reset();
+        muestraErrorDeLectura(e);
+        return;
+    }
     e_.origen = items({}, filas);
     std::stable_sort(e_.origen.begin(), e_.origen.end(), menor);
     e_.seleccion.clear();

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,10 +17,13 @@ namespace duvo::reportes::detalle {
 inline const QString kTotal = QStringLiteral("TOTAL");
 inline const QString kTodos = QStringLiteral("TODOS");
 
-// Runs a list query; each row's columns as text. A failure is shown and false
-// comes back, so the caller leaves its list as it was.
+// Runs a list query; each row's columns as text. A failure is shown (or, with
+// `error`, handed back for the caller to show once its hourglass is over) and
+// false comes back, so the caller leaves its list as it was.
 bool lee(QSqlDatabase db, const QString &sql, const QVariantList &valores,
-         QList<QStringList> *filas);
+         QList<QStringList> *filas, QSqlError *error = nullptr);
+// The box of a list query that failed.
+void muestraErrorDeLectura(const QSqlError &e);
 
 // Items "code, two blanks, description" of two-column rows, after the fixed ones.
 QStringList items(const QStringList &fijos, const QList<QStringList> &filas);

@@ -173,7 +173,6 @@ bool preparaDefuncionesImprime(QSqlDatabase db, const LlaveCertificado &k, QStri
 }
 
 bool imprimeCertificado(const LlaveCertificado &llave, const std::optional<CajasCertificado> &cajas) {
-    ui::Hourglass busy;
     QSqlDatabase db = db::cnBD();
     QString err;
     int rows = 0;
@@ -181,7 +180,14 @@ bool imprimeCertificado(const LlaveCertificado &llave, const std::optional<Cajas
         ui::ui().msgBox(QStringLiteral("No hay una base de datos abierta."), ui::Icon::Critical);
         return false;
     }
-    if (!preparaDefuncionesImprime(db, llave, &err, &rows)) {
+    // The hourglass while the certificate is gathered; the boxes and the
+    // preview come with the arrow (the report run has its own while it draws).
+    bool preparada = false;
+    {
+        ui::Hourglass busy;
+        preparada = preparaDefuncionesImprime(db, llave, &err, &rows);
+    }
+    if (!preparada) {
         ui::ui().msgBox(err, ui::Icon::Critical);
         return false;
     }

@@ -31,13 +31,6 @@ bool reabreSinAvisar(BrowseTarget &target, const QString &sql, const QVariantLis
 }
 
 // The same, a failed open shown.
-bool reabre(BrowseTarget &target, const QString &sql, const QVariantList &binds) {
-    QSqlError err;
-    if (reabreSinAvisar(target, sql, binds, &err)) return true;
-    prMuestraError(err);
-    return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- predefined
@@ -68,8 +61,14 @@ bool prBuscaSinCodificar(BrowseTarget &target, int iTipo) {
         if (hay == ConRegistros::No) sinRegistros();
         return false;
     }
-    ui::Hourglass reloj;
-    return reabre(target, sql, {});
+    QSqlError err;
+    bool abierto = false;
+    {
+        ui::Hourglass reloj;
+        abierto = reabreSinAvisar(target, sql, {}, &err);
+    }
+    if (!abierto) prMuestraError(err);
+    return abierto;
 }
 
 void quitaFiltro(BrowseTarget &target) {
@@ -173,16 +172,18 @@ bool BuscaRegistro::ejecuta(BrowseTarget &target, const QString &columna, const 
     const QString sql = QStringLiteral("SELECT rowid FROM DEFUNCIONES WHERE ") + db::ident(c) +
                         QLatin1Char(' ') + operadoresConsulta().at(o) + QStringLiteral(" ?");
     QSet<qint64> filas;
+    QSqlError err;
+    bool leido = false;
     {
         ui::Hourglass reloj;
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        QSqlError err;
-        if (!db::execQuery(q, sql, {v}, &err)) {
-            prMuestraError(err);
-            return false;
-        }
-        while (q.next()) filas.insert(q.value(0).toLongLong());
+        leido = db::execQuery(q, sql, {v}, &err);
+        while (leido && q.next()) filas.insert(q.value(0).toLongLong());
+    }
+    if (!leido) {
+        prMuestraError(err);
+        return false;
     }
     // Nothing found keeps the certificate on display.
     if (filas.isEmpty() || !target.findFirstOf(filas)) {

@@ -179,8 +179,10 @@ bool preparaReporte(QSqlDatabase db, QString *titulo, QStringList *columnas) {
     *titulo = r.value_or(QString());
     const ConsultaExportada &ce = consultaExportada();
     QSqlError err;
-    ui::Hourglass reloj;
+    std::optional<ui::Hourglass> reloj(std::in_place);
     if (!creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
+        // The box that tells of the failure comes with the arrow.
+        reloj.reset();
         if (!muestraErrorDeCorrida(err))
             ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK,
                             QStringLiteral("Exportar"));

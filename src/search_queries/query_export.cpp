@@ -449,10 +449,12 @@ ResultadoGuardar asignaDatos(QSqlDatabase db, const AvanceExportacion &avance) {
     }
     ResultadoExportacion r;
     {
-        ui::Hourglass reloj;
+        std::optional<ui::Hourglass> reloj(std::in_place);
         QSqlError err;
         const bool propia = !db::tempTableExists(db, tablaGenConsul());
         if (propia && !creaGenConsul(db, ce.sSQLConsultaInto, ce.bindsInto, ce.columnas, &err)) {
+            // The box that tells of the failure comes with the arrow.
+            reloj.reset();
             if (!muestraErrorDeCorrida(err))
                 ui::ui().msgBox(db::errorText(err), ui::Icon::Critical, ui::Buttons::OK, titulo);
             return ResultadoGuardar::Fallo;

@@ -62,6 +62,19 @@ const QString &dummyHash() {
 
 QString cut(const QString &s, int width) { return s.left(width); }
 
+// A stored type or rights value as the session takes it: one of the codes the
+// user window writes (blanks at the ends aside), or empty, the least right,
+// for anything else. A value is never cut to a code: "1x", "10" or "1  a" are
+// no supervisor and no right to change data.
+QString codigoExacto(const QVariant &stored, std::initializer_list<QString> codes) {
+    QString t = stored.isNull() ? QString() : stored.toString();
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    for (const QString &c : codes)
+        if (t == c) return t;
+    return {};
+}
+
 QVariant textOrNull(const QString &s) {
     return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
 }
@@ -208,8 +221,8 @@ LoginCheck fnValidaUsuario(QSqlDatabase db, const QString &name, const QString &
     }
     r.status = LoginStatus::Admitted;
     r.user.Nom_Usu = cut(q.value(0).toString().trimmed(), kNomUsuWidth);
-    r.user.Tip_Usu = cut(q.value(4).toString(), kTipUsuWidth);
-    r.user.Der_usu = cut(q.value(3).toString(), kDerUsuWidth);
+    r.user.Tip_Usu = codigoExacto(q.value(4), {kTipoSupervisor, kTipoModular, kTipoProcedural});
+    r.user.Der_usu = codigoExacto(q.value(3), {kDerechoActualizar, kDerechoConsultar});
     r.user.Descripcion = cut(q.value(2).toString(), kDescripWidth);
     r.user.PerfilId = perfilId;
     return r;

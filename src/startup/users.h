@@ -71,7 +71,10 @@ struct LoginCheck {
 
 // Checks a typed name and password against Usuarios. Both are trimmed. Only the
 // first row with that name (in storage order) is tried. A row whose PerfilId is
-// NULL is never admitted. Fills nothing global.
+// NULL is never admitted. The user's type and rights are the stored codes the
+// user window writes, blanks at the ends aside; any other stored value (NULL,
+// empty, "1x", "10", "1  a") gives the empty code, the least right: no
+// supervisor, read only. Fills nothing global.
 LoginCheck fnValidaUsuario(QSqlDatabase db, const QString &name, const QString &password);
 
 // The user window's rows: the users of one profile (bound as its one value) in

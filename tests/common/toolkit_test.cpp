@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,58 @@ TEST(Toolkit, TheBusyCursorFollowsItsCountBackToTheArrow) {
         EXPECT_TRUE(espera());
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Every kind of box and dialog the code shows comes with the arrow: shown while
+// the hourglass is off there is no cursor over it, and one that comes while the
+// hourglass is still on (a fault the scripted Ui fails) is still answered with
+// the arrow, the hourglass back once it closes. Each closes with its key.
+TEST(Toolkit, ABoxShownFromCodeComesWithTheArrow) {
+    ScopedOverride<Ui> real{uiSlot(), &qtUi()};
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QWidget ventana;
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QString carpeta = QDir::tempPath();
+    const struct {
+        const char *que;
+        Qt::Key tecla;
+        std::function<void()> muestra;
+    } cajas[] = {
+        {"message box", Qt::Key_Return, [] { qtUi().message(QStringLiteral("Listo")); }},
+        {"question", Qt::Key_Return, [] { qtUi().ask(QStringLiteral("¿Seguro?")); }},
+        {"input box", Qt::Key_Return, [] { qtUi().inputBox(QStringLiteral("Clave"), {}, {}); }},
+        {"open dialog", Qt::Key_Escape,
+         [&] { qtUi().openFile(QStringLiteral("Abrir"), carpeta, QStringLiteral("*.zip")); }},
+        {"save dialog", Qt::Key_Escape,
+         [&] { qtUi().saveFile(QStringLiteral("Guardar"), carpeta, QStringLiteral("*.pdf")); }},
+        {"folder dialog", Qt::Key_Escape,
+         [&] { qtUi().chooseFolder(QStringLiteral("Carpeta"), carpeta); }},
+    };
+    const auto forma = [] {
+        return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                              : Qt::BlankCursor;  // none set
+    };
+    for (const auto &c : cajas) {
+        for (const bool conReloj : {false, true}) {
+            SCOPED_TRACE(std::string(c.que) + (conReloj ? " under the hourglass" : ""));
+            if (conReloj) qtUi().setBusy(true);
+            Qt::CursorShape enLaCaja = Qt::BitmapCursor;
+            QTimer mira;
+            QObject::connect(&mira, &QTimer::timeout, [&] {
+                if (QApplication::activeModalWidget()) enLaCaja = forma();
+            });
+            mira.start(5);
+            Teclas t({{c.tecla, Qt::NoModifier}});
+            c.muestra();
+            mira.stop();
+            EXPECT_FALSE(t.rescued) << "the key left it open";
+            EXPECT_EQ(enLaCaja, conReloj ? Qt::ArrowCursor : Qt::BlankCursor);
+            EXPECT_EQ(forma(), conReloj ? Qt::WaitCursor : Qt::BlankCursor);
+            if (conReloj) qtUi().setBusy(false);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
 }
 
 QProgressDialog *ventanaDeCancelar() {
@@ -379,6 +432,53 @@ TEST(Toolkit, TheScriptedUiFlagsABoxShownInsideARun) {
     EXPECT_EQ(u.boxesDuringRun,
               (QStringList{QStringLiteral("dentro"), QStringLiteral("¿vigilada?"), QStringLiteral("/carpeta")}));
     EXPECT_EQ(u.runsAlive(), 0);
+}
+
+// The scripted Ui fails a test whose code shows any box or dialog while the
+// hourglass is on, however deep, and counts as the real Ui does: a stray "off"
+// leaves nothing to hide the next hourglass behind.
+TEST(Toolkit, TheScriptedUiFlagsABoxShownUnderTheHourglass) {
+    QStringList avisos;
+    const ScriptedUi::MisuseReporter previo = ScriptedUi::setMisuseReporter(
+        [&](const char *, int, const QString &what) { avisos << what; });
+    {
+        ScriptedUi u;
+        const std::function<void()> cajas[] = {
+            [&] { u.message(QStringLiteral("aviso")); },
+            [&] { u.ask(QStringLiteral("pregunta")); },
+            [&] { u.inputBox(QStringLiteral("entrada"), {}, {}); },
+            [&] { u.openFile(QStringLiteral("Abrir"), QStringLiteral("abrir"), {}); },
+            [&] { u.saveFile(QStringLiteral("Guardar"), QStringLiteral("guardar"), {}); },
+            [&] { u.chooseFolder(QStringLiteral("Carpeta"), QStringLiteral("carpeta")); },
+        };
+        for (const auto &caja : cajas) {
+            Hourglass fuera;
+            {
+                Hourglass dentro;
+                caja();
+            }
+            caja();
+        }
+        // The hourglass over: the boxes go through.
+        for (const auto &caja : cajas) caja();
+        u.setBusy(false);  // stray: counts nothing
+        {
+            Hourglass otra;
+            u.message(QStringLiteral("tras un fin de más"));
+        }
+        u.message(QStringLiteral("con la flecha"));
+        const QStringList textos{QStringLiteral("aviso"),   QStringLiteral("pregunta"),
+                                 QStringLiteral("entrada"), QStringLiteral("abrir"),
+                                 QStringLiteral("guardar"), QStringLiteral("carpeta")};
+        QStringList esperados;
+        for (const QString &t : textos) esperados << t << t;
+        esperados << QStringLiteral("tras un fin de más");
+        EXPECT_EQ(u.boxesWhileBusy, esperados);
+        EXPECT_EQ(u.busy_, 0);
+    }
+    ScriptedUi::setMisuseReporter(previo);
+    ASSERT_EQ(avisos.size(), 13);
+    for (const QString &a : avisos) EXPECT_TRUE(a.contains(QStringLiteral("hourglass"))) << a.toStdString();
 }
 
 }  // namespace

@@ -217,3 +217,64 @@ TEST_F(MmdsWindows, ThePackageListsKeys) {
     EXPECT_TRUE(libreDespues);
     EXPECT_EQ(filasPaquetes(), 0);
 }
+
+// The list window's commands one after another. Each starts by ending the
+// status text the last one left (the builder's "El archivo fué creado en: ..."
+// is gone before the reception's file dialog shows), what it leaves itself stays
+// until the next one, and after each the caption is the list's own: the counter
+// of the rows it shows, its title when it shows none.
+TEST_F(MmdsWindows, EachCommandEndsTheLastOnesStatusAndTheCaptionIsTheLists) {
+    paquete(QStringLiteral("0001"));
+    const QString creado = QStringLiteral("El archivo fué creado en: ") +
+                           QDir(carpeta_).filePath(QStringLiteral("MMDS0002.dbf"));
+    // A builder that only tells where it wrote.
+    abreGeneradorMMDS() = [&](const QString &) { ui::ui().setStatus(creado); };
+    const QString titulo = tituloVisorMMDS(), uno = tituloRegistro(1, 1);
+    const QString borrando = QStringLiteral("Borrando archivos");
+    const struct {
+        const char *que;
+        std::function<void(frmVisorMMDS &)> haz;
+        QString estado;   // the status after it
+        QString caption;  // the caption after it
+    } pasos[] = {
+        {"Nuevo", [](frmVisorMMDS &w) { w.btnAccion.value(0)->click(); }, creado, uno},
+        {"Recibe, its file dialog cancelled", [](frmVisorMMDS &w) { w.btnAccion.value(1)->click(); },
+         QString(), uno},
+        {"Nuevo again", [](frmVisorMMDS &w) { w.btnAccion.value(0)->click(); }, creado, uno},
+        {"Recibidos (none)", [](frmVisorMMDS &w) { w.optFiltro.value(1)->click(); }, QString(), titulo},
+        {"Sin recibir", [](frmVisorMMDS &w) { w.optFiltro.value(2)->click(); }, QString(), uno},
+        {"Nuevo a third time", [](frmVisorMMDS &w) { w.btnAccion.value(0)->click(); }, creado, uno},
+        {"Resetear lista, Yes",
+         [this](frmVisorMMDS &w) {
+             ui_.answers.enqueue(ui::Answer::Yes);
+             w.btnAccion.value(2)->click();
+         },
+         borrando, titulo},
+        {"Todos", [](frmVisorMMDS &w) { w.optFiltro.value(0)->click(); }, QString(), titulo},
+    };
+    bool abierto = false;
+    driver_.next<frmVisorMMDS>([&](frmVisorMMDS &w) {
+        abierto = true;
+        EXPECT_EQ(w.windowTitle(), uno);
+        for (const auto &p : pasos) {
+            SCOPED_TRACE(p.que);
+            QString estado = ui_.status(), enElDialogo = QStringLiteral("(no dialog)");
+            ui_.clear();
+            p.haz(w);
+            for (const ui::UiCall &c : ui_.calls) {
+                if (c.kind == QLatin1String("status")) estado = c.text;
+                if (c.kind == QLatin1String("openFile")) enElDialogo = estado;
+            }
+            if (QString::fromLatin1(p.que).startsWith(QLatin1String("Recibe"))) {
+                EXPECT_EQ(enElDialogo, QString()) << "the builder's text was still up";
+            }
+            EXPECT_EQ(ui_.status(), p.estado);
+            EXPECT_EQ(w.windowTitle(), p.caption);
+        }
+        w.btnAccion.value(3)->click();
+    });
+    prAbreCodificacionMMDS();
+    EXPECT_TRUE(abierto);
+    // The window gone, so is what its last command left.
+    EXPECT_EQ(ui_.status(), QString());
+}

@@ -101,6 +101,56 @@ TEST_F(UsersDb, RowsThatCannotBeAdmitted) {
     EXPECT_EQ(r.user.PerfilId, 4);
 }
 
+// The type and the rights a login gives are the exact codes the user window
+// writes, blanks at the ends aside; any other stored value, however close,
+// gives the least right: no supervisor, read only.
+TEST_F(UsersDb, OnlyTheExactCodesGiveTheirRights) {
+    const QVariant nulo(QMetaType(QMetaType::QString));
+    const struct {
+        QVariant tipo, derecho;
+        bool supervisor, soloConsulta;
+    } casos[] = {
+        // Every code the window writes.
+        {QStringLiteral("1"), QStringLiteral("1"), true, false},
+        {QStringLiteral("1"), QStringLiteral("2"), true, true},
+        {QStringLiteral("2"), QStringLiteral("1"), false, false},
+        {QStringLiteral("3"), QStringLiteral("2"), false, true},
+        // Blanks at the ends.
+        {QStringLiteral(" 1 "), QStringLiteral("  1       "), true, false},
+        {QStringLiteral("1    "), QStringLiteral(" 2"), true, true},
+        // Near codes: never cut to their first characters.
+        {QStringLiteral("1x"), QStringLiteral("1x"), false, true},
+        {QStringLiteral("10"), QStringLiteral("10"), false, true},
+        {QStringLiteral("1  a"), QStringLiteral("1  a"), false, true},
+        {QStringLiteral("1"), QStringLiteral("1         x"), true, true},  // past the tenth place
+        {QStringLiteral("01"), QStringLiteral("01"), false, true},
+        {QStringLiteral("1\t"), QStringLiteral("1\t"), false, true},
+        {QStringLiteral("a"), QStringLiteral("a"), false, true},
+        {QStringLiteral("S"), QStringLiteral("s"), false, true},
+        {QStringLiteral("4"), QStringLiteral("3"), false, true},
+        // Nothing stored.
+        {QString(QLatin1String("")), QString(QLatin1String("")), false, true},
+        {QStringLiteral("   "), QStringLiteral("   "), false, true},
+        {nulo, nulo, false, true},
+    };
+    const QString h = users::hashPassword(QStringLiteral("CLAVE"));
+    int n = 0;
+    for (const auto &c : casos) {
+        const QString nombre = QStringLiteral("U%1").arg(n++);
+        SCOPED_TRACE(QStringLiteral("%1: type \"%2\", rights \"%3\"")
+                         .arg(nombre, c.tipo.toString(), c.derecho.toString())
+                         .toStdString());
+        ASSERT_TRUE(db::exec(db,
+                             QStringLiteral("INSERT INTO Usuarios (Nom_Usu, Cla_Usu, Tip_Usu, "
+                                            "Der_usu, PerfilId) VALUES (?, ?, ?, ?, 1)"),
+                             {nombre, h, c.tipo, c.derecho}));
+        const users::LoginCheck r = users::fnValidaUsuario(db, nombre, QStringLiteral("CLAVE"));
+        ASSERT_EQ(r.status, LoginStatus::Admitted);
+        EXPECT_EQ(users::esSupervisor(r.user), c.supervisor);
+        EXPECT_EQ(r.user.soloConsulta(), c.soloConsulta);
+    }
+}
+
 TEST_F(UsersDb, LoginWithoutTheTableFailsWithTheError) {
     ASSERT_TRUE(db::exec(db, QStringLiteral("DROP TABLE Usuarios")));
     const users::LoginCheck r =

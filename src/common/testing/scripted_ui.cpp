@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <utility>
 
 namespace duvo::ui {
 
@@ -12,8 +13,22 @@ ScriptedUi::MisuseReporter &misuseReporter() {
 }
 }  // namespace
 
-void ScriptedUi::setMisuseReporter(MisuseReporter reporter) {
-    misuseReporter() = std::move(reporter);
+ScriptedUi::MisuseReporter ScriptedUi::setMisuseReporter(MisuseReporter reporter) {
+    return std::exchange(misuseReporter(), std::move(reporter));
+}
+
+void ScriptedUi::setBusy(bool busy) {
+    if (busy)
+        ++busy_;
+    else if (busy_ > 0)
+        --busy_;
+}
+
+void ScriptedUi::reportMisuse(const QString &what) {
+    if (misuseReporter())
+        misuseReporter()(__FILE__, __LINE__, what);
+    else
+        qWarning("%s", qPrintable(what));
 }
 
 // The cancel watches are counted on their way to the hooks in use (the real
@@ -46,17 +61,20 @@ void ScriptedUi::processEvents() {
 
 void ScriptedUi::record(const UiCall &c) {
     calls << c;
+    if (busy_ > 0) {
+        boxesWhileBusy << c.text;
+        reportMisuse(QStringLiteral("a %1 (\"%2\") was shown while the hourglass was on (busy "
+                                    "count %3): end the hourglass before the box")
+                         .arg(c.kind, c.text.left(120))
+                         .arg(busy_));
+    }
     if (runsAlive() == 0) return;
     boxesDuringRun << c.text;
     if (boxesDuringRunAllowed) return;
-    const QString what = QStringLiteral("a %1 (\"%2\") was shown while a cancelable run or a cancel "
-                                        "watch lived: the real Ui keeps the user's input from it "
-                                        "then; show it once the run is over")
-                             .arg(c.kind, c.text.left(120));
-    if (misuseReporter())
-        misuseReporter()(__FILE__, __LINE__, what);
-    else
-        qWarning("%s", qPrintable(what));
+    reportMisuse(QStringLiteral("a %1 (\"%2\") was shown while a cancelable run or a cancel "
+                                "watch lived: the real Ui keeps the user's input from it "
+                                "then; show it once the run is over")
+                     .arg(c.kind, c.text.left(120)));
 }
 
 Answer ScriptedUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
@@ -159,6 +177,7 @@ void ScriptedUi::clear() {
     statusHistory.clear();
     cancelables.clear();
     boxesDuringRun.clear();
+    boxesWhileBusy.clear();
 }
 
 }  // namespace duvo::ui

@@ -59,7 +59,8 @@ public:
     void beep() override;
     void setStatus(const QString &text) override;
     QString status() const override { return status_; }
-    void setBusy(bool busy) override { busy_ += busy ? 1 : -1; }
+    // Counts as the real Ui does: a stray "off" counts nothing.
+    void setBusy(bool busy) override;
     QString openFile(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFile(const QString &title, const QString &dir, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &dir) override;
@@ -87,6 +88,10 @@ public:
     // ended before it has, and under a watch Esc never reaches it. Such a box
     // is reported as a misuse (the test fails) unless this is set.
     bool boxesDuringRunAllowed = false;
+    // A box or dialog shown while the hourglass is on (busy_ above zero) is
+    // always a misuse: the user would answer it under the wait cursor, and
+    // what it asks or tells is no longer the work the hourglass stands for.
+    // The code ends the hourglass first (Hourglass::end). No test may allow it.
 
     // ---- record ----
     QVector<UiCall> calls;
@@ -96,6 +101,8 @@ public:
     QStringList cancelables;  // texts of the cancelable runs started
     // The boxes and dialogs shown while a run or a watch lived (their texts).
     QStringList boxesDuringRun;
+    // The boxes and dialogs shown while the hourglass was on (their texts).
+    QStringList boxesWhileBusy;
     // Cancelable runs and cancel watches alive now.
     int runsAlive() const { return *runsAlive_ + watchesAlive_; }
 
@@ -107,12 +114,14 @@ public:
     void clear();
 
     // Where a misuse of the record is reported (the test framework installs one
-    // that fails the running test); by default it is only logged.
+    // that fails the running test); by default it is only logged. Gives back
+    // the reporter it replaces.
     using MisuseReporter = std::function<void(const char *file, int line, const QString &what)>;
-    static void setMisuseReporter(MisuseReporter reporter);
+    static MisuseReporter setMisuseReporter(MisuseReporter reporter);
 
 private:
     void record(const UiCall &c);
+    void reportMisuse(const QString &what);
 
     ScopedOverride<Ui> override_{uiSlot(), this};
     QString status_;

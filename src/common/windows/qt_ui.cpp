@@ -60,6 +60,24 @@ QWidget *activeParent() {
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                              : QApplication::activeWindow();
 }
+
+// The code ends the hourglass before it shows a box; should a box still come
+// while it is on, the user answers it with the arrow, and the hourglass is
+// back once it closes.
+class FlechaEnLaCaja {
+public:
+    explicit FlechaEnLaCaja(int busy) : puesta_(busy > 0) {
+        if (puesta_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~FlechaEnLaCaja() {
+        if (puesta_) QApplication::restoreOverrideCursor();
+    }
+    FlechaEnLaCaja(const FlechaEnLaCaja &) = delete;
+    FlechaEnLaCaja &operator=(const FlechaEnLaCaja &) = delete;
+
+private:
+    bool puesta_;
+};
 }  // namespace
 
 QtUi &qtUi() {
@@ -117,6 +135,7 @@ Answer QtUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QStri
     for (const B &b : list) box.button(b.sb)->setText(b.caption);
     if (defaultButton >= 0 && defaultButton < list.size())
         box.setDefaultButton(list.at(defaultButton).sb);
+    const FlechaEnLaCaja flecha(busy_);
     const int r = box.exec();
     for (const B &b : list)
         if (r == b.sb) return b.a;
@@ -126,6 +145,7 @@ Answer QtUi::msgBox(const QString &text, Icon icon, Buttons buttons, const QStri
 std::optional<QString> QtUi::inputBox(const QString &prompt, const QString &title,
                                       const QString &defaultText) {
     bool ok = false;
+    const FlechaEnLaCaja flecha(busy_);
     const QString t = QInputDialog::getText(activeParent(),
                                             title.isEmpty() ? defaultTitle() : title,
                                             normalizeLineBreaks(prompt), QLineEdit::Normal,
@@ -150,14 +170,17 @@ void QtUi::setBusy(bool busy) {
 }
 
 QString QtUi::openFile(const QString &title, const QString &dir, const QString &filter) {
+    const FlechaEnLaCaja flecha(busy_);
     return runFileDialog(activeParent(), FileDialogKind::Open, title, dir, filter);
 }
 
 QString QtUi::saveFile(const QString &title, const QString &dir, const QString &filter) {
+    const FlechaEnLaCaja flecha(busy_);
     return runFileDialog(activeParent(), FileDialogKind::Save, title, dir, filter);
 }
 
 QString QtUi::chooseFolder(const QString &title, const QString &dir) {
+    const FlechaEnLaCaja flecha(busy_);
     return runFileDialog(activeParent(), FileDialogKind::Folder, title, dir);
 }
 

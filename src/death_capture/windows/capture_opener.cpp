@@ -50,7 +50,7 @@ void prAbreCapturaCertDef(QMdiArea *area) {
         if (!open->controller().Cancelar()) return;
     }
     if (auto &before = alAbrirCapturaCertDef(); before && !before()) return;
-    ui::Hourglass busy;
+    std::optional<ui::Hourglass> busy(std::in_place);
     ui::ui().setStatus(QStringLiteral("Un momento por favor....."));
 
     // Imprimir prints the certificate on display by its stored key.
@@ -77,6 +77,8 @@ void prAbreCapturaCertDef(QMdiArea *area) {
         sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
     }
 
+    // The reading keeps its own hourglass; its boxes come with the arrow.
+    busy.reset();
     if (!frm->controller().startBrowsing()) return;
     if (sub) sub->move(0, 0);
     // A new window takes the work area's full height (the form scrolls inside it),

@@ -38,12 +38,9 @@ void prAbreCapturaFetal(QMdiArea *area) {
     if (!buscaFetalOpenerSlot().hasDefault()) installBuscaFetalWindow();
     auto *frm = new frmCapCerDefFetal;
     frm->setAttribute(Qt::WA_DeleteOnClose);
-    {
-        ui::Hourglass reloj;
-        if (!frm->controller().Carga()) {  // told why
-            delete frm;
-            return;
-        }
+    if (!frm->controller().Carga()) {  // told why
+        delete frm;
+        return;
     }
     instancia() = frm;
     if (!area) {

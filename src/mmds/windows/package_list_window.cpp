@@ -140,9 +140,7 @@ void frmVisorMMDS::muestraPaquetes(const QList<PaqueteMMDS> &filas) {
 void frmVisorMMDS::setCaption(const QString &caption) { setWindowTitle(caption); }
 
 void frmVisorMMDS::filaActual() {
-    const int r = dbgSeleccion->currentRow();
-    if (r >= 0 && dbgSeleccion->rowCount() > 0)
-        setCaption(tituloRegistro(r + 1, dbgSeleccion->rowCount()));
+    setCaption(captionLista(dbgSeleccion->currentRow(), dbgSeleccion->rowCount()));
 }
 
 // ------------------------------------------------------------ openers

@@ -242,8 +242,13 @@ bool PreviewWindow::savePdf() {
     if (path.isEmpty()) return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString err;
-    ui::Hourglass busy;
-    if (!doc_->writePdf(path, &err)) {
+    bool escrito = false;
+    {
+        ui::Hourglass busy;
+        escrito = doc_->writePdf(path, &err);
+    }
+    // The box that tells of a failure comes with the arrow.
+    if (!escrito) {
         ui::ui().msgBox(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(QDir::toNativeSeparators(path), err),
                         ui::Icon::Critical);
         return false;

@@ -215,6 +215,8 @@ StartupSequence::Step StartupSequence::configuredRoad(StartupError *err) {
     int version = -1;
     if (!revisaEstructura(path, &version, err)) return Step::Failed;
     if (version < db::schemaVersion()) {
+        // The notice and the upgrade's own windows come with the arrow.
+        while (busy_ > 0) busy(false);
         ui::ui().message(textoAvisoActualizacion(), ui::Icon::Critical, QStringLiteral("DUVO"));
         if (!hooks_.actualizaEstructura) {
             err->number = kErrNoEsBD;
@@ -228,6 +230,7 @@ StartupSequence::Step StartupSequence::configuredRoad(StartupError *err) {
             end(1);
             return Step::Ended;
         }
+        busy(true);
     }
 
     // The shared connection.

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/db/database.h"
 #include "common/session.h"
@@ -409,11 +410,13 @@ frmAdminUser *prAbreUsuarios(QMdiArea *area) {
         ui::ui().msgBox(users::resultText(users::Result::NoSupervisor), ui::Icon::Exclamation, ui::Buttons::OK, kTituloUsuarios);
         return nullptr;
     }
-    ui::Hourglass busy;
+    std::optional<ui::Hourglass> busy(std::in_place);
     auto *w = new frmAdminUser(db::cnBD());
     QString error;
     if (!w->abrir(session().iPerfilAcceso, &error)) {
         delete w;
+        // The box that tells of the failure comes with the arrow.
+        busy.reset();
         ui::ui().msgBox(error, ui::Icon::Critical, ui::Buttons::OK, kTituloUsuarios);
         return nullptr;
     }
