@@ -1,6 +1,16 @@
-#include "openers.h"
+#include "app/openers.h"
 
 #include "catalog_lookup/template_picker.h"
+#include "catalog_lookup/windows/picker_dialog.h"
+#include "death_capture/search_link.h"
+#include "death_rules/rule_frame.h"
+#include "exchange/windows/review_window.h"
+#include "fetal_capture/fetal_rule_table.h"
+#include "earlier_fetal/rule_kit.h"
+#include "reports_engine/windows/preview_window.h"
+#include "search_queries/windows/cert_search_windows.h"
+#include "search_queries/windows/folio_dialog_window.h"
+#include "search_queries/windows/sheet_type_dialog_window.h"
 #include "catalog_admin/windows/catalog_window.h"
 #include "catalog_admin/windows/cause_windows.h"
 #include "catalog_admin/windows/reference_openers.h"
@@ -37,6 +47,22 @@
 #include "startup/windows/user_admin_window.h"
 
 namespace duvo::app {
+
+void installServices() {
+    // The modal windows behind the core's openers.
+    catalog::installPickerWindows();
+    search::installFolioDialogWindow();
+    search::installSheetTypeDialogWindow();
+    report::installPreviewWindows();
+    death_rules::installFieldRules();
+    // Buscar of the capture window: the search menu and its windows.
+    search::installCertSearchWindows();
+    search::iconosBarra() = startup::prAsignaIconosBarra;
+    capture::enlazaBusquedaCertificados();
+    fetal_capture::installReglasFetal();
+    earlier_fetal::instalaReglasDefFetales();
+    exchange::installReceptionReviewWindows();
+}
 
 void registerOpeners(startup::mdiPrincipal &w) {
     startup::mdiPrincipal *win = &w;

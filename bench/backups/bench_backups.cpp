@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -207,7 +208,7 @@ int main(int argc, char **argv) {
         ->UseManualTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(qEnvironmentVariableIsSet("DUVO_BACKUP_BENCH_ROUNDS") ? rondas : 2);
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     if (!g.shellVacuum.empty()) {
         const double v = media(g.shellVacuum), b = media(g.shellBackup);
@@ -221,5 +222,5 @@ int main(int argc, char **argv) {
                 media(g.respaldoCopia) / v, media(g.respaldoRevision), media(g.respaldoTotal),
                 media(g.tablasTotal));
     }
-    return 0;
+    return fallo;
 }

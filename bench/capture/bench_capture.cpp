@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -209,7 +210,7 @@ int main(int argc, char **argv) {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

@@ -9,6 +9,7 @@
 // package, its trial on a scratch database, and making each table again from the
 // schema with its key and indexes.
 
+#include "bench_run.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
 #include "common/paths.h"
@@ -191,7 +192,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     if (!setUp(dir)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

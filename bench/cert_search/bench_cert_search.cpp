@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -146,7 +147,7 @@ int main(int argc, char **argv) {
     ui::ScriptedUi quiet;  // a box would wait for a click
     capture::prAbreRsCertDef(window(), QStringLiteral("Select * From DEFUNCIONES"));
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "bench_run.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/windows/application.h"
@@ -25,10 +26,10 @@ inline int runOverOwnDatabase(int argc, char **argv, const QString &fileName, co
     path = dir.filePath(fileName);
     if (!build(path)) return 1;
     session().sEstadoActual = estado;
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     db::closeCnBD();
-    return 0;
+    return fallo;
 }
 
 }  // namespace duvo::bench

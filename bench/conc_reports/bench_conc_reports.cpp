@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
@@ -110,7 +111,7 @@ int main(int argc, char **argv) {
     db::scalar(db::cnBD(),
                QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

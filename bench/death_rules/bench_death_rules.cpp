@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -84,7 +85,7 @@ int main(int argc, char **argv) {
     ui::ScriptedUi quiet;
     death_rules::installFieldRules();
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

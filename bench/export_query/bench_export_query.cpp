@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
@@ -85,8 +86,8 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     gDir = &dir;
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     search::eliminaGenConsul(db::cnBD());
-    return 0;
+    return fallo;
 }

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
@@ -154,10 +155,14 @@ void BM_ReceiveResult(benchmark::State &state) {
              {gInicio});
     db::exec(db::cnBD(), QStringLiteral("INSERT INTO DEF_PAQUETESMMDS (CONSECUTIVO, RECIBIDO) "
                                         "VALUES ('0001', 'No')"));
+    // The ending box: every row of the file stored.
+    const QString recibido = QStringLiteral("Archivo recibido exitosamente\n\nSe guardaron los códigos de %1 "
+                                            "de %1 registros del archivo.")
+                                 .arg(folios.size());
     for (auto _ : state) {
         gUi->files.enqueue(ruta);
         mmds::recibeResultadoMMDS(db::cnBD(), gDir->path());
-        if (gUi->lastMessage() != QLatin1String("Archivo recibido exitosamente")) {
+        if (gUi->lastMessage() != recibido) {
             state.SkipWithError(qPrintable(gUi->lastMessage()));
             break;
         }
@@ -200,7 +205,7 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     gDir = &dir;
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

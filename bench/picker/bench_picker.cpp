@@ -6,6 +6,7 @@
 // The catalogue is built in a temporary folder on start: 32 states of 100
 // municipalities of 90 localities, plus one municipality of 12,000 localities.
 
+#include "bench_run.h"
 #include "catalog_lookup/openers.h"
 #include "catalog_lookup/windows/picker_dialog.h"
 #include "catalog_lookup/picker_model.h"
@@ -145,8 +146,8 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     if (!buildCatalogue(dir.filePath(QStringLiteral("DUVO_bench.mdb")))) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     db::closeCnBD();
-    return 0;
+    return fallo;
 }

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_run.h"
 #include "bench_db.h"
 
 #include <QFile>
@@ -134,7 +135,7 @@ int main(int argc, char **argv) {
     ui::ScriptedUi quiet;
     catalog::ScriptedPickerOpener pickers;  // cancels every picker
     death_rules::installFieldRules();
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
@@ -96,8 +97,8 @@ int main(int argc, char **argv) {
     // A warm file cache: one read of the table before timing.
     db::scalar(db, QStringLiteral("SELECT count(*) FROM DEFUNCIONES WHERE DEFCAUSABAS IS NOT NULL"));
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     db::exec(db, QStringLiteral("ROLLBACK"));
-    return 0;
+    return fallo;
 }

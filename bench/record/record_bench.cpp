@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QSqlQuery>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -161,8 +162,8 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!prepara()) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     db::closeCnBD();
-    return 0;
+    return fallo;
 }

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <functional>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/testing/scripted_ui.h"
@@ -180,7 +181,7 @@ int main(int argc, char **argv) {
             ->Iterations(5);
     }
     benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

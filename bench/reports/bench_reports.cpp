@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "bench_run.h"
+#include "common/windows/application.h"
 #include "common/db/database.h"
 #include "reports_engine/engine.h"
 
@@ -96,9 +98,11 @@ BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's application object: it registers the ui() service the
+    // engine reports through.
+    duvo::ui::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/paths.h"
@@ -97,7 +98,7 @@ int main(int argc, char **argv) {
     ui::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!prepara()) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return fallo;
 }

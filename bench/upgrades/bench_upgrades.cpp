@@ -26,6 +26,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "bench_run.h"
 #include "bench_db.h"
 #include "common/db/database.h"
 #include "common/db/schema.h"
@@ -221,10 +222,10 @@ int main(int argc, char **argv) {
         ->UseManualTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(qEnvironmentVariableIsSet("DUVO_UPGRADE_BENCH_ROUNDS") ? rondas : 2);
-    benchmark::RunSpecifiedBenchmarks();
+    const int fallo = duvo::bench::runBenchmarks();
     benchmark::Shutdown();
     if (!g_programa.empty() && !g_shell.empty())
         fprintf(stderr, "program %.2f s, sqlite3 shell %.2f s: ratio %.3f (aim <= 1.2)\n",
                 media(g_programa), media(g_shell), media(g_programa) / media(g_shell));
-    return 0;
+    return fallo;
 }

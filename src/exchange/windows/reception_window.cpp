@@ -17,6 +17,8 @@
 #include "common/ui/ui.h"
 #include "maintenance/compaction.h"
 
+#include <optional>
+
 namespace duvo::exchange {
 
 namespace {
@@ -162,16 +164,18 @@ void frmRecepcion::closeEvent(QCloseEvent *e) {
 }
 
 void prAbreRecepcion(QWidget *parent, const QString &textoEntidad) {
+    // Every other window goes first, through its own close path: its questions
+    // are asked with the ordinary pointer.
+    auto &slot = maintenance::entornoCompactaSlot();
+    if ((slot.installed() || slot.hasDefault()) && !slot.get().cierraHijas()) return;
     bool compactar = false;
     {
-        ui::Hourglass reloj;
-        auto &slot = maintenance::entornoCompactaSlot();
-        if ((slot.installed() || slot.hasDefault()) && !slot.get().cierraHijas()) return;
+        // The hourglass while the window is made, gone before it is up.
+        std::optional<ui::Hourglass> reloj(std::in_place);
         limpiaCarpetaPrivada(session().sRutaDatos);
         frmRecepcion dlg(fnQuitaCaracter(textoEntidad, QStringLiteral("-")), parent);
-        ui::ui().setBusy(false);
+        reloj.reset();
         dlg.exec();
-        ui::ui().setBusy(true);
         compactar = dlg.compactar();
     }
     if (compactar) maintenance::prCompactaBD();

@@ -23,6 +23,8 @@
 #include "common/windows/leave_guard.h"
 #include "maintenance/compaction.h"
 
+#include <optional>
+
 namespace duvo::exchange {
 
 namespace {
@@ -317,14 +319,15 @@ void frmEnvios::enfoca(int caja) {
 void frmEnvios::setOcupada(bool ocupada) { setEnabled(!ocupada); }
 
 void prAbreEnvio(QWidget *parent, const QString &textoEntidad) {
-    ui::Hourglass reloj;
-    // Every other window goes first, through its own close path.
+    // Every other window goes first, through its own close path: its questions
+    // are asked with the ordinary pointer.
     auto &slot = maintenance::entornoCompactaSlot();
     if ((slot.installed() || slot.hasDefault()) && !slot.get().cierraHijas()) return;
+    // The hourglass while the window is made, gone before it is up.
+    std::optional<ui::Hourglass> reloj(std::in_place);
     frmEnvios dlg(fnQuitaCaracter(textoEntidad, QStringLiteral("-")), parent);
-    ui::ui().setBusy(false);
+    reloj.reset();
     dlg.exec();
-    ui::ui().setBusy(true);
 }
 
 }  // namespace duvo::exchange
