@@ -2,6 +2,7 @@
 #include "common/windows/qt_ui.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -9,7 +10,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "common/windows/box_rules.h"
 #include "common/windows/leave_guard.h"
+#include "common/ui/ui.h"
 
 namespace duvo::ui {
 
@@ -72,6 +75,20 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     case QEvent::MouseButtonRelease:
         if (receiver->isWidgetType() && refusedByGuard(static_cast<QWidget *>(receiver), event))
             return true;  // swallowed: the focus stays where it was
+        // A key a full box cannot take beeps here, before any window's filter,
+        // so that every box refuses it alike and once.
+        if (event->type() == QEvent::KeyPress &&
+            refusedAsFull(qobject_cast<QLineEdit *>(receiver), static_cast<QKeyEvent *>(event))) {
+            ui().beep();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (auto *box = qobject_cast<QLineEdit *>(receiver)) {
+            const bool done = QApplication::notify(receiver, event);
+            afterFocusIn(box, static_cast<QFocusEvent *>(event));
+            return done;
+        }
         break;
     default:
         break;

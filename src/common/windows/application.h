@@ -1,6 +1,9 @@
 #pragma once
 // The program's application class. It routes mouse presses and focus keys
-// through the leave guard before Qt moves the focus. Tests use it too.
+// through the leave guard before Qt moves the focus, and gives every entry box
+// the rules of box_rules.h (a full box beeps at a key it refuses; the focus
+// given back onto a text the program wrote leaves the cursor after it). Tests
+// use it too.
 
 #include <QApplication>
 #include <QPointer>
