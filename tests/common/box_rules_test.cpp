@@ -109,7 +109,9 @@ TEST(BoxRules, AFullBoxRefusesATypedKeyWithOneBeep) {
         EXPECT_EQ((m ? m->text() : w.box->text()).toStdString(), r.after);
         EXPECT_EQ(sui.beeps, r.beeps);
         EXPECT_TRUE(w.box->hasFocus());
-        if (r.beeps) EXPECT_EQ(w.box->displayText(), before);
+        if (r.beeps) {
+            EXPECT_EQ(w.box->displayText(), before);
+        }
     }
 }
 
@@ -183,8 +185,9 @@ TEST(BoxRules, AWrittenCodeKeepsTheCursorAfterItWhenTheFocusComesBack) {
         w.other->setFocus();
         QTest::keyClick(w.other, Qt::Key_Backtab);
         EXPECT_TRUE(w.box->hasFocus());
-        if (auto *k = KeyEntry::of(w.box); k && k->options().selectAllOnFocus)
+        if (auto *k = KeyEntry::of(w.box); k && k->options().selectAllOnFocus) {
             EXPECT_EQ(w.box->selectedText().toStdString(), r.code);
+        }
     }
 }
 

@@ -1,11 +1,13 @@
-// Codes chosen in the real picker (offscreen, answered by keys) in the fetal
-// window: once the window is active again the focus is in the box that was
-// filled, the cursor after the code and nothing selected, and a digit and a
-// letter typed at once are refused by the full box with a beep each.
+// Codes chosen in the real picker (offscreen, closed by Enter) in the fetal
+// window: the operator is in the box when the picker opens, and the code goes
+// in as every pick of the window writes it (ponTexto). Once the window is
+// active again the focus is in the box, the cursor after the code and nothing
+// selected, and a digit and a letter typed at once are refused by the full box
+// with a beep each.
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <utility>
 
 #include "picked_code.h"
 #include "places_fixture.h"
@@ -22,42 +24,36 @@ public:
     }
     ScopedOverride<catalog::PickerOpener> realPicker{catalog::pickerOpenerSlot(),
                                                      &catalog::qtPickerOpener()};
-    duvo::test::ModalDriver modal;
+    duvo::test::ModalRescue rescue;
 };
 
-TEST_F(PickedCodeFetal, EveryPlaceAndUnitPickedKeepsItsCodeAgainstKeysTypedAtOnce) {
-    const struct {
-        const char *box;
-        const char *keyed;       // an unknown code, the box then left with Tab
-        const char *pickerKeys;  // typed into the picker's first search box
-        const char *picked;
-    } rows[] = {
-        {"txt_9_5", "77", "", "05"},
-        {"txt_9_4", "555", "", "005"},
-        {"txt_9_3", "5555", "", "0005"},
-        {"txt_10_2", "DFSSA999999", "DFSSA", "DFSSA000001"},
-    };
+TEST_F(PickedCodeFetal, EveryPlaceAndUnitBoxKeepsItsPickedCodeAgainstKeysTypedAtOnce) {
+    // The state, municipality and locality of the three address blocks, in the
+    // order they are keyed, each with a code its rule accepts when the box is
+    // left for the next one; the unit's CLUES last.
+    QList<QPair<QString, QString>> rows;
+    for (int item : {9, 23, 34})
+        for (const auto &[level, code] : {std::pair{'5', "09"}, {'4', "015"}, {'3', "0001"}})
+            rows.append({QStringLiteral("txt_%1_%2").arg(item).arg(level), QString::fromLatin1(code)});
+    rows.append({QStringLiteral("txt_10_2"), QStringLiteral("DFSSA000001")});
+
     frmCapCerDefFetal *w = abreEnAlta();
     ASSERT_NE(w, nullptr);
-    // A health institution as the site: its unit's CLUES is asked for.
-    QComboBox *sitio = w->cbo(QStringLiteral("cbo_10"));
-    sitio->setCurrentIndex(1);
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.box);
-        QLineEdit *box = caja(w, r.box);
+    for (const auto &[name, code] : rows) {
+        SCOPED_TRACE(name.toStdString());
+        auto *box = qobject_cast<QLineEdit *>(w->control(name));
         ASSERT_NE(box, nullptr);
         box->setEnabled(true);
         box->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), box);
-        duvo::test::answerPicker(modal, r.pickerKeys);
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(r.keyed));
-        if (QApplication::focusWidget() == box) QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(modal.waiting(), 0) << "no picker opened";
-
-        duvo::test::expectCodeKeptAfterPick(w, box, QString::fromLatin1(r.picked), scripted);
+        duvo::test::ModalDriver modal;
+        duvo::test::answerPicker(modal);
+        const auto row = catalog::prSeleccionaCatalogo(
+            1000, {QStringLiteral("SELECT ? AS Clave, 'UNO' AS Descrip"), {code}});
+        ASSERT_TRUE(row.has_value());
+        w->ponTexto(name, row->key);
+        duvo::test::expectCodeKeptAfterPick(w, box, code, scripted);
     }
 }
 

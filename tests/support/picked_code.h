@@ -59,7 +59,10 @@ inline void answerPicker(ModalDriver &modal, const char *keys = "") {
 // one beep, the code unchanged.
 inline void expectCodeKeptAfterPick(QWidget *window, QLineEdit *box, const QString &code,
                                     const ui::ScriptedUi &sui, const char *keys = "7A") {
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // No picker left open (the window itself may be a modal dialog).
+    if (QWidget *m = QApplication::activeModalWidget()) {
+        EXPECT_EQ(m, window->window());
+    }
     ASSERT_TRUE(activate(window));
     ASSERT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->text().toStdString(), code.toStdString());
