@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 
 namespace duvo::ui {
@@ -24,6 +25,8 @@ private:
     // refused to let the focus go.
     bool refusedByGuard(QWidget *receiver, QEvent *event);
     bool refusesKey(QWidget *receiver, QKeyEvent *event);
+    // Delivers a typed key to a box that has no room for it (box_rules.h).
+    bool deliverToFullBox(QLineEdit *box, QEvent *event);
     bool refusesPress(QWidget *receiver, QMouseEvent *event);
     // True when a leave rule moved the focus away from `before` itself.
     static bool focusMovedByRule(QWidget *before);

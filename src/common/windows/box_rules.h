@@ -1,10 +1,12 @@
 #pragma once
 // What every entry box of the program does, whatever window holds it and
 // whatever filter its window puts on it:
-//   - a typed key the box refuses because it is full beeps through ui() and
-//     goes no further, as a key outside the box's characters does; the
-//     application object (application.h) asks refusedAsFull for every key
-//     pressed in a box;
+//   - a typed key the box refuses because it is full beeps through ui(), once,
+//     as a key outside the box's characters does: the application object
+//     (application.h) asks refusedAsFull for every key pressed in a box,
+//     delivers such a key as usual (the window's filters may still refuse it
+//     with their own beep and message, or use it) and beeps when nothing took
+//     it and nothing beeped;
 //   - a text the program writes into a box (a code chosen in a picker, a
 //     stored value) goes in through writeBoxText: shown from its beginning
 //     while the box has not the focus, and when the box gets the focus back
