@@ -14,9 +14,12 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "earlier_fetal_fixture.h"
 #include "earlier_fetal/windows/earlier_fetal_window.h"
+#include "picked_code.h"
 #include "startup/windows/main_window.h"
 
 namespace duvo::earlier_fetal::test {
@@ -251,6 +254,46 @@ TEST_F(EarlierFetalWindow, InAShortWorkAreaTheFocusedBoxIsAlwaysOnScreen) {
     w->seleccionaSeccion(1);
     w->txtDatos[cajasDeSeccion(1).back()]->setFocus(Qt::OtherFocusReason);
     EXPECT_TRUE(enPantalla(titulo));
+}
+
+// Every box a picker fills: the operator is in it when the picker opens; the
+// code chosen by Enter in the real picker is written as the rules write it.
+// With the window active again the cursor stands after the code, nothing
+// selected, and a digit and a letter typed at once are refused with a beep
+// each.
+TEST_F(EarlierFetalWindow, EveryBoxAPickerFillsKeepsItsCodeAgainstKeysTypedAtOnce) {
+    catalog::installPickerWindows();
+    ScopedOverride<catalog::PickerOpener> realPicker{catalog::pickerOpenerSlot(),
+                                                     &catalog::qtPickerOpener()};
+    const std::set<int> boxes = duvo::test::boxesPickersFill(QStringLiteral("frmDefFetales"));
+    ASSERT_GT(boxes.size(), 30u);
+
+    ASSERT_TRUE(abre());
+    boton(5);
+    for (int caja : boxes) {
+        SCOPED_TRACE("box " + std::to_string(caja));
+        for (int seccion = 0; seccion < kSecciones; ++seccion)
+            if (const std::vector<int> c = cajasDeSeccion(seccion);
+                std::find(c.begin(), c.end(), caja) != c.end()) {
+                w->habilitaMarco(seccion, true);
+                w->seleccionaSeccion(seccion);
+            }
+        QLineEdit *box = w->txtDatos[caja];
+        box->setEnabled(true);
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        const QString code(box->maxLength(), QLatin1Char('1'));
+        duvo::test::ModalDriver modal;
+        duvo::test::answerPicker(modal);
+        const auto row = catalog::prSeleccionaCatalogo(
+            200, {QStringLiteral("SELECT ? AS Clave, 'UNO' AS Descrip"), {code}});
+        ASSERT_TRUE(row.has_value());
+        w->controller().bLlenadoAutomatico = true;
+        w->controller().escribe(caja, row->key);
+        w->controller().bLlenadoAutomatico = false;
+
+        duvo::test::expectCodeKeptAfterPick(w, box, code, scripted);
+    }
 }
 
 }  // namespace

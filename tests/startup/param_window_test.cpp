@@ -18,11 +18,13 @@
 #include <QTest>
 
 #include "catalog_lookup/lookups.h"
+#include "catalog_lookup/template_picker.h"
 #include "common/windows/masked_edit.h"
 #include "param_fixture.h"
 #include "startup/apply_params.h"
 #include "startup/windows/main_window.h"
 #include "startup/windows/param_window.h"
+#include "picked_code.h"
 
 using namespace duvo;
 using catalog::PickerAnswer;
@@ -883,4 +885,39 @@ TEST_F(ParamWindow, TheOtherWindowsCloseFirstAndOneThatStaysKeepsItFromOpening) 
     show(*w);
     const QPoint off = w->frameGeometry().center() - w->screen()->availableGeometry().center();
     EXPECT_LE(off.manhattanLength(), 10);
+}
+
+// Every box with a pick list: the operator is in it when the list opens; the
+// key chosen by Enter in the real picker is written as the check writes it.
+// With the window active again the cursor stands after the key, nothing
+// selected, and a digit and a letter typed at once are refused with a beep
+// each.
+TEST_F(ParamWindow, EveryPickedKeyKeepsItsCodeAgainstKeysTypedAtOnce) {
+    catalog::installPickerWindows();
+    ScopedOverride<catalog::PickerOpener> realPicker{catalog::pickerOpenerSlot(),
+                                                     &catalog::qtPickerOpener()};
+    auto w = prepare(0);
+    edit(*w);
+    int checked = 0;
+    for (const Box b : {Box::Perfil, Box::Institucion, Box::Estado, Box::Jurisdiccion,
+                        Box::Municipio, Box::Clues}) {
+        SCOPED_TRACE("box " + std::to_string(int(b)));
+        QLineEdit *box = w->txtdatos[b];
+        box->setEnabled(true);
+        box->setReadOnly(false);
+        box->setFocus(Qt::OtherFocusReason);
+        settle();
+        if (!box->hasFocus()) continue;  // the window sends the focus elsewhere first
+        const QString code(box->maxLength(), QLatin1Char('1'));
+        duvo::test::ModalDriver modal;
+        duvo::test::answerPicker(modal);
+        const auto row = catalog::prSeleccionaCatalogoBase(
+            int(b), {QStringLiteral("SELECT ? AS Clave, 'UNO' AS Descrip"), {code}});
+        ASSERT_TRUE(row.has_value());
+        w->escribe(b, catalog::valueFor(*row, catalog::targetSelCatParamIni(int(b))));
+
+        duvo::test::expectCodeKeptAfterPick(w.get(), box, code, ui);
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/windows/box_rules.h"
 #include "catalog_admin/key_sets.h"
 #include "common/session.h"
 #include "catalog_admin/windows/printouts.h"
@@ -315,7 +317,7 @@ void frmCatalogo::sync() {
     for (int i = 0; i < int(txtdatos.size()); ++i) {
         QLineEdit *box = txtdatos[size_t(i)];
         const BoxState &s = ctl_.box(i);
-        if (box->text() != s.text) box->setText(s.text);
+        if (box->text() != s.text) ui::writeBoxText(box, s.text);
         box->setEnabled(s.enabled);
         box->setReadOnly(s.locked);
     }
@@ -434,8 +436,11 @@ bool frmCatalogo::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: return keyPress(box, static_cast<QKeyEvent *>(event));
     case QEvent::FocusIn: {
+        // Entering the box selects its text; the focus given back onto a code
+        // the program wrote (a pick) leaves the cursor after it.
         QLineEdit *b = txtdatos[size_t(box)];
-        QTimer::singleShot(0, b, [b] { b->selectAll(); });
+        if (!ui::returnsToWrittenText(b, static_cast<QFocusEvent *>(event)))
+            QTimer::singleShot(0, b, [b] { b->selectAll(); });
         break;
     }
     case QEvent::FocusOut: ctl_.txtdatos_LostFocus(box); break;

@@ -2,14 +2,18 @@
 #include "common/windows/qt_ui.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
+#include "common/windows/box_rules.h"
 #include "common/windows/leave_guard.h"
+#include "common/ui/ui.h"
 
 namespace duvo::ui {
 
@@ -72,11 +76,86 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     case QEvent::MouseButtonRelease:
         if (receiver->isWidgetType() && refusedByGuard(static_cast<QWidget *>(receiver), event))
             return true;  // swallowed: the focus stays where it was
+        if (event->type() == QEvent::KeyPress) {
+            auto *box = qobject_cast<QLineEdit *>(receiver);
+            if (refusedAsFull(box, static_cast<QKeyEvent *>(event)))
+                return deliverToFullBox(box, event);
+        }
+        break;
+    case QEvent::FocusIn:
+        if (auto *box = qobject_cast<QLineEdit *>(receiver)) {
+            const bool done = QApplication::notify(receiver, event);
+            afterFocusIn(box, static_cast<QFocusEvent *>(event));
+            return done;
+        }
         break;
     default:
         break;
     }
     return QApplication::notify(receiver, event);
+}
+
+namespace {
+
+// Passes everything to the service installed before it, counting the beeps.
+class BeepCount : public Ui {
+public:
+    explicit BeepCount(Ui &to) : to_(to) {}
+    int beeps = 0;
+
+    Answer msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
+                  int defaultButton) override {
+        return to_.msgBox(text, icon, buttons, title, defaultButton);
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) override {
+        return to_.inputBox(prompt, title, defaultText);
+    }
+    void beep() override {
+        ++beeps;
+        to_.beep();
+    }
+    void setStatus(const QString &text) override { to_.setStatus(text); }
+    QString status() const override { return to_.status(); }
+    void setBusy(bool busy) override { to_.setBusy(busy); }
+    QString openFile(const QString &title, const QString &dir, const QString &filter) override {
+        return to_.openFile(title, dir, filter);
+    }
+    QString saveFile(const QString &title, const QString &dir, const QString &filter) override {
+        return to_.saveFile(title, dir, filter);
+    }
+    QString chooseFolder(const QString &title, const QString &dir) override {
+        return to_.chooseFolder(title, dir);
+    }
+    void processEvents() override { to_.processEvents(); }
+    std::unique_ptr<Cancelable> startCancelable(const QString &text) override {
+        return to_.startCancelable(text);
+    }
+
+private:
+    Ui &to_;
+};
+
+}  // namespace
+
+bool Application::deliverToFullBox(QLineEdit *box, QEvent *event) {
+    // The window's filters see the key first: one may refuse it with its own
+    // beep and message (a character its position does not take) or use it.
+    // When nothing took it and the box dropped it for want of room, it beeps
+    // here, once.
+    const QPointer<QLineEdit> guard(box);
+    const QString before = box->displayText();
+    const int cursor = box->cursorPosition();
+    BeepCount count(ui());
+    bool done;
+    {
+        ScopedOverride<Ui> counting(uiSlot(), &count);
+        done = QApplication::notify(box, event);
+    }
+    if (count.beeps == 0 && guard && QApplication::focusWidget() == box &&
+        box->displayText() == before && box->cursorPosition() == cursor)
+        ui().beep();
+    return done;
 }
 
 bool Application::refusedByGuard(QWidget *receiver, QEvent *event) {

@@ -1,11 +1,15 @@
 #pragma once
 // The program's application class. It routes mouse presses and focus keys
-// through the leave guard before Qt moves the focus. Tests use it too.
+// through the leave guard before Qt moves the focus, and gives every entry box
+// the rules of box_rules.h (a full box beeps at a key it refuses; the focus
+// given back onto a text the program wrote leaves the cursor after it). Tests
+// use it too.
 
 #include <QApplication>
 #include <QPointer>
 
 class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 
 namespace duvo::ui {
@@ -21,6 +25,8 @@ private:
     // refused to let the focus go.
     bool refusedByGuard(QWidget *receiver, QEvent *event);
     bool refusesKey(QWidget *receiver, QKeyEvent *event);
+    // Delivers a typed key to a box that has no room for it (box_rules.h).
+    bool deliverToFullBox(QLineEdit *box, QEvent *event);
     bool refusesPress(QWidget *receiver, QMouseEvent *event);
     // True when a leave rule moved the focus away from `before` itself.
     static bool focusMovedByRule(QWidget *before);

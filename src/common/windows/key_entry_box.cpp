@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 
 #include "common/ui/ui.h"
+#include "common/windows/box_rules.h"
 
 namespace duvo::ui {
 
@@ -183,7 +185,9 @@ bool KeyEntry::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::FocusIn:
         if (options_.highlightFocus) highlight(true);
-        if (options_.selectAllOnFocus) box_->selectAll();
+        if (options_.selectAllOnFocus &&
+            !returnsToWrittenText(box_, static_cast<QFocusEvent *>(event)))
+            box_->selectAll();
         break;
     case QEvent::FocusOut:
         if (options_.highlightFocus) highlight(false);

@@ -13,7 +13,10 @@
 //     it, selects its whole text and shows the focus colour when it gets the
 //     focus.
 // Text the window writes itself (setText, insert from code) is never filtered:
-// the window is trusted with what it puts in.
+// the window is trusted with what it puts in; it writes through writeBoxText
+// (box_rules.h), and the focus coming back onto such a text selects nothing.
+// A key the box drops because it is full beeps once, through the application
+// object, when no filter refused it with a beep of its own (box_rules.h).
 //
 // Key routing, in order:
 //   1. lone modifier keys pass to the box;

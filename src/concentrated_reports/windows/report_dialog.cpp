@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/windows/box_rules.h"
 #include "common/dates.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -366,7 +367,7 @@ bool frmRepConcentrado::txtDatos_Validate(int indice) {
             if (vuelta > 0) return false;
             const std::optional<QString> clave = eligeLugar(d_, indice, estado);
             if (!clave) return false;  // cancelled: the box as it was, the focus in it
-            b->setText(*clave);
+            ui::writeBoxText(b, *clave);
             break;
         }
     }

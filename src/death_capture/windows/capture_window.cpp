@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/windows/box_rules.h"
 #include "common/windows/focus_visible.h"
 #include "common/windows/leave_guard.h"
 #include "death_capture/entry_aids.h"
@@ -346,11 +347,11 @@ void frmCapCerDef::putText(int i, const QString &text) {
     if (!txtdatos[i]) return;
     const bool was = escribiendo_;
     escribiendo_ = true;
-    txtdatos[i]->setText(text);
     // A text the program writes (a unit's name, a stored value) is shown from
-    // its beginning when it is longer than the box; the box with the focus
-    // keeps its cursor at the end for the operator's keying.
-    if (!txtdatos[i]->hasFocus()) txtdatos[i]->setCursorPosition(0);
+    // its beginning when it is longer than the box; the box with the focus, or
+    // getting it back after a picker, keeps its cursor at the end for the
+    // operator's keying.
+    ui::writeBoxText(txtdatos[i], text);
     escribiendo_ = was;
 }
 

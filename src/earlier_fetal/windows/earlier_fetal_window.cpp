@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/windows/box_rules.h"
 #include "catalog_admin/windows/catalog_window.h"
 #include "common/ui/ui.h"
 #include "common/windows/focus_visible.h"
@@ -337,7 +338,7 @@ void frmDefFetales::ponTexto(int caja, const QString &texto) {
     QLineEdit *b = txtDatos.value(caja);
     if (!b) return;
     escribiendo_ = true;
-    b->setText(texto);
+    ui::writeBoxText(b, texto);
     escribiendo_ = false;
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/windows/box_rules.h"
 #include "common/text_helpers.h"
 #include "common/ui/ui.h"
 #include "common/windows/key_entry_box.h"
@@ -283,7 +284,7 @@ QString frmEnvios::texto(int caja) const {
 }
 
 void frmEnvios::setTexto(int caja, const QString &texto) {
-    if (QLineEdit *e = txtDatos.value(caja)) e->setText(texto);
+    ui::writeBoxText(txtDatos.value(caja), texto);
 }
 
 bool frmEnvios::habilitada(int caja) const {

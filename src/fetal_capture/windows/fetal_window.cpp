@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/windows/box_rules.h"
 #include "common/ui/ui.h"
 #include "common/windows/leave_guard.h"
 #include "fetal_capture/windows/fetal_pickers.h"
@@ -66,11 +67,11 @@ void frmCapCerDefFetal::ponTexto(const QString &c, const QString &t) {
         const ControlFetal *def = controlFetal(c);
         const int ancho = def && def->ancho > 0 ? def->ancho : e->maxLength();
         e->setMaxLength(std::max(ancho, static_cast<int>(t.size())));
-        e->setText(t);
         // A text the program writes (a unit's name, a stored value) is shown
         // from its beginning when it is longer than the box; the box with the
-        // focus keeps its cursor at the end for the operator's keying.
-        if (!e->hasFocus()) e->setCursorPosition(0);
+        // focus, or getting it back after a picker, keeps its cursor at the end
+        // for the operator's keying.
+        ui::writeBoxText(e, t);
         e->setValidator(v);
     }
     if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(t);

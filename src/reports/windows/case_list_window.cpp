@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/windows/box_rules.h"
 #include "common/db/database.h"
 #include "common/session.h"
 #include "common/ui/ui.h"
@@ -199,7 +200,7 @@ void frmRepDatProd::escribeCampos(const CamposCasos &c) {
     // Writing a box raises its change handling, as typing does.
     const QString textos[5] = {c.estado, c.derecho, c.sitio, c.clues, c.municipio};
     for (int i = 0; i < 5; ++i)
-        if (txtdatos[i]->text() != textos[i]) txtdatos[i]->setText(textos[i]);
+        if (txtdatos[i]->text() != textos[i]) ui::writeBoxText(txtdatos[i], textos[i]);
     if (mskDatos[0]->text() != c.fechaInicial) mskDatos[0]->setText(c.fechaInicial);
     if (mskDatos[1]->text() != c.fechaFinal) mskDatos[1]->setText(c.fechaFinal);
 }

@@ -6,6 +6,7 @@
 #include "catalog_lookup/targets.h"
 #include "common/db/database.h"
 #include "common/session.h"
+#include "common/windows/box_rules.h"
 #include "common/windows/leave_guard.h"
 #include "common/ui/ui.h"
 #include "common/windows/key_entry_box.h"
@@ -142,7 +143,7 @@ bool frmValidaTipoHojaCert::txtDatos_Validate() {
         kCampoSelCatTipoHoja,
         {sheetTypePickerQuery(), {}});
     const auto target = catalog::targetSelCat(kCampoSelCatTipoHoja);
-    if (row && target) txtDatos[0]->setText(catalog::valueFor(*row, *target));
+    if (row && target) ui::writeBoxText(txtDatos[0], catalog::valueFor(*row, *target));
     return false;
 }
 

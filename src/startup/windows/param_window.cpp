@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/windows/box_rules.h"
 #include "catalog_lookup/template_picker.h"
 #include "common/db/database.h"
 #include "common/session.h"
@@ -176,7 +177,7 @@ void frmParamInicio::escribe(int index, const QString &text) {
         return;
     }
     ++escribiendo_;
-    txtdatos.value(index)->setText(text);
+    ui::writeBoxText(txtdatos.value(index), text);
     --escribiendo_;
 }
 
