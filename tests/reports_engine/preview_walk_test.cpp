@@ -4,6 +4,8 @@
 // each the preview is free and takes keys, and Esc closes it.
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QTest>
@@ -104,6 +106,73 @@ TEST_F(PreviewWalk, ItsKeysAndAFailedSaveLeaveItFreeAndEscClosesIt) {
         },
         3000));
     delete w.data();
+}
+
+// A preview asked while a modal window is up (the report dialogs are modal) is
+// modal above it and takes keys; one asked from a free window is free and the
+// call returns at once. The hourglass of the run that made it gives way to the
+// arrow while the preview is up and is back after it.
+TEST_F(PreviewWalk, APreviewAskedUnderAModalWindowIsAboveItAndTakesKeys) {
+    auto doc = ok(req(QStringLiteral("rptVista")));
+    ASSERT_TRUE(doc);
+    const auto preview = [] () -> report::PreviewWindow * {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<report::PreviewWindow *>(t); p && p->isVisible()) return p;
+        return nullptr;
+    };
+    const struct {
+        const char *what;
+        bool dialogoModal;
+        bool reloj;
+    } casos[] = {
+        {"no modal window", false, false},
+        {"a modal dialog", true, false},
+        {"a modal dialog, during a run with its hourglass", true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.what);
+        QDialog dialogo;
+        dialogo.resize(300, 200);
+        if (c.dialogoModal) {
+            dialogo.setWindowModality(Qt::ApplicationModal);
+            dialogo.show();
+            ASSERT_TRUE(activate(&dialogo));
+        }
+        if (c.reloj) QApplication::setOverrideCursor(Qt::WaitCursor);
+        report::Request r;
+        r.windowTitle = QStringLiteral("Vista");
+        bool visto = false;
+        QPointer<report::PreviewWindow> visible;
+        // Checked from inside the preview's own wait when it is modal.
+        const auto revisa = [&] {
+            visible = preview();
+            if (!visible) return;
+            visto = true;
+            EXPECT_EQ(QApplication::activeModalWidget(),
+                      c.dialogoModal ? static_cast<QWidget *>(visible.data()) : nullptr);
+            EXPECT_TRUE(activate(visible));
+            const QCursor *cursor = QApplication::overrideCursor();
+            EXPECT_TRUE(!cursor || cursor->shape() == Qt::ArrowCursor);
+            QTest::keyClick(visible->windowHandle(), Qt::Key_Escape);
+        };
+        if (c.dialogoModal) QTimer::singleShot(0, revisa);
+        report::PreviewPresenter presenter;
+        presenter.present(doc, r);
+        if (!c.dialogoModal) revisa();
+        EXPECT_TRUE(visto);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return preview() == nullptr;
+            },
+            3000));
+        if (c.reloj) {
+            ASSERT_TRUE(QApplication::overrideCursor());
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QApplication::restoreOverrideCursor();
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 }  // namespace duvo::test

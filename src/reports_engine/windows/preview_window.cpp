@@ -283,13 +283,22 @@ void PreviewPresenter::present(std::shared_ptr<const Document> doc, const Reques
     if (const QWidget *desde = QApplication::activeWindow(); desde && desde->screen())
         w->setScreen(desde->screen());
     w->fitToScreen();
-    if (request.modal) {
+    // Asked from a modal window (a report dialog), a preview of its own would sit
+    // behind that window and take no input: it is modal too, above the window.
+    if (request.modal || QApplication::activeModalWidget()) {
         w->setWindowModality(Qt::ApplicationModal);
         QPointer<PreviewWindow> guard(w);
         QEventLoop loop;
         QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // The user reads and closes it with the arrow, even when the run that made
+        // it still holds its hourglass; the hourglass is back once it closes.
+        const bool reloj = QApplication::overrideCursor() != nullptr;
+        if (reloj) QApplication::setOverrideCursor(Qt::ArrowCursor);
         w->show();
+        w->raise();
+        w->activateWindow();
         loop.exec();
+        if (reloj) QApplication::restoreOverrideCursor();
         return;
     }
     w->show();
