@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/db/database.h"
-#include "common/ui/ui.h"
+#include "common/ui/forwarding_ui.h"
 #include "concentrated_reports/edas_iras.h"
 #include "concentrated_reports/rates_principal_causes.h"
 #include "concentrated_reports/rates_programmes.h"
@@ -21,42 +21,34 @@ namespace {
 // choice, no rows to report, a failure) tells how the run ends, so it ends the
 // run's hourglass first and comes with the arrow. Everything else goes to the
 // ui() the run started under.
-class UiDeLaCorrida : public ui::Ui {
+class UiDeLaCorrida : public ui::ForwardingUi {
 public:
-    UiDeLaCorrida(ui::Ui &base, std::optional<ui::Hourglass> &reloj) : base_(base), reloj_(reloj) {}
+    UiDeLaCorrida(ui::Ui &base, std::optional<ui::Hourglass> &reloj)
+        : ForwardingUi(base), reloj_(reloj) {}
     ui::Answer msgBox(const QString &text, ui::Icon icon, ui::Buttons buttons, const QString &title,
                       int defaultButton) override {
         reloj_.reset();
-        return base_.msgBox(text, icon, buttons, title, defaultButton);
+        return ForwardingUi::msgBox(text, icon, buttons, title, defaultButton);
     }
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText) override {
         reloj_.reset();
-        return base_.inputBox(prompt, title, defaultText);
+        return ForwardingUi::inputBox(prompt, title, defaultText);
     }
     QString openFile(const QString &title, const QString &dir, const QString &filter) override {
         reloj_.reset();
-        return base_.openFile(title, dir, filter);
+        return ForwardingUi::openFile(title, dir, filter);
     }
     QString saveFile(const QString &title, const QString &dir, const QString &filter) override {
         reloj_.reset();
-        return base_.saveFile(title, dir, filter);
+        return ForwardingUi::saveFile(title, dir, filter);
     }
     QString chooseFolder(const QString &title, const QString &dir) override {
         reloj_.reset();
-        return base_.chooseFolder(title, dir);
-    }
-    void beep() override { base_.beep(); }
-    void setStatus(const QString &text) override { base_.setStatus(text); }
-    QString status() const override { return base_.status(); }
-    void setBusy(bool busy) override { base_.setBusy(busy); }
-    void processEvents() override { base_.processEvents(); }
-    std::unique_ptr<Cancelable> startCancelable(const QString &text) override {
-        return base_.startCancelable(text);
+        return ForwardingUi::chooseFolder(title, dir);
     }
 
 private:
-    ui::Ui &base_;
     std::optional<ui::Hourglass> &reloj_;
 };
 

@@ -13,7 +13,7 @@
 
 #include "common/windows/box_rules.h"
 #include "common/windows/leave_guard.h"
-#include "common/ui/ui.h"
+#include "common/ui/forwarding_ui.h"
 
 namespace duvo::ui {
 
@@ -98,42 +98,15 @@ bool Application::notify(QObject *receiver, QEvent *event) {
 namespace {
 
 // Passes everything to the service installed before it, counting the beeps.
-class BeepCount : public Ui {
+class BeepCount : public ForwardingUi {
 public:
-    explicit BeepCount(Ui &to) : to_(to) {}
+    using ForwardingUi::ForwardingUi;
     int beeps = 0;
 
-    Answer msgBox(const QString &text, Icon icon, Buttons buttons, const QString &title,
-                  int defaultButton) override {
-        return to_.msgBox(text, icon, buttons, title, defaultButton);
-    }
-    std::optional<QString> inputBox(const QString &prompt, const QString &title,
-                                    const QString &defaultText) override {
-        return to_.inputBox(prompt, title, defaultText);
-    }
     void beep() override {
         ++beeps;
-        to_.beep();
+        ForwardingUi::beep();
     }
-    void setStatus(const QString &text) override { to_.setStatus(text); }
-    QString status() const override { return to_.status(); }
-    void setBusy(bool busy) override { to_.setBusy(busy); }
-    QString openFile(const QString &title, const QString &dir, const QString &filter) override {
-        return to_.openFile(title, dir, filter);
-    }
-    QString saveFile(const QString &title, const QString &dir, const QString &filter) override {
-        return to_.saveFile(title, dir, filter);
-    }
-    QString chooseFolder(const QString &title, const QString &dir) override {
-        return to_.chooseFolder(title, dir);
-    }
-    void processEvents() override { to_.processEvents(); }
-    std::unique_ptr<Cancelable> startCancelable(const QString &text) override {
-        return to_.startCancelable(text);
-    }
-
-private:
-    Ui &to_;
 };
 
 }  // namespace
